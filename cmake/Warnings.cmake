@@ -1,0 +1,13 @@
+# Project-wide compile options: warnings are errors, and floating point stays
+# exactly as written (no contraction into fused multiply-add, no fast-math).
+add_compile_options(-Wall -Wextra -Werror -ffp-contract=off)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 reports false positives for coroutine frames and std::variant moves.
+    add_compile_options(-Wno-maybe-uninitialized)
+endif()
+
+if(VORNAK_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
