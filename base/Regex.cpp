@@ -1,0 +1,85 @@
+#include "base/Regex.h"
+
+#include "base/Exceptions.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+namespace base {
+
+namespace {
+
+// Bounds the backtracking memory one match may use, next to the step limit.
+constexpr std::uint32_t kDepthLimit = 10'000;
+
+struct CodeFree {
+    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+struct MatchContextFree {
+    void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
+};
+struct MatchDataFree {
+    void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+
+std::string ErrorText(int code) {
+    PCRE2_UCHAR buffer[256];
+    const int length = pcre2_get_error_message(code, buffer, sizeof buffer);
+    return length < 0 ? "error " + std::to_string(code)
+                      : std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+struct Regex::Compiled {
+    std::unique_ptr<pcre2_code, CodeFree> code;
+    // Only read while matching, so one context serves every thread.
+    std::unique_ptr<pcre2_match_context, MatchContextFree> context;
+};
+
+Regex::Regex(std::string_view pattern, RegexOptions options, std::uint32_t matchLimit)
+    : pattern_(pattern), compiled_(std::make_unique<Compiled>()) {
+    std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    if (HasOption(options, RegexOptions::IgnoreCase)) flags |= PCRE2_CASELESS;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    compiled_->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()),
+                                        pattern_.size(), flags, &error, &offset, nullptr));
+    if (!compiled_->code) {
+        throw ArgumentException("Invalid pattern '" + pattern_ + "' at offset " +
+                                    std::to_string(offset) + ". " + ErrorText(error),
+                                "pattern");
+    }
+    compiled_->context.reset(pcre2_match_context_create(nullptr));
+    if (!compiled_->context) throw InvalidOperationException("Out of memory for a regex.");
+    pcre2_set_match_limit(compiled_->context.get(), matchLimit);
+    pcre2_set_depth_limit(compiled_->context.get(), kDepthLimit);
+}
+
+Regex::~Regex() = default;
+Regex::Regex(Regex&&) noexcept = default;
+Regex& Regex::operator=(Regex&&) noexcept = default;
+
+RegexOutcome Regex::Evaluate(std::string_view text) const {
+    const std::unique_ptr<pcre2_match_data, MatchDataFree> data(
+        pcre2_match_data_create_from_pattern(compiled_->code.get(), nullptr));
+    if (!data) throw InvalidOperationException("Out of memory for a regex match.");
+    // An empty view may have no storage; PCRE2 wants a pointer in any case.
+    const char* subject = text.data() ? text.data() : "";
+    const int result = pcre2_match(compiled_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject),
+                                   text.size(), 0, 0, data.get(), compiled_->context.get());
+    if (result >= 0) return RegexOutcome::Match;
+    switch (result) {
+        case PCRE2_ERROR_NOMATCH:
+            return RegexOutcome::NoMatch;
+        case PCRE2_ERROR_MATCHLIMIT:
+        case PCRE2_ERROR_DEPTHLIMIT:
+        case PCRE2_ERROR_HEAPLIMIT:
+        case PCRE2_ERROR_NOMEMORY:
+            return RegexOutcome::LimitExceeded;
+        default:
+            throw InvalidOperationException("Regex match failed: " + ErrorText(result));
+    }
+}
+
+}  // namespace base

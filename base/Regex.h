@@ -1,0 +1,61 @@
+#pragma once
+// A compiled regular expression (PCRE2, UTF-8 mode) with a bound on the work
+// one match may do, for patterns that come from users: a pattern that would
+// backtrack for ages reports the limit instead of hanging its caller.
+//
+// Matching is thread-safe: the compiled pattern is shared read-only and each
+// match uses its own scratch data. Subjects that are not valid UTF-8 are
+// matched as far as their valid parts go.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+enum class RegexOptions : std::uint32_t {
+    None = 0,
+    IgnoreCase = 1,
+};
+
+constexpr RegexOptions operator|(RegexOptions a, RegexOptions b) {
+    return static_cast<RegexOptions>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+}
+constexpr bool HasOption(RegexOptions set, RegexOptions option) {
+    return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(option)) != 0;
+}
+
+enum class RegexOutcome {
+    NoMatch,
+    Match,
+    // The match gave up at the work limit; what the text would have given is unknown.
+    LimitExceeded,
+};
+
+class Regex {
+public:
+    // Backtracking steps one match may take (PCRE2's match limit).
+    static constexpr std::uint32_t kDefaultMatchLimit = 100'000;
+
+    // An invalid pattern throws ArgumentException with PCRE2's description and offset.
+    explicit Regex(std::string_view pattern, RegexOptions options = RegexOptions::None,
+                   std::uint32_t matchLimit = kDefaultMatchLimit);
+    ~Regex();
+    Regex(Regex&&) noexcept;
+    Regex& operator=(Regex&&) noexcept;
+
+    // Whether the pattern matches somewhere in the text.
+    RegexOutcome Evaluate(std::string_view text) const;
+    // True only for a match; a match that hit the limit counts as none.
+    bool IsMatch(std::string_view text) const { return Evaluate(text) == RegexOutcome::Match; }
+
+    const std::string& Pattern() const { return pattern_; }
+
+private:
+    struct Compiled;
+    std::string pattern_;
+    std::unique_ptr<Compiled> compiled_;
+};
+
+}  // namespace base
