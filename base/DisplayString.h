@@ -8,11 +8,10 @@
 // unqualified after `using base::ToDisplayString;`. Enumerations without an
 // overload print their number.
 
+#include "base/NumberFormat.h"
 #include "base/Utf.h"
 
 #include <concepts>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,20 +32,9 @@ std::string ToDisplayString(T value) {
     return std::to_string(value);
 }
 
-// The shortest text that reads back to the same value (C#'s default since
-// .NET Core 3.0), in printf's spelling of exponents. (Floating-point
-// std::to_chars is missing from the browser build's library.)
-template <std::floating_point T>
-std::string ToDisplayString(T value) {
-    if (value != value) return "NaN";
-    if (value - value != 0) return value > 0 ? "Infinity" : "-Infinity";
-    char buffer[64];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
-        if (static_cast<T>(std::strtod(buffer, nullptr)) == value) break;
-    }
-    return buffer;
-}
+// The runtime's default text: the shortest that reads back to the same value.
+inline std::string ToDisplayString(float value) { return ToString(value); }
+inline std::string ToDisplayString(double value) { return ToString(value); }
 
 template <typename T>
     requires std::is_enum_v<T>

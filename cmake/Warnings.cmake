@@ -2,8 +2,9 @@
 # exactly as written (no contraction into fused multiply-add, no fast-math).
 add_compile_options(-Wall -Wextra -Werror -ffp-contract=off)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # g++ 12 reports false positives for coroutine frames and std::variant moves.
-    add_compile_options(-Wno-maybe-uninitialized)
+    # g++ 12 reports false positives for coroutine frames and std::variant
+    # moves, and (at -O2 and above) for std::string concatenation (GCC bug 105651).
+    add_compile_options(-Wno-maybe-uninitialized -Wno-restrict)
 endif()
 
 if(VORNAK_SANITIZE)

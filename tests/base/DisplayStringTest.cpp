@@ -27,6 +27,8 @@ TEST(DisplayString, GivesTheRuntimesTextsOfSimpleValues) {
     EXPECT_EQ(ToDisplayString(0.1f), "0.1");
     EXPECT_EQ(ToDisplayString(1.0 / 3), "0.3333333333333333");
     EXPECT_EQ(ToDisplayString(2.5), "2.5");
+    EXPECT_EQ(ToDisplayString(90.0f), "90");
+    EXPECT_EQ(ToDisplayString(1e20), "1E+20");
     EXPECT_EQ(ToDisplayString(std::numeric_limits<double>::quiet_NaN()), "NaN");
     EXPECT_EQ(ToDisplayString(-std::numeric_limits<float>::infinity()), "-Infinity");
 }
