@@ -1,0 +1,23 @@
+#include "protocol/records/CreatureInstantiateData.h"
+
+#include "protocol/config/VocabularyNames.h"
+#include "protocol/records/ObjectExtensions.h"
+#include "protocol/records/ProtocolHelper.h"
+
+namespace Vornak::Common::Input {
+
+int32_t CreatureInstantiateData::GetSizeInBytes() const {
+    using Serialization::ProtocolHelper;
+    return ProtocolHelper::GetStringBytesAmount(nickname) +
+           ProtocolHelper::GetListBytesAmount(chosenAbilities, 1) + transform.GetSizeInBytes() + 1;
+}
+
+std::string CreatureInstantiateData::ToString() const {
+    using Extensions::ObjectExtensions;
+    return "{ nickname: " + nickname +
+           ", chosenAbilities: " + ObjectExtensions::ToStringDetailed(chosenAbilities) +
+           ", transform: " + transform.ToString() +
+           ", skinBackColor: " + ObjectExtensions::OwnText(skinBackColor) + " }";
+}
+
+}  // namespace Vornak::Common::Input

@@ -1,0 +1,24 @@
+#include "protocol/records/PlayerStatus.h"
+
+#include "protocol/records/ObjectExtensions.h"
+
+namespace Vornak::Common::Status {
+
+bool PlayerStatus::IsPlaceChanged() const { return HasFlag(changes, ChangeFlags::place); }
+
+bool PlayerStatus::ArePlayersAmountChanged() const {
+    return HasFlag(changes, ChangeFlags::playersAmount);
+}
+
+int32_t PlayerStatus::GetSizeInBytes() const {
+    return 1 + (IsPlaceChanged() ? 2 : 0) + (ArePlayersAmountChanged() ? 2 : 0);
+}
+
+std::string PlayerStatus::ToString() const {
+    using Extensions::ObjectExtensions;
+    return "{ changes: " + ObjectExtensions::BinaryDigits(changes) +
+           ", place: " + ObjectExtensions::OwnText(place) +
+           ", playersAmount: " + ObjectExtensions::OwnText(playersAmount) + " }";
+}
+
+}  // namespace Vornak::Common::Status

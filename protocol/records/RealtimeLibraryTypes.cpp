@@ -1,0 +1,64 @@
+#include "protocol/records/RealtimeLibraryTypes.h"
+
+namespace Vornak::Common::Protocol::Types {
+
+using DWebSockets::Serialization::CustomType;
+using DWebSockets::Serialization::CustomValue;
+
+namespace {
+
+struct Entry {
+    CustomType type;
+    uint8_t typeCode;
+    RealtimeLibraryTypes::SerializeMethod serialize;
+    RealtimeLibraryTypes::DeserializeMethod deserialize;
+};
+
+// The library's process-wide table.
+struct Table {
+    std::mutex lock;
+    std::vector<Entry> entries;
+};
+
+Table& TheTable() {
+    static Table table;
+    return table;
+}
+
+}  // namespace
+
+bool RealtimeLibraryTypes::RegisterType(CustomType type, uint8_t typeCode,
+                                        SerializeMethod serialize, DeserializeMethod deserialize) {
+    Table& table = TheTable();
+    const std::lock_guard guard(table.lock);
+    for (const Entry& entry : table.entries) {
+        if (entry.type == type || entry.typeCode == typeCode) return false;
+    }
+    table.entries.push_back({type, typeCode, std::move(serialize), std::move(deserialize)});
+    return true;
+}
+
+std::optional<uint8_t> RealtimeLibraryTypes::Serialize(const CustomValue& value,
+                                                       std::vector<uint8_t>& bytes) {
+    Table& table = TheTable();
+    const std::lock_guard guard(table.lock);
+    for (const Entry& entry : table.entries) {
+        if (entry.type != value.Type()) continue;
+        bytes.clear();
+        entry.serialize(value, bytes);
+        return entry.typeCode;
+    }
+    return std::nullopt;
+}
+
+std::optional<CustomValue> RealtimeLibraryTypes::Deserialize(uint8_t typeCode,
+                                                             std::span<const uint8_t> bytes) {
+    Table& table = TheTable();
+    const std::lock_guard guard(table.lock);
+    for (const Entry& entry : table.entries) {
+        if (entry.typeCode == typeCode) return entry.deserialize(bytes);
+    }
+    return std::nullopt;
+}
+
+}  // namespace Vornak::Common::Protocol::Types

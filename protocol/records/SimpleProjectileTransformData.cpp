@@ -1,0 +1,17 @@
+#include "protocol/records/SimpleProjectileTransformData.h"
+
+#include "protocol/records/ObjectExtensions.h"
+#include "protocol/records/compression/CompressionSettings.h"
+
+namespace Vornak::Common::Input {
+
+using namespace Compression;
+
+SimpleProjectileTransformData::SimpleProjectileTransformData(engine::Vector2 startPosition)
+    : position(CompressionSettings::Vector(CompressedVector2Settings::position, startPosition)) {}
+
+std::string SimpleProjectileTransformData::ToString() const {
+    return "{ position: " + Extensions::ObjectExtensions::OwnText(position) + " }";
+}
+
+}  // namespace Vornak::Common::Input

@@ -1,0 +1,83 @@
+#include "protocol/records/compression/CompressedVector2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "protocol/records/ProtocolHelper.h"
+#include "protocol/records/compression/CompressionHelper.h"
+
+namespace Vornak::Common::Compression {
+
+using Serialization::ProtocolHelper;
+
+void CompressedVector2::Compress(std::span<uint8_t> target, int32_t& offsetBytes) const {
+    const Vector2CompressionData& s = settings_;
+    int32_t offsetBits = ProtocolHelper::BitOffset(offsetBytes);
+    if (!s.isUnit) {
+        ProtocolHelper::WriteBits(
+            CompressionHelper::QuantizeFloat(s.xValueBits, value_.x, s.xRangeFrom, s.xRangeTo),
+            s.xValueBits, target, offsetBits);
+        ProtocolHelper::WriteBits(
+            CompressionHelper::QuantizeFloat(s.yValueBits, value_.y, s.yRangeFrom, s.yRangeTo),
+            s.yValueBits, target, offsetBits);
+    } else {
+        // A tie goes to y.
+        const bool xLarger = std::fabs(value_.x) > std::fabs(value_.y);
+        const float larger = xLarger ? value_.x : value_.y;
+        const Vector2Component component = xLarger ? Vector2Component::x : Vector2Component::y;
+        const Vector2Sign sign = larger >= 0.0f ? Vector2Sign::plus : Vector2Sign::minus;
+        ProtocolHelper::WriteBits(static_cast<uint32_t>(component), 1, target, offsetBits);
+        ProtocolHelper::WriteBits(static_cast<uint32_t>(sign), 1, target, offsetBits);
+        if (xLarger) {
+            ProtocolHelper::WriteBits(
+                CompressionHelper::QuantizeFloat(s.yValueBits, value_.y, s.yRangeFrom, s.yRangeTo),
+                s.yValueBits, target, offsetBits);
+        } else {
+            ProtocolHelper::WriteBits(
+                CompressionHelper::QuantizeFloat(s.xValueBits, value_.x, s.xRangeFrom, s.xRangeTo),
+                s.xValueBits, target, offsetBits);
+        }
+    }
+    offsetBytes += GetCompressedSize();
+}
+
+void CompressedVector2::Decompress(std::span<const uint8_t> source, int32_t& offsetBytes) {
+    const Vector2CompressionData& s = settings_;
+    int32_t offsetBits = ProtocolHelper::BitOffset(offsetBytes);
+    if (!s.isUnit) {
+        const uint32_t x = ProtocolHelper::ReadBits(s.xValueBits, source, offsetBits);
+        const uint32_t y = ProtocolHelper::ReadBits(s.yValueBits, source, offsetBits);
+        value_ = {CompressionHelper::DequantizeFloat(s.xValueBits, x, s.xRangeFrom, s.xRangeTo),
+                  CompressionHelper::DequantizeFloat(s.yValueBits, y, s.yRangeFrom, s.yRangeTo)};
+    } else {
+        const auto component =
+            static_cast<Vector2Component>(ProtocolHelper::ReadBits(1, source, offsetBits));
+        const auto sign = static_cast<Vector2Sign>(ProtocolHelper::ReadBits(1, source, offsetBits));
+        const bool xLarger = component == Vector2Component::x;
+        float smaller;
+        if (xLarger) {
+            const uint32_t code = ProtocolHelper::ReadBits(s.yValueBits, source, offsetBits);
+            smaller =
+                CompressionHelper::DequantizeFloat(s.yValueBits, code, s.yRangeFrom, s.yRangeTo);
+        } else {
+            const uint32_t code = ProtocolHelper::ReadBits(s.xValueBits, source, offsetBits);
+            smaller =
+                CompressionHelper::DequantizeFloat(s.xValueBits, code, s.xRangeFrom, s.xRangeTo);
+        }
+        const float magnitude =
+            engine::Mathf::Sqrt(1.0f - engine::Mathf::Min(smaller * smaller, 1.0f));
+        const float larger = (sign == Vector2Sign::minus ? -1.0f : 1.0f) * magnitude;
+        value_ = xLarger ? engine::Vector2{larger, smaller} : engine::Vector2{smaller, larger};
+    }
+    offsetBytes += GetCompressedSize();
+}
+
+int32_t CompressedVector2::GetCompressedSize() const {
+    // A unit code carries the axis and sign bits and whichever component is smaller.
+    const int32_t bits = settings_.isUnit ? 2 + std::max(settings_.xValueBits, settings_.yValueBits)
+                                          : settings_.xValueBits + settings_.yValueBits;
+    return CompressionHelper::GetSizeInBytesToFit(bits);
+}
+
+}  // namespace Vornak::Common::Compression
