@@ -1,0 +1,181 @@
+// The engine's frame overhead: one frame with 10,000 active components that
+// each have an Update, next to a plain loop calling the same Update through
+// a virtual call (the reference), an empty frame, and a frame resuming
+// 1,000 routines. The counters give the time per component (or routine) per
+// frame, and the heap allocations per frame in steady state (operator new
+// is counted in this program).
+
+#include "engine/loop/HeadlessDriver.h"
+#include "engine/object/GameObject.h"
+#include "engine/routine/Routine.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/time/ManualClockSource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counting replacements of the plain forms (the others keep the library's).
+// Not under the address sanitizer, which keeps its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORNAK_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORNAK_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef VORNAK_COUNT_ALLOCATIONS
+#define VORNAK_COUNT_ALLOCATIONS 1
+#endif
+
+#if VORNAK_COUNT_ALLOCATIONS
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
+namespace {
+
+constexpr int kComponents = 10'000;
+constexpr int kRoutines = 1'000;
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+class Counter : public engine::Component {
+public:
+    long count = 0;
+
+private:
+    void Update() override { benchmark::DoNotOptimize(++count); }
+};
+
+// The same work without the engine: a virtual Update over a vector.
+struct Updatable {
+    virtual ~Updatable() = default;
+    virtual void Update() = 0;
+};
+struct PlainCounter final : Updatable {
+    long count = 0;
+    void Update() override { benchmark::DoNotOptimize(++count); }
+};
+
+std::unique_ptr<engine::Engine> MakeEngine(engine::SceneSystem::Builder builder) {
+    engine::EngineSettings settings;
+    settings.logToConsole = false;
+    settings.application.persistentDataPath = "/tmp/vornak-bench/persistent";
+    settings.application.temporaryCachePath = "/tmp/vornak-bench/cache";
+    auto made = std::make_unique<engine::Engine>(std::move(settings), std::make_unique<engine::ManualClockSource>());
+    made->scenes().Register("Bench", std::move(builder));
+    made->Launch();
+    made->RunFrame(kFrameTime);  // the Start calls
+    return made;
+}
+
+// Runs the frames under measurement and reports the time per unit and the allocations per frame.
+void RunFrames(benchmark::State& state, engine::Engine& engine, int units) {
+    const long before = allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) engine.RunFrame(kFrameTime);
+    const long allocated = allocations.load(std::memory_order_relaxed) - before;
+    if (VORNAK_COUNT_ALLOCATIONS) {
+        state.counters["allocs_per_frame"] = static_cast<double>(allocated) /
+                                             static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    }
+    if (units > 0) {
+        state.counters["per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * units,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+}
+
+void BM_Frame_10000_Updates(benchmark::State& state) {
+    auto engine = MakeEngine([](engine::Scene) {
+        for (int i = 0; i < kComponents; ++i) engine::GameObject::Create("counter").AddComponent<Counter>();
+    });
+    RunFrames(state, *engine, kComponents);
+}
+BENCHMARK(BM_Frame_10000_Updates);
+
+void BM_Reference_10000_VirtualUpdates(benchmark::State& state) {
+    std::vector<std::unique_ptr<Updatable>> objects;
+    for (int i = 0; i < kComponents; ++i) objects.push_back(std::make_unique<PlainCounter>());
+    for (auto _ : state) {
+        for (const auto& o : objects) o->Update();
+    }
+    state.counters["per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Reference_10000_VirtualUpdates);
+
+// A component without per-frame hooks.
+class Quiet : public engine::Component {};
+
+// Components without per-frame hooks cost nothing per frame.
+void BM_Frame_10000_QuietComponents(benchmark::State& state) {
+    auto engine = MakeEngine([](engine::Scene) {
+        for (int i = 0; i < kComponents; ++i) engine::GameObject::Create("quiet").AddComponent<Quiet>();
+    });
+    RunFrames(state, *engine, kComponents);
+}
+BENCHMARK(BM_Frame_10000_QuietComponents);
+
+void BM_Frame_Empty(benchmark::State& state) {
+    auto engine = MakeEngine({});
+    RunFrames(state, *engine, 0);
+}
+BENCHMARK(BM_Frame_Empty);
+
+class Host : public engine::Component {};
+
+engine::Routine EveryFrame(long& steps) {
+    for (;;) {
+        benchmark::DoNotOptimize(++steps);
+        co_yield nullptr;
+    }
+}
+
+engine::Routine EveryQuarterSecond(long& steps) {
+    for (;;) {
+        benchmark::DoNotOptimize(++steps);
+        co_await engine::WaitForSeconds{0.25f};
+    }
+}
+
+void RunRoutines(benchmark::State& state, engine::Routine (*routine)(long&)) {
+    long steps = 0;
+    auto engine = MakeEngine([&steps, routine](engine::Scene) {
+        Host& host = engine::GameObject::Create("host").AddComponent<Host>();
+        for (int i = 0; i < kRoutines; ++i) host.StartCoroutine(routine(steps));
+    });
+    RunFrames(state, *engine, kRoutines);
+}
+
+void BM_Frame_1000_Routines(benchmark::State& state) { RunRoutines(state, &EveryFrame); }
+BENCHMARK(BM_Frame_1000_Routines);
+
+void BM_Frame_1000_WaitingRoutines(benchmark::State& state) { RunRoutines(state, &EveryQuarterSecond); }
+BENCHMARK(BM_Frame_1000_WaitingRoutines);
+
+}  // namespace
+
+BENCHMARK_MAIN();

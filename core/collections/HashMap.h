@@ -1,0 +1,754 @@
+#pragma once
+// The core library's dictionary: open addressing with double hashing over a
+// prime number of buckets. Each bucket keeps a 31-bit hash and a passed-through
+// mark; a removed entry leaves a marked free bucket (a tombstone), and lookups
+// stop after the longest probe chain made since the last rebuild. A one-entry
+// cache remembers the last bucket found or filled.
+//
+// A missing key reads as the default value, never as an error; insertions carry
+// an overwrite flag and report whether the map changed; none keys are refused
+// without an error; enumeration runs in falling bucket order.
+//
+// Comparators are not owned: they must outlive the map (the defaults are static).
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Exceptions.h"
+#include "core/collections/Comparator.h"
+#include "core/collections/HashMapDiagnostics.h"
+#include "core/collections/HashMapParams.h"
+#include "core/collections/HashMapSlots.h"
+#include "core/collections/Primes.h"
+#include "core/diagnostics/UnanticipatedException.h"
+
+namespace Quellix::Ostrel {
+
+namespace detail {
+template <class Walk, class End>
+class AdvanceIterator;
+}  // namespace detail
+
+template <class K, class V>
+class HashMap {
+public:
+    static constexpr int32_t MARK = INT32_MIN;
+    static constexpr int32_t HASH_BITS = 0x7FFFFFFF;
+    static constexpr int32_t NO_LOOKUP = INT32_MIN;
+
+    struct Bucket {
+        int32_t DirtyHash = 0;  // bits 0-30: hash31 of the key; bit 31: the mark
+        K Key{};
+        V Value{};
+
+        bool MightBeEmpty() const { return (DirtyHash & HASH_BITS) == 0; }
+        void Smear() {
+            Key = K{};
+            Value = V{};
+            DirtyHash &= MARK;
+        }
+        Bucket RehashClone(int32_t hash31) const { return Bucket{hash31, Key, Value}; }
+    };
+
+    class Enumerator;
+    class KeySet;
+    class ValueCollection;
+    struct Sentinel {};
+
+    // The all-zero record (or any that fails Check) means HashMapParams::Default.
+    explicit HashMap(const HashMapParams& parms = HashMapParams{}) {
+        m_Params = parms.Check() ? parms : HashMapParams::Default();
+        Allocate(m_Params.StoredSize);
+        m_LoadLimit = m_Params.CalcLoadLimit();
+    }
+    explicit HashMap(int32_t capacity) : HashMap(HashMapParams(capacity)) {}
+
+    HashMap(const HashMap& other)
+        : m_Params(other.m_Params), m_KeyComparator(other.m_KeyComparator),
+          m_ValueComparator(other.m_ValueComparator), m_Hashes(other.m_Hashes),
+          m_Slots(other.m_Hashes.size()), m_Count(other.m_Count), m_Collisions(other.m_Collisions),
+          m_LoadLimit(other.m_LoadLimit), m_LongestChain(other.m_LongestChain),
+          m_Version(other.m_Version), m_CachedLookup(other.m_CachedLookup),
+          m_DefaultKeys(other.m_DefaultKeys), m_Size(other.m_Size), m_Probe(other.m_Probe),
+          m_ZeroHashed(other.m_ZeroHashed), m_ZeroCount(other.m_ZeroCount) {
+        for (size_t i = 0; i < m_Hashes.size(); ++i) {
+            if (!IsFree(static_cast<uint32_t>(i), m_Hashes[i])) {
+                m_Slots.Construct(i, other.m_Slots[i].Key, other.m_Slots[i].Value);
+            }
+        }
+    }
+    // A moved-from map is empty, with its parameters and comparators.
+    HashMap(HashMap&& other) noexcept
+        : m_Params(other.m_Params), m_KeyComparator(other.m_KeyComparator),
+          m_ValueComparator(other.m_ValueComparator), m_Hashes(std::move(other.m_Hashes)),
+          m_Slots(std::move(other.m_Slots)), m_Count(std::exchange(other.m_Count, 0)),
+          m_Collisions(other.m_Collisions), m_LoadLimit(other.m_LoadLimit),
+          m_LongestChain(other.m_LongestChain), m_Version(other.m_Version),
+          m_CachedLookup(other.m_CachedLookup), m_DefaultKeys(other.m_DefaultKeys),
+          m_Size(other.m_Size), m_Probe(other.m_Probe), m_ZeroHashed(std::move(other.m_ZeroHashed)),
+          m_ZeroCount(std::exchange(other.m_ZeroCount, 0)) {
+        other.m_Hashes.clear();
+        other.m_Size = 0;
+        other.m_LoadLimit = 0;
+        other.m_LongestChain = 0;
+        other.m_CachedLookup = NO_LOOKUP;
+    }
+    HashMap& operator=(HashMap other) noexcept {
+        Swap(other);
+        return *this;
+    }
+    ~HashMap() { DestroyOccupied(); }
+
+    void Swap(HashMap& other) noexcept {
+        std::swap(m_Params, other.m_Params);
+        std::swap(m_KeyComparator, other.m_KeyComparator);
+        std::swap(m_ValueComparator, other.m_ValueComparator);
+        std::swap(m_Hashes, other.m_Hashes);
+        std::swap(m_Slots, other.m_Slots);
+        std::swap(m_Count, other.m_Count);
+        std::swap(m_Collisions, other.m_Collisions);
+        std::swap(m_LoadLimit, other.m_LoadLimit);
+        std::swap(m_LongestChain, other.m_LongestChain);
+        std::swap(m_Version, other.m_Version);
+        std::swap(m_CachedLookup, other.m_CachedLookup);
+        std::swap(m_DefaultKeys, other.m_DefaultKeys);
+        std::swap(m_Size, other.m_Size);
+        std::swap(m_Probe, other.m_Probe);
+        std::swap(m_ZeroHashed, other.m_ZeroHashed);
+        std::swap(m_ZeroCount, other.m_ZeroCount);
+    }
+
+    // Settings. nullptr means Comparator<K>::Default().
+    void SetKeyComparator(const IComparator<K>* comparator) {
+        if (comparator == nullptr) comparator = &Comparator<K>::Default();
+        if (m_Count > 0 && comparator != m_KeyComparator) {
+            throw base::InvalidOperationException(
+                "Changing the key comparator of a non-empty HashMap will result in undefined "
+                "behavior.");
+        }
+        m_KeyComparator = comparator;
+        m_DefaultKeys = comparator == &Comparator<K>::Default();
+    }
+    void SetValueComparator(const IComparator<V>* comparator) { m_ValueComparator = comparator; }
+    const IComparator<K>& KeyComparator() const { return *m_KeyComparator; }
+    const IComparator<V>* ValueComparator() const { return m_ValueComparator; }
+
+    int32_t Count() const { return m_Count; }
+    bool IsReadOnly() const { return false; }
+    const HashMapParams& Params() const { return m_Params; }
+    int32_t BucketCount() const { return m_Size; }
+    int32_t LoadLimit() const { return m_LoadLimit; }
+    int32_t LongestChain() const { return m_LongestChain; }
+    int32_t Collisions() const { return m_Collisions; }
+    int32_t Version() const { return m_Version; }
+    int32_t CachedLookup() const { return m_CachedLookup; }
+    // A copy of one bucket, for diagnostics.
+    Bucket BucketAt(int32_t index) const {
+        const auto i = static_cast<size_t>(index);
+        if (IsFree(static_cast<uint32_t>(index), m_Hashes[i])) return Bucket{m_Hashes[i], K{}, V{}};
+        return Bucket{m_Hashes[i], m_Slots[i].Key, m_Slots[i].Value};
+    }
+    bool IsFreeAt(int32_t index) const {
+        return IsFree(static_cast<uint32_t>(index), m_Hashes[static_cast<size_t>(index)]);
+    }
+
+    // Lookup ---------------------------------------------------------------
+
+    // The indexer get: the stored value, or the default value when absent.
+    const V& operator[](const K& key) const {
+        const int32_t i = FindBucket(key);
+        return i >= 0 ? m_Slots[static_cast<size_t>(i)].Value : DefaultValue();
+    }
+    // nullptr when absent.
+    const V* FindPtr(const K& key) const {
+        const int32_t i = FindBucket(key);
+        return i >= 0 ? &m_Slots[static_cast<size_t>(i)].Value : nullptr;
+    }
+    bool Find(const K& key, V& value) const {
+        const int32_t i = FindBucket(key);
+        value = i >= 0 ? m_Slots[static_cast<size_t>(i)].Value : V{};
+        return i >= 0;
+    }
+    bool TryGetValue(const K& key, V& value) const { return Find(key, value); }
+    bool ContainsKey(const K& key) const { return FindBucket(key) >= 0; }
+    bool ContainsValue(const V& value) const { return FindValue(value) >= 0; }
+    bool Contains(const std::pair<K, V>& pair) const {
+        const int32_t i = FindBucket(pair.first);
+        if (i < 0) return false;
+        return m_ValueComparator == nullptr ||
+               m_ValueComparator->Equals(pair.second, m_Slots[static_cast<size_t>(i)].Value);
+    }
+
+    // Insertion ------------------------------------------------------------
+
+    // The indexer set: insert or overwrite; the result is dropped.
+    template <class KK, class VV>
+    void Set(KK&& key, VV&& value) {
+        int32_t i;
+        TryInsert(std::forward<KK>(key), std::forward<VV>(value), true, i);
+    }
+    // Insert without overwrite; a present or none key, or no room, is ignored.
+    template <class KK, class VV>
+    void Add(KK&& key, VV&& value) {
+        int32_t i;
+        TryInsert(std::forward<KK>(key), std::forward<VV>(value), false, i);
+    }
+    void Add(const std::pair<K, V>& pair) { Add(pair.first, pair.second); }
+    // True when inserted.
+    template <class KK, class VV>
+    bool Map(KK&& key, VV&& value) {
+        int32_t i;
+        return TryInsert(std::forward<KK>(key), std::forward<VV>(value), false, i);
+    }
+    // True when the map changed.
+    bool Map(const K& key, const V& value, bool overwrite) {
+        int32_t i;
+        return TryInsert(key, value, overwrite, i);
+    }
+    // true: inserted (preexisting = val); false: present (preexisting = the
+    // stored value, unchanged); nullopt: refused (preexisting = val).
+    std::optional<bool> Map(const K& key, const V& val, V& preexisting) {
+        preexisting = val;
+        int32_t i;
+        if (TryInsert(key, val, false, i)) return true;
+        if (i < 0 || IsFree(static_cast<uint32_t>(i), m_Hashes[static_cast<size_t>(i)])) {
+            return std::nullopt;
+        }
+        preexisting = m_Slots[static_cast<size_t>(i)].Value;
+        return false;
+    }
+    // Insert or overwrite; true when the map changed.
+    template <class KK, class VV>
+    bool OverMap(KK&& key, VV&& value) {
+        int32_t i;
+        return TryInsert(std::forward<KK>(key), std::forward<VV>(value), true, i);
+    }
+    // Replaces the value of a present key only; true when the key was found.
+    template <class VV>
+    bool Remap(const K& key, VV&& value) {
+        const int32_t i = FindBucket(key);
+        if (i < 0) return false;
+        m_Slots[static_cast<size_t>(i)].Value = std::forward<VV>(value);
+        BumpVersion();
+        return true;
+    }
+    // The n-th key takes the n-th value, or the default once values run out.
+    template <class KeyRange, class ValueRange>
+    int32_t MapAll(const KeyRange& keys, const ValueRange& values) {
+        return MapAllFrom(keys, std::begin(values), std::end(values));
+    }
+    template <class KeyRange>
+    int32_t MapAll(const KeyRange& keys) {
+        const V* none = nullptr;
+        return MapAllFrom(keys, none, none);
+    }
+    // Entries added plus values replaced.
+    int32_t Union(const HashMap& other, bool overwrite);
+
+    // Removal --------------------------------------------------------------
+
+    bool Unmap(const K& key) {
+        const int32_t i = FindBucket(key);
+        if (i < 0) return false;
+        SmearAt(static_cast<uint32_t>(i));
+        --m_Count;
+        BumpVersion();
+        return true;
+    }
+    bool Remove(const K& key) { return Unmap(key); }
+    bool Pop(const K& key, V& oldVal) {
+        const int32_t i = FindBucket(key);
+        if (i < 0) {
+            oldVal = V{};
+            return false;
+        }
+        oldVal = std::move(m_Slots[static_cast<size_t>(i)].Value);
+        SmearAt(static_cast<uint32_t>(i));
+        --m_Count;
+        BumpVersion();
+        return true;
+    }
+    bool Remove(const std::pair<K, V>& pair) {
+        const int32_t i = FindBucket(pair.first);
+        if (i < 0) return false;
+        if (m_ValueComparator != nullptr &&
+            !m_ValueComparator->Equals(pair.second, m_Slots[static_cast<size_t>(i)].Value)) {
+            return false;
+        }
+        SmearAt(static_cast<uint32_t>(i));
+        --m_Count;
+        BumpVersion();
+        return true;
+    }
+    bool ClearNoAlloc();
+    bool Clear() { return ClearNoAlloc(); }
+
+    // The pair-array copy of the collection contract is not supported.
+    [[noreturn]] void CopyTo(std::vector<std::pair<K, V>>&, int32_t) const {
+        throw base::NotImplementedException();
+    }
+
+    // Capacity -------------------------------------------------------------
+
+    bool EnsureCapacity(int32_t loadLimit) {
+        if (!m_Params.IsFixedSize() && m_LoadLimit < loadLimit) {
+            Rehash(m_Params.StoreLoadLimit(loadLimit));
+        }
+        return m_LoadLimit >= loadLimit;
+    }
+    void ResetCapacity();
+    void TrimExcess() { ResetCapacity(); }
+
+    // Enumeration and views (HashMapEnumerator.h, HashMapViews.h) --------------
+
+    Enumerator GetEnumerator();
+    KeySet Keys();
+    ValueCollection Values();
+    // Removes every entry whose value is none; the number removed.
+    int32_t UnmapNulls();
+    // Range-for walks in falling bucket order with the enumerator's checks.
+    using Iterator = detail::AdvanceIterator<Enumerator, Sentinel>;
+    Iterator begin();
+    Sentinel end() { return {}; }
+
+    // Internal operations, public for diagnostics and tests ----------------
+
+    template <class KK, class VV>
+    bool TryInsert(KK&& key, VV&& val, bool overwrite, int32_t& i) {
+        if constexpr (!std::is_same_v<std::decay_t<KK>, K>) {
+            return TryInsert(K(std::forward<KK>(key)), std::forward<VV>(val), overwrite, i);
+        }
+        return m_DefaultKeys ? TryInsertWith(DefaultKeys{}, std::forward<KK>(key),
+                                             std::forward<VV>(val), overwrite, i)
+                             : TryInsertWith(CustomKeys{m_KeyComparator}, std::forward<KK>(key),
+                                             std::forward<VV>(val), overwrite, i);
+    }
+    int32_t FindBucket(const K& key, int32_t hash31 = -1) const {
+        return m_DefaultKeys ? FindBucketWith(DefaultKeys{}, key, hash31)
+                             : FindBucketWith(CustomKeys{m_KeyComparator}, key, hash31);
+    }
+    int32_t FindValue(const V& value) const;
+    int32_t Grow();
+    void Rehash(int32_t newSize);
+
+private:
+    friend class Enumerator;
+
+    using Slot = detail::HashMapSlot<K, V>;
+    using Slots = detail::HashMapSlots<K, V>;
+
+    // Frees the slots of every occupied bucket (their hashes stay).
+    void DestroyOccupied() {
+        if constexpr (!Slots::kTrivial) {
+            for (size_t i = 0; i < m_Hashes.size(); ++i) {
+                if (!IsFree(static_cast<uint32_t>(i), m_Hashes[i])) m_Slots.Destroy(i);
+            }
+        }
+    }
+
+    // Key rules inlined while the default comparator is in use.
+    struct DefaultKeys {
+        static bool IsNone(const K& k) { return Comparator<K>::DefaultIsNone(k); }
+        static bool Equals(const K& a, const K& b) { return Comparator<K>::DefaultEquals(a, b); }
+        static int32_t Hash31(const K& k) { return Comparator<K>::DefaultHash(k) & HASH_BITS; }
+    };
+    struct CustomKeys {
+        const IComparator<K>* c;
+        bool IsNone(const K& k) const { return c->IsNone(k); }
+        bool Equals(const K& a, const K& b) const { return c->Equals(a, b); }
+        int32_t Hash31(const K& k) const { return c->GetHashCode(k) & HASH_BITS; }
+    };
+
+    // The probe sequence over the current size: home = hash31 mod size, step =
+    // CalcJump. Remainders by multiplication (the divisors are fixed per size).
+    struct Probe {
+        uint32_t size = 0;
+        uint32_t jumpDivisor = 0;
+        uint32_t hashPrime = 0;
+        uint64_t sizeMagic = 0;
+        uint64_t jumpMagic = 0;
+
+        Probe() = default;
+        Probe(uint32_t n, int32_t prime)
+            : size(n), jumpDivisor(n - 1), hashPrime(static_cast<uint32_t>(prime)),
+              sizeMagic(~uint64_t{0} / n + 1), jumpMagic(~uint64_t{0} / (n - 1) + 1) {}
+        static uint32_t FastMod(uint32_t a, uint64_t magic, uint32_t d) {
+            return static_cast<uint32_t>((static_cast<__uint128_t>(magic * a) * d) >> 64);
+        }
+        uint32_t Home(int32_t hash31) const {
+            return FastMod(static_cast<uint32_t>(hash31), sizeMagic, size);
+        }
+        uint32_t Jump(int32_t hash31) const {
+            return FastMod((static_cast<uint32_t>(hash31) * hashPrime) & 0x7FFFFFFFu, jumpMagic,
+                           jumpDivisor) + 1;
+        }
+        uint32_t Next(uint32_t i, uint32_t jump) const {
+            i += jump;
+            return i >= size ? i - size : i;
+        }
+    };
+
+    static const V& DefaultValue() {
+        static const V value{};
+        return value;
+    }
+
+    void BumpVersion() { m_Version = static_cast<int32_t>(static_cast<uint32_t>(m_Version) + 1u); }
+
+    void Allocate(int32_t size) {
+        m_Size = size;
+        m_Hashes.assign(static_cast<size_t>(size), 0);
+        m_Slots = Slots(static_cast<size_t>(size));
+        m_Probe = Probe(static_cast<uint32_t>(size), m_Params.HashPrime);
+        m_ZeroHashed.clear();
+        m_ZeroCount = 0;
+    }
+
+    // Every bucket never used again, in the same arrays.
+    void ResetBuckets() {
+        DestroyOccupied();
+        std::fill(m_Hashes.begin(), m_Hashes.end(), 0);
+        m_ZeroHashed.clear();
+        m_ZeroCount = 0;
+    }
+
+    // Occupied buckets whose hash bits are 0 look like free ones; a side set
+    // of bits tells them apart (C++ keys have no null to mark a free slot).
+    bool ZeroBit(uint32_t i) const {
+        return i / 64 < m_ZeroHashed.size() && ((m_ZeroHashed[i / 64] >> (i % 64)) & 1u) != 0;
+    }
+    void SetZeroBit(uint32_t i) {
+        if (m_ZeroHashed.empty()) m_ZeroHashed.assign((static_cast<size_t>(m_Size) + 63) / 64, 0);
+        m_ZeroHashed[i / 64] |= uint64_t{1} << (i % 64);
+        ++m_ZeroCount;
+    }
+    bool IsFree(uint32_t i, int32_t dirtyHash) const {
+        return (dirtyHash & HASH_BITS) == 0 && (m_ZeroCount == 0 || !ZeroBit(i));
+    }
+    void SmearAt(uint32_t i) {
+        if ((m_Hashes[i] & HASH_BITS) == 0) {
+            m_ZeroHashed[i / 64] &= ~(uint64_t{1} << (i % 64));
+            --m_ZeroCount;
+        }
+        m_Hashes[i] &= MARK;
+        m_Slots.Destroy(i);
+    }
+
+    template <class Rules, class KK, class VV>
+    bool TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool overwrite, int32_t& i);
+    template <class Rules>
+    int32_t FindBucketWith(const Rules& keys, const K& key, int32_t hash31) const;
+
+    template <class KK, class VV>
+    bool StoreAt(uint32_t target, int32_t hash31, KK&& key, VV&& val, int32_t& i) {
+        m_Hashes[target] = hash31 | (m_Hashes[target] & MARK);
+        m_Slots.Construct(target, std::forward<KK>(key), std::forward<VV>(val));
+        if (hash31 == 0) SetZeroBit(target);
+        ++m_Count;
+        BumpVersion();
+        m_CachedLookup = i = static_cast<int32_t>(target);
+        return true;
+    }
+    template <class KK, class VV>
+    bool OverwriteAt(uint32_t at, KK&& key, VV&& val, bool overwrite) {
+        if (!overwrite) return false;
+        Slot& b = m_Slots[at];
+        if (m_ValueComparator != nullptr && m_ValueComparator->Equals(val, b.Value)) return false;
+        b.Key = std::forward<KK>(key);
+        b.Value = std::forward<VV>(val);
+        BumpVersion();
+        return true;
+    }
+
+    // Places an entry along the probe sequence of the current array, marking
+    // the occupied buckets it passes. Returns (buckets newly marked, jumps).
+    std::pair<int32_t, int32_t> PlaceIn(int32_t hash31, K&& key, V&& value) {
+        uint32_t i = m_Probe.Home(hash31);
+        uint32_t jump = 0;
+        int32_t marked = 0;
+        int32_t jumps = 0;
+        while (!IsFree(i, m_Hashes[i])) {
+            if (m_Hashes[i] >= 0) {
+                m_Hashes[i] |= MARK;
+                ++marked;
+            }
+            if (jump == 0) jump = m_Probe.Jump(hash31);
+            i = m_Probe.Next(i, jump);
+            ++jumps;
+        }
+        m_Hashes[i] = hash31 | (m_Hashes[i] & MARK);
+        m_Slots.Construct(i, std::move(key), std::move(value));
+        if (hash31 == 0) SetZeroBit(i);
+        return {marked, jumps};
+    }
+
+    template <class KeyRange, class ValueIt>
+    int32_t MapAllFrom(const KeyRange& keys, ValueIt value, ValueIt valuesEnd) {
+        const auto n = static_cast<int32_t>(std::distance(std::begin(keys), std::end(keys)));
+        if (!EnsureCapacity(m_Count + n)) return 0;
+        int32_t inserted = 0;
+        for (const auto& key : keys) {
+            int32_t i;
+            if (value != valuesEnd) {
+                if (TryInsert(key, *value, false, i)) ++inserted;
+                ++value;
+            } else if (TryInsert(key, V{}, false, i)) {
+                ++inserted;
+            }
+        }
+        return inserted;
+    }
+
+    HashMapParams m_Params;
+    const IComparator<K>* m_KeyComparator = &Comparator<K>::Default();
+    const IComparator<V>* m_ValueComparator = nullptr;
+    // The buckets, split: the hashes and marks that probing walks lie densely
+    // together, apart from the keys and values.
+    std::vector<int32_t> m_Hashes;
+    Slots m_Slots;
+    int32_t m_Count = 0;
+    int32_t m_Collisions = 0;
+    int32_t m_LoadLimit = 0;
+    int32_t m_LongestChain = 0;
+    int32_t m_Version = 0;
+    mutable int32_t m_CachedLookup = NO_LOOKUP;
+    bool m_DefaultKeys = true;
+    int32_t m_Size = 0;
+    Probe m_Probe;
+    std::vector<uint64_t> m_ZeroHashed;
+    int32_t m_ZeroCount = 0;
+};
+
+// ---------------------------------------------------------------------------
+
+template <class K, class V>
+template <class Rules, class KK, class VV>
+bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool overwrite,
+                                  int32_t& i) {
+    if (keys.IsNone(key)) {
+        i = -1;
+        return false;
+    }
+    if (m_Count >= m_LoadLimit && Grow() <= m_Count) {
+        i = -1;
+        return false;
+    }
+    // The cached guess spares the probing when a key is written right after a
+    // test for it; its hash bits are compared first, so that a wrong guess
+    // costs no key comparison.
+    const int32_t hash31 = keys.Hash31(key);
+    const int32_t cached = m_CachedLookup;
+    if (cached >= 0) {
+        const int32_t dirty = m_Hashes[static_cast<size_t>(cached)];
+        if ((dirty & HASH_BITS) == hash31 && !IsFree(static_cast<uint32_t>(cached), dirty) &&
+            keys.Equals(key, m_Slots[static_cast<size_t>(cached)].Key)) {
+            i = cached;
+            return OverwriteAt(static_cast<uint32_t>(cached), std::forward<KK>(key),
+                               std::forward<VV>(val), overwrite);
+        }
+    }
+    uint32_t idx = m_Probe.Home(hash31);
+    uint32_t jump = 0;
+    int64_t removed = -1;
+    int32_t jumps = 0;
+    int32_t* const hashes = m_Hashes.data();
+    for (;;) {
+        const int32_t dirty = hashes[idx];
+        if (IsFree(idx, dirty)) {
+            if (dirty == 0) {
+                const auto target = removed >= 0 ? static_cast<uint32_t>(removed) : idx;
+                return StoreAt(target, hash31, std::forward<KK>(key), std::forward<VV>(val), i);
+            }
+            if (removed < 0) removed = idx;
+        } else if ((dirty & HASH_BITS) == hash31 && keys.Equals(key, m_Slots[idx].Key)) {
+            m_CachedLookup = i = static_cast<int32_t>(idx);
+            return OverwriteAt(idx, std::forward<KK>(key), std::forward<VV>(val), overwrite);
+        }
+        if (dirty >= 0) {
+            hashes[idx] = dirty | MARK;
+            ++m_Collisions;
+        }
+        if (jump == 0) jump = m_Probe.Jump(hash31);
+        idx = m_Probe.Next(idx, jump);
+        if (++jumps > m_LongestChain) m_LongestChain = jumps;
+        if (jumps == m_Size) {
+            if (removed >= 0) {
+                return StoreAt(static_cast<uint32_t>(removed), hash31, std::forward<KK>(key),
+                               std::forward<VV>(val), i);
+            }
+            throw UnanticipatedException(CollisionMessage(hash31, jumps, TextOf(key)));
+        }
+    }
+}
+
+template <class K, class V>
+template <class Rules>
+int32_t HashMap<K, V>::FindBucketWith(const Rules& keys, const K& key, int32_t hash31) const {
+    if (m_Count == 0 || keys.IsNone(key)) {
+        m_CachedLookup = NO_LOOKUP;
+        return NO_LOOKUP;
+    }
+    // The cached index is written here but read only by insertion (a test for a
+    // key followed by writing it): reading it in every lookup would chain each
+    // lookup to the one before, and probing finds the same bucket anyway.
+    const int32_t* const hashes = m_Hashes.data();
+    const Slot* const slots = m_Slots.data();
+    if (hash31 < 0) hash31 = keys.Hash31(key);
+    uint32_t idx = m_Probe.Home(hash31);
+    if constexpr (std::is_scalar_v<K> && Slots::kTrivial) {
+        // Most hits lie in their home bucket: load its hash and key at once
+        // rather than one after the other.
+        const int32_t dirty = hashes[idx];
+        if (keys.Equals(key, slots[idx].Key) && (dirty & HASH_BITS) == hash31 &&
+            (hash31 != 0 || ZeroBit(idx))) {
+            m_CachedLookup = static_cast<int32_t>(idx);
+            return static_cast<int32_t>(idx);
+        }
+    }
+    uint32_t jump = 0;
+    int32_t examined = 0;
+    const int32_t limit = m_LongestChain + 1;
+    for (; examined < limit; ++examined) {
+        const int32_t dirty = hashes[idx];
+        if ((dirty & HASH_BITS) == hash31) {
+            if (hash31 != 0 || ZeroBit(idx)) {
+                if (keys.Equals(key, slots[idx].Key)) {
+                    m_CachedLookup = static_cast<int32_t>(idx);
+                    return static_cast<int32_t>(idx);
+                }
+            } else if (dirty == 0) {
+                break;  // never used
+            }
+        } else if (dirty == 0 && (m_ZeroCount == 0 || !ZeroBit(idx))) {
+            break;  // never used
+        }
+        if (jump == 0) jump = m_Probe.Jump(hash31);
+        idx = m_Probe.Next(idx, jump);
+    }
+    m_CachedLookup = ~static_cast<int32_t>(idx);
+    return ~examined;
+}
+
+template <class K, class V>
+int32_t HashMap<K, V>::FindValue(const V& value) const {
+    const IComparator<V>& comparator =
+        m_ValueComparator != nullptr ? *m_ValueComparator : Comparator<V>::Default();
+    int32_t seen = 0;
+    for (uint32_t i = 0; seen < m_Count && i < static_cast<uint32_t>(m_Size); ++i) {
+        if (IsFree(i, m_Hashes[i])) continue;
+        ++seen;
+        if (comparator.Equals(m_Slots[i].Value, value)) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+template <class K, class V>
+int32_t HashMap<K, V>::Grow() {
+    if (m_Params.IsFixedSize()) return -1;
+    const int32_t newSize =
+        m_Params.StoreInternalSize(m_Params.CalcNextSize(m_Size, Primes::MaxSize));
+    if (newSize > m_Size) Rehash(newSize);
+    return m_LoadLimit;
+}
+
+template <class K, class V>
+void HashMap<K, V>::Rehash(int32_t newSize) {
+    if (m_Params.IsFixedSize() && newSize != m_Size) {
+        ReportFixedResize(m_Size, newSize);
+        return;
+    }
+    m_Collisions = 0;
+    m_LongestChain = 0;
+    m_CachedLookup = -1;
+    m_LoadLimit = m_Params.CalcLoadLimit(newSize);
+    const std::vector<int32_t> oldHashes = std::move(m_Hashes);
+    Slots old = std::move(m_Slots);
+    const int32_t oldSize = m_Size;
+    const std::vector<uint64_t> oldZero = std::move(m_ZeroHashed);
+    const bool oldHasZero = m_ZeroCount > 0;
+    Allocate(newSize);
+    int32_t placed = 0;
+    for (int32_t i = 0; i < oldSize; ++i) {
+        const auto at = static_cast<size_t>(i);
+        const int32_t hash31 = oldHashes[at] & HASH_BITS;
+        if (hash31 == 0 && !(oldHasZero && ((oldZero[at / 64] >> (at % 64)) & 1u) != 0)) continue;
+        if (placed < m_Count) {
+            const auto [marked, jumps] = PlaceIn(hash31, std::move(old[at].Key), std::move(old[at].Value));
+            m_Collisions += marked;
+            if (jumps > m_LongestChain) m_LongestChain = jumps;
+            ++placed;
+        }
+        old.Destroy(at);
+    }
+    m_Count = placed;
+}
+
+template <class K, class V>
+int32_t HashMap<K, V>::Union(const HashMap& other, bool overwrite) {
+    if (&other == this || other.m_Count == 0) return 0;
+    const int32_t before = m_Version;
+    for (int32_t j = other.m_Size - 1; j >= 0; --j) {
+        const int32_t theirHash = other.m_Hashes[static_cast<size_t>(j)];
+        if (other.IsFree(static_cast<uint32_t>(j), theirHash)) continue;
+        const Slot& theirs = other.m_Slots[static_cast<size_t>(j)];
+        if (m_KeyComparator->IsNone(theirs.Key)) continue;  // never store a key this map calls none
+        const int32_t hash31 = theirHash & HASH_BITS;
+        const int32_t i = FindBucket(theirs.Key, hash31);
+        if (i < 0) {
+            if (m_Count >= m_LoadLimit && Grow() <= m_Count) continue;
+            const auto [marked, jumps] = PlaceIn(hash31, K(theirs.Key), V(theirs.Value));
+            m_Collisions += marked;
+            if (jumps > m_LongestChain) m_LongestChain = jumps;
+            ++m_Count;
+            BumpVersion();
+        } else if (overwrite) {
+            Slot& ours = m_Slots[static_cast<size_t>(i)];
+            if (m_ValueComparator != nullptr && m_ValueComparator->Equals(theirs.Value, ours.Value)) {
+                continue;
+            }
+            ours.Value = theirs.Value;
+            BumpVersion();
+        }
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(m_Version) - static_cast<uint32_t>(before));
+}
+
+template <class K, class V>
+void HashMap<K, V>::ResetCapacity() {
+    m_Params.ResetStoredSize();
+    const int32_t limit = m_Params.CalcLoadLimit();
+    if (m_Count > 0) {
+        Rehash(limit < m_Count ? m_Params.StoreLoadLimit(m_Count) : m_Params.MinSize);
+        return;
+    }
+    m_LoadLimit = limit;
+    m_LongestChain = 0;
+    m_Collisions = 0;
+    m_CachedLookup = -1;
+    if (m_Size == m_Params.MinSize) {
+        ResetBuckets();
+    } else {
+        Allocate(m_Params.MinSize);
+    }
+}
+
+template <class K, class V>
+bool HashMap<K, V>::ClearNoAlloc() {
+    const bool held = m_Count > 0;
+    m_Count = 0;
+    m_Collisions = 0;
+    m_LongestChain = 0;
+    ResetBuckets();
+    if (held) BumpVersion();
+    return held;
+}
+
+}  // namespace Quellix::Ostrel
+
+#include "core/collections/HashMapEnumerator.h"
+#include "core/collections/HashMapViews.h"

@@ -1,0 +1,28 @@
+#pragma once
+// A set of engine log types: bit n stands for log type n.
+
+#include <cstdint>
+
+#include "engine/log/LogType.h"
+
+namespace Quellix::Ostrel {
+
+enum class LogTypeFlags : int32_t {
+    None = 0,
+    Error = 1,
+    Assert = 2,
+    Warning = 4,
+    Log = 8,
+    Exception = 16,
+};
+
+constexpr LogTypeFlags operator|(LogTypeFlags a, LogTypeFlags b) {
+    return static_cast<LogTypeFlags>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+constexpr LogTypeFlags operator~(LogTypeFlags a) { return static_cast<LogTypeFlags>(~static_cast<int32_t>(a)); }
+constexpr bool HasLogType(LogTypeFlags set, engine::LogType type) {
+    const auto bit = static_cast<uint32_t>(type);
+    return bit < 32 && ((static_cast<uint32_t>(set) >> bit) & 1u) != 0;
+}
+
+}  // namespace Quellix::Ostrel

@@ -1,0 +1,56 @@
+#pragma once
+// The application's facts and its state: focus, pause, frame rate, running
+// in the background, quit requests, and the notifications the Parts listen to.
+
+#include "base/Event.h"
+#include "engine/application/ApplicationSettings.h"
+
+#include <atomic>
+#include <string>
+
+namespace engine {
+
+class ApplicationState {
+public:
+    explicit ApplicationState(ApplicationSettings settings);
+
+    const ApplicationSettings& settings() const { return settings_; }
+    const std::string& persistentDataPath() const { return persistentDataPath_; }
+    const std::string& temporaryCachePath() const { return temporaryCachePath_; }
+
+    bool isFocused() const { return focused_; }
+    bool isPaused() const { return paused_; }
+    bool runInBackground() const { return runInBackground_; }
+    void SetRunInBackground(bool run) { runInBackground_ = run; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
+
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+    void RequestQuit(int exitCode);
+
+    // Any thread (also a signal handler): a low-memory notification for the next frame.
+    void RequestLowMemory() { lowMemoryRequested_.store(true, std::memory_order_relaxed); }
+    bool TakeLowMemoryRequest() { return lowMemoryRequested_.exchange(false, std::memory_order_relaxed); }
+
+    void SetFocused(bool focused) { focused_ = focused; }
+    void SetPaused(bool paused) { paused_ = paused; }
+
+    base::Event<bool> focusChanged;
+    base::Event<> lowMemory;
+    base::Event<> quitting;
+
+private:
+    ApplicationSettings settings_;
+    std::string persistentDataPath_;
+    std::string temporaryCachePath_;
+    bool focused_ = false;
+    bool paused_ = false;
+    bool runInBackground_ = false;
+    int targetFrameRate_ = -1;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+    std::atomic<bool> lowMemoryRequested_{false};
+};
+
+}  // namespace engine

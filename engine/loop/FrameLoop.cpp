@@ -1,0 +1,100 @@
+#include "engine/loop/FrameLoop.h"
+
+#include "engine/log/LogService.h"
+#include "engine/object/Component.h"
+#include "engine/object/HookCall.h"
+#include "engine/runtime/Engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+FrameLoop::FrameLoop()
+    : lists_{HookList(ListedHook::FixedUpdate), HookList(ListedHook::Update),
+             HookList(ListedHook::LateUpdate), HookList(ListedHook::ApplicationFocus),
+             HookList(ListedHook::ApplicationPause), HookList(ListedHook::ApplicationQuit)} {}
+
+void FrameLoop::Register(Component& component, HookMask which) {
+    const HookMask hooks = component.hooks_ & which;
+    for (int h = 0; h < kListedHookCount; ++h) {
+        if ((hooks & (1u << h)) != 0) lists_[static_cast<std::size_t>(h)].Add(component);
+    }
+}
+
+void FrameLoop::Unregister(Component& component) {
+    for (int h = 0; h < kListedHookCount; ++h) {
+        if ((component.hooks_ & (1u << h)) != 0) lists_[static_cast<std::size_t>(h)].Remove(component);
+    }
+}
+
+void FrameLoop::QueueStart(Component& component) {
+    startQueue_.push_back(Queued{component.life(), &component});
+}
+
+void FrameLoop::RunStarts() {
+    // Components enabled by a Start start in the same phase.
+    while (!startQueue_.empty()) {
+        std::swap(starting_, startQueue_);
+        std::erase_if(starting_, [](const Queued& q) { return !q.life->alive(); });
+        std::stable_sort(starting_.begin(), starting_.end(), [](const Queued& a, const Queued& b) {
+            return a.component->executionOrder_ < b.component->executionOrder_;
+        });
+        for (const Queued& q : starting_) {
+            if (!q.life->alive()) continue;
+            Component& c = *q.component;
+            if (c.started_ || !c.enableCalled_) continue;
+            c.started_ = true;
+            CallHook(c, [&c] { c.Start(); });
+            if (c.enableCalled_ && q.life->alive()) Register(c, kFrameHooks);
+        }
+        starting_.clear();
+    }
+}
+
+void FrameLoop::RunFixedUpdate() {
+    list(ListedHook::FixedUpdate).ForEach([](Component& c) { CallHook(c, [&c] { c.FixedUpdate(); }); });
+}
+
+void FrameLoop::RunUpdate() {
+    list(ListedHook::Update).ForEach([](Component& c) { CallHook(c, [&c] { c.Update(); }); });
+}
+
+void FrameLoop::RunLateUpdate() {
+    list(ListedHook::LateUpdate).ForEach([](Component& c) { CallHook(c, [&c] { c.LateUpdate(); }); });
+}
+
+void FrameLoop::DeliverFocus(bool hasFocus) {
+    list(ListedHook::ApplicationFocus).ForEach([hasFocus](Component& c) {
+        CallHook(c, [&c, hasFocus] { c.OnApplicationFocus(hasFocus); });
+    });
+}
+
+void FrameLoop::DeliverPause(bool paused) {
+    list(ListedHook::ApplicationPause).ForEach([paused](Component& c) {
+        CallHook(c, [&c, paused] { c.OnApplicationPause(paused); });
+    });
+}
+
+void FrameLoop::DeliverQuit() {
+    list(ListedHook::ApplicationQuit).ForEach([](Component& c) {
+        CallHook(c, [&c] { c.OnApplicationQuit(); });
+    });
+}
+
+void FrameLoop::RunSlot(FrameSlot which) {
+    base::Event<>& handlers = slot(which);
+    if (handlers.Empty()) return;
+    try {
+        handlers.Invoke();
+    } catch (...) {
+        Engine::Current().log().WriteException(std::current_exception());
+    }
+}
+
+void FrameLoop::Clear() {
+    for (HookList& l : lists_) l.Clear();
+    startQueue_.clear();
+    starting_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/object/Component.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/object/ObjectSystem.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Component::Component() { std::fill(std::begin(hookSlots_), std::end(hookSlots_), kNoSlot); }
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+const std::string& Component::name() const { return gameObject_->name(); }
+
+void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)); }
+
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled) { Engine::Current().objects().SetEnabled(*this, enabled); }
+
+void Component::SetExecutionOrder(int order) {
+    if (gameObject_ == nullptr) {
+        executionOrder_ = order;
+        return;
+    }
+    Engine::Current().objects().SetExecutionOrder(*this, order);
+}
+
+RoutineHandle Component::StartCoroutine(EnumeratorPtr routine) {
+    return Engine::Current().routines().Start(*this, std::move(routine));
+}
+
+RoutineHandle Component::StartCoroutine(Routine&& routine) {
+    return StartCoroutine(EnumeratorPtr(std::make_shared<Routine>(std::move(routine))));
+}
+
+void Component::StopCoroutine(const RoutineHandle& routine) {
+    Engine::Current().routines().Stop(*this, routine);
+}
+
+void Component::StopAllCoroutines() { Engine::Current().routines().StopAll(*this); }
+
+}  // namespace engine

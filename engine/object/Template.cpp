@@ -1,0 +1,33 @@
+#include "engine/object/Template.h"
+
+#include "engine/log/LogService.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/ObjectSystem.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+Template::Template(std::string name, Factory factory) : factory_(std::move(factory)) {
+    SetName(std::move(name));
+}
+
+Template::~Template() = default;
+
+void Template::BuildInto(GameObject& root) const {
+    if (!factory_) return;
+    try {
+        factory_(root);
+    } catch (...) {
+        Engine::Current().log().WriteException(std::current_exception(), this);
+    }
+}
+
+GameObject& Template::asset() const {
+    if (asset_ == nullptr) {
+        asset_ = Engine::Current().objects().CreateInert(name());
+        BuildInto(*asset_);
+    }
+    return *asset_;
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/resources/ResourceStore.h"
+
+#include "base/Exceptions.h"
+#include "engine/object/ObjectSystem.h"
+#include "engine/runtime/Engine.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+ResourceStore::ResourceStore(Engine& engine, std::filesystem::path root)
+    : engine_(engine), root_(std::move(root)) {}
+
+ResourceStore::~ResourceStore() { Clear(); }
+
+ObjectSystem& ResourceStore::objects() { return engine_.objects(); }
+LogService& ResourceStore::log() { return engine_.log(); }
+
+std::optional<std::filesystem::path> ResourceStore::FindFile(
+    std::string_view path, std::span<const std::string_view> extensions) const {
+    if (root_.empty() || path.empty()) return std::nullopt;
+    const std::filesystem::path relative = std::filesystem::path(std::string(path)).lexically_normal();
+    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) return std::nullopt;
+    for (const auto& part : relative) {
+        if (part == "..") return std::nullopt;
+    }
+    for (const std::string_view extension : extensions) {
+        std::filesystem::path file = root_ / relative;
+        file += std::string(extension);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) return file;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ResourceStore::ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(content).str();
+}
+
+void ResourceStore::Adopt(std::unique_ptr<Object> asset) {
+    if (asset == nullptr) return;
+    Object& kept = *asset;
+    owned_.push_back(std::move(asset));
+    if (auto* data = dynamic_cast<ScriptableObject*>(&kept)) {
+        const ObjectSystem::Operation operation(objects());
+        CallHook(*data, [data] { data->Awake(); });
+        if (!data->enabled_ && data->alive()) {
+            data->enabled_ = true;
+            CallHook(*data, [data] { data->OnEnable(); });
+        }
+    }
+}
+
+Template& ResourceStore::RegisterTemplate(std::string name, Template::Factory factory) {
+    if (templates_.contains(name)) {
+        throw base::ArgumentException("A template named '" + name + "' is already registered.", "name");
+    }
+    std::unique_ptr<Template> made;
+    {
+        const ObjectSystem::AssetScope scope(objects());
+        made = std::make_unique<Template>(name, std::move(factory));
+    }
+    Template& registered = *made;
+    templates_.emplace(std::move(name), std::move(made));
+    return registered;
+}
+
+Template* ResourceStore::FindTemplate(std::string_view name) const {
+    const auto it = templates_.find(name);
+    return it != templates_.end() ? it->second.get() : nullptr;
+}
+
+void ResourceStore::LoadPreloaded() {
+    for (const auto& preload : preloads_) preload();
+}
+
+void ResourceStore::Release(Object& asset) {
+    std::erase_if(cache_, [&asset](const auto& entry) { return entry.second == &asset; });
+    const auto it = std::find_if(owned_.begin(), owned_.end(), [&asset](const auto& o) { return o.get() == &asset; });
+    if (it == owned_.end()) return;
+    std::unique_ptr<Object> gone = std::move(*it);
+    owned_.erase(it);
+    objects().Bury(std::move(gone));
+}
+
+void ResourceStore::DestroyAsset(Object& asset) {
+    if (auto* registered = dynamic_cast<Template*>(&asset)) {
+        const auto it = templates_.find(registered->name());
+        if (it == templates_.end() || it->second.get() != registered) return;
+        asset.EndLife();
+        std::unique_ptr<Object> gone = std::move(it->second);
+        templates_.erase(it);
+        objects().Bury(std::move(gone));
+        return;
+    }
+    const bool owned =
+        std::any_of(owned_.begin(), owned_.end(), [&asset](const auto& o) { return o.get() == &asset; });
+    if (!owned) return;
+    const ObjectSystem::Operation operation(objects());
+    if (auto* data = dynamic_cast<ScriptableObject*>(&asset)) {
+        if (data->enabled_) {
+            data->enabled_ = false;
+            CallHook(*data, [data] { data->OnDisable(); });
+        }
+        CallHook(*data, [data] { data->OnDestroy(); });
+    }
+    asset.EndLife();
+    Release(asset);
+}
+
+void ResourceStore::UnloadAll() {
+    const ObjectSystem::Operation operation(objects());
+    for (std::size_t i = 0; i < owned_.size(); ++i) {
+        if (auto* data = dynamic_cast<ScriptableObject*>(owned_[i].get()); data != nullptr && data->alive()) {
+            if (data->enabled_) {
+                data->enabled_ = false;
+                CallHook(*data, [data] { data->OnDisable(); });
+            }
+            CallHook(*data, [data] { data->OnDestroy(); });
+            data->EndLife();
+        }
+    }
+    Clear();
+}
+
+void ResourceStore::Clear() {
+    cache_.clear();
+    std::vector<std::unique_ptr<Object>> owned = std::move(owned_);
+    owned_.clear();
+    owned.clear();
+    templates_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/runtime/Engine.h"
+
+#include "base/DateTime.h"
+#include "base/Exceptions.h"
+#include "engine/application/ApplicationState.h"
+#include "engine/application/LoadTimeHooks.h"
+#include "engine/log/InvokeLogged.h"
+#include "engine/log/LogService.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/object/ObjectSystem.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/time/ClockService.h"
+#include "engine/time/SystemClockSource.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+
+std::atomic<Engine*> current{nullptr};
+
+// What base::DateTime::UtcNow reads while an engine runs.
+std::int64_t EngineUtcTicks() {
+    Engine* engine = current.load(std::memory_order_acquire);
+    return engine != nullptr ? engine->clock().source().UtcTicks() : SystemClockSource().UtcTicks();
+}
+
+}  // namespace
+
+Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
+    Engine* expected = nullptr;
+    if (!current.compare_exchange_strong(expected, this)) {
+        throw base::InvalidOperationException("An engine is already running.");
+    }
+    try {
+        log_ = std::make_unique<LogService>();
+        log_->SetConsoleEnabled(settings.logToConsole);
+        clock_ = std::make_unique<ClockService>(clock != nullptr ? std::move(clock)
+                                                                 : std::make_unique<SystemClockSource>());
+        application_ = std::make_unique<ApplicationState>(std::move(settings.application));
+        loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
+        objects_ = std::make_unique<ObjectSystem>(*this);
+        loop_ = std::make_unique<FrameLoop>();
+        routines_ = std::make_unique<RoutineScheduler>(*this);
+        scenes_ = std::make_unique<SceneSystem>(*this);
+        resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
+    } catch (...) {
+        current.store(nullptr);
+        throw;
+    }
+    base::DateTime::SetClockSource(&EngineUtcTicks);
+}
+
+Engine::~Engine() {
+    if (launched_ && !shutDown_) Shutdown();
+    // Teardown without hooks, while the facades still reach this instance.
+    routines_->Clear();
+    loop_->Clear();
+    scenes_->Clear();
+    resources_->Clear();
+    resources_.reset();
+    scenes_.reset();
+    routines_.reset();
+    loop_.reset();
+    objects_.reset();
+    base::DateTime::SetClockSource(nullptr);
+    current.store(nullptr, std::memory_order_release);
+}
+
+Engine& Engine::Current() {
+    Engine* engine = current.load(std::memory_order_acquire);
+    if (engine == nullptr) throw base::InvalidOperationException("No engine is running.");
+    return *engine;
+}
+
+Engine* Engine::TryCurrent() noexcept { return current.load(std::memory_order_acquire); }
+
+void Engine::Launch() { LaunchWith(0); }
+
+void Engine::Launch(std::string_view firstScene) {
+    for (int i = 0; i < scenes_->registeredCount(); ++i) {
+        if (scenes_->RegisteredName(i) == firstScene) return LaunchWith(i);
+    }
+    throw base::ArgumentException("No scene named '" + std::string(firstScene) + "' is registered.",
+                                  "firstScene");
+}
+
+void Engine::LaunchWith(int buildIndex) {
+    if (launched_) throw base::InvalidOperationException("The engine has already been launched.");
+    if (scenes_->registeredCount() == 0) throw base::InvalidOperationException("No scene is registered.");
+    launched_ = true;
+    const ObjectSystem::Operation operation(*objects_);
+    loadTimeHooks_->Run(RuntimeInitializeLoadType::SubsystemRegistration, *log_);
+    resources_->LoadPreloaded();
+    loadTimeHooks_->Run(RuntimeInitializeLoadType::AfterAssembliesLoaded, *log_);
+    scenes_->LoadNow(buildIndex, LoadSceneMode::Single);
+    NotifyFocus(true);
+}
+
+void Engine::RunFrame(float unscaledDeltaTime) {
+    if (!launched_) throw base::InvalidOperationException("Launch the engine before running frames.");
+    if (shutDown_) return;
+    const ObjectSystem::Operation operation(*objects_);
+    clock_->BeginFrame(unscaledDeltaTime);
+    if (application_->TakeLowMemoryRequest()) NotifyLowMemory();
+    scenes_->ProcessRequests();
+    loop_->RunStarts();
+    while (clock_->NextFixedStep()) {
+        loop_->RunFixedUpdate();
+        loop_->RunSlot(FrameSlot::Physics);
+        routines_->ResumeFixedUpdate();
+    }
+    clock_->EndFixedSteps();
+    loop_->RunUpdate();
+    routines_->ResumeUpdate();
+    loop_->RunSlot(FrameSlot::Animator);
+    loop_->RunLateUpdate();
+    loop_->RunSlot(FrameSlot::Render);
+    routines_->ResumeEndOfFrame();
+    objects_->ProcessDueDestructions();
+}
+
+void Engine::NotifyFocus(bool hasFocus) {
+    const ObjectSystem::Operation operation(*objects_);
+    application_->SetFocused(hasFocus);
+    loop_->DeliverFocus(hasFocus);
+    InvokeLogged(*log_, application_->focusChanged, hasFocus);
+}
+
+void Engine::NotifyPause(bool paused) {
+    const ObjectSystem::Operation operation(*objects_);
+    application_->SetPaused(paused);
+    loop_->DeliverPause(paused);
+}
+
+void Engine::NotifyLowMemory() {
+    const ObjectSystem::Operation operation(*objects_);
+    InvokeLogged(*log_, application_->lowMemory);
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    const ObjectSystem::Operation operation(*objects_);
+    loop_->DeliverQuit();
+    InvokeLogged(*log_, application_->quitting);
+    scenes_->UnloadAllForShutdown();
+    resources_->UnloadAll();
+}
+
+}  // namespace engine

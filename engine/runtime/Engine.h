@@ -1,0 +1,89 @@
+#pragma once
+// The engine instance: it owns everything the engine keeps (scenes and their
+// objects, clocks, routines, the frame loop, resources, application state,
+// the log) and is the one process-wide object the static facades (Time,
+// SceneManager, Application, Debug, Resources, Object::Destroy, ...) reach.
+// One instance lives at a time; tests make a fresh one per test.
+//
+// Life of an instance: construct; register scenes, load-time hooks and
+// preloaded assets; Launch (load-time hooks of the earliest stage, the
+// preloaded assets, hooks of the code-loaded stage, the first scene, one
+// "focus gained"); RunFrame as often as wanted; Shutdown (also done by the
+// destructor once launched).
+
+#include "engine/runtime/EngineSettings.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+class ApplicationState;
+class ClockService;
+class ClockSource;
+class FrameLoop;
+class LoadTimeHooks;
+class LogService;
+class ObjectSystem;
+class ResourceStore;
+class RoutineScheduler;
+class SceneSystem;
+
+class Engine {
+public:
+    // Without a clock source the system clocks are used.
+    explicit Engine(EngineSettings settings = {}, std::unique_ptr<ClockSource> clock = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running instance; throws base::InvalidOperationException when there is none.
+    static Engine& Current();
+    static Engine* TryCurrent() noexcept;
+
+    ObjectSystem& objects() { return *objects_; }
+    FrameLoop& loop() { return *loop_; }
+    ClockService& clock() { return *clock_; }
+    SceneSystem& scenes() { return *scenes_; }
+    const SceneSystem& scenes() const { return *scenes_; }
+    RoutineScheduler& routines() { return *routines_; }
+    ResourceStore& resources() { return *resources_; }
+    ApplicationState& application() { return *application_; }
+    LogService& log() { return *log_; }
+    LoadTimeHooks& loadTimeHooks() { return *loadTimeHooks_; }
+
+    // Starts with the scene of build index 0, or the named one.
+    void Launch();
+    void Launch(std::string_view firstScene);
+    bool launched() const { return launched_; }
+
+    // One frame with the given real frame time (seconds).
+    void RunFrame(float unscaledDeltaTime);
+
+    // The platform's notifications (main thread).
+    void NotifyFocus(bool hasFocus);
+    void NotifyPause(bool paused);
+    void NotifyLowMemory();
+
+    // The quitting sequence; once.
+    void Shutdown();
+    bool shutDown() const { return shutDown_; }
+
+private:
+    void LaunchWith(int buildIndex);
+
+    std::unique_ptr<LogService> log_;
+    std::unique_ptr<ClockService> clock_;
+    std::unique_ptr<ApplicationState> application_;
+    std::unique_ptr<LoadTimeHooks> loadTimeHooks_;
+    std::unique_ptr<ObjectSystem> objects_;
+    std::unique_ptr<FrameLoop> loop_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<SceneSystem> scenes_;
+    std::unique_ptr<ResourceStore> resources_;
+    bool launched_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace engine
