@@ -1,5 +1,6 @@
 // The vornak executable: the desktop stand-in for the phone build, or a
 // headless run of the frame loop for tests and servers without a display.
+#include "app/LoadHooks.h"
 #include "app/Signals.h"
 #include "app/StartupScene.h"
 #include "engine/application/Application.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     settings.application.platform = options.webgl ? engine::RuntimePlatform::WebGLPlayer : engine::RuntimePlatform::Android;
     settings.assetsPath = VORNAK_ASSETS_DIR;
     engine::Engine engine(std::move(settings));
+    vornak::app::RegisterLoadHooks(engine);
     vornak::app::RegisterScenes(engine);
     vornak::app::InstallSignalHandlers();
     engine.Launch();

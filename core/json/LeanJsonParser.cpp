@@ -1,0 +1,369 @@
+#include "core/json/LeanJsonParser.h"
+
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "base/Exceptions.h"
+#include "base/NumberParse.h"
+#include "base/Utf.h"
+#include "core/diagnostics/Exceptions.h"
+#include "core/json/JsonMakers.h"
+#include "core/json/JsonStreams.h"
+#include "core/log/Qonsole.h"
+
+namespace Quellix::Ostrel {
+
+namespace {
+
+using TOKEN = LeanJsonParser::TOKEN;
+
+// The text ran out where a character was needed, or nested too deep: the
+// parse gives none.
+struct PastTheEnd {};
+
+class InvalidDataException : public base::SystemException {
+public:
+    using base::SystemException::SystemException;
+    const char* TypeName() const noexcept override { return "System.IO.InvalidDataException"; }
+};
+
+constexpr std::string_view kNotJson =
+    "Hey you, here's the most likely case: Somebody provided a string that is not valid JSON.";
+
+// Bytes that end a word (besides white space).
+constexpr bool IsWordBreak(unsigned char c) {
+    return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == '"';
+}
+
+// The length in bytes of the white-space character at p (the runtime's
+// char.IsWhiteSpace), or 0.
+inline size_t WhiteSpaceAt(const char* p, const char* end) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+    if (c < 0xC2) return 0;
+    const auto n = static_cast<size_t>(end - p);
+    const auto b1 = n > 1 ? static_cast<unsigned char>(p[1]) : 0;
+    if (c == 0xC2) return b1 == 0x85 || b1 == 0xA0 ? 2 : 0;
+    if (n < 3) return 0;
+    const auto b2 = static_cast<unsigned char>(p[2]);
+    if (c == 0xE1) return b1 == 0x9A && b2 == 0x80 ? 3 : 0;  // U+1680
+    if (c == 0xE3) return b1 == 0x80 && b2 == 0x80 ? 3 : 0;  // U+3000
+    if (c != 0xE2) return 0;
+    if (b1 == 0x80) return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
+    return b1 == 0x81 && b2 == 0x9F ? 3 : 0;  // U+205F
+}
+
+inline uint64_t Load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline int HexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// long.Parse of a word (a sign and digits).
+bool ParseInt64(std::string_view word, int64_t& value) {
+    size_t i = 0;
+    const bool negative = !word.empty() && word[0] == '-';
+    if (negative) i = 1;
+    if (i == word.size()) return false;
+    uint64_t magnitude = 0;
+    for (; i < word.size(); ++i) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(word[i]) - '0');
+        if (d > 9) return false;
+        if (magnitude > (UINT64_MAX - d) / 10) return false;
+        magnitude = magnitude * 10 + d;
+    }
+    if (negative) {
+        if (magnitude > uint64_t{1} << 63) return false;
+        value = static_cast<int64_t>(0 - magnitude);
+    } else {
+        if (magnitude > static_cast<uint64_t>(INT64_MAX)) return false;
+        value = static_cast<int64_t>(magnitude);
+    }
+    return true;
+}
+
+// Whether the word is a number as JSON writes it: -?digits(.digits)?([eE][+-]?digits)?
+bool IsPlainNumber(std::string_view w) {
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t start = i;
+        while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i;
+        return i > start;
+    };
+    if (i < w.size() && w[i] == '-') ++i;
+    if (!digits()) return false;
+    if (i < w.size() && w[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == w.size();
+}
+
+// double.Parse of a word in the invariant culture.
+bool ParseDouble(std::string_view word, double& value) {
+    if (IsPlainNumber(word)) {
+        const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec == std::errc() && ptr == word.data() + word.size()) return true;
+    }
+    // Everything else (and overflow to infinity) by the runtime's own rules.
+    return base::TryParseNumber(word, value);
+}
+
+class Reader {
+public:
+    Reader(std::string_view text, JsonMakers makers)
+        : m_Begin(text.data()), m_P(text.data()), m_End(text.data() + text.size()), m_Makers(std::move(makers)) {}
+
+    std::any ParseByToken(TOKEN token) {
+        switch (token) {
+            case TOKEN::CURLY_OPEN: return ParseObject();
+            case TOKEN::SQUARED_OPEN: return ParseArray();
+            case TOKEN::STRING: return std::any(ParseString());
+            case TOKEN::NUMBER: return ParseNumber();
+            case TOKEN::TRUE: return std::any(true);
+            case TOKEN::FALSE: return std::any(false);
+            default: return {};
+        }
+    }
+
+    TOKEN NextToken() {
+        if (m_P == m_End) throw PastTheEnd{};
+        for (;;) {
+            // Indented text: runs of spaces, eight at a time.
+            while (m_End - m_P >= 8 && Load8(m_P) == 0x2020202020202020ull) m_P += 8;
+            const size_t ws = WhiteSpaceAt(m_P, m_End);
+            if (ws == 0) break;
+            m_P += ws;
+            if (m_P == m_End) return TOKEN::NONE;
+        }
+        switch (*m_P) {
+            case '"': return TOKEN::STRING;
+            case ',': ++m_P; return TOKEN::COMMA;
+            case '-':
+            case '0': case '1': case '2': case '3': case '4':
+            case '5': case '6': case '7': case '8': case '9': return TOKEN::NUMBER;
+            case ':': return TOKEN::COLON;
+            case '[': return TOKEN::SQUARED_OPEN;
+            case ']': ++m_P; return TOKEN::SQUARED_CLOSE;
+            case '{': return TOKEN::CURLY_OPEN;
+            case '}': ++m_P; return TOKEN::CURLY_CLOSE;
+            default: break;
+        }
+        const char* const wordStart = m_P;
+        const std::string_view word = NextWord();
+        if (word == "false") return TOKEN::FALSE;
+        if (word == "true") return TOKEN::TRUE;
+        if (word == "null") return TOKEN::NULL_;
+        if (word == "NaN" || word == "Infinity") {
+            // The words the writer writes for these doubles read back as them
+            // (-Infinity already starts a number).
+            m_P = wordStart;
+            return TOKEN::NUMBER;
+        }
+        return TOKEN::NONE;
+    }
+
+private:
+    void Enter() {
+        if (++m_Depth > LeanJsonParser::MaxDepth) throw PastTheEnd{};
+    }
+
+    std::any ParseObject() {
+        Enter();
+        JsonObjectPtr map = m_Makers.MakeObject(16);
+        ++m_P;  // '{'
+        for (;;) {
+            switch (NextToken()) {
+                case TOKEN::COMMA: continue;
+                case TOKEN::NONE: --m_Depth; return {};
+                case TOKEN::CURLY_CLOSE: --m_Depth; return map ? std::any(std::move(map)) : std::any();
+                default: break;
+            }
+            std::string name = ParseString();
+            if (NextToken() != TOKEN::COLON) {
+                --m_Depth;
+                return {};
+            }
+            ++m_P;  // ':'
+            std::any value = ParseByToken(NextToken());
+            if (map) map->Set(std::move(name), std::move(value));
+        }
+    }
+
+    std::any ParseArray() {
+        Enter();
+        JsonArrayPtr list = m_Makers.MakeArray(4);
+        ++m_P;  // '['
+        for (;;) {
+            const TOKEN token = NextToken();
+            switch (token) {
+                case TOKEN::COMMA: continue;
+                case TOKEN::NONE:
+                case TOKEN::COLON: --m_Depth; return {};
+                case TOKEN::SQUARED_CLOSE: --m_Depth; return list ? std::any(std::move(list)) : std::any();
+                default: break;
+            }
+            std::any element = ParseByToken(token);
+            if (list) list->push_back(std::move(element));
+        }
+    }
+
+    std::string ParseString() {
+        if (m_P == m_End) throw PastTheEnd{};
+        ++m_P;  // the opening quote, whatever it is
+        std::string s;
+        while (m_P < m_End) {
+            const char* run = m_P;
+            while (m_P < m_End && static_cast<unsigned char>(*m_P) < 0x80 && *m_P != '"' && *m_P != '\\') ++m_P;
+            s.append(run, m_P);
+            if (m_P == m_End) break;
+            const char c = *m_P;
+            if (c == '"') {
+                ++m_P;
+                break;
+            }
+            if (c != '\\') {
+                AppendNonAscii(s);
+                continue;
+            }
+            if (++m_P == m_End) break;  // a backslash at the very end
+            switch (*m_P++) {
+                case '"': s += '"'; break;
+                case '/': s += '/'; break;
+                case '\\': s += '\\'; break;
+                case 'b': s += '\b'; break;
+                case 'f': s += '\f'; break;
+                case 'n': s += '\n'; break;
+                case 'r': s += '\r'; break;
+                case 't': s += '\t'; break;
+                case 'u': AppendEscapedUnit(s); break;
+                default: break;  // dropped with its backslash
+            }
+        }
+        return s;
+    }
+
+    // One character of two to four bytes; malformed bytes become U+FFFD,
+    // as decoding the text would have made them.
+    void AppendNonAscii(std::string& s) {
+        size_t index = static_cast<size_t>(m_P - m_Begin);
+        const size_t start = index;
+        const char32_t cp = base::DecodeUtf8(std::string_view(m_Begin, static_cast<size_t>(m_End - m_Begin)), index);
+        if (cp == base::kReplacementCharacter) {
+            base::AppendUtf8(s, cp);
+        } else {
+            s.append(m_P, index - start);
+        }
+        m_P = m_Begin + index;
+    }
+
+    // The four characters after \u as one UTF-16 code unit.
+    char16_t ReadHexUnit() {
+        if (m_End - m_P >= 4) {
+            int value = 0;
+            bool ok = true;
+            for (int i = 0; i < 4 && ok; ++i) {
+                const int d = HexValue(static_cast<unsigned char>(m_P[i]));
+                ok = d >= 0;
+                value = value * 16 + d;
+            }
+            if (ok) {
+                m_P += 4;
+                return static_cast<char16_t>(value);
+            }
+        }
+        // Four characters must be there (counted in UTF-16 units) before the
+        // digits are judged.
+        size_t index = static_cast<size_t>(m_P - m_Begin);
+        const std::string_view all(m_Begin, static_cast<size_t>(m_End - m_Begin));
+        for (int units = 0; units < 4;) {
+            if (index >= all.size()) throw PastTheEnd{};
+            units += base::DecodeUtf8(all, index) >= 0x10000 ? 2 : 1;
+        }
+        throw base::FormatException(HexValue(static_cast<unsigned char>(*m_P)) < 0
+                                        ? "Could not find any recognizable digits."
+                                        : "Additional non-parsable characters are at the end of the string.");
+    }
+
+    void AppendEscapedUnit(std::string& s) {
+        const char16_t unit = ReadHexUnit();
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            // A pair written as two escapes is one character; a lone half is U+FFFD.
+            if (m_End - m_P >= 6 && m_P[0] == '\\' && m_P[1] == 'u') {
+                int low = 0;
+                for (int i = 2; i < 6 && low >= 0; ++i) {
+                    const int d = HexValue(static_cast<unsigned char>(m_P[i]));
+                    low = d < 0 ? -1 : low * 16 + d;
+                }
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    m_P += 6;
+                    base::AppendUtf8(s, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                                            (static_cast<char32_t>(low) - 0xDC00));
+                    return;
+                }
+            }
+            base::AppendUtf8(s, base::kReplacementCharacter);
+            return;
+        }
+        base::AppendUtf8(s, unit);  // a lone low half also becomes U+FFFD
+    }
+
+    std::string_view NextWord() {
+        const char* start = m_P;
+        while (m_P < m_End && !IsWordBreak(static_cast<unsigned char>(*m_P)) && WhiteSpaceAt(m_P, m_End) == 0) ++m_P;
+        return {start, static_cast<size_t>(m_P - start)};
+    }
+
+    std::any ParseNumber() {
+        const std::string_view word = NextWord();
+        int64_t integer = 0;
+        if (word.find('.') == std::string_view::npos) {
+            if (ParseInt64(word, integer)) return std::any(integer);
+            // Out of range, or an exponent ("1E+20", as the writer writes
+            // large doubles): a double, which is what it stands for.
+            double real = 0;
+            if (ParseDouble(word, real)) return std::any(real);
+            return std::any(int64_t{0});
+        }
+        double real = 0;
+        if (!ParseDouble(word, real)) real = 0.0;
+        return std::any(real);
+    }
+
+    const char* m_Begin;
+    const char* m_P;
+    const char* m_End;
+    JsonMakers m_Makers;
+    int32_t m_Depth = 0;
+};
+
+}  // namespace
+
+std::any LeanJsonParser::Parse(std::string_view text) {
+    if (text.empty()) return {};
+    Reader reader(text, JsonMakers::Current());
+    try {
+        return reader.ParseByToken(reader.NextToken());
+    } catch (const PastTheEnd&) {
+        const auto cause = std::make_exception_ptr(base::IOException("Unable to read beyond the end of the stream."));
+        Qonsole::NFE(Exceptions::Silenced(std::make_exception_ptr(InvalidDataException(std::string(kNotJson), cause))));
+        return {};
+    }
+}
+
+std::any LeanJsonParser::Parse(std::istream& stream) { return Parse(JsonStreams::ReadWhole(stream)); }
+
+}  // namespace Quellix::Ostrel

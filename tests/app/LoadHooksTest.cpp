@@ -1,0 +1,30 @@
+#include "app/LoadHooks.h"
+
+#include "engine/json/JsonConvert.h"
+#include "tests/support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::json::JsonConvert;
+using engine::json::NullValueHandling;
+
+// The game's start-up installs the core library's JSON defaults before the
+// first scene, so every configuration text read later gets them.
+TEST(LoadHooks, InstallTheJsonDefaultsBeforeTheFirstScene) {
+    JsonConvert::ResetDefaultSettings();
+    ASSERT_EQ(JsonConvert::DefaultSettings().nullValueHandling, NullValueHandling::Include);
+
+    engine::testing::HeadlessEngine h;
+    NullValueHandling seenBySceneBuilder = NullValueHandling::Include;
+    h.AddScene("Start", [&](engine::Scene) {
+        seenBySceneBuilder = JsonConvert::DefaultSettings().nullValueHandling;
+    });
+    vornak::app::RegisterLoadHooks(h.engine());
+    h.Launch();
+    EXPECT_EQ(seenBySceneBuilder, NullValueHandling::Ignore);
+    JsonConvert::ResetDefaultSettings();
+}
+
+}  // namespace
