@@ -1,6 +1,6 @@
 #pragma once
 // The application's facts and its state: focus, pause, frame rate, running
-// in the background, quit requests, and the notifications the Parts listen to.
+// in the background, quit requests, and the notifications the game listens to.
 
 #include "base/Event.h"
 #include "engine/application/ApplicationSettings.h"

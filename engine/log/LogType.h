@@ -1,5 +1,5 @@
 #pragma once
-// The engine log's entry kinds, with the values the Parts pass around.
+// The engine log's entry kinds, with the values the game passes around.
 
 #include <cstdint>
 #include <string_view>
