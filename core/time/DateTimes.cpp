@@ -3,6 +3,7 @@
 #include "base/Exceptions.h"
 #include "core/text/Integers.h"
 #include "core/text/Parsing.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace Quellix::Ostrel {
 
@@ -54,6 +55,20 @@ bool DateTimes::TryParseStoredText(std::string_view text, base::DateTime& value)
     } catch (const base::ArgumentException&) {
         return false;  // ticks beyond the date-time range: unreadable
     }
+}
+
+void DateTimes::SetPlayerPref(const base::DateTime& value, std::string_view key) {
+    engine::PlayerPrefs::SetString(key, ToStoredText(value));
+}
+
+bool DateTimes::TryGetPlayerPref(std::string_view key, base::DateTime& value) {
+    return TryParseStoredText(engine::PlayerPrefs::GetString(key), value);
+}
+
+base::DateTime DateTimes::GetPlayerPref(std::string_view key) {
+    base::DateTime value;
+    TryGetPlayerPref(key, value);
+    return value;
 }
 
 }  // namespace Quellix::Ostrel

@@ -1,6 +1,7 @@
 #pragma once
 // The core library's date-time helpers: the Unix epoch, ISO 8601 round-trip
-// text, Unix seconds and milliseconds, today's UTC date.
+// text, Unix seconds and milliseconds, today's UTC date, and a date-time kept
+// in the engine's preference store.
 
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ public:
     // A non-empty text of hexadecimal digits (white space around allowed)
     // gives its date-time and true; anything else the unset date-time and false.
     static bool TryParseStoredText(std::string_view text, base::DateTime& value);
+
+    // The preference store (main thread). Set keeps the stored text under the
+    // key and does not save the store; the reads give the unset date-time
+    // (and false) for a missing, non-text or unreadable value.
+    static void SetPlayerPref(const base::DateTime& value, std::string_view key);
+    static bool TryGetPlayerPref(std::string_view key, base::DateTime& value);
+    static base::DateTime GetPlayerPref(std::string_view key);
 };
 
 }  // namespace Quellix::Ostrel

@@ -8,6 +8,7 @@
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/ObjectSystem.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneSystem.h"
@@ -40,6 +41,8 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         clock_ = std::make_unique<ClockService>(clock != nullptr ? std::move(clock)
                                                                  : std::make_unique<SystemClockSource>());
         application_ = std::make_unique<ApplicationState>(std::move(settings.application));
+        prefs_ = std::make_unique<PreferenceStore>(
+            std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_);
         loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
         objects_ = std::make_unique<ObjectSystem>(*this);
         loop_ = std::make_unique<FrameLoop>();
@@ -92,6 +95,7 @@ void Engine::LaunchWith(int buildIndex) {
     if (scenes_->registeredCount() == 0) throw base::InvalidOperationException("No scene is registered.");
     launched_ = true;
     const ObjectSystem::Operation operation(*objects_);
+    prefs_->Load();
     loadTimeHooks_->Run(RuntimeInitializeLoadType::SubsystemRegistration, *log_);
     resources_->LoadPreloaded();
     loadTimeHooks_->Run(RuntimeInitializeLoadType::AfterAssembliesLoaded, *log_);
@@ -148,6 +152,8 @@ void Engine::Shutdown() {
     InvokeLogged(*log_, application_->quitting);
     scenes_->UnloadAllForShutdown();
     resources_->UnloadAll();
+    // After every quit and destroy hook, so that what they stored is kept.
+    prefs_->Save();
 }
 
 }  // namespace engine

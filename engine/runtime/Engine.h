@@ -1,15 +1,16 @@
 #pragma once
 // The engine instance: it owns everything the engine keeps (scenes and their
 // objects, clocks, routines, the frame loop, resources, application state,
-// the log) and is the one process-wide object the static facades (Time,
-// SceneManager, Application, Debug, Resources, Object::Destroy, ...) reach.
+// preferences, the log) and is the one process-wide object the static
+// facades (Time, SceneManager, Application, Debug, Resources, PlayerPrefs,
+// Object::Destroy, ...) reach.
 // One instance lives at a time; tests make a fresh one per test.
 //
 // Life of an instance: construct; register scenes, load-time hooks and
 // preloaded assets; Launch (load-time hooks of the earliest stage, the
 // preloaded assets, hooks of the code-loaded stage, the first scene, one
 // "focus gained"); RunFrame as often as wanted; Shutdown (also done by the
-// destructor once launched).
+// destructor once launched), which ends by saving the preferences.
 
 #include "engine/runtime/EngineSettings.h"
 
@@ -26,6 +27,7 @@ class FrameLoop;
 class LoadTimeHooks;
 class LogService;
 class ObjectSystem;
+class PreferenceStore;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
@@ -52,6 +54,7 @@ public:
     ApplicationState& application() { return *application_; }
     LogService& log() { return *log_; }
     LoadTimeHooks& loadTimeHooks() { return *loadTimeHooks_; }
+    PreferenceStore& prefs() { return *prefs_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<LogService> log_;
     std::unique_ptr<ClockService> clock_;
     std::unique_ptr<ApplicationState> application_;
+    std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<LoadTimeHooks> loadTimeHooks_;
     std::unique_ptr<ObjectSystem> objects_;
     std::unique_ptr<FrameLoop> loop_;

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "base/Exceptions.h"
+#include "engine/application/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace Quellix::Ostrel {
 namespace {
@@ -83,6 +88,47 @@ TEST(DateTimes, StoredForm) {
     ASSERT_TRUE(DateTimes::TryParseStoredText(DateTimes::ToStoredText(utc.ToLocalTime()), back));
     EXPECT_EQ(back.Kind(), DateTimeKind::Local);
     EXPECT_EQ(back.ToUniversalTime(), utc);
+}
+
+TEST(DateTimes, PlayerPref) {
+    engine::testing::HeadlessEngine h;
+    const DateTime utc(2024, 1, 1, 0, 0, 0, DateTimeKind::Utc);
+    DateTimes::SetPlayerPref(utc, "DeviceSpy.GeoIP.FetchedAt");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("DeviceSpy.GeoIP.FetchedAt"), "48DC0A5C9900C000");
+    // Kept in memory only: the caller saves.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(engine::Application::persistentDataPath()) /
+                                         engine::PreferenceStore::kFileName));
+    EXPECT_EQ(DateTimes::GetPlayerPref("DeviceSpy.GeoIP.FetchedAt"), utc);
+    EXPECT_EQ(DateTimes::GetPlayerPref("DeviceSpy.GeoIP.FetchedAt").Kind(), DateTimeKind::Utc);
+
+    DateTimes::SetPlayerPref(utc.ToLocalTime(), "local");
+    EXPECT_EQ(DateTimes::GetPlayerPref("local").Kind(), DateTimeKind::Local);
+    EXPECT_EQ(DateTimes::GetPlayerPref("local").ToUniversalTime(), utc);
+
+    engine::PlayerPrefs::SetString("unreadable", "xyz");
+    engine::PlayerPrefs::SetString("empty", "");
+    engine::PlayerPrefs::SetString("spaced", " 48dc0a5c9900c000 ");
+    engine::PlayerPrefs::SetInt("integer", 5);
+    struct Case {
+        const char* key;
+        bool ok;
+        int64_t ticks;
+    };
+    const Case cases[] = {
+        {"DeviceSpy.GeoIP.FetchedAt", true, utc.Ticks()},
+        {"spaced", true, utc.Ticks()},
+        {"unreadable", false, 0},
+        {"empty", false, 0},
+        {"integer", false, 0},  // not a text
+        {"missing", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        DateTime read(5);
+        EXPECT_EQ(DateTimes::TryGetPlayerPref(c.key, read), c.ok);
+        EXPECT_EQ(read.Ticks(), c.ticks);
+        EXPECT_EQ(DateTimes::GetPlayerPref(c.key).Ticks(), c.ticks);
+    }
 }
 
 }  // namespace

@@ -68,8 +68,13 @@ public:
     explicit HeadlessEngine(Options options) {
         EngineSettings settings;
         settings.application = std::move(options.application);
-        settings.application.persistentDataPath = folder_.path() / "persistent";
-        settings.application.temporaryCachePath = folder_.path() / "cache";
+        // A given folder outlives the engine: a later engine on it starts where this one ended.
+        if (settings.application.persistentDataPath.empty()) {
+            settings.application.persistentDataPath = folder_.path() / "persistent";
+        }
+        if (settings.application.temporaryCachePath.empty()) {
+            settings.application.temporaryCachePath = folder_.path() / "cache";
+        }
         settings.assetsPath = options.assetsPath.empty() ? folder_.path() / "assets" : options.assetsPath;
         std::filesystem::create_directories(settings.assetsPath);
         settings.logToConsole = options.console;
