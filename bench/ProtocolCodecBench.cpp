@@ -98,12 +98,11 @@ RawState ToRaw(const NetworkTransformData& state) {
 void RegisterRawState(SerializationTypeRegister& typeRegister) {
     typeRegister.RegisterCustomType(
         CustomType::Of<RawState>(), 6,
-        SerializationTypeRegister::SerializeIntoHandler([](const CustomValue& value,
-                                                           std::vector<uint8_t>& bytes) {
-            bytes.resize(32);
-            int32_t at = 0;
+        // Straight into the frame, as the game's records are written.
+        SerializationTypeRegister::WriteHandler([](const CustomValue& value,
+                                                   std::span<uint8_t> data, int32_t& at) {
             VisitFields(value.Get<RawState>(),
-                        [&](const auto& field) { ByteSerializer::Serialize(field, bytes, at); });
+                        [&](const auto& field) { ByteSerializer::Serialize(field, data, at); });
         }),
         [](std::span<const uint8_t> data, int32_t& at) {
             RawState raw{};

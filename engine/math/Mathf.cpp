@@ -82,8 +82,6 @@ void Cell(float v, int& cell, float& offset) {
 
 }  // namespace
 
-float Mathf::Abs(float f) { return std::fabs(f); }
-
 int Mathf::Abs(int value) {
     if (value == std::numeric_limits<int>::min()) {
         throw base::OverflowException(
@@ -215,10 +213,6 @@ float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity
                              float smoothTime, float maxSpeed, float deltaTime) {
     target = current + DeltaAngle(current, target);
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
-}
-
-bool Mathf::Approximately(float a, float b) {
-    return Abs(b - a) < Max(0.000001f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
 }
 
 int Mathf::NextPowerOfTwo(int value) {

@@ -4,6 +4,7 @@
 // ones keep the engine's order of float operations: callers quantise these
 // results, so a different but "equivalent" formula is a different result.
 
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <span>
@@ -19,7 +20,7 @@ struct Mathf {
     static constexpr float Deg2Rad = PI * 2.0f / 360.0f;
     static constexpr float Rad2Deg = 1.0f / Deg2Rad;  // 57.29578
 
-    static float Abs(float f);
+    static float Abs(float f) { return std::fabs(f); }
     // Throws base::OverflowException for the smallest int, as the runtime does.
     static int Abs(int value);
 
@@ -97,8 +98,11 @@ struct Mathf {
     static float SmoothDampAngle(float current, float target, float& currentVelocity,
                                  float smoothTime, float maxSpeed, float deltaTime);
 
-    // |a-b| < max(1e-6 * max(|a|,|b|), 8 * Epsilon).
-    static bool Approximately(float a, float b);
+    // |a-b| < max(1e-6 * max(|a|,|b|), 8 * Epsilon). Inline: the quantiser
+    // of every record field asks it on each call.
+    static bool Approximately(float a, float b) {
+        return Abs(b - a) < Max(0.000001f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
+    }
 
     // True for 0, as the engine answers.
     static constexpr bool IsPowerOfTwo(int value) {

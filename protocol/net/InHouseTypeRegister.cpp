@@ -10,7 +10,8 @@ namespace Vornak::Common::Protocol::Types {
 void InHouseTypeRegister::Register(DWebSockets::Serialization::CustomType type,
                                    std::uint8_t typeCode, SerializeTypeHandler serializeHandler,
                                    DeserializeTypeHandler deserializeHandler) {
-    target_.RegisterCustomType(type, typeCode, std::move(serializeHandler),
+    // Records go straight into the frame.
+    target_.RegisterCustomType(type, typeCode, std::move(serializeHandler.intoFrame),
                                std::move(deserializeHandler));
 }
 

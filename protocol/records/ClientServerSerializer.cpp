@@ -1,6 +1,10 @@
 #include "protocol/records/ClientServerSerializer.h"
 
+#include <cstring>
+
+#include "base/Exceptions.h"
 #include "protocol/records/RecordFieldStreams.h"
+#include "protocol/serialization/ByteSerializer.h"
 
 namespace Vornak::Common::Serialization {
 
@@ -162,6 +166,23 @@ void Encode(const CustomValue& value, std::vector<uint8_t>& bytes) {
     Write(record, bytes, index);
 }
 
+// Straight into a caller's frame: the record is checked to fit before
+// anything is written and its bytes are zero-filled, as a new array's are.
+// Fields are written with the frame as their array, so a field's bit write
+// may take the bytes after the record into its word (and leave them as they
+// were); a layout that wrote other than its size would fail here.
+template <class T, void (*Write)(const T&, std::span<uint8_t>, int32_t&)>
+void EncodeInto(const CustomValue& value, std::span<uint8_t> target, int32_t& index) {
+    const T& record = value.Get<T>();
+    const int32_t size = SizeOf(record);
+    DWebSockets::Serialization::ByteSerializer::CheckRange(target.size(), index,
+                                                           static_cast<size_t>(size));
+    std::memset(target.data() + index, 0, static_cast<size_t>(size));
+    const int32_t end = index + size;
+    Write(record, target, index);
+    if (index != end) throw base::InvalidOperationException("A record's layout and size disagree.");
+}
+
 template <class T, void (*Read)(T&, std::span<const uint8_t>, int32_t&)>
 CustomValue Decode(std::span<const uint8_t> bytes, int32_t& index, T record) {
     Read(record, bytes, index);
@@ -172,29 +193,33 @@ CustomValue Decode(std::span<const uint8_t> bytes, int32_t& index, T record) {
 
 // The element pair of a record over its layout, and the whole-record pair
 // over the element pair; the reader starts from the record's reader defaults.
-#define VORNAK_RECORD(Name, Type, Defaults)                                                 \
-    void ClientServerSerializer::PerElementSerialize##Name(                                 \
-        const Type& record, std::span<uint8_t> target, int32_t& targetOffset) {             \
-        FieldWriter io(target, targetOffset);                                               \
-        Name##Layout(io, record);                                                           \
-    }                                                                                       \
-    void ClientServerSerializer::PerElementDeserialize##Name(                               \
-        Type& record, std::span<const uint8_t> source, int32_t& targetOffset) {             \
-        FieldReader io(source, targetOffset);                                               \
-        Name##Layout(io, record);                                                           \
-    }                                                                                       \
-    ClientServerSerializer::Bytes ClientServerSerializer::Name##ToBytes(const Value& value) \
-        const {                                                                             \
-        Bytes bytes;                                                                        \
-        Name##ToBytes(value, bytes);                                                        \
-        return bytes;                                                                       \
-    }                                                                                       \
-    void ClientServerSerializer::Name##ToBytes(const Value& value, Bytes& bytes) const {    \
-        Encode<Type, &PerElementSerialize##Name>(value, bytes);                             \
-    }                                                                                       \
-    ClientServerSerializer::Value ClientServerSerializer::BytesTo##Name(                    \
-        std::span<const uint8_t> bytes, int32_t& index) const {                             \
-        return Decode<Type, &PerElementDeserialize##Name>(bytes, index, Defaults);          \
+#define VORNAK_RECORD(Name, Type, Defaults)                                                   \
+    void ClientServerSerializer::PerElementSerialize##Name(                                   \
+        const Type& record, std::span<uint8_t> target, int32_t& targetOffset) {               \
+        FieldWriter io(target, targetOffset);                                                 \
+        Name##Layout(io, record);                                                             \
+    }                                                                                         \
+    void ClientServerSerializer::PerElementDeserialize##Name(                                 \
+        Type& record, std::span<const uint8_t> source, int32_t& targetOffset) {               \
+        FieldReader io(source, targetOffset);                                                 \
+        Name##Layout(io, record);                                                             \
+    }                                                                                         \
+    ClientServerSerializer::Bytes ClientServerSerializer::Name##ToBytes(const Value& value)   \
+        const {                                                                               \
+        Bytes bytes;                                                                          \
+        Name##ToBytes(value, bytes);                                                          \
+        return bytes;                                                                         \
+    }                                                                                         \
+    void ClientServerSerializer::Name##ToBytes(const Value& value, Bytes& bytes) const {      \
+        Encode<Type, &PerElementSerialize##Name>(value, bytes);                               \
+    }                                                                                         \
+    void ClientServerSerializer::Name##ToBytes(const Value& value, std::span<uint8_t> target, \
+                                               int32_t& index) const {                        \
+        EncodeInto<Type, &PerElementSerialize##Name>(value, target, index);                   \
+    }                                                                                         \
+    ClientServerSerializer::Value ClientServerSerializer::BytesTo##Name(                      \
+        std::span<const uint8_t> bytes, int32_t& index) const {                               \
+        return Decode<Type, &PerElementDeserialize##Name>(bytes, index, Defaults);            \
     }
 
 VORNAK_RECORD(Vector2, engine::Vector2, engine::Vector2())

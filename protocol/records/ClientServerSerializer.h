@@ -4,8 +4,10 @@
 // each reader consumes exactly what its writer produced.
 //
 // Writers size the record first and fill one zero-filled array of exactly
-// that size from index 0; the second form of each writer fills a caller's
-// reused array instead of allocating (the type register's fast path).
+// that size from index 0. The second form of each writer fills a caller's
+// reused array instead of allocating; the third writes the same bytes
+// straight into a caller's frame at an index (the in-house register's
+// path), checking first that they fit, then zero-filling them.
 // Readers take the whole received buffer and the record's first index, and
 // leave the index just past the record; a buffer ending inside a record
 // fails with base::IndexOutOfRangeException. A value of another record type
@@ -48,71 +50,98 @@ public:
     // Whole records, in the order of their custom codes' registration.
     Bytes Vector2ToBytes(const Value& value) const;
     void Vector2ToBytes(const Value& value, Bytes& bytes) const;
+    void Vector2ToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToVector2(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes Vector3ToBytes(const Value& value) const;
     void Vector3ToBytes(const Value& value, Bytes& bytes) const;
+    void Vector3ToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToVector3(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes Vector4ToBytes(const Value& value) const;
     void Vector4ToBytes(const Value& value, Bytes& bytes) const;
+    void Vector4ToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToVector4(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes InstantiateDataToBytes(const Value& value) const;
     void InstantiateDataToBytes(const Value& value, Bytes& bytes) const;
+    void InstantiateDataToBytes(const Value& value, std::span<uint8_t> target,
+                                int32_t& index) const;
     Value BytesToInstantiateData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes InputDataToBytes(const Value& value) const;
     void InputDataToBytes(const Value& value, Bytes& bytes) const;
+    void InputDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToInputData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes NetworkTransformDataToBytes(const Value& value) const;
     void NetworkTransformDataToBytes(const Value& value, Bytes& bytes) const;
+    void NetworkTransformDataToBytes(const Value& value, std::span<uint8_t> target,
+                                     int32_t& index) const;
     Value BytesToNetworkTransformData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes PlayerInstantiateDataToBytes(const Value& value) const;
     void PlayerInstantiateDataToBytes(const Value& value, Bytes& bytes) const;
+    void PlayerInstantiateDataToBytes(const Value& value, std::span<uint8_t> target,
+                                      int32_t& index) const;
     Value BytesToPlayerInstantiateData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes PlayerStatusToBytes(const Value& value) const;
     void PlayerStatusToBytes(const Value& value, Bytes& bytes) const;
+    void PlayerStatusToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToPlayerStatus(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes LeaderboardPlayerDataToBytes(const Value& value) const;
     void LeaderboardPlayerDataToBytes(const Value& value, Bytes& bytes) const;
+    void LeaderboardPlayerDataToBytes(const Value& value, std::span<uint8_t> target,
+                                      int32_t& index) const;
     Value BytesToLeaderboardPlayerData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes MapObjectDataToBytes(const Value& value) const;
     void MapObjectDataToBytes(const Value& value, Bytes& bytes) const;
+    void MapObjectDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToMapObjectData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes PlayerProgressDataToBytes(const Value& value) const;
     void PlayerProgressDataToBytes(const Value& value, Bytes& bytes) const;
+    void PlayerProgressDataToBytes(const Value& value, std::span<uint8_t> target,
+                                   int32_t& index) const;
     Value BytesToPlayerProgressData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes SimpleProjectileTransformDataToBytes(const Value& value) const;
     void SimpleProjectileTransformDataToBytes(const Value& value, Bytes& bytes) const;
+    void SimpleProjectileTransformDataToBytes(const Value& value, std::span<uint8_t> target,
+                                              int32_t& index) const;
     Value BytesToSimpleProjectileTransformData(std::span<const uint8_t> bytes,
                                                int32_t& index) const;
 
     Bytes AbilitiesUpgradeDataToBytes(const Value& value) const;
     void AbilitiesUpgradeDataToBytes(const Value& value, Bytes& bytes) const;
+    void AbilitiesUpgradeDataToBytes(const Value& value, std::span<uint8_t> target,
+                                     int32_t& index) const;
     Value BytesToAbilitiesUpgradeData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes AbilityUpgradeDataToBytes(const Value& value) const;
     void AbilityUpgradeDataToBytes(const Value& value, Bytes& bytes) const;
+    void AbilityUpgradeDataToBytes(const Value& value, std::span<uint8_t> target,
+                                   int32_t& index) const;
     Value BytesToAbilityUpgradeData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes SkinsSelectDataToBytes(const Value& value) const;
     void SkinsSelectDataToBytes(const Value& value, Bytes& bytes) const;
+    void SkinsSelectDataToBytes(const Value& value, std::span<uint8_t> target,
+                                int32_t& index) const;
     Value BytesToSkinsSelectData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes SkinSelectDataToBytes(const Value& value) const;
     void SkinSelectDataToBytes(const Value& value, Bytes& bytes) const;
+    void SkinSelectDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToSkinSelectData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes PhysicsColliderInfoToBytes(const Value& value) const;
     void PhysicsColliderInfoToBytes(const Value& value, Bytes& bytes) const;
+    void PhysicsColliderInfoToBytes(const Value& value, std::span<uint8_t> target,
+                                    int32_t& index) const;
     Value BytesToPhysicsColliderInfo(std::span<const uint8_t> bytes, int32_t& index) const;
 
     // Element pairs: the same layouts, for records nested in other records.

@@ -39,25 +39,6 @@ NetworkTransformData NetworkTransformData::ReaderDefaults() {
     return {{0.0f, 0.0f}, 0.0f, 0.0f, 0, 1.0f, AnimationState{}, Config::SkinID::doggy, false};
 }
 
-bool NetworkTransformData::IsPositionChanged() const {
-    return HasFlag(changes, ChangeFlags::position);
-}
-bool NetworkTransformData::IsRotationChanged() const {
-    return HasFlag(changes, ChangeFlags::rotation);
-}
-bool NetworkTransformData::IsSpeedChanged() const { return HasFlag(changes, ChangeFlags::speed); }
-bool NetworkTransformData::IsMassChanged() const { return HasFlag(changes, ChangeFlags::mass); }
-bool NetworkTransformData::IsOpacityChanged() const {
-    return HasFlag(changes, ChangeFlags::opacity);
-}
-bool NetworkTransformData::IsAnimStateChanged() const {
-    return HasFlag(changes, ChangeFlags::animState);
-}
-bool NetworkTransformData::IsSkinChanged() const { return HasFlag(changes, ChangeFlags::skin); }
-bool NetworkTransformData::IsHasCrownChanged() const {
-    return HasFlag(changes, ChangeFlags::hasCrown);
-}
-
 void NetworkTransformData::AdjustBaseData(NetworkTransformData& baseData) const {
     if (IsPositionChanged()) baseData.position.SetValue(position.Value());
     if (IsRotationChanged()) baseData.rotation.SetValue(rotation.Value());

@@ -89,14 +89,15 @@ struct NetworkTransformData {
     // What a reader starts from: position (0, 0), opacity 1, skin doggy, the rest zero.
     static NetworkTransformData ReaderDefaults();
 
-    bool IsPositionChanged() const;
-    bool IsRotationChanged() const;
-    bool IsSpeedChanged() const;
-    bool IsMassChanged() const;
-    bool IsOpacityChanged() const;
-    bool IsAnimStateChanged() const;
-    bool IsSkinChanged() const;
-    bool IsHasCrownChanged() const;
+    // Inline: the writer, the reader and the size ask them for every record.
+    bool IsPositionChanged() const { return Has(ChangeFlags::position); }
+    bool IsRotationChanged() const { return Has(ChangeFlags::rotation); }
+    bool IsSpeedChanged() const { return Has(ChangeFlags::speed); }
+    bool IsMassChanged() const { return Has(ChangeFlags::mass); }
+    bool IsOpacityChanged() const { return Has(ChangeFlags::opacity); }
+    bool IsAnimStateChanged() const { return Has(ChangeFlags::animState); }
+    bool IsSkinChanged() const { return Has(ChangeFlags::skin); }
+    bool IsHasCrownChanged() const { return Has(ChangeFlags::hasCrown); }
     void ResetChangesFlags() { changes = ChangeFlags{}; }
 
     // Copies the flagged values into baseData; its changes, settings and
@@ -119,6 +120,11 @@ struct NetworkTransformData {
     std::string ToString() const;
 
     friend bool operator==(const NetworkTransformData&, const NetworkTransformData&) = default;
+
+private:
+    bool Has(ChangeFlags flag) const {
+        return (static_cast<uint8_t>(changes) & static_cast<uint8_t>(flag)) != 0;
+    }
 };
 
 VORNAK_FLAG_OPERATORS(NetworkTransformData::ChangeFlags)

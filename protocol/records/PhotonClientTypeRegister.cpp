@@ -8,7 +8,7 @@ void PhotonClientTypeRegister::Register(DWebSockets::Serialization::CustomType t
                                         uint8_t typeCode, SerializeTypeHandler serializeHandler,
                                         DeserializeTypeHandler deserializeHandler) {
     RealtimeLibraryTypes::RegisterType(
-        type, typeCode, std::move(serializeHandler),
+        type, typeCode, std::move(serializeHandler.toBytes),
         [reader = std::move(deserializeHandler)](std::span<const uint8_t> bytes) {
             int32_t index = 0;
             return reader(bytes, index);

@@ -11,7 +11,7 @@ class PhotonClientTypeRegister : public ITypeRegister {
 public:
     PhotonClientTypeRegister() = default;
 
-    // The writer goes to the library unchanged; the reader is wrapped to read
+    // The writer's array form goes to the library unchanged; the reader is wrapped to read
     // the custom value's own bytes from index 0.
     void Register(DWebSockets::Serialization::CustomType type, uint8_t typeCode,
                   SerializeTypeHandler serializeHandler,

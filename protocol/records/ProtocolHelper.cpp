@@ -6,100 +6,46 @@
 
 namespace Vornak::Common::Serialization {
 
+void ProtocolHelper::BitSpan::Refuse(int32_t bitsAmount) {
+    if (bitsAmount > 32) throw base::ArgumentOutOfRangeException("bitsAmount");
+    throw base::IndexOutOfRangeException();
+}
+
 namespace {
 
-// Start of a span of `count` bytes at index, or an out-of-range error.
-size_t Checked(size_t size, int32_t index, size_t count) {
-    if (index < 0 || static_cast<size_t>(index) > size || size - static_cast<size_t>(index) < count)
-        throw base::IndexOutOfRangeException();
-    return static_cast<size_t>(index);
-}
-
-template <class T>
-void WriteLittleEndian(T value, std::span<uint8_t> target, int32_t& offset) {
-    const size_t at = Checked(target.size(), offset, sizeof(T));
-    std::make_unsigned_t<T> bits;
-    std::memcpy(&bits, &value, sizeof(T));
-    for (size_t i = 0; i < sizeof(T); ++i) target[at + i] = static_cast<uint8_t>(bits >> (8 * i));
-    offset += static_cast<int32_t>(sizeof(T));
-}
-
-template <class T>
-T ReadLittleEndian(std::span<const uint8_t> source, int32_t& offset) {
-    const size_t at = Checked(source.size(), offset, sizeof(T));
-    std::make_unsigned_t<T> bits = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        bits |= static_cast<std::make_unsigned_t<T>>(
-            static_cast<std::make_unsigned_t<T>>(source[at + i]) << (8 * i));
-    T value;
-    std::memcpy(&value, &bits, sizeof(T));
-    offset += static_cast<int32_t>(sizeof(T));
-    return value;
+// Where a span runs past the array's end: the offset moves past the bits of
+// the bytes inside it.
+[[noreturn]] void StopAtEnd(size_t size, size_t first, int32_t shift, int32_t& offsetBits) {
+    if (size > first) offsetBits += static_cast<int32_t>(8 * (size - first)) - shift;
+    throw base::IndexOutOfRangeException();
 }
 
 }  // namespace
 
-void ProtocolHelper::WriteBits(uint32_t source, int32_t bitsAmount, std::span<uint8_t> target,
-                               int32_t& offsetBits) {
-    if (bitsAmount <= 0) return;
-    if (bitsAmount > 32) throw base::ArgumentOutOfRangeException("bitsAmount");
-    if (offsetBits < 0) throw base::IndexOutOfRangeException();
-    // A byte at a time; a byte outside the array stops the write there.
-    int32_t remaining = bitsAmount;
-    while (remaining > 0) {
-        const size_t byte = Checked(target.size(), offsetBits / 8, 1);
-        const int32_t shift = offsetBits % 8;
-        const int32_t count = std::min(8 - shift, remaining);
-        const uint32_t mask = ((1u << count) - 1u) << shift;
-        const uint32_t bits = (source << shift) & mask;
-        target[byte] = static_cast<uint8_t>((target[byte] & ~mask) | bits);
-        source >>= count;
-        remaining -= count;
-        offsetBits += count;
+void ProtocolHelper::WriteBitsNearEnd(uint64_t bits, int32_t bitsAmount, std::span<uint8_t> target,
+                                      int32_t& offsetBits) {
+    const BitSpan span(bitsAmount, offsetBits);
+    const size_t stop = std::min(span.end, target.size());
+    for (size_t i = span.first; i < stop; ++i) {
+        const size_t at = 8 * (i - span.first);
+        target[i] = static_cast<uint8_t>((target[i] & ~(span.mask >> at)) | (bits >> at));
     }
+    if (span.end > target.size()) StopAtEnd(target.size(), span.first, span.shift, offsetBits);
+    offsetBits += bitsAmount;
 }
 
-uint32_t ProtocolHelper::ReadBits(int32_t bitsAmount, std::span<const uint8_t> source,
-                                  int32_t& offsetBits) {
-    if (bitsAmount <= 0) return 0;
-    if (bitsAmount > 32) throw base::ArgumentOutOfRangeException("bitsAmount");
-    if (offsetBits < 0) throw base::IndexOutOfRangeException();
-    uint32_t result = 0;
-    int32_t done = 0;
-    while (done < bitsAmount) {
-        const size_t byte = Checked(source.size(), offsetBits / 8, 1);
-        const int32_t shift = offsetBits % 8;
-        const int32_t count = std::min(8 - shift, bitsAmount - done);
-        const uint32_t bits = (static_cast<uint32_t>(source[byte]) >> shift) & ((1u << count) - 1u);
-        result |= bits << done;
-        done += count;
-        offsetBits += count;
-    }
-    return result;
+uint32_t ProtocolHelper::ReadBitsNearEnd(int32_t bitsAmount, std::span<const uint8_t> source,
+                                         int32_t& offsetBits) {
+    const BitSpan span(bitsAmount, offsetBits);
+    if (span.end > source.size()) StopAtEnd(source.size(), span.first, span.shift, offsetBits);
+    uint64_t word = 0;
+    for (size_t i = span.first; i < span.end; ++i)
+        word |= uint64_t{source[i]} << (8 * (i - span.first));
+    offsetBits += bitsAmount;
+    return static_cast<uint32_t>((word & span.mask) >> span.shift);
 }
 
-void ProtocolHelper::Serialize(uint8_t value, std::span<uint8_t> target, int32_t& targetOffset) {
-    target[Checked(target.size(), targetOffset, 1)] = value;
-    targetOffset += 1;
-}
-
-void ProtocolHelper::Serialize(bool value, std::span<uint8_t> target, int32_t& targetOffset) {
-    Serialize(static_cast<uint8_t>(value ? 1 : 0), target, targetOffset);
-}
-
-void ProtocolHelper::Serialize(int16_t value, std::span<uint8_t> target, int32_t& targetOffset) {
-    WriteLittleEndian(value, target, targetOffset);
-}
-
-void ProtocolHelper::Serialize(int32_t value, std::span<uint8_t> target, int32_t& targetOffset) {
-    WriteLittleEndian(value, target, targetOffset);
-}
-
-void ProtocolHelper::Serialize(float value, std::span<uint8_t> target, int32_t& targetOffset) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    WriteLittleEndian(static_cast<int32_t>(bits), target, targetOffset);
-}
+void ProtocolHelper::ThrowOutOfRange() { throw base::IndexOutOfRangeException(); }
 
 void ProtocolHelper::Serialize(std::string_view value, std::span<uint8_t> target,
                                int32_t& targetOffset) {
@@ -110,30 +56,6 @@ void ProtocolHelper::Serialize(std::string_view value, std::span<uint8_t> target
     const size_t at = Checked(target.size(), targetOffset, value.size());
     if (!value.empty()) std::memcpy(target.data() + at, value.data(), value.size());
     targetOffset += static_cast<int32_t>(value.size());
-}
-
-void ProtocolHelper::Deserialize(uint8_t& value, std::span<const uint8_t> source, int32_t& target) {
-    value = source[Checked(source.size(), target, 1)];
-    target += 1;
-}
-
-void ProtocolHelper::Deserialize(bool& value, std::span<const uint8_t> source, int32_t& target) {
-    uint8_t raw = 0;
-    Deserialize(raw, source, target);
-    value = raw != 0;
-}
-
-void ProtocolHelper::Deserialize(int16_t& value, std::span<const uint8_t> source, int32_t& target) {
-    value = ReadLittleEndian<int16_t>(source, target);
-}
-
-void ProtocolHelper::Deserialize(int32_t& value, std::span<const uint8_t> source, int32_t& target) {
-    value = ReadLittleEndian<int32_t>(source, target);
-}
-
-void ProtocolHelper::Deserialize(float& value, std::span<const uint8_t> source, int32_t& target) {
-    const auto bits = static_cast<uint32_t>(ReadLittleEndian<int32_t>(source, target));
-    std::memcpy(&value, &bits, sizeof value);
 }
 
 void ProtocolHelper::Deserialize(std::string& value, std::span<const uint8_t> source,

@@ -5,8 +5,10 @@
 // throws base::IndexOutOfRangeException; bytes written before that remain.
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,25 +36,69 @@ public:
                                                    int32_t& targetOffset);
 
     // Least significant bit first; at most 32 bits; nothing for 0 or fewer.
+    // Inline, as every compressed record field is written and read through
+    // them: the (at most five) bytes a span touches are one 64-bit word
+    // wherever eight bytes are left from its first byte, and taken byte by
+    // byte only near the array's end.
     static void WriteBits(uint32_t source, int32_t bitsAmount, std::span<uint8_t> target,
-                          int32_t& offsetBits);
+                          int32_t& offsetBits) {
+        if (bitsAmount <= 0) return;
+        const BitSpan span(bitsAmount, offsetBits);
+        const uint64_t bits = (uint64_t{source} << span.shift) & span.mask;
+        if (span.first + 8 > target.size())
+            return WriteBitsNearEnd(bits, bitsAmount, target, offsetBits);
+        uint8_t* word = target.data() + span.first;
+        StoreWord(word, (LoadWord(word) & ~span.mask) | bits);
+        offsetBits += bitsAmount;
+    }
     static uint32_t ReadBits(int32_t bitsAmount, std::span<const uint8_t> source,
-                             int32_t& offsetBits);
+                             int32_t& offsetBits) {
+        if (bitsAmount <= 0) return 0;
+        const BitSpan span(bitsAmount, offsetBits);
+        if (span.first + 8 > source.size()) return ReadBitsNearEnd(bitsAmount, source, offsetBits);
+        offsetBits += bitsAmount;
+        return static_cast<uint32_t>((LoadWord(source.data() + span.first) & span.mask) >>
+                                     span.shift);
+    }
 
-    static void Serialize(uint8_t value, std::span<uint8_t> target, int32_t& targetOffset);
-    static void Serialize(bool value, std::span<uint8_t> target, int32_t& targetOffset);
-    static void Serialize(int16_t value, std::span<uint8_t> target, int32_t& targetOffset);
-    static void Serialize(int32_t value, std::span<uint8_t> target, int32_t& targetOffset);
-    static void Serialize(float value, std::span<uint8_t> target, int32_t& targetOffset);
+    static void Serialize(uint8_t value, std::span<uint8_t> target, int32_t& targetOffset) {
+        target[Checked(target.size(), targetOffset, 1)] = value;
+        targetOffset += 1;
+    }
+    static void Serialize(bool value, std::span<uint8_t> target, int32_t& targetOffset) {
+        Serialize(static_cast<uint8_t>(value ? 1 : 0), target, targetOffset);
+    }
+    static void Serialize(int16_t value, std::span<uint8_t> target, int32_t& targetOffset) {
+        WriteLittleEndian(value, target, targetOffset);
+    }
+    static void Serialize(int32_t value, std::span<uint8_t> target, int32_t& targetOffset) {
+        WriteLittleEndian(value, target, targetOffset);
+    }
+    static void Serialize(float value, std::span<uint8_t> target, int32_t& targetOffset) {
+        WriteLittleEndian(value, target, targetOffset);
+    }
     // Refuses texts over MaxTextBytes UTF-8 bytes instead of wrapping the count.
     static void Serialize(std::string_view value, std::span<uint8_t> target, int32_t& targetOffset);
     static void Serialize(const char* value, std::span<uint8_t>, int32_t&) = delete;
 
-    static void Deserialize(uint8_t& value, std::span<const uint8_t> source, int32_t& target);
-    static void Deserialize(bool& value, std::span<const uint8_t> source, int32_t& target);
-    static void Deserialize(int16_t& value, std::span<const uint8_t> source, int32_t& target);
-    static void Deserialize(int32_t& value, std::span<const uint8_t> source, int32_t& target);
-    static void Deserialize(float& value, std::span<const uint8_t> source, int32_t& target);
+    static void Deserialize(uint8_t& value, std::span<const uint8_t> source, int32_t& target) {
+        value = source[Checked(source.size(), target, 1)];
+        target += 1;
+    }
+    static void Deserialize(bool& value, std::span<const uint8_t> source, int32_t& target) {
+        uint8_t raw = 0;
+        Deserialize(raw, source, target);
+        value = raw != 0;
+    }
+    static void Deserialize(int16_t& value, std::span<const uint8_t> source, int32_t& target) {
+        value = ReadLittleEndian<int16_t>(source, target);
+    }
+    static void Deserialize(int32_t& value, std::span<const uint8_t> source, int32_t& target) {
+        value = ReadLittleEndian<int32_t>(source, target);
+    }
+    static void Deserialize(float& value, std::span<const uint8_t> source, int32_t& target) {
+        value = ReadLittleEndian<float>(source, target);
+    }
     // Malformed UTF-8 becomes U+FFFD; a negative count is an error.
     static void Deserialize(std::string& value, std::span<const uint8_t> source, int32_t& target);
 
@@ -156,6 +202,81 @@ public:
     }
 
 private:
+    // The bytes a span of bits touches, and where it starts in the first of them.
+    struct BitSpan {
+        size_t first;   // first byte
+        size_t end;     // one past the last byte
+        int32_t shift;  // of the span's first bit in the first byte
+        uint64_t mask;  // the span's bits, counted from bit 0 of the first byte
+
+        // Fails for more than 32 bits and for a negative offset.
+        BitSpan(int32_t bitsAmount, int32_t offsetBits) {
+            if (bitsAmount > 32 || offsetBits < 0) Refuse(bitsAmount);
+            const auto offset = static_cast<size_t>(offsetBits);
+            first = offset / 8;
+            end = (offset + static_cast<size_t>(bitsAmount) + 7) / 8;
+            shift = offsetBits % 8;
+            mask = ((uint64_t{1} << bitsAmount) - 1) << shift;
+        }
+        [[noreturn]] static void Refuse(int32_t bitsAmount);
+    };
+
+    // The same a byte at a time, where fewer than eight bytes are left
+    // (`bits` already shifted into place). A span that runs past the array's
+    // end stops there as a bit-by-bit walk would: the bytes inside are
+    // written (or read), the offset moves past their bits, and the access fails.
+    static void WriteBitsNearEnd(uint64_t bits, int32_t bitsAmount, std::span<uint8_t> target,
+                                 int32_t& offsetBits);
+    static uint32_t ReadBitsNearEnd(int32_t bitsAmount, std::span<const uint8_t> source,
+                                    int32_t& offsetBits);
+
+    // Eight bytes as a little-endian word; the platforms are little-endian.
+    static_assert(std::endian::native == std::endian::little);
+    static uint64_t LoadWord(const uint8_t* bytes) {
+        uint64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
+    static void StoreWord(uint8_t* bytes, uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
+
+    // Start of a span of `count` bytes at index, or an out-of-range error.
+    static size_t Checked(size_t size, int32_t index, size_t count) {
+        if (index < 0 || static_cast<size_t>(index) > size ||
+            size - static_cast<size_t>(index) < count)
+            ThrowOutOfRange();
+        return static_cast<size_t>(index);
+    }
+    [[noreturn]] static void ThrowOutOfRange();
+
+    // The unsigned integer of a 2- or 4-byte field's bits.
+    template <class T>
+    using BitsOf = std::conditional_t<sizeof(T) == 2, uint16_t, uint32_t>;
+
+    template <class T>
+    static void WriteLittleEndian(T value, std::span<uint8_t> target, int32_t& offset) {
+        static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+        const size_t at = Checked(target.size(), offset, sizeof(T));
+        BitsOf<T> bits;
+        std::memcpy(&bits, &value, sizeof(T));
+        for (size_t i = 0; i < sizeof(T); ++i)
+            target[at + i] = static_cast<uint8_t>(bits >> (8 * i));
+        offset += static_cast<int32_t>(sizeof(T));
+    }
+
+    template <class T>
+    static T ReadLittleEndian(std::span<const uint8_t> source, int32_t& offset) {
+        static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+        using Bits = BitsOf<T>;
+        const size_t at = Checked(source.size(), offset, sizeof(T));
+        Bits bits = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bits |= static_cast<Bits>(static_cast<Bits>(source[at + i]) << (8 * i));
+        T value;
+        std::memcpy(&value, &bits, sizeof(T));
+        offset += static_cast<int32_t>(sizeof(T));
+        return value;
+    }
+
     // The count byte of a collection; more than 255 entries cannot travel.
     static uint8_t CollectionCount(size_t count, const char* paramName);
 };

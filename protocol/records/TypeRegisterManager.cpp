@@ -8,18 +8,26 @@ using Serialization::ClientServerSerializer;
 
 namespace {
 
-using Writer = void (ClientServerSerializer::*)(const CustomValue&, std::vector<uint8_t>&) const;
+using ArrayWriter = void (ClientServerSerializer::*)(const CustomValue&,
+                                                     std::vector<uint8_t>&) const;
+using FrameWriter = void (ClientServerSerializer::*)(const CustomValue&, std::span<uint8_t>,
+                                                     int32_t&) const;
 using Reader = CustomValue (ClientServerSerializer::*)(std::span<const uint8_t>, int32_t&) const;
 
 // The serializer has no state, so each handler keeps its own copy of it.
 template <class Record>
 void RegisterRow(ITypeRegister& typeRegister, const ClientServerSerializer& serializer,
-                 uint8_t typeCode, Writer writer, Reader reader) {
+                 uint8_t typeCode, ArrayWriter toBytes, FrameWriter intoFrame, Reader reader) {
     typeRegister.Register(
         CustomType::Of<Record>(), typeCode,
-        [serializer, writer](const CustomValue& value, std::vector<uint8_t>& bytes) {
-            (serializer.*writer)(value, bytes);
-        },
+        SerializeTypeHandler{
+            [serializer, toBytes](const CustomValue& value, std::vector<uint8_t>& bytes) {
+                (serializer.*toBytes)(value, bytes);
+            },
+            [serializer, intoFrame](const CustomValue& value, std::span<uint8_t> target,
+                                    int32_t& index) {
+                (serializer.*intoFrame)(value, target, index);
+            }},
         [serializer, reader](std::span<const uint8_t> bytes, int32_t& index) {
             return (serializer.*reader)(bytes, index);
         });
@@ -27,39 +35,33 @@ void RegisterRow(ITypeRegister& typeRegister, const ClientServerSerializer& seri
 
 }  // namespace
 
+// One row of the table: the record type, its custom code, and the name its
+// writers and reader share in the serializer.
+#define VORNAK_ROW(Record, typeCode, Name)                                                         \
+    RegisterRow<Record>(_typeRegister, serializer, typeCode, &S::Name##ToBytes, &S::Name##ToBytes, \
+                        &S::BytesTo##Name)
+
 void TypeRegisterManager::RegisterAll(const ClientServerSerializer& serializer) {
     using S = ClientServerSerializer;
-    auto& r = _typeRegister;
-    const auto& s = serializer;
-    RegisterRow<engine::Vector2>(r, s, 0, &S::Vector2ToBytes, &S::BytesToVector2);
-    RegisterRow<engine::Vector3>(r, s, 1, &S::Vector3ToBytes, &S::BytesToVector3);
-    RegisterRow<engine::Vector4>(r, s, 2, &S::Vector4ToBytes, &S::BytesToVector4);
-    RegisterRow<Input::InstantiateData>(r, s, 4, &S::InstantiateDataToBytes,
-                                        &S::BytesToInstantiateData);
-    RegisterRow<Input::InputData>(r, s, 5, &S::InputDataToBytes, &S::BytesToInputData);
-    RegisterRow<Input::NetworkTransformData>(r, s, 6, &S::NetworkTransformDataToBytes,
-                                             &S::BytesToNetworkTransformData);
-    RegisterRow<Input::CreatureInstantiateData>(r, s, 7, &S::PlayerInstantiateDataToBytes,
-                                                &S::BytesToPlayerInstantiateData);
-    RegisterRow<Status::PlayerStatus>(r, s, 8, &S::PlayerStatusToBytes, &S::BytesToPlayerStatus);
-    RegisterRow<Status::LeaderboardPlayerData>(r, s, 10, &S::LeaderboardPlayerDataToBytes,
-                                               &S::BytesToLeaderboardPlayerData);
-    RegisterRow<Input::MapObjectData>(r, s, 11, &S::MapObjectDataToBytes, &S::BytesToMapObjectData);
-    RegisterRow<Input::PlayerProgressData>(r, s, 12, &S::PlayerProgressDataToBytes,
-                                           &S::BytesToPlayerProgressData);
-    RegisterRow<Input::SimpleProjectileTransformData>(r, s, 20,
-                                                      &S::SimpleProjectileTransformDataToBytes,
-                                                      &S::BytesToSimpleProjectileTransformData);
-    RegisterRow<Input::AbilitiesUpgradeData>(r, s, 40, &S::AbilitiesUpgradeDataToBytes,
-                                             &S::BytesToAbilitiesUpgradeData);
-    RegisterRow<Input::AbilityUpgradeData>(r, s, 41, &S::AbilityUpgradeDataToBytes,
-                                           &S::BytesToAbilityUpgradeData);
-    RegisterRow<Input::SkinsSelectData>(r, s, 50, &S::SkinsSelectDataToBytes,
-                                        &S::BytesToSkinsSelectData);
-    RegisterRow<Input::SkinSelectData>(r, s, 51, &S::SkinSelectDataToBytes,
-                                       &S::BytesToSkinSelectData);
-    RegisterRow<Debug::PhysicsColliderInfo>(r, s, 255, &S::PhysicsColliderInfoToBytes,
-                                            &S::BytesToPhysicsColliderInfo);
+    VORNAK_ROW(engine::Vector2, 0, Vector2);
+    VORNAK_ROW(engine::Vector3, 1, Vector3);
+    VORNAK_ROW(engine::Vector4, 2, Vector4);
+    VORNAK_ROW(Input::InstantiateData, 4, InstantiateData);
+    VORNAK_ROW(Input::InputData, 5, InputData);
+    VORNAK_ROW(Input::NetworkTransformData, 6, NetworkTransformData);
+    VORNAK_ROW(Input::CreatureInstantiateData, 7, PlayerInstantiateData);
+    VORNAK_ROW(Status::PlayerStatus, 8, PlayerStatus);
+    VORNAK_ROW(Status::LeaderboardPlayerData, 10, LeaderboardPlayerData);
+    VORNAK_ROW(Input::MapObjectData, 11, MapObjectData);
+    VORNAK_ROW(Input::PlayerProgressData, 12, PlayerProgressData);
+    VORNAK_ROW(Input::SimpleProjectileTransformData, 20, SimpleProjectileTransformData);
+    VORNAK_ROW(Input::AbilitiesUpgradeData, 40, AbilitiesUpgradeData);
+    VORNAK_ROW(Input::AbilityUpgradeData, 41, AbilityUpgradeData);
+    VORNAK_ROW(Input::SkinsSelectData, 50, SkinsSelectData);
+    VORNAK_ROW(Input::SkinSelectData, 51, SkinSelectData);
+    VORNAK_ROW(Debug::PhysicsColliderInfo, 255, PhysicsColliderInfo);
 }
+
+#undef VORNAK_ROW
 
 }  // namespace Vornak::Common::Protocol::Types

@@ -31,6 +31,8 @@ void ByteSerializer::Deserialize(std::string& value, std::span<const std::uint8_
     offset += count;
 }
 
+void ByteSerializer::ThrowOutOfRange() { throw base::IndexOutOfRangeException(); }
+
 void ByteSerializer::CopyBytes(std::span<const std::uint8_t> from, std::span<std::uint8_t> to,
                                std::int32_t& fromOffset, std::int32_t& toOffset) {
     CheckRange(from.size(), fromOffset, 0);

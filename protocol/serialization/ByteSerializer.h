@@ -217,11 +217,14 @@ public:
     static void CheckRange(std::size_t size, std::int32_t offset, std::size_t width) {
         if (offset < 0 || static_cast<std::size_t>(offset) > size ||
             size - static_cast<std::size_t>(offset) < width) {
-            throw base::IndexOutOfRangeException();
+            ThrowOutOfRange();
         }
     }
 
 private:
+    // Out of line, so that the check stays small enough to inline into every writer.
+    [[noreturn]] static void ThrowOutOfRange();
+
     template <int Width>
     static void WriteLittleEndian(std::uint64_t value, std::span<std::uint8_t> target,
                                   std::int32_t& offset) {

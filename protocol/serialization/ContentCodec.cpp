@@ -34,18 +34,25 @@ void ContentCodec::ReadParameters(std::span<const std::uint8_t> data, std::int32
     }
 }
 
+// Simple values and records, the kinds nearly every parameter has, take the
+// short way; null and collections the general one.
 void ContentCodec::WriteContent(const TypedValue& content, std::span<std::uint8_t> data,
                                 std::int32_t& index, bool withSignature) const {
-    const TypeCode code = content.Code();
-    const bool simple = content.VisitSimple([&](const auto& value) {
-        if (withSignature) WriteCode(code, data, index);
+    const bool simple = content.VisitSimple([&]<class T>(const T& value) {
+        if (withSignature) WriteCode(SimpleTypeCodeOf<T>(), data, index);
         ByteSerializer::Serialize(value, data, index);
     });
     if (simple) return;
+    if (const auto* custom = content.TryGet<CustomValue>()) {
+        return session_.SerializeCustomValue(*custom, withSignature, data, index);
+    }
+    WriteStructured(content, data, index, withSignature);
+}
+
+void ContentCodec::WriteStructured(const TypedValue& content, std::span<std::uint8_t> data,
+                                   std::int32_t& index, bool withSignature) const {
+    const TypeCode code = content.Code();
     switch (code) {
-        case TypeCode::customType:
-            session_.SerializeCustomValue(content.Get<CustomValue>(), withSignature, data, index);
-            return;
         case TypeCode::arrayType: {
             const auto& array = content.Get<TypedArray>();
             if (withSignature) {

@@ -46,6 +46,9 @@ public:
                             int depth) const;
 
 private:
+    // Null, arrays, lists and dictionaries.
+    void WriteStructured(const TypedValue& content, std::span<std::uint8_t> data,
+                         std::int32_t& index, bool withSignature) const;
     template <class Sequence>
     void WriteSequence(const Sequence& sequence, std::span<std::uint8_t> data,
                        std::int32_t& index) const;

@@ -27,7 +27,7 @@ constexpr const char* kInvalidTypeCode = "Invalid type code or not simple type. 
 SerializationTypeRegister::SerializationTypeRegister() { _byteToCustomDataDictionary.fill(-1); }
 
 void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t typeCode,
-                                                   SerializeIntoHandler serializeHandler,
+                                                   WriteHandler serializeHandler,
                                                    DeserializeHandler deserializeHandler) {
     const Session session = Lock();
     // Both keys are checked before either table changes, so a refused
@@ -38,6 +38,24 @@ void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t
         static_cast<std::int16_t>(_typeToCustomDataDictionary.size());
     _typeToCustomDataDictionary.push_back(CustomTypeData{
         type, typeCode, std::move(serializeHandler), std::move(deserializeHandler)});
+}
+
+// The writer fills the register's reused array (under the lock, as every
+// writer runs), which is then copied into the frame.
+void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t typeCode,
+                                                   SerializeIntoHandler serializeHandler,
+                                                   DeserializeHandler deserializeHandler) {
+    RegisterCustomType(
+        type, typeCode,
+        WriteHandler([this, writer = std::move(serializeHandler)](
+                         const CustomValue& value, std::span<std::uint8_t> data,
+                         std::int32_t& index) {
+            writerBytes_.clear();
+            writer(value, writerBytes_);
+            std::int32_t from = 0;
+            ByteSerializer::CopyBytes(writerBytes_, data, from, index);
+        }),
+        std::move(deserializeHandler));
 }
 
 void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t typeCode,
@@ -153,11 +171,7 @@ void SerializationTypeRegister::Session::SerializeCustomValue(const CustomValue&
         ByteSerializer::Serialize(static_cast<std::uint8_t>(TypeCode::customType), data, index);
         ByteSerializer::Serialize(registered->typeCode, data, index);
     }
-    std::vector<std::uint8_t>& bytes = register_->writerBytes_;
-    bytes.clear();
-    registered->serialize(content, bytes);
-    std::int32_t from = 0;
-    ByteSerializer::CopyBytes(bytes, data, from, index);
+    registered->serialize(content, data, index);
 }
 
 CustomValue SerializationTypeRegister::Session::DeserializeCustomType(

@@ -38,6 +38,11 @@ public:
     // from index 0. The register copies the bytes into the frame.
     using SerializeIntoHandler =
         std::function<void(const CustomValue& value, std::vector<std::uint8_t>& bytes)>;
+    // The same straight into the frame, without the copy: writes exactly the
+    // record's encoding into `data` from `index` and leaves `index` just past
+    // it. A record that does not fit fails with IndexOutOfRangeException.
+    using WriteHandler = std::function<void(const CustomValue& value, std::span<std::uint8_t> data,
+                                            std::int32_t& index)>;
     // Reads one record from the whole frame at `index` and leaves `index` just
     // past it. Reads past the end of `data` fail with IndexOutOfRangeException.
     using DeserializeHandler =
@@ -46,7 +51,7 @@ public:
     struct CustomTypeData {
         CustomType type;
         std::uint8_t typeCode;
-        SerializeIntoHandler serialize;
+        WriteHandler serialize;
         DeserializeHandler deserialize;
     };
 
@@ -86,6 +91,8 @@ public:
 
     // Fails with the duplicate-key error when the type or the code is taken;
     // a refused registration changes nothing.
+    void RegisterCustomType(CustomType type, std::uint8_t typeCode, WriteHandler serializeHandler,
+                            DeserializeHandler deserializeHandler);
     void RegisterCustomType(CustomType type, std::uint8_t typeCode,
                             SerializeIntoHandler serializeHandler,
                             DeserializeHandler deserializeHandler);
@@ -134,7 +141,7 @@ private:
     std::array<std::int16_t, 256> _byteToCustomDataDictionary;
     // The last type found: frames mostly carry runs of one record type.
     mutable std::size_t lastFound_ = 0;
-    // The writers' output, reused under the lock.
+    // The output of writers that do not write into the frame, reused under the lock.
     mutable std::vector<std::uint8_t> writerBytes_;
 };
 

@@ -17,16 +17,21 @@ using Change = Input::NetworkTransformData::ChangeFlags;
 
 const ClientServerSerializer serializer;
 
-// One record's writer and reader through the serializer's whole-record pair.
+// One record's writer and reader through the serializer's whole-record pair,
+// and its writer into a frame.
 struct Codec {
     std::function<Bytes(const CustomValue&)> write;
     std::function<CustomValue(std::span<const uint8_t>, int32_t&)> read;
+    std::function<void(const CustomValue&, std::span<uint8_t>, int32_t&)> writeInto;
 };
 
-#define CODEC(Name)                                                                               \
-    Codec {                                                                                       \
-        [](const CustomValue& v) { return serializer.Name##ToBytes(v); },                         \
-            [](std::span<const uint8_t> b, int32_t& i) { return serializer.BytesTo##Name(b, i); } \
+#define CODEC(Name)                                                                                \
+    Codec {                                                                                        \
+        [](const CustomValue& v) { return serializer.Name##ToBytes(v); },                          \
+            [](std::span<const uint8_t> b, int32_t& i) { return serializer.BytesTo##Name(b, i); }, \
+            [](const CustomValue& v, std::span<uint8_t> f, int32_t& i) {                           \
+                serializer.Name##ToBytes(v, f, i);                                                 \
+            }                                                                                      \
     }
 
 struct GoldenCase {
@@ -218,6 +223,29 @@ TEST(ClientServerSerializerTest, EveryTruncationFailsOutOfRange) {
             int32_t index = 0;
             EXPECT_THROW(c.codec.read(cut, index), base::IndexOutOfRangeException);
         }
+    }
+}
+
+// Into a frame that holds other bytes: the record's own bytes, padding bits
+// zero, everything around it as it was; a frame too short takes nothing.
+TEST(ClientServerSerializerTest, TheFrameWriterPutsTheSameBytesIntoAFrame) {
+    for (const GoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.name);
+        const auto size = static_cast<std::ptrdiff_t>(c.bytes.size());
+        const Bytes before(static_cast<size_t>(size) + 12, 0xA5);
+        Bytes frame = before;
+        int32_t index = 3;
+        c.codec.writeInto(c.record, frame, index);
+        EXPECT_EQ(index, 3 + size);
+        EXPECT_EQ(Bytes(frame.begin() + 3, frame.begin() + index), c.bytes);
+        EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 3), Bytes(3, 0xA5));
+        EXPECT_EQ(Bytes(frame.begin() + index, frame.end()), Bytes(9, 0xA5));
+
+        Bytes tooShort(static_cast<size_t>(size) + 2, 0xA5);
+        index = 3;
+        EXPECT_THROW(c.codec.writeInto(c.record, tooShort, index), base::IndexOutOfRangeException);
+        EXPECT_EQ(index, 3);
+        EXPECT_EQ(tooShort, Bytes(static_cast<size_t>(size) + 2, 0xA5));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Exceptions.h"
@@ -28,7 +29,7 @@ public:
         ++calls;
         target_.RegisterCustomType(
             type, typeCode,
-            SerializationTypeRegister::SerializeIntoHandler(std::move(serializeHandler)),
+            SerializationTypeRegister::WriteHandler(std::move(serializeHandler.intoFrame)),
             SerializationTypeRegister::DeserializeHandler(std::move(deserializeHandler)));
     }
     int calls = 0;
@@ -94,6 +95,35 @@ TEST(TypeRegisterManagerTest, AllSeventeenRecordsTravelUnderTheirCodes) {
     int32_t index = 0;
     types.SerializeCustomValue(Table()[4].sample, true, frame, index);
     EXPECT_EQ(frame, (Bytes{0xFF, 0x05, 0x64, 0x00, 0x80, 0x05}));
+}
+
+// Keeps what it is handed, to call the handlers directly.
+class RecordingRegister : public ITypeRegister {
+public:
+    void Register(CustomType, uint8_t typeCode, SerializeTypeHandler serializeHandler,
+                  DeserializeTypeHandler) override {
+        writers.emplace_back(typeCode, std::move(serializeHandler));
+    }
+    std::vector<std::pair<uint8_t, SerializeTypeHandler>> writers;
+};
+
+TEST(TypeRegisterManagerTest, BothFormsOfEveryWriterGiveTheSameBytes) {
+    RecordingRegister recording;
+    TypeRegisterManager(recording).RegisterAll(ClientServerSerializer());
+    const std::vector<Row> table = Table();
+    ASSERT_EQ(recording.writers.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto& [code, writer] = recording.writers[i];
+        SCOPED_TRACE(std::to_string(code));
+        EXPECT_EQ(code, table[i].code);
+        Bytes array;
+        writer.toBytes(table[i].sample, array);
+        Bytes frame(array.size() + 1, 0xEE);
+        int32_t index = 1;
+        writer.intoFrame(table[i].sample, frame, index);
+        EXPECT_EQ(index, static_cast<int32_t>(frame.size()));
+        EXPECT_EQ(Bytes(frame.begin() + 1, frame.end()), array);
+    }
 }
 
 TEST(TypeRegisterManagerTest, CodesOutsideTheTableAreNotRegistered) {

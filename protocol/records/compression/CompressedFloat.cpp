@@ -24,8 +24,4 @@ void CompressedFloat::Decompress(std::span<const uint8_t> source, int32_t& offse
     offsetBytes += GetCompressedSize();
 }
 
-int32_t CompressedFloat::GetCompressedSize() const {
-    return CompressionHelper::GetSizeInBytesToFit(settings_.valueBits);
-}
-
 }  // namespace Vornak::Common::Compression

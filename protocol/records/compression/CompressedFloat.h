@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "protocol/records/compression/CompressionHelper.h"
+
 namespace Vornak::Common::Compression {
 
 class CompressedFloat {
@@ -30,7 +32,9 @@ public:
     // of the last byte keep what the array held.
     void Compress(std::span<uint8_t> target, int32_t& offsetBytes) const;
     void Decompress(std::span<const uint8_t> source, int32_t& offsetBytes);
-    int32_t GetCompressedSize() const;
+    int32_t GetCompressedSize() const {
+        return CompressionHelper::GetSizeInBytesToFit(settings_.valueBits);
+    }
 
     friend bool operator==(const CompressedFloat&, const CompressedFloat&) = default;
 

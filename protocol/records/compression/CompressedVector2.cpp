@@ -27,17 +27,15 @@ void CompressedVector2::Compress(std::span<uint8_t> target, int32_t& offsetBytes
         const float larger = xLarger ? value_.x : value_.y;
         const Vector2Component component = xLarger ? Vector2Component::x : Vector2Component::y;
         const Vector2Sign sign = larger >= 0.0f ? Vector2Sign::plus : Vector2Sign::minus;
-        ProtocolHelper::WriteBits(static_cast<uint32_t>(component), 1, target, offsetBits);
-        ProtocolHelper::WriteBits(static_cast<uint32_t>(sign), 1, target, offsetBits);
-        if (xLarger) {
-            ProtocolHelper::WriteBits(
-                CompressionHelper::QuantizeFloat(s.yValueBits, value_.y, s.yRangeFrom, s.yRangeTo),
-                s.yValueBits, target, offsetBits);
-        } else {
-            ProtocolHelper::WriteBits(
-                CompressionHelper::QuantizeFloat(s.xValueBits, value_.x, s.xRangeFrom, s.xRangeTo),
-                s.xValueBits, target, offsetBits);
-        }
+        // The axis bit, then the sign bit.
+        const uint32_t head = static_cast<uint32_t>(component) | static_cast<uint32_t>(sign) << 1;
+        ProtocolHelper::WriteBits(head, 2, target, offsetBits);
+        // The smaller component, with its own range and bit count.
+        const uint32_t code = xLarger ? CompressionHelper::QuantizeFloat(s.yValueBits, value_.y,
+                                                                         s.yRangeFrom, s.yRangeTo)
+                                      : CompressionHelper::QuantizeFloat(s.xValueBits, value_.x,
+                                                                         s.xRangeFrom, s.xRangeTo);
+        ProtocolHelper::WriteBits(code, xLarger ? s.yValueBits : s.xValueBits, target, offsetBits);
     }
     offsetBytes += GetCompressedSize();
 }
@@ -51,9 +49,9 @@ void CompressedVector2::Decompress(std::span<const uint8_t> source, int32_t& off
         value_ = {CompressionHelper::DequantizeFloat(s.xValueBits, x, s.xRangeFrom, s.xRangeTo),
                   CompressionHelper::DequantizeFloat(s.yValueBits, y, s.yRangeFrom, s.yRangeTo)};
     } else {
-        const auto component =
-            static_cast<Vector2Component>(ProtocolHelper::ReadBits(1, source, offsetBits));
-        const auto sign = static_cast<Vector2Sign>(ProtocolHelper::ReadBits(1, source, offsetBits));
+        const uint32_t head = ProtocolHelper::ReadBits(2, source, offsetBits);
+        const auto component = static_cast<Vector2Component>(head & 1u);
+        const auto sign = static_cast<Vector2Sign>(head >> 1);
         const bool xLarger = component == Vector2Component::x;
         float smaller;
         if (xLarger) {
@@ -71,13 +69,6 @@ void CompressedVector2::Decompress(std::span<const uint8_t> source, int32_t& off
         value_ = xLarger ? engine::Vector2{larger, smaller} : engine::Vector2{smaller, larger};
     }
     offsetBytes += GetCompressedSize();
-}
-
-int32_t CompressedVector2::GetCompressedSize() const {
-    // A unit code carries the axis and sign bits and whichever component is smaller.
-    const int32_t bits = settings_.isUnit ? 2 + std::max(settings_.xValueBits, settings_.yValueBits)
-                                          : settings_.xValueBits + settings_.yValueBits;
-    return CompressionHelper::GetSizeInBytesToFit(bits);
 }
 
 }  // namespace Vornak::Common::Compression

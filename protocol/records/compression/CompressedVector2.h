@@ -3,10 +3,12 @@
 // pack x then y bit-contiguously; unit settings send a direction as the
 // larger component's axis and sign plus the smaller component.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
 #include "engine/math/Vector2.h"
+#include "protocol/records/compression/CompressionHelper.h"
 
 namespace Vornak::Common::Compression {
 
@@ -43,7 +45,13 @@ public:
     // the setting gives, whatever the bits used.
     void Compress(std::span<uint8_t> target, int32_t& offsetBytes) const;
     void Decompress(std::span<const uint8_t> source, int32_t& offsetBytes);
-    int32_t GetCompressedSize() const;
+    int32_t GetCompressedSize() const {
+        // A unit code carries the axis and sign bits and whichever component is smaller.
+        const int32_t bits = settings_.isUnit
+                                 ? 2 + std::max(settings_.xValueBits, settings_.yValueBits)
+                                 : settings_.xValueBits + settings_.yValueBits;
+        return CompressionHelper::GetSizeInBytesToFit(bits);
+    }
 
     friend bool operator==(const CompressedVector2& a, const CompressedVector2& b) {
         return a.value_.x == b.value_.x && a.value_.y == b.value_.y && a.settings_ == b.settings_;
