@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/EnumFlags.h"
 #include "base/FieldTable.h"
 #include "base/TimeSpan.h"
 
@@ -53,12 +54,7 @@ enum class DateTimeStyles : unsigned {
     RoundtripKind = 128,
 };
 
-constexpr DateTimeStyles operator|(DateTimeStyles a, DateTimeStyles b) noexcept {
-    return static_cast<DateTimeStyles>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-constexpr DateTimeStyles operator&(DateTimeStyles a, DateTimeStyles b) noexcept {
-    return static_cast<DateTimeStyles>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
-}
+VORNAK_FLAG_OPERATORS(DateTimeStyles)
 
 class DateTime {
 public:

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/EnumFlags.h"
 #include "base/NumberFormat.h"
 #include "base/NumberFormatInfo.h"
 
@@ -46,12 +47,7 @@ enum class NumberStyles : unsigned {
     Any = 511,
 };
 
-constexpr NumberStyles operator|(NumberStyles a, NumberStyles b) noexcept {
-    return static_cast<NumberStyles>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-constexpr NumberStyles operator&(NumberStyles a, NumberStyles b) noexcept {
-    return static_cast<NumberStyles>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
-}
+VORNAK_FLAG_OPERATORS(NumberStyles)
 
 template <typename T>
 concept ParsableNumber = FormattableInteger<T> || std::same_as<T, float> || std::same_as<T, double>;

@@ -40,7 +40,7 @@ struct Regex::Compiled {
 Regex::Regex(std::string_view pattern, RegexOptions options, std::uint32_t matchLimit)
     : pattern_(pattern), compiled_(std::make_unique<Compiled>()) {
     std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
-    if (HasOption(options, RegexOptions::IgnoreCase)) flags |= PCRE2_CASELESS;
+    if (HasFlag(options, RegexOptions::IgnoreCase)) flags |= PCRE2_CASELESS;
     int error = 0;
     PCRE2_SIZE offset = 0;
     compiled_->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()),

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/EnumFlags.h"
+
 namespace base {
 
 enum class RegexOptions : std::uint32_t {
@@ -19,12 +21,7 @@ enum class RegexOptions : std::uint32_t {
     IgnoreCase = 1,
 };
 
-constexpr RegexOptions operator|(RegexOptions a, RegexOptions b) {
-    return static_cast<RegexOptions>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
-}
-constexpr bool HasOption(RegexOptions set, RegexOptions option) {
-    return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(option)) != 0;
-}
+VORNAK_FLAG_OPERATORS(RegexOptions)
 
 enum class RegexOutcome {
     NoMatch,

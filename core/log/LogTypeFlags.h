@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/EnumFlags.h"
 #include "engine/log/LogType.h"
 
 namespace Quellix::Ostrel {
@@ -16,10 +17,7 @@ enum class LogTypeFlags : int32_t {
     Exception = 16,
 };
 
-constexpr LogTypeFlags operator|(LogTypeFlags a, LogTypeFlags b) {
-    return static_cast<LogTypeFlags>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
-}
-constexpr LogTypeFlags operator~(LogTypeFlags a) { return static_cast<LogTypeFlags>(~static_cast<int32_t>(a)); }
+VORNAK_FLAG_OPERATORS(LogTypeFlags)
 constexpr bool HasLogType(LogTypeFlags set, engine::LogType type) {
     const auto bit = static_cast<uint32_t>(type);
     return bit < 32 && ((static_cast<uint32_t>(set) >> bit) & 1u) != 0;

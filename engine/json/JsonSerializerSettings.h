@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "base/EnumFlags.h"
+
 namespace engine::json {
 
 enum class Formatting : std::uint8_t { None, Indented };
@@ -22,9 +24,7 @@ enum class DefaultValueHandling : std::uint8_t {
     Populate = 2,  // members missing from the text are set to their default when reading
     IgnoreAndPopulate = 3,
 };
-constexpr bool HasFlag(DefaultValueHandling value, DefaultValueHandling flag) {
-    return (static_cast<std::uint8_t>(value) & static_cast<std::uint8_t>(flag)) != 0;
-}
+VORNAK_FLAG_OPERATORS(DefaultValueHandling)
 
 enum class MissingMemberHandling : std::uint8_t { Ignore, Error };
 

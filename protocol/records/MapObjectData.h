@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/math/Vector2.h"
-#include "protocol/records/FlagOperators.h"
+#include "base/EnumFlags.h"
 #include "protocol/records/compression/CompressedVector2.h"
 
 namespace Vornak::Common::Input {

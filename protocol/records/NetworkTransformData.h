@@ -10,7 +10,7 @@
 #include "base/FieldTable.h"
 #include "engine/math/Vector2.h"
 #include "protocol/config/SkinID.h"
-#include "protocol/records/FlagOperators.h"
+#include "base/EnumFlags.h"
 #include "protocol/records/compression/CompressedFloat.h"
 #include "protocol/records/compression/CompressedVector2.h"
 

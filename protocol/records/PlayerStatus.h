@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/records/FlagOperators.h"
+#include "base/EnumFlags.h"
 
 namespace Vornak::Common::Status {
 

@@ -1,6 +1,11 @@
 #pragma once
-// Bitwise operators for the change-flag and bit-set enumerations of the
-// records, so a flag set reads like the original's [Flags] enumerations.
+// Bitwise operators for flag enumerations, so a set of flags reads like the
+// original's [Flags] enumerations. Use at the enumeration's namespace scope:
+//
+//   enum class Styles : unsigned { None = 0, A = 1, B = 2 };
+//   VORNAK_FLAG_OPERATORS(Styles)
+//
+// HasFlag is the runtime's: true when every bit of `flag` is set.
 
 #include <type_traits>
 
@@ -23,7 +28,4 @@
     }                                                                                 \
     constexpr E& operator|=(E& a, E b) { return a = a | b; }                          \
     constexpr E& operator&=(E& a, E b) { return a = a & b; }                          \
-    constexpr bool HasFlag(E value, E flag) {                                         \
-        using U = std::underlying_type_t<E>;                                          \
-        return (static_cast<U>(value) & static_cast<U>(flag)) != 0;                   \
-    }
+    constexpr bool HasFlag(E value, E flag) { return (value & flag) == flag; }
