@@ -37,8 +37,8 @@ class AdvanceIterator;
 template <class K, class V>
 class HashMap {
 public:
-    static constexpr int32_t MARK = INT32_MIN;
-    static constexpr int32_t HASH_BITS = 0x7FFFFFFF;
+    static constexpr int32_t MARK = detail::kBucketMark;
+    static constexpr int32_t HASH_BITS = detail::kBucketHashBits;
     static constexpr int32_t NO_LOOKUP = INT32_MIN;
 
     struct Bucket {
@@ -61,38 +61,32 @@ public:
     struct Sentinel {};
 
     // The all-zero record (or any that fails Check) means HashMapParams::Default.
-    explicit HashMap(const HashMapParams& parms = HashMapParams{}) {
+    explicit HashMap(const HashMapParams& parms = HashMapParams{}) : HashMap(parms, EntryRoom{0}) {}
+    explicit HashMap(int32_t capacity) : HashMap(HashMapParams(capacity)) {}
+    // Room for the keys and values of `count` entries, made with the buckets
+    // (for a filler that knows how many will come, as the JSON reader does):
+    // filling the map up to count then allocates and moves nothing. The
+    // buckets and the sizing are those of parms alone.
+    struct EntryRoom {
+        int32_t count;
+    };
+    HashMap(const HashMapParams& parms, EntryRoom room) {
         m_Params = parms.Check() ? parms : HashMapParams::Default();
-        Allocate(m_Params.StoredSize);
+        SetProbe(m_Params.StoredSize);
+        m_Slots = Slots(static_cast<size_t>(m_Size), static_cast<size_t>(room.count > 0 ? room.count : 0));
         m_LoadLimit = m_Params.CalcLoadLimit();
     }
-    explicit HashMap(int32_t capacity) : HashMap(HashMapParams(capacity)) {}
 
-    HashMap(const HashMap& other)
-        : m_Params(other.m_Params), m_KeyComparator(other.m_KeyComparator),
-          m_ValueComparator(other.m_ValueComparator), m_Hashes(other.m_Hashes),
-          m_Slots(other.m_Hashes.size()), m_Count(other.m_Count), m_Collisions(other.m_Collisions),
-          m_LoadLimit(other.m_LoadLimit), m_LongestChain(other.m_LongestChain),
-          m_Version(other.m_Version), m_CachedLookup(other.m_CachedLookup),
-          m_DefaultKeys(other.m_DefaultKeys), m_Size(other.m_Size), m_Probe(other.m_Probe),
-          m_ZeroHashed(other.m_ZeroHashed), m_ZeroCount(other.m_ZeroCount) {
-        for (size_t i = 0; i < m_Hashes.size(); ++i) {
-            if (!IsFree(static_cast<uint32_t>(i), m_Hashes[i])) {
-                m_Slots.Construct(i, other.m_Slots[i].Key, other.m_Slots[i].Value);
-            }
-        }
-    }
+    HashMap(const HashMap& other) = default;
     // A moved-from map is empty, with its parameters and comparators.
     HashMap(HashMap&& other) noexcept
-        : m_Params(other.m_Params), m_KeyComparator(other.m_KeyComparator),
-          m_ValueComparator(other.m_ValueComparator), m_Hashes(std::move(other.m_Hashes)),
-          m_Slots(std::move(other.m_Slots)), m_Count(std::exchange(other.m_Count, 0)),
-          m_Collisions(other.m_Collisions), m_LoadLimit(other.m_LoadLimit),
-          m_LongestChain(other.m_LongestChain), m_Version(other.m_Version),
-          m_CachedLookup(other.m_CachedLookup), m_DefaultKeys(other.m_DefaultKeys),
-          m_Size(other.m_Size), m_Probe(other.m_Probe), m_ZeroHashed(std::move(other.m_ZeroHashed)),
-          m_ZeroCount(std::exchange(other.m_ZeroCount, 0)) {
-        other.m_Hashes.clear();
+        : m_Count(std::exchange(other.m_Count, 0)), m_Size(other.m_Size), m_Slots(std::move(other.m_Slots)),
+          m_Params(other.m_Params), m_KeyComparator(other.m_KeyComparator),
+          m_ValueComparator(other.m_ValueComparator), m_Collisions(other.m_Collisions),
+          m_LoadLimit(other.m_LoadLimit), m_LongestChain(other.m_LongestChain),
+          m_Version(other.m_Version), m_CachedLookup(other.m_CachedLookup),
+          m_DefaultKeys(other.m_DefaultKeys), m_Probe(other.m_Probe) {
+        other.m_Slots = Slots();
         other.m_Size = 0;
         other.m_LoadLimit = 0;
         other.m_LongestChain = 0;
@@ -102,13 +96,12 @@ public:
         Swap(other);
         return *this;
     }
-    ~HashMap() { DestroyOccupied(); }
+    ~HashMap() = default;
 
     void Swap(HashMap& other) noexcept {
         std::swap(m_Params, other.m_Params);
         std::swap(m_KeyComparator, other.m_KeyComparator);
         std::swap(m_ValueComparator, other.m_ValueComparator);
-        std::swap(m_Hashes, other.m_Hashes);
         std::swap(m_Slots, other.m_Slots);
         std::swap(m_Count, other.m_Count);
         std::swap(m_Collisions, other.m_Collisions);
@@ -119,8 +112,6 @@ public:
         std::swap(m_DefaultKeys, other.m_DefaultKeys);
         std::swap(m_Size, other.m_Size);
         std::swap(m_Probe, other.m_Probe);
-        std::swap(m_ZeroHashed, other.m_ZeroHashed);
-        std::swap(m_ZeroCount, other.m_ZeroCount);
     }
 
     // Settings. nullptr means Comparator<K>::Default().
@@ -150,28 +141,26 @@ public:
     // A copy of one bucket, for diagnostics.
     Bucket BucketAt(int32_t index) const {
         const auto i = static_cast<size_t>(index);
-        if (IsFree(static_cast<uint32_t>(index), m_Hashes[i])) return Bucket{m_Hashes[i], K{}, V{}};
-        return Bucket{m_Hashes[i], m_Slots[i].Key, m_Slots[i].Value};
+        if (m_Slots.IsFree(i)) return Bucket{m_Slots.Dirty(i), K{}, V{}};
+        return Bucket{m_Slots.Dirty(i), m_Slots.At(i).Key, m_Slots.At(i).Value};
     }
-    bool IsFreeAt(int32_t index) const {
-        return IsFree(static_cast<uint32_t>(index), m_Hashes[static_cast<size_t>(index)]);
-    }
+    bool IsFreeAt(int32_t index) const { return m_Slots.IsFree(static_cast<size_t>(index)); }
 
     // Lookup ---------------------------------------------------------------
 
     // The indexer get: the stored value, or the default value when absent.
     const V& operator[](const K& key) const {
         const int32_t i = FindBucket(key);
-        return i >= 0 ? m_Slots[static_cast<size_t>(i)].Value : DefaultValue();
+        return i >= 0 ? m_Slots.At(static_cast<size_t>(i)).Value : DefaultValue();
     }
     // nullptr when absent.
     const V* FindPtr(const K& key) const {
         const int32_t i = FindBucket(key);
-        return i >= 0 ? &m_Slots[static_cast<size_t>(i)].Value : nullptr;
+        return i >= 0 ? &m_Slots.At(static_cast<size_t>(i)).Value : nullptr;
     }
     bool Find(const K& key, V& value) const {
         const int32_t i = FindBucket(key);
-        value = i >= 0 ? m_Slots[static_cast<size_t>(i)].Value : V{};
+        value = i >= 0 ? m_Slots.At(static_cast<size_t>(i)).Value : V{};
         return i >= 0;
     }
     bool TryGetValue(const K& key, V& value) const { return Find(key, value); }
@@ -181,7 +170,7 @@ public:
         const int32_t i = FindBucket(pair.first);
         if (i < 0) return false;
         return m_ValueComparator == nullptr ||
-               m_ValueComparator->Equals(pair.second, m_Slots[static_cast<size_t>(i)].Value);
+               m_ValueComparator->Equals(pair.second, m_Slots.At(static_cast<size_t>(i)).Value);
     }
 
     // Insertion ------------------------------------------------------------
@@ -216,10 +205,10 @@ public:
         preexisting = val;
         int32_t i;
         if (TryInsert(key, val, false, i)) return true;
-        if (i < 0 || IsFree(static_cast<uint32_t>(i), m_Hashes[static_cast<size_t>(i)])) {
+        if (i < 0 || m_Slots.IsFree(static_cast<size_t>(i))) {
             return std::nullopt;
         }
-        preexisting = m_Slots[static_cast<size_t>(i)].Value;
+        preexisting = m_Slots.At(static_cast<size_t>(i)).Value;
         return false;
     }
     // Insert or overwrite; true when the map changed.
@@ -233,7 +222,7 @@ public:
     bool Remap(const K& key, VV&& value) {
         const int32_t i = FindBucket(key);
         if (i < 0) return false;
-        m_Slots[static_cast<size_t>(i)].Value = std::forward<VV>(value);
+        m_Slots.At(static_cast<size_t>(i)).Value = std::forward<VV>(value);
         BumpVersion();
         return true;
     }
@@ -267,7 +256,7 @@ public:
             oldVal = V{};
             return false;
         }
-        oldVal = std::move(m_Slots[static_cast<size_t>(i)].Value);
+        oldVal = std::move(m_Slots.At(static_cast<size_t>(i)).Value);
         SmearAt(static_cast<uint32_t>(i));
         --m_Count;
         BumpVersion();
@@ -277,7 +266,7 @@ public:
         const int32_t i = FindBucket(pair.first);
         if (i < 0) return false;
         if (m_ValueComparator != nullptr &&
-            !m_ValueComparator->Equals(pair.second, m_Slots[static_cast<size_t>(i)].Value)) {
+            !m_ValueComparator->Equals(pair.second, m_Slots.At(static_cast<size_t>(i)).Value)) {
             return false;
         }
         SmearAt(static_cast<uint32_t>(i));
@@ -315,6 +304,24 @@ public:
     using Iterator = detail::AdvanceIterator<Enumerator, Sentinel>;
     Iterator begin();
     Sentinel end() { return {}; }
+    // f(key, value) for every entry in the enumeration order, without an
+    // enumerator: for readers such as the JSON writer. f must not change the map.
+    template <class F>
+    void ForEachEntry(F&& f) const {
+        if (const Slot* entries = m_Slots.EntriesInBucketOrder()) {
+            // Falling bucket order is falling entry order: the buckets need no look.
+            for (auto e = static_cast<int64_t>(std::min<uint32_t>(m_Slots.UsedEntries(), static_cast<uint32_t>(m_Count))); e-- > 0;) {
+                f(entries[e].Key, entries[e].Value);
+            }
+            return;
+        }
+        int32_t left = m_Count;
+        for (int32_t i = m_Slots.PrevOccupied(m_Size - 1); i >= 0 && left > 0; i = m_Slots.PrevOccupied(i - 1)) {
+            const Slot& slot = m_Slots.At(static_cast<size_t>(i));
+            f(slot.Key, slot.Value);
+            --left;
+        }
+    }
 
     // Internal operations, public for diagnostics and tests ----------------
 
@@ -335,21 +342,16 @@ public:
     int32_t FindValue(const V& value) const;
     int32_t Grow();
     void Rehash(int32_t newSize);
+    // Lays the keys and values out in bucket order, so that ForEachEntry need
+    // not look at the buckets; any later insertion or removal ends that
+    // order. For a map filled once and then read (a parsed JSON object).
+    void OrderEntries() { m_Slots.OrderEntries(); }
 
 private:
     friend class Enumerator;
 
     using Slot = detail::HashMapSlot<K, V>;
     using Slots = detail::HashMapSlots<K, V>;
-
-    // Frees the slots of every occupied bucket (their hashes stay).
-    void DestroyOccupied() {
-        if constexpr (!Slots::kTrivial) {
-            for (size_t i = 0; i < m_Hashes.size(); ++i) {
-                if (!IsFree(static_cast<uint32_t>(i), m_Hashes[i])) m_Slots.Destroy(i);
-            }
-        }
-    }
 
     // Key rules inlined while the default comparator is in use.
     struct DefaultKeys {
@@ -402,42 +404,16 @@ private:
 
     void Allocate(int32_t size) {
         m_Size = size;
-        m_Hashes.assign(static_cast<size_t>(size), 0);
         m_Slots = Slots(static_cast<size_t>(size));
         m_Probe = Probe(static_cast<uint32_t>(size), m_Params.HashPrime);
-        m_ZeroHashed.clear();
-        m_ZeroCount = 0;
+    }
+    void SetProbe(int32_t size) {
+        m_Size = size;
+        m_Probe = Probe(static_cast<uint32_t>(size), m_Params.HashPrime);
     }
 
-    // Every bucket never used again, in the same arrays.
-    void ResetBuckets() {
-        DestroyOccupied();
-        std::fill(m_Hashes.begin(), m_Hashes.end(), 0);
-        m_ZeroHashed.clear();
-        m_ZeroCount = 0;
-    }
-
-    // Occupied buckets whose hash bits are 0 look like free ones; a side set
-    // of bits tells them apart (C++ keys have no null to mark a free slot).
-    bool ZeroBit(uint32_t i) const {
-        return i / 64 < m_ZeroHashed.size() && ((m_ZeroHashed[i / 64] >> (i % 64)) & 1u) != 0;
-    }
-    void SetZeroBit(uint32_t i) {
-        if (m_ZeroHashed.empty()) m_ZeroHashed.assign((static_cast<size_t>(m_Size) + 63) / 64, 0);
-        m_ZeroHashed[i / 64] |= uint64_t{1} << (i % 64);
-        ++m_ZeroCount;
-    }
-    bool IsFree(uint32_t i, int32_t dirtyHash) const {
-        return (dirtyHash & HASH_BITS) == 0 && (m_ZeroCount == 0 || !ZeroBit(i));
-    }
-    void SmearAt(uint32_t i) {
-        if ((m_Hashes[i] & HASH_BITS) == 0) {
-            m_ZeroHashed[i / 64] &= ~(uint64_t{1} << (i % 64));
-            --m_ZeroCount;
-        }
-        m_Hashes[i] &= MARK;
-        m_Slots.Destroy(i);
-    }
+    // Smear: the key and value go, the mark stays.
+    void SmearAt(uint32_t i) { m_Slots.Vacate(i); }
 
     template <class Rules, class KK, class VV>
     bool TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool overwrite, int32_t& i);
@@ -446,9 +422,7 @@ private:
 
     template <class KK, class VV>
     bool StoreAt(uint32_t target, int32_t hash31, KK&& key, VV&& val, int32_t& i) {
-        m_Hashes[target] = hash31 | (m_Hashes[target] & MARK);
-        m_Slots.Construct(target, std::forward<KK>(key), std::forward<VV>(val));
-        if (hash31 == 0) SetZeroBit(target);
+        m_Slots.Occupy(target, hash31, std::forward<KK>(key), std::forward<VV>(val));
         ++m_Count;
         BumpVersion();
         m_CachedLookup = i = static_cast<int32_t>(target);
@@ -457,7 +431,7 @@ private:
     template <class KK, class VV>
     bool OverwriteAt(uint32_t at, KK&& key, VV&& val, bool overwrite) {
         if (!overwrite) return false;
-        Slot& b = m_Slots[at];
+        Slot& b = m_Slots.At(at);
         if (m_ValueComparator != nullptr && m_ValueComparator->Equals(val, b.Value)) return false;
         b.Key = std::forward<KK>(key);
         b.Value = std::forward<VV>(val);
@@ -465,26 +439,34 @@ private:
         return true;
     }
 
-    // Places an entry along the probe sequence of the current array, marking
-    // the occupied buckets it passes. Returns (buckets newly marked, jumps).
-    std::pair<int32_t, int32_t> PlaceIn(int32_t hash31, K&& key, V&& value) {
+    // The free bucket where an entry goes along the probe sequence of the
+    // current array, marking the occupied buckets it passes (PlaceIn without
+    // the writing). The caller fills the bucket, and adds `marked` to the
+    // collisions and `jumps` to the longest chain.
+    struct Placement {
+        uint32_t at;
+        int32_t marked;
+        int32_t jumps;
+    };
+    Placement PlaceIn(int32_t hash31) {
         uint32_t i = m_Probe.Home(hash31);
         uint32_t jump = 0;
         int32_t marked = 0;
         int32_t jumps = 0;
-        while (!IsFree(i, m_Hashes[i])) {
-            if (m_Hashes[i] >= 0) {
-                m_Hashes[i] |= MARK;
+        while (!m_Slots.IsFree(i)) {
+            if (m_Slots.Dirty(i) >= 0) {
+                m_Slots.Mark(i);
                 ++marked;
             }
             if (jump == 0) jump = m_Probe.Jump(hash31);
             i = m_Probe.Next(i, jump);
             ++jumps;
         }
-        m_Hashes[i] = hash31 | (m_Hashes[i] & MARK);
-        m_Slots.Construct(i, std::move(key), std::move(value));
-        if (hash31 == 0) SetZeroBit(i);
-        return {marked, jumps};
+        return {i, marked, jumps};
+    }
+    void CountPlacement(const Placement& placed) {
+        m_Collisions += placed.marked;
+        if (placed.jumps > m_LongestChain) m_LongestChain = placed.jumps;
     }
 
     template <class KeyRange, class ValueIt>
@@ -504,24 +486,21 @@ private:
         return inserted;
     }
 
+    // What a walk reads lies first, together: the count, the size and the
+    // buckets' hash words, keys and values (HashMapSlots.h).
+    int32_t m_Count = 0;
+    int32_t m_Size = 0;
+    Slots m_Slots;
     HashMapParams m_Params;
     const IComparator<K>* m_KeyComparator = &Comparator<K>::Default();
     const IComparator<V>* m_ValueComparator = nullptr;
-    // The buckets, split: the hashes and marks that probing walks lie densely
-    // together, apart from the keys and values.
-    std::vector<int32_t> m_Hashes;
-    Slots m_Slots;
-    int32_t m_Count = 0;
     int32_t m_Collisions = 0;
     int32_t m_LoadLimit = 0;
     int32_t m_LongestChain = 0;
     int32_t m_Version = 0;
     mutable int32_t m_CachedLookup = NO_LOOKUP;
     bool m_DefaultKeys = true;
-    int32_t m_Size = 0;
     Probe m_Probe;
-    std::vector<uint64_t> m_ZeroHashed;
-    int32_t m_ZeroCount = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -544,9 +523,8 @@ bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool ov
     const int32_t hash31 = keys.Hash31(key);
     const int32_t cached = m_CachedLookup;
     if (cached >= 0) {
-        const int32_t dirty = m_Hashes[static_cast<size_t>(cached)];
-        if ((dirty & HASH_BITS) == hash31 && !IsFree(static_cast<uint32_t>(cached), dirty) &&
-            keys.Equals(key, m_Slots[static_cast<size_t>(cached)].Key)) {
+        const auto at = static_cast<size_t>(cached);
+        if (m_Slots.Holds(at, m_Slots.Dirty(at), hash31) && keys.Equals(key, m_Slots.At(at).Key)) {
             i = cached;
             return OverwriteAt(static_cast<uint32_t>(cached), std::forward<KK>(key),
                                std::forward<VV>(val), overwrite);
@@ -556,21 +534,20 @@ bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool ov
     uint32_t jump = 0;
     int64_t removed = -1;
     int32_t jumps = 0;
-    int32_t* const hashes = m_Hashes.data();
     for (;;) {
-        const int32_t dirty = hashes[idx];
-        if (IsFree(idx, dirty)) {
+        const int32_t dirty = m_Slots.Dirty(idx);
+        if (m_Slots.IsFree(idx, dirty)) {
             if (dirty == 0) {
                 const auto target = removed >= 0 ? static_cast<uint32_t>(removed) : idx;
                 return StoreAt(target, hash31, std::forward<KK>(key), std::forward<VV>(val), i);
             }
             if (removed < 0) removed = idx;
-        } else if ((dirty & HASH_BITS) == hash31 && keys.Equals(key, m_Slots[idx].Key)) {
+        } else if ((dirty & HASH_BITS) == hash31 && keys.Equals(key, m_Slots.At(idx).Key)) {
             m_CachedLookup = i = static_cast<int32_t>(idx);
             return OverwriteAt(idx, std::forward<KK>(key), std::forward<VV>(val), overwrite);
         }
         if (dirty >= 0) {
-            hashes[idx] = dirty | MARK;
+            m_Slots.Mark(idx);
             ++m_Collisions;
         }
         if (jump == 0) jump = m_Probe.Jump(hash31);
@@ -596,16 +573,13 @@ int32_t HashMap<K, V>::FindBucketWith(const Rules& keys, const K& key, int32_t h
     // The cached index is written here but read only by insertion (a test for a
     // key followed by writing it): reading it in every lookup would chain each
     // lookup to the one before, and probing finds the same bucket anyway.
-    const int32_t* const hashes = m_Hashes.data();
-    const Slot* const slots = m_Slots.data();
     if (hash31 < 0) hash31 = keys.Hash31(key);
     uint32_t idx = m_Probe.Home(hash31);
-    if constexpr (std::is_scalar_v<K> && Slots::kTrivial) {
+    if constexpr (std::is_scalar_v<K> && detail::kTrivialSlot<K, V>) {
         // Most hits lie in their home bucket: load its hash and key at once
-        // rather than one after the other.
-        const int32_t dirty = hashes[idx];
-        if (keys.Equals(key, slots[idx].Key) && (dirty & HASH_BITS) == hash31 &&
-            (hash31 != 0 || ZeroBit(idx))) {
+        // rather than one after the other (inline slots only).
+        const int32_t dirty = m_Slots.Dirty(idx);
+        if (keys.Equals(key, m_Slots.At(idx).Key) && m_Slots.Holds(idx, dirty, hash31)) {
             m_CachedLookup = static_cast<int32_t>(idx);
             return static_cast<int32_t>(idx);
         }
@@ -614,18 +588,14 @@ int32_t HashMap<K, V>::FindBucketWith(const Rules& keys, const K& key, int32_t h
     int32_t examined = 0;
     const int32_t limit = m_LongestChain + 1;
     for (; examined < limit; ++examined) {
-        const int32_t dirty = hashes[idx];
-        if ((dirty & HASH_BITS) == hash31) {
-            if (hash31 != 0 || ZeroBit(idx)) {
-                if (keys.Equals(key, slots[idx].Key)) {
-                    m_CachedLookup = static_cast<int32_t>(idx);
-                    return static_cast<int32_t>(idx);
-                }
-            } else if (dirty == 0) {
-                break;  // never used
+        const int32_t dirty = m_Slots.Dirty(idx);
+        if (m_Slots.Holds(idx, dirty, hash31)) {
+            if (keys.Equals(key, m_Slots.At(idx).Key)) {
+                m_CachedLookup = static_cast<int32_t>(idx);
+                return static_cast<int32_t>(idx);
             }
-        } else if (dirty == 0 && (m_ZeroCount == 0 || !ZeroBit(idx))) {
-            break;  // never used
+        } else if (m_Slots.NeverUsed(idx, dirty)) {
+            break;
         }
         if (jump == 0) jump = m_Probe.Jump(hash31);
         idx = m_Probe.Next(idx, jump);
@@ -640,9 +610,9 @@ int32_t HashMap<K, V>::FindValue(const V& value) const {
         m_ValueComparator != nullptr ? *m_ValueComparator : Comparator<V>::Default();
     int32_t seen = 0;
     for (uint32_t i = 0; seen < m_Count && i < static_cast<uint32_t>(m_Size); ++i) {
-        if (IsFree(i, m_Hashes[i])) continue;
+        if (m_Slots.IsFree(i)) continue;
         ++seen;
-        if (comparator.Equals(m_Slots[i].Value, value)) return static_cast<int32_t>(i);
+        if (comparator.Equals(m_Slots.At(i).Value, value)) return static_cast<int32_t>(i);
     }
     return -1;
 }
@@ -662,28 +632,28 @@ void HashMap<K, V>::Rehash(int32_t newSize) {
         ReportFixedResize(m_Size, newSize);
         return;
     }
+    // The new array first: if it cannot be had, the map stays as it was.
+    Slots fresh = Slots::Rebucketed(m_Slots, static_cast<size_t>(newSize));
+    Slots old = std::exchange(m_Slots, std::move(fresh));
+    const int32_t oldSize = m_Size;
+    SetProbe(newSize);
     m_Collisions = 0;
     m_LongestChain = 0;
     m_CachedLookup = -1;
     m_LoadLimit = m_Params.CalcLoadLimit(newSize);
-    const std::vector<int32_t> oldHashes = std::move(m_Hashes);
-    Slots old = std::move(m_Slots);
-    const int32_t oldSize = m_Size;
-    const std::vector<uint64_t> oldZero = std::move(m_ZeroHashed);
-    const bool oldHasZero = m_ZeroCount > 0;
-    Allocate(newSize);
     int32_t placed = 0;
     for (int32_t i = 0; i < oldSize; ++i) {
         const auto at = static_cast<size_t>(i);
-        const int32_t hash31 = oldHashes[at] & HASH_BITS;
-        if (hash31 == 0 && !(oldHasZero && ((oldZero[at / 64] >> (at % 64)) & 1u) != 0)) continue;
+        if (old.IsFree(at)) continue;
         if (placed < m_Count) {
-            const auto [marked, jumps] = PlaceIn(hash31, std::move(old[at].Key), std::move(old[at].Value));
-            m_Collisions += marked;
-            if (jumps > m_LongestChain) m_LongestChain = jumps;
+            const int32_t hash31 = old.Dirty(at) & HASH_BITS;
+            const Placement place = PlaceIn(hash31);
+            m_Slots.TakeOver(place.at, hash31, old, at);
+            CountPlacement(place);
             ++placed;
+        } else {
+            m_Slots.Discard(old, at);
         }
-        old.Destroy(at);
     }
     m_Count = placed;
 }
@@ -693,21 +663,22 @@ int32_t HashMap<K, V>::Union(const HashMap& other, bool overwrite) {
     if (&other == this || other.m_Count == 0) return 0;
     const int32_t before = m_Version;
     for (int32_t j = other.m_Size - 1; j >= 0; --j) {
-        const int32_t theirHash = other.m_Hashes[static_cast<size_t>(j)];
-        if (other.IsFree(static_cast<uint32_t>(j), theirHash)) continue;
-        const Slot& theirs = other.m_Slots[static_cast<size_t>(j)];
+        const auto at = static_cast<size_t>(j);
+        if (other.m_Slots.IsFree(at)) continue;
+        const int32_t theirHash = other.m_Slots.Dirty(at);
+        const Slot& theirs = other.m_Slots.At(at);
         if (m_KeyComparator->IsNone(theirs.Key)) continue;  // never store a key this map calls none
         const int32_t hash31 = theirHash & HASH_BITS;
         const int32_t i = FindBucket(theirs.Key, hash31);
         if (i < 0) {
             if (m_Count >= m_LoadLimit && Grow() <= m_Count) continue;
-            const auto [marked, jumps] = PlaceIn(hash31, K(theirs.Key), V(theirs.Value));
-            m_Collisions += marked;
-            if (jumps > m_LongestChain) m_LongestChain = jumps;
+            const Placement place = PlaceIn(hash31);
+            m_Slots.Occupy(place.at, hash31, theirs.Key, theirs.Value);
+            CountPlacement(place);
             ++m_Count;
             BumpVersion();
         } else if (overwrite) {
-            Slot& ours = m_Slots[static_cast<size_t>(i)];
+            Slot& ours = m_Slots.At(static_cast<size_t>(i));
             if (m_ValueComparator != nullptr && m_ValueComparator->Equals(theirs.Value, ours.Value)) {
                 continue;
             }
@@ -731,7 +702,7 @@ void HashMap<K, V>::ResetCapacity() {
     m_Collisions = 0;
     m_CachedLookup = -1;
     if (m_Size == m_Params.MinSize) {
-        ResetBuckets();
+        m_Slots.Clear();
     } else {
         Allocate(m_Params.MinSize);
     }
@@ -743,7 +714,7 @@ bool HashMap<K, V>::ClearNoAlloc() {
     m_Count = 0;
     m_Collisions = 0;
     m_LongestChain = 0;
-    ResetBuckets();
+    m_Slots.Clear();
     if (held) BumpVersion();
     return held;
 }

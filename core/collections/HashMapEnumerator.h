@@ -29,14 +29,7 @@ public:
         CheckModified();
         const HashMap& map = *m_Parent;
         // Positions past a shrunken array read as free buckets.
-        int32_t pos = m_Pos < map.m_Size ? m_Pos : map.m_Size - 1;
-        const int32_t* const hashes = map.m_Hashes.data();
-        if (map.m_ZeroCount == 0) {
-            while (pos >= 0 && (hashes[pos] & HASH_BITS) == 0) --pos;
-        } else {
-            while (pos >= 0 && map.IsFree(static_cast<uint32_t>(pos), hashes[pos])) --pos;
-        }
-        m_Pos = pos;
+        m_Pos = map.m_Slots.PrevOccupied(m_Pos < map.m_Size ? m_Pos : map.m_Size - 1);
         return m_Pos >= 0;
     }
 
@@ -56,9 +49,9 @@ public:
         HashMap& map = *m_Parent;
         if (m_Pos >= map.m_Size) return;
         const auto pos = static_cast<uint32_t>(m_Pos);
-        if (map.IsFree(pos, map.m_Hashes[pos])) return;  // already removed here
-        Slot& b = map.m_Slots[pos];
-        m_Bucket = Bucket{map.m_Hashes[pos], std::move(b.Key), std::move(b.Value)};
+        if (map.m_Slots.IsFree(pos)) return;  // already removed here
+        Slot& b = map.m_Slots.At(pos);
+        m_Bucket = Bucket{map.m_Slots.Dirty(pos), std::move(b.Key), std::move(b.Value)};
         m_Holds = true;
         map.SmearAt(pos);
         map.BumpVersion();
@@ -74,13 +67,13 @@ public:
         }
         CheckModified();
         HashMap& map = *m_Parent;
-        Slot& b = map.m_Slots[static_cast<size_t>(m_Pos)];
-        const bool free = map.IsFree(static_cast<uint32_t>(m_Pos), map.m_Hashes[static_cast<size_t>(m_Pos)]);
+        const auto pos = static_cast<size_t>(m_Pos);
+        const bool free = map.m_Slots.IsFree(pos);
         if (!m_Holds) {
-            m_Bucket = free ? Bucket{} : Bucket{map.m_Hashes[static_cast<size_t>(m_Pos)], b.Key, b.Value};
+            m_Bucket = free ? Bucket{} : Bucket{map.m_Slots.Dirty(pos), map.m_Slots.At(pos).Key, map.m_Slots.At(pos).Value};
             m_Holds = true;
         }
-        if (!free) b.Value = std::forward<VV>(value);  // a removed entry takes no value
+        if (!free) map.m_Slots.At(pos).Value = std::forward<VV>(value);  // a removed entry takes no value
         map.BumpVersion();
         m_Version = map.m_Version;
     }
@@ -122,8 +115,8 @@ private:
     const Slot* LiveSlot() const {
         if (m_Holds || m_Parent == nullptr || m_Pos < 0 || m_Pos >= m_Parent->m_Size) return nullptr;
         const auto pos = static_cast<size_t>(m_Pos);
-        if (m_Parent->IsFree(static_cast<uint32_t>(pos), m_Parent->m_Hashes[pos])) return nullptr;
-        return &m_Parent->m_Slots[pos];
+        if (m_Parent->m_Slots.IsFree(pos)) return nullptr;
+        return &m_Parent->m_Slots.At(pos);
     }
 
     void Start(HashMap& parent) {

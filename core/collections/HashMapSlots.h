@@ -1,96 +1,50 @@
 #pragma once
-// The keys and values of a hash map's buckets. Trivial slots stay constructed
-// (zeroed memory costs nothing to make); other slots are constructed only in
-// occupied buckets, so that building a larger array constructs and destroys
-// nothing for its free buckets. Which buckets are occupied is the map's
-// knowledge: it constructs, destroys and copies slots through this class.
+// Where a hash map keeps its buckets' hashes, keys and values. Two layouts
+// with one interface, chosen by the slot type:
+// - slots lie inline, one per bucket, beside a dense hash array
+//   (HashMapInlineSlots.h): a lookup reaches the key at once;
+// - for std::any values, the JSON object's, slots lie in a dense array of
+//   entries, and each bucket holds its hash and the number of its entry
+//   (HashMapIndexedSlots.h). A parsed document holds thousands of such small
+//   maps, mostly free by the sizing rule, filled once and then walked: a free
+//   bucket then costs 8 bytes instead of 52, for one indirection per lookup.
+// Which buckets are free, how a probe walks and what is marked is the map's
+// business; the layouts only store.
 
-#include <cstddef>
-#include <memory>
+#include <any>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace Quellix::Ostrel::detail {
+
+// Bit 31 of a bucket's hash word: the passed-through mark; bits 0-30: hash31.
+inline constexpr int32_t kBucketMark = INT32_MIN;
+inline constexpr int32_t kBucketHashBits = 0x7FFFFFFF;
 
 template <class K, class V>
 struct HashMapSlot {
     K Key{};
     V Value{};
+
+    HashMapSlot() = default;
+    template <class KK, class VV>
+    HashMapSlot(KK&& key, VV&& value) : Key(std::forward<KK>(key)), Value(std::forward<VV>(value)) {}
 };
 
 template <class K, class V>
-class HashMapSlots {
-public:
-    using Slot = HashMapSlot<K, V>;
-    static constexpr bool kTrivial = std::is_trivially_copyable_v<Slot> && std::is_trivially_destructible_v<Slot>;
+inline constexpr bool kTrivialSlot =
+    std::is_trivially_copyable_v<HashMapSlot<K, V>> && std::is_trivially_destructible_v<HashMapSlot<K, V>>;
 
-    HashMapSlots() = default;
-    explicit HashMapSlots(size_t n) : m_Size(n) {
-        if constexpr (kTrivial) {
-            m_Trivial.assign(n, Slot{});
-        } else {
-            m_Raw = Alloc().allocate(n);
-        }
-    }
-    HashMapSlots(HashMapSlots&& other) noexcept
-        : m_Trivial(std::move(other.m_Trivial)), m_Raw(std::exchange(other.m_Raw, nullptr)),
-          m_Size(std::exchange(other.m_Size, 0)) {}
-    HashMapSlots& operator=(HashMapSlots&& other) noexcept {
-        if (this != &other) {
-            Release();
-            m_Trivial = std::move(other.m_Trivial);
-            m_Raw = std::exchange(other.m_Raw, nullptr);
-            m_Size = std::exchange(other.m_Size, 0);
-        }
-        return *this;
-    }
-    HashMapSlots(const HashMapSlots&) = delete;
-    HashMapSlots& operator=(const HashMapSlots&) = delete;
-    // Frees the storage; constructed slots must have been destroyed before.
-    ~HashMapSlots() { Release(); }
+}  // namespace Quellix::Ostrel::detail
 
-    size_t size() const { return m_Size; }
-    Slot* data() {
-        if constexpr (kTrivial) {
-            return m_Trivial.data();
-        } else {
-            return m_Raw;
-        }
-    }
-    const Slot* data() const { return const_cast<HashMapSlots*>(this)->data(); }
-    Slot& operator[](size_t i) { return data()[i]; }
-    const Slot& operator[](size_t i) const { return data()[i]; }
+#include "core/collections/HashMapIndexedSlots.h"
+#include "core/collections/HashMapInlineSlots.h"
 
-    // Makes the slot of a free bucket hold key and value.
-    template <class KK, class VV>
-    void Construct(size_t i, KK&& key, VV&& value) {
-        if constexpr (kTrivial) {
-            m_Trivial[i].Key = std::forward<KK>(key);
-            m_Trivial[i].Value = std::forward<VV>(value);
-        } else {
-            std::construct_at(m_Raw + i, std::forward<KK>(key), std::forward<VV>(value));
-        }
-    }
-    // Frees the slot of a bucket that becomes free; a trivial one reads as defaults.
-    void Destroy(size_t i) {
-        if constexpr (kTrivial) {
-            m_Trivial[i] = Slot{};
-        } else {
-            std::destroy_at(m_Raw + i);
-        }
-    }
+namespace Quellix::Ostrel::detail {
 
-private:
-    using Alloc = std::allocator<Slot>;
-    void Release() {
-        if (m_Raw != nullptr) Alloc().deallocate(m_Raw, m_Size);
-        m_Raw = nullptr;
-    }
-
-    std::vector<Slot> m_Trivial;
-    Slot* m_Raw = nullptr;
-    size_t m_Size = 0;
-};
+template <class K, class V>
+using HashMapSlots =
+    std::conditional_t<std::is_same_v<V, std::any>, HashMapIndexedSlots<K, V>, HashMapInlineSlots<K, V>>;
 
 }  // namespace Quellix::Ostrel::detail

@@ -30,11 +30,12 @@ Fn Exchange(std::shared_ptr<const Fn>& slot, Fn maker, Default fallback) {
 
 }  // namespace
 
-JsonObjectPtr JsonMakers::DefaultObjMaker(int32_t capacity) {
+JsonObjectPtr JsonMakers::DefaultObject(int32_t capacity, int32_t members) {
     // The readers ask for 16 members; spare them the prime search.
     static const HashMapParams sixteen(16);
-    if (capacity == 16) return JsonObjectPtr::Make(sixteen);
-    return JsonObjectPtr::Make(HashMapParams(capacity));
+    const JsonObject::EntryRoom room{members};
+    if (capacity == 16) return JsonObjectPtr::Make(sixteen, room);
+    return JsonObjectPtr::Make(HashMapParams(capacity), room);
 }
 
 JsonArrayPtr JsonMakers::DefaultArrMaker(int32_t capacity) {

@@ -13,7 +13,9 @@ namespace Quellix::Ostrel {
 class JsonMakers {
 public:
     // A new HashMap<string, any> sized by the capacity conversion of HashMapParams.
-    static JsonObjectPtr DefaultObjMaker(int32_t capacity);
+    static JsonObjectPtr DefaultObjMaker(int32_t capacity) { return DefaultObject(capacity, 0); }
+    // The same map, with room made for the keys and values of `members` entries.
+    static JsonObjectPtr DefaultObject(int32_t capacity, int32_t members);
     // A new empty list with room for `capacity` elements.
     static JsonArrayPtr DefaultArrMaker(int32_t capacity);
 
@@ -25,6 +27,10 @@ public:
 
     JsonObjectPtr MakeObject(int32_t capacity) const { return m_Obj ? (*m_Obj)(capacity) : DefaultObjMaker(capacity); }
     JsonArrayPtr MakeArray(int32_t capacity) const { return m_Arr ? (*m_Arr)(capacity) : DefaultArrMaker(capacity); }
+    // Whether the default makers are in force: a reader may then build its
+    // containers once their contents are known, sized to fit.
+    bool DefaultObjects() const { return !m_Obj; }
+    bool DefaultArrays() const { return !m_Arr; }
 
 private:
     // nullptr: the default maker.

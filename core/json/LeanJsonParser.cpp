@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Exceptions.h"
 #include "base/NumberParse.h"
@@ -181,44 +184,83 @@ private:
         if (++m_Depth > LeanJsonParser::MaxDepth) throw PastTheEnd{};
     }
 
+    // Members and elements are gathered on the reader's stacks until their
+    // container closes (a container's own run starts at `base`). With the
+    // default makers the container is made only then, with room for exactly
+    // what it holds: the map keeps the 23 buckets of its 16-member capacity,
+    // but its keys and values take no room beyond their own, and a list
+    // never grows. Other makers are asked at the opening bracket, in text
+    // order, as before.
     std::any ParseObject() {
         Enter();
-        JsonObjectPtr map = m_Makers.MakeObject(16);
+        JsonObjectPtr map = m_Makers.DefaultObjects() ? JsonObjectPtr() : m_Makers.MakeObject(16);
+        const size_t base = m_Members.size();
         ++m_P;  // '{'
         for (;;) {
             switch (NextToken()) {
                 case TOKEN::COMMA: continue;
-                case TOKEN::NONE: --m_Depth; return {};
-                case TOKEN::CURLY_CLOSE: --m_Depth; return map ? std::any(std::move(map)) : std::any();
+                case TOKEN::NONE: return Abandon(m_Members, base);
+                case TOKEN::CURLY_CLOSE: return CloseObject(std::move(map), base);
                 default: break;
             }
             std::string name = ParseString();
-            if (NextToken() != TOKEN::COLON) {
-                --m_Depth;
-                return {};
-            }
+            if (NextToken() != TOKEN::COLON) return Abandon(m_Members, base);
             ++m_P;  // ':'
             std::any value = ParseByToken(NextToken());
-            if (map) map->Set(std::move(name), std::move(value));
+            m_Members.emplace_back(std::move(name), std::move(value));
         }
     }
 
     std::any ParseArray() {
         Enter();
-        JsonArrayPtr list = m_Makers.MakeArray(4);
+        JsonArrayPtr list = m_Makers.DefaultArrays() ? JsonArrayPtr() : m_Makers.MakeArray(4);
+        const size_t base = m_Elements.size();
         ++m_P;  // '['
         for (;;) {
             const TOKEN token = NextToken();
             switch (token) {
                 case TOKEN::COMMA: continue;
                 case TOKEN::NONE:
-                case TOKEN::COLON: --m_Depth; return {};
-                case TOKEN::SQUARED_CLOSE: --m_Depth; return list ? std::any(std::move(list)) : std::any();
+                case TOKEN::COLON: return Abandon(m_Elements, base);
+                case TOKEN::SQUARED_CLOSE: return CloseArray(std::move(list), base);
                 default: break;
             }
-            std::any element = ParseByToken(token);
-            if (list) list->push_back(std::move(element));
+            m_Elements.push_back(ParseByToken(token));
         }
+    }
+
+    // A container that turns out none: its gathered run is dropped.
+    template <class Stack>
+    std::any Abandon(Stack& stack, size_t base) {
+        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end());
+        --m_Depth;
+        return {};
+    }
+
+    std::any CloseObject(JsonObjectPtr map, size_t base) {
+        --m_Depth;
+        const auto first = m_Members.begin() + static_cast<std::ptrdiff_t>(base);
+        if (m_Makers.DefaultObjects()) map = JsonMakers::DefaultObject(16, static_cast<int32_t>(m_Members.end() - first));
+        if (map) {
+            for (auto member = first; member != m_Members.end(); ++member) {
+                map->Set(std::move(member->first), std::move(member->second));
+            }
+            if (m_Makers.DefaultObjects()) map->OrderEntries();  // it is written more than changed
+        }
+        m_Members.erase(first, m_Members.end());
+        return map ? std::any(std::move(map)) : std::any();
+    }
+
+    std::any CloseArray(JsonArrayPtr list, size_t base) {
+        --m_Depth;
+        const auto first = m_Elements.begin() + static_cast<std::ptrdiff_t>(base);
+        if (m_Makers.DefaultArrays()) {
+            list = JsonArrayPtr::Make(std::make_move_iterator(first), std::make_move_iterator(m_Elements.end()));
+        } else if (list) {
+            for (auto element = first; element != m_Elements.end(); ++element) list->push_back(std::move(*element));
+        }
+        m_Elements.erase(first, m_Elements.end());
+        return list ? std::any(std::move(list)) : std::any();
     }
 
     std::string ParseString() {
@@ -348,6 +390,9 @@ private:
     const char* m_End;
     JsonMakers m_Makers;
     int32_t m_Depth = 0;
+    // The members and elements of the containers still open, innermost last.
+    std::vector<std::pair<std::string, std::any>> m_Members;
+    std::vector<std::any> m_Elements;
 };
 
 }  // namespace

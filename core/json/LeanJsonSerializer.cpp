@@ -1,10 +1,11 @@
 #include "core/json/LeanJsonSerializer.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "base/Utf.h"
 #include "core/json/JsonContainers.h"
 #include "core/json/JsonStreams.h"
+#include "core/json/ShortestDecimal.h"
 #include "core/text/RecycledStringBuilder.h"
 #include "core/time/DateTimes.h"
 #include "core/time/SerialVersion.h"
@@ -34,11 +36,147 @@ constexpr std::array<uint8_t, 256> kPlain = [] {
     return table;
 }();
 
-void AppendUnitEscape(std::string& out, uint32_t unit) {
+// Writes \u and four lower-case hexadecimal digits; returns the end.
+char* PutUnitEscape(char* o, uint32_t unit) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const char escape[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                            kHex[unit & 0xF]};
-    out.append(escape, sizeof escape);
+    o[0] = '\\';
+    o[1] = 'u';
+    o[2] = kHex[(unit >> 12) & 0xF];
+    o[3] = kHex[(unit >> 8) & 0xF];
+    o[4] = kHex[(unit >> 4) & 0xF];
+    o[5] = kHex[unit & 0xF];
+    return o + 6;
+}
+
+inline uint64_t Load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Copies a run of n bytes: the short ones of keys and words without a call.
+inline char* CopyRun(char* o, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+        const uint64_t head = Load8(from);
+        const uint64_t tail = Load8(from + n - 8);
+        std::memcpy(o, &head, 8);
+        std::memcpy(o + n - 8, &tail, 8);
+    } else if (n < 8) {
+        for (size_t k = 0; k < n; ++k) o[k] = from[k];
+    } else {
+        std::memcpy(o, from, n);
+    }
+    return o + n;
+}
+
+// "00" to "99", two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The decimal digits of v, written backwards from end; returns their start.
+template <class U>
+char* DigitsBefore(char* end, U v) {
+    while (v >= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[static_cast<size_t>(v % 100) * 2], 2);
+        v /= 100;
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[static_cast<size_t>(v) * 2], 2);
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
+// The decimal digits of v before end. Values that fit 32 bits (most in JSON)
+// take the cheaper 32-bit divisions; longer ones (the 16 or 17 digits of a
+// double) are split at eight digits to do the same.
+const char* DecimalDigits(char* end, uint64_t v) {
+    if (v <= UINT32_MAX) return DigitsBefore(end, static_cast<uint32_t>(v));
+    auto low = static_cast<uint32_t>(v % 100000000);
+    const uint64_t high = v / 100000000;
+    for (int pair = 0; pair < 4; ++pair) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[static_cast<size_t>(low % 100) * 2], 2);
+        low /= 100;
+    }
+    return high <= UINT32_MAX ? DigitsBefore(end, static_cast<uint32_t>(high)) : DigitsBefore(end, high);
+}
+
+// Writes the decimal text of v; returns the end.
+char* PutDecimal(char* o, uint64_t v) {
+    char digits[20];
+    char* const end = digits + sizeof digits;
+    const char* const start = DecimalDigits(end, v);
+    return CopyRun(o, start, static_cast<size_t>(end - start));
+}
+
+// The escape of the character at text[i] (at most 12 characters: a pair of
+// \u units); advances i past it. Returns the end.
+char* PutEscape(char* o, std::string_view text, size_t& i) {
+    const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    const unsigned char c = data[i];
+    char shortForm = 0;
+    switch (c) {
+        case '\b': shortForm = 'b'; break;
+        case '\t': shortForm = 't'; break;
+        case '\n': shortForm = 'n'; break;
+        case '\f': shortForm = 'f'; break;
+        case '\r': shortForm = 'r'; break;
+        case '"': shortForm = '"'; break;
+        case '\\': shortForm = '\\'; break;
+        default: break;
+    }
+    if (shortForm != 0) {
+        o[0] = '\\';
+        o[1] = shortForm;
+        ++i;
+        return o + 2;
+    }
+    if (c < 0x80) {
+        ++i;
+        return PutUnitEscape(o, c);
+    }
+    char32_t cp;
+    if (c >= 0xC2 && c < 0xE0 && i + 1 < n && (data[i + 1] & 0xC0) == 0x80) {
+        cp = static_cast<char32_t>(((c & 0x1F) << 6) | (data[i + 1] & 0x3F));
+        i += 2;
+    } else if (c >= 0xE1 && c < 0xF0 && c != 0xED && i + 2 < n && (data[i + 1] & 0xC0) == 0x80 &&
+               (data[i + 2] & 0xC0) == 0x80) {
+        // Three bytes, not an overlong or surrogate form (E0 and ED are left to the full decoder).
+        cp = static_cast<char32_t>(((c & 0x0F) << 12) | ((data[i + 1] & 0x3F) << 6) | (data[i + 2] & 0x3F));
+        i += 3;
+    } else {
+        cp = base::DecodeUtf8(text, i);
+    }
+    if (cp < 0x10000) return PutUnitEscape(o, cp);
+    const char32_t v = cp - 0x10000;
+    return PutUnitEscape(PutUnitEscape(o, 0xD800 + (v >> 10)), 0xDC00 + (v & 0x3FF));
+}
+
+// Whether eight bytes are all written as they are (32..126, neither '"' nor
+// '\\'), tested at once on the word: each term sets a byte's top bit where
+// that byte is special. The borrow tricks are exact for "any byte" once the
+// first term has ruled out bytes from 0x80 up.
+constexpr bool IsPlain8(uint64_t x) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const uint64_t quote = x ^ (kOnes * '"');
+    const uint64_t backslash = x ^ (kOnes * '\\');
+    const uint64_t special = x                            // 0x80 and up
+                             | (x + kOnes)                // 0x7F
+                             | ((x - kOnes * 0x20) & ~x)  // below 0x20
+                             | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash);
+    return (special & kHigh) == 0;
 }
 
 // The built-in kinds a std::any may hold, found by the identity of their
@@ -115,16 +253,37 @@ void LeanJsonSerializer::RegisterAnyWriter(const std::type_info& type, AnyWriter
 }
 
 LeanJsonSerializer::LeanJsonSerializer(std::string& out, std::ostream* writer, bool pretty, int32_t indentIncr)
-    : m_Out(out), m_Writer(writer), m_Pretty(pretty), m_IndentIncr(indentIncr),
-      m_OpenObj(pretty ? "{\n" : "{"), m_OpenArr(pretty ? "[\n" : "["), m_Comma(pretty ? ",\n" : ","),
-      m_Colon(pretty ? ": " : ":") {}
+    : m_Out(out), m_Writer(writer), m_Pretty(pretty), m_IndentIncr(indentIncr), m_OpenObj(pretty ? "{\n" : "{"),
+      m_OpenArr(pretty ? "[\n" : "["), m_Comma(pretty ? ",\n" : ","), m_Colon(pretty ? ": " : ":") {
+    m_Base = m_Pos = m_Chunk.data();
+    m_End = m_Base + kChunk;
+}
 
 LeanJsonSerializer::~LeanJsonSerializer() {
     // The writer is closed also when an error ends the write.
     if (m_Writer != nullptr) JsonStreams::CloseWriter(*m_Writer);
 }
 
+void LeanJsonSerializer::Spill(size_t n) {
+    Commit();
+    if (n <= kChunk) {
+        m_Base = m_Chunk.data();
+        m_End = m_Base + kChunk;
+    } else {
+        m_Large = std::make_unique_for_overwrite<char[]>(n);
+        m_Base = m_Large.get();
+        m_End = m_Base + n;
+    }
+    m_Pos = m_Base;
+}
+
+void LeanJsonSerializer::Commit() {
+    m_Out.append(m_Base, static_cast<size_t>(m_Pos - m_Base));
+    m_Pos = m_Base;
+}
+
 void LeanJsonSerializer::Flush() {
+    Commit();
     if (m_Writer == nullptr || m_Out.empty()) return;
     m_Writer->write(m_Out.data(), static_cast<std::streamsize>(m_Out.size()));
     m_Out.clear();
@@ -140,175 +299,129 @@ std::string LeanJsonSerializer::PooledText::Take() {
     return m_Builder;
 }
 
-void LeanJsonSerializer::Open(std::string_view opener) {
-    if (++m_Depth > MaxDepth) {
-        throw base::InvalidOperationException("JSON nesting is deeper than " + std::to_string(MaxDepth) +
-                                              " levels; does a container hold itself?");
-    }
-    m_Indent += m_IndentIncr;
-    m_Out.append(opener);
+void LeanJsonSerializer::ThrowTooDeep() {
+    throw base::InvalidOperationException("JSON nesting is deeper than " + std::to_string(MaxDepth) +
+                                          " levels; does a container hold itself?");
 }
 
-void LeanJsonSerializer::Close(char closer) {
-    --m_Depth;
-    m_Indent -= m_IndentIncr;
-    if (m_Pretty) {
-        m_Out.push_back('\n');
-        m_Out.append(static_cast<size_t>(std::max(m_Indent, 0)), ' ');
-    }
-    m_Out.push_back(closer);
-    if (m_Writer != nullptr && m_Out.size() >= kFlushSize) Flush();
+void LeanJsonSerializer::CloseLine() {
+    Put('\n');
+    PutIndent();
+}
+
+void LeanJsonSerializer::FlushIfFull() {
+    if (m_Out.size() + static_cast<size_t>(m_Pos - m_Base) >= kFlushSize) Flush();
+}
+
+void LeanJsonSerializer::PutIndent() {
+    const auto n = static_cast<size_t>(std::max(m_Indent, 0));
+    std::memset(Room(n), ' ', n);
+    m_Pos += n;
 }
 
 void LeanJsonSerializer::Member(std::string_view key, bool first) {
     Element(first);
     WriteString(key);
-    m_Out.append(m_Colon);
+    PutShort(m_Colon);
 }
 
 void LeanJsonSerializer::Element(bool first) {
-    if (!first) m_Out.append(m_Comma);
-    if (m_Pretty) m_Out.append(static_cast<size_t>(std::max(m_Indent, 0)), ' ');
+    if (!first) PutShort(m_Comma);
+    if (m_Pretty) PutIndent();
 }
 
 void LeanJsonSerializer::WriteString(std::string_view text) {
-    m_Out.push_back('"');
+    Put('"');
     const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
         const size_t run = i;
+        while (n - i >= 8 && IsPlain8(Load8(text.data() + i))) i += 8;
+        // Fewer than eight left: the (overlapping) last word of the text.
+        if (i < n && n - i < 8 && n >= 8 && IsPlain8(Load8(text.data() + n - 8))) i = n;
         while (i < n && kPlain[data[i]] != 0) ++i;
-        m_Out.append(text.data() + run, i - run);
-        if (i == n) break;
-        const unsigned char c = data[i];
-        switch (c) {
-            case '\b': m_Out.append("\\b"); ++i; continue;
-            case '\t': m_Out.append("\\t"); ++i; continue;
-            case '\n': m_Out.append("\\n"); ++i; continue;
-            case '\f': m_Out.append("\\f"); ++i; continue;
-            case '\r': m_Out.append("\\r"); ++i; continue;
-            case '"': m_Out.append("\\\""); ++i; continue;
-            case '\\': m_Out.append("\\\\"); ++i; continue;
-            default: break;
-        }
-        if (c < 0x80) {
-            AppendUnitEscape(m_Out, c);
-            ++i;
-            continue;
-        }
-        char32_t cp;
-        if (c >= 0xC2 && c < 0xE0 && i + 1 < n && (data[i + 1] & 0xC0) == 0x80) {
-            cp = static_cast<char32_t>(((c & 0x1F) << 6) | (data[i + 1] & 0x3F));
-            i += 2;
-        } else if (c >= 0xE1 && c < 0xF0 && c != 0xED && i + 2 < n && (data[i + 1] & 0xC0) == 0x80 &&
-                   (data[i + 2] & 0xC0) == 0x80) {
-            // Three bytes, not an overlong or surrogate form (E0 and ED are left to the full decoder).
-            cp = static_cast<char32_t>(((c & 0x0F) << 12) | ((data[i + 1] & 0x3F) << 6) | (data[i + 2] & 0x3F));
-            i += 3;
-        } else {
-            cp = base::DecodeUtf8(text, i);
-        }
-        if (cp >= 0x10000) {
-            const char32_t v = cp - 0x10000;
-            AppendUnitEscape(m_Out, 0xD800 + (v >> 10));
-            AppendUnitEscape(m_Out, 0xDC00 + (v & 0x3FF));
-        } else {
-            AppendUnitEscape(m_Out, cp);
-        }
+        if (i > run) m_Pos = CopyRun(Room(i - run), text.data() + run, i - run);
+        // Escapes, as long as they follow one another.
+        while (i < n && kPlain[data[i]] == 0) m_Pos = PutEscape(Room(12), text, i);
     }
-    m_Out.push_back('"');
+    Put('"');
 }
 
 void LeanJsonSerializer::WriteInteger(int64_t value) {
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    m_Out.append(buffer, end);
+    char* o = Room(21);
+    if (value < 0) *o++ = '-';
+    m_Pos = PutDecimal(o, value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
 }
 
-void LeanJsonSerializer::WriteUnsigned(uint64_t value) {
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    m_Out.append(buffer, end);
-}
+void LeanJsonSerializer::WriteUnsigned(uint64_t value) { m_Pos = PutDecimal(Room(20), value); }
 
 void LeanJsonSerializer::WriteDouble(double value) {
     if (!std::isfinite(value)) {
-        base::AppendNumber(m_Out, value, "R");  // NaN, Infinity, -Infinity
+        std::string word;
+        base::AppendNumber(word, value, "R");  // NaN, Infinity, -Infinity
+        Put(word);
         return;
     }
     // "R": the shortest digits that read back, laid out as the runtime's
     // general format does (an exponent once the integer digits outnumber
-    // both those digits and 15, and below 1E-04): the text of
-    // base::AppendNumber's "R" without its general machinery (a test holds
-    // the two together).
-    const double magnitude = std::fabs(value);
-    if (magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
-        // Here the runtime lays out every value without an exponent; where
-        // the shortest form has none either, the two agree.
-        char plain[32];
-        const char* const end = std::to_chars(plain, plain + sizeof plain, value).ptr;
-        if (std::find(static_cast<const char*>(plain), end, 'e') == end) {
-            m_Out.append(plain, static_cast<size_t>(end - plain));
-            return;
-        }
+    // both those digits and 15, and below 1E-04); a test holds this to
+    // base::AppendNumber's "R".
+    // Digits are copied 24 bytes at a time whatever their number (at most
+    // 17): the buffer and the room ahead are large enough for the excess.
+    char* o = Room(64);
+    if (std::signbit(value)) *o++ = '-';
+    if (value == 0) {
+        *o++ = '0';
+        m_Pos = o;
+        return;
     }
-    char sci[32];
-    const char* const sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
-    const char* p = sci;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    char digits[20];
-    int count = 0;
-    for (; p < sciEnd && *p != 'e'; ++p) {
-        if (*p != '.') digits[count++] = *p;
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), sciEnd, exponent);
-    if (count == 1 && digits[0] == '0') count = 0;  // zero has no significant digits
-    const int scale = count == 0 ? 0 : exponent + 1;
-    const int maxDigits = std::max(count, 15);
-    char out[48];
-    char* o = out;
-    if (negative) *o++ = '-';
-    if (scale > maxDigits || scale < -3) {
-        *o++ = count > 0 ? digits[0] : '0';
+    const ShortestDecimal decimal = ShortestDecimal::Of(std::fabs(value));
+    char buffer[48] = {};
+    const char* const digits = DecimalDigits(buffer + 24, decimal.digits);
+    const int count = static_cast<int>(buffer + 24 - digits);
+    const int scale = decimal.exponent + count;  // the value is 0.digits × 10^scale
+    const auto copy = [&o, digits](int from, int to) {
+        std::memcpy(o, digits + from, 24);
+        o += to - from;
+    };
+    if (scale > std::max(count, 15) || scale < -3) {
+        *o++ = digits[0];
         if (count > 1) {
             *o++ = '.';
-            for (int i = 1; i < count; ++i) *o++ = digits[i];
+            copy(1, count);
         }
         const int e = scale - 1;
         *o++ = 'E';
         *o++ = e < 0 ? '-' : '+';
-        const int digitsOfE = e < 0 ? -e : e;
-        if (digitsOfE < 10) *o++ = '0';
-        o = std::to_chars(o, out + sizeof out, digitsOfE).ptr;
+        const auto magnitude = static_cast<uint32_t>(e < 0 ? -e : e);
+        if (magnitude < 10) *o++ = '0';
+        o = PutDecimal(o, magnitude);
     } else if (scale <= 0) {
         *o++ = '0';
-        if (count > 0) {
-            *o++ = '.';
-            for (int i = scale; i < 0; ++i) *o++ = '0';
-            for (int i = 0; i < count; ++i) *o++ = digits[i];
-        }
+        *o++ = '.';
+        for (int i = scale; i < 0; ++i) *o++ = '0';
+        copy(0, count);
+    } else if (scale >= count) {
+        copy(0, count);
+        for (int i = count; i < scale; ++i) *o++ = '0';
     } else {
-        int i = 0;
-        for (; i < scale; ++i) *o++ = i < count ? digits[i] : '0';
-        if (i < count) {
-            *o++ = '.';
-            for (; i < count; ++i) *o++ = digits[i];
-        }
+        copy(0, scale);
+        *o++ = '.';
+        copy(scale, count);
     }
-    m_Out.append(out, static_cast<size_t>(o - out));
+    m_Pos = o;
 }
 
 void LeanJsonSerializer::WriteCharacter(char32_t c) {
-    m_Out.push_back('"');
+    std::string text(1, '"');
     if (c < 0x80) {
-        m_Out.push_back(static_cast<char>(c));
+        text.push_back(static_cast<char>(c));
     } else {
-        base::AppendUtf8(m_Out, c);
+        base::AppendUtf8(text, c);
     }
-    m_Out.push_back('"');
+    text.push_back('"');
+    Put(text);
 }
 
 void LeanJsonSerializer::WriteDateTime(const base::DateTime& value) {
@@ -325,8 +438,14 @@ void LeanJsonSerializer::WriteAny(const std::any& value) {
     const std::type_info& type = value.type();
     if (&type == &typeid(std::string)) return WriteString(*std::any_cast<std::string>(&value));
     if (&type == &typeid(int64_t)) return WriteInteger(*std::any_cast<int64_t>(&value));
-    if (&type == &typeid(JsonObjectPtr)) return WriteValue(*std::any_cast<JsonObjectPtr>(&value));
-    if (&type == &typeid(JsonArrayPtr)) return WriteValue(*std::any_cast<JsonArrayPtr>(&value));
+    if (&type == &typeid(JsonObjectPtr)) {
+        const JsonObjectPtr& map = *std::any_cast<JsonObjectPtr>(&value);
+        return map ? WriteJsonObject(*map) : WriteNull();
+    }
+    if (&type == &typeid(JsonArrayPtr)) {
+        const JsonArrayPtr& list = *std::any_cast<JsonArrayPtr>(&value);
+        return list ? WriteJsonArray(*list) : WriteNull();
+    }
     if (&type == &typeid(double)) return WriteDouble(*std::any_cast<double>(&value));
     if (&type == &typeid(bool)) return WriteBool(*std::any_cast<bool>(&value));
     const auto& kinds = BuiltInKinds();
@@ -346,6 +465,28 @@ void LeanJsonSerializer::WriteAny(const std::any& value) {
     if (registered != nullptr) return registered(*this, value);
     // A kind the writer does not know: its plain text form, the type's name.
     WriteString(TypeMembers::NiceName(type));
+}
+
+void LeanJsonSerializer::WriteJsonObject(const JsonObject& map) {
+    BeginObject();
+    bool first = true;
+    map.ForEachEntry([&](const std::string& key, const std::any& value) {
+        Member(key, first);
+        first = false;
+        WriteAny(value);
+    });
+    EndObject();
+}
+
+void LeanJsonSerializer::WriteJsonArray(const JsonArray& list) {
+    BeginArray();
+    bool first = true;
+    for (const std::any& element : list) {
+        Element(first);
+        first = false;
+        WriteAny(element);
+    }
+    EndArray();
 }
 
 }  // namespace Quellix::Ostrel

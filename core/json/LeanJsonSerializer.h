@@ -16,8 +16,10 @@
 // other UTF-16 unit as \u and four lower-case hexadecimal digits.
 
 #include <any>
+#include <array>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -26,6 +28,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "base/FieldTable.h"
@@ -93,6 +96,7 @@ public:
         PooledText text;
         LeanJsonSerializer serializer(text.Builder(), nullptr, pretty, indentIncr);
         serializer.WriteValue(obj, true);
+        serializer.Commit();
         return text.Take();
     }
 
@@ -126,8 +130,8 @@ public:
     template <class T>
     void WriteValue(const T& value, bool allowEngineObject = false);
 
-    void WriteNull() { m_Out.append("null"); }
-    void WriteBool(bool value) { m_Out.append(value ? "true" : "false"); }
+    void WriteNull() { Put("null"); }
+    void WriteBool(bool value) { Put(value ? std::string_view("true") : std::string_view("false")); }
     void WriteString(std::string_view text);
     void WriteInteger(int64_t value);
     void WriteUnsigned(uint64_t value);
@@ -135,7 +139,7 @@ public:
     void WriteCharacter(char32_t c);
     void WriteDateTime(const base::DateTime& value);
     void WriteAny(const std::any& value);
-    void WriteRaw(std::string_view json) { m_Out.append(json); }
+    void WriteRaw(std::string_view json) { Put(json); }
 
     // Containers: Begin, then Member or Element before each entry, then End.
     void BeginObject() { Open(m_OpenObj); }
@@ -163,8 +167,53 @@ private:
         std::string m_Builder;
     };
 
-    void Open(std::string_view opener);
-    void Close(char closer);
+    // Text is put into a chunk of the serializer's own, a bounds check per
+    // piece instead of the string's bookkeeping per append, and appended to
+    // m_Out when the chunk is full (Spill) and at the end (Commit). A piece
+    // larger than the chunk gets a buffer of its own.
+    static constexpr size_t kChunk = 4096;
+    char* Room(size_t n) {
+        if (static_cast<size_t>(m_End - m_Pos) < n) Spill(n);
+        return m_Pos;
+    }
+    void Spill(size_t n);
+    void Commit();
+    void Put(char c) {
+        *Room(1) = c;
+        ++m_Pos;
+    }
+    void Put(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        m_Pos += text.size();
+    }
+    // One or two characters (the punctuation), without a call.
+    void PutShort(std::string_view text) {
+        char* const o = Room(2);
+        o[0] = text[0];
+        if (text.size() > 1) o[1] = text[1];
+        m_Pos += text.size();
+    }
+    void PutIndent();
+
+    // Inline: a parsed tree opens and closes a container for every few values.
+    void Open(std::string_view opener) {
+        if (++m_Depth > MaxDepth) ThrowTooDeep();
+        m_Indent += m_IndentIncr;
+        PutShort(opener);
+    }
+    void Close(char closer) {
+        --m_Depth;
+        m_Indent -= m_IndentIncr;
+        if (m_Pretty) CloseLine();
+        Put(closer);
+        if (m_Writer != nullptr) FlushIfFull();
+    }
+    [[noreturn]] static void ThrowTooDeep();
+    void CloseLine();
+    void FlushIfFull();
+    // The generic tree's containers, the common case of WriteAny.
+    void WriteJsonObject(const HashMap<std::string, std::any>& map);
+    void WriteJsonArray(const std::vector<std::any>& list);
 
     template <class M>
     void WriteMap(const M& map);
@@ -178,6 +227,10 @@ private:
     void WriteOther(const T& value, bool allowEngineObject);
 
     std::string& m_Out;
+    char* m_Base = nullptr;  // the buffer in use: m_Chunk or m_Large
+    char* m_Pos = nullptr;   // the end of what it holds
+    char* m_End = nullptr;   // the end of its room
+    std::unique_ptr<char[]> m_Large;
     std::ostream* m_Writer;
     int32_t m_Indent = 0;
     bool m_Pretty;
@@ -187,6 +240,7 @@ private:
     std::string_view m_OpenArr;
     std::string_view m_Comma;
     std::string_view m_Colon;
+    std::array<char, kChunk> m_Chunk;  // left uninitialised: only what is put is read
 };
 
 // ---------------------------------------------------------------------------
@@ -321,16 +375,7 @@ void LeanJsonSerializer::WriteMap(const M& map) {
         WriteValue(value);
     };
     if constexpr (lean_detail::IsHashMap<M>::value) {
-        // The map's own enumeration order; a walk that removes nothing
-        // changes nothing (an empty map is not walked at all: its walk's end
-        // clears it).
-        if (map.Count() > 0) {
-            auto walk = const_cast<M&>(map).GetEnumerator();
-            while (walk.Advance()) {
-                const auto current = walk.Current();
-                entry(current.first, current.second);
-            }
-        }
+        map.ForEachEntry(entry);  // the enumeration order
     } else {
         for (const auto& [key, value] : map) entry(key, value);
     }

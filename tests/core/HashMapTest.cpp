@@ -7,20 +7,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tests/core/BlockHash.h"
+
 namespace Quellix::Ostrel {
 namespace {
 
 using LongMap = HashMap<int64_t, int64_t>;
 
-// Keys whose hash is their value shifted right by 8: keys of one 256-block
-// share one home bucket and one step.
-class BlockHash : public IComparator<int64_t> {
-public:
-    bool IsNone(const int64_t& k) const override { return k == 0; }
-    bool Equals(const int64_t& a, const int64_t& b) const override { return a == b; }
-    int32_t GetHashCode(const int64_t& k) const override { return static_cast<int32_t>(k >> 8); }
-};
-const BlockHash kBlockHash;
+using CoreTests::kBlockHash;
 
 int32_t IndexOf(const LongMap& map, int64_t key) { return map.FindBucket(key); }
 

@@ -1,0 +1,109 @@
+// The lean reader's and writer's fast paths against the plain rules: texts
+// scanned eight bytes at a time, output gathered in chunks, containers built
+// once their contents are known.
+#include "core/json/LeanJson.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/Utf.h"
+#include "core/json/JsonMakers.h"
+
+namespace Quellix::Ostrel {
+namespace {
+
+// The string rule, one character at a time.
+std::string Escaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    const auto unit = [&](uint32_t u) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 0xF];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c >= 32 && c <= 126) {
+                    out += static_cast<char>(c);
+                } else if (c < 0x80) {
+                    unit(c);
+                } else {
+                    const char32_t cp = base::DecodeUtf8(text, i);
+                    if (cp >= 0x10000) {
+                        unit(0xD800 + ((cp - 0x10000) >> 10));
+                        unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                    } else {
+                        unit(cp);
+                    }
+                    continue;  // DecodeUtf8 moved i on
+                }
+        }
+        ++i;
+    }
+    return out + "\"";
+}
+
+TEST(LeanJsonFastPath, EveryCharacterKindAtEveryPlaceOfAText) {
+    const std::vector<std::string> specials = {"\"", "\\", "\x01", "\x1F", "\x7F", "\n", "\xC3\xA9", "\xE2\x82\xAC",
+                                               "\xF0\x9F\x98\x80", "\xFF", "\xE2\x82", "\xED\xA0\x80"};
+    for (size_t length = 0; length <= 20; ++length) {
+        for (size_t at = 0; at <= length; ++at) {
+            for (const std::string& special : specials) {
+                std::string text(length, 'a');
+                for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+                text.insert(at, special);
+                ASSERT_EQ(LeanJson::Serialize(text, false), Escaped(text)) << "length " << length << ", at " << at;
+            }
+        }
+    }
+}
+
+TEST(LeanJsonFastPath, OutputLargerThanTheWritersChunk) {
+    // One text far longer than the chunk, escaped throughout, and many small
+    // pieces: the same text whether gathered in a string or a stream.
+    std::string cjk;
+    for (int i = 0; i < 9000; ++i) cjk += i % 7 == 0 ? "x\"" : "\xE6\x97\xA5";
+    EXPECT_EQ(LeanJson::Serialize(cjk, false), Escaped(cjk));
+    std::vector<std::any> many;
+    for (int i = 0; i < 5000; ++i) many.emplace_back(i % 3 == 0 ? std::any(std::string(i % 50, 'q')) : std::any(i * 0.25));
+    many.emplace_back(cjk);
+    for (const bool pretty : {false, true}) {
+        const std::string text = LeanJson::Serialize(many, pretty);
+        std::ostringstream stream;
+        LeanJson::SerializeTo(stream, many, pretty);
+        EXPECT_EQ(stream.str(), text);
+        EXPECT_EQ(LeanJson::Serialize(LeanJson::Deserialize(text), pretty), text);
+    }
+}
+
+TEST(LeanJsonFastPath, DefaultMakersBuildWhatTheMakerCallsWould) {
+    // The reader builds containers at their end when the default makers are in
+    // force; through other makers (here the defaults behind a wrapper) it
+    // asks at their start. Both must give the same maps, in the same order:
+    // growth past 17 members, duplicates, empty and nested containers.
+    std::string text = R"({"dup":1,"e":{},"l":[],"n":[[1,2],{"x":[3]}],"big":{)";
+    for (int i = 0; i < 60; ++i) text += (i > 0 ? ",\"k" : "\"k") + std::to_string(i * 37) + "\":" + std::to_string(i);
+    text += R"(},"dup":[true,null,"s"]})";
+    const std::string direct = LeanJson::Serialize(LeanJson::Deserialize(text), true);
+    JsonMakers::ExchangeObjMaker([](int32_t capacity) { return JsonMakers::DefaultObjMaker(capacity); });
+    JsonMakers::ExchangeArrMaker([](int32_t capacity) { return JsonMakers::DefaultArrMaker(capacity); });
+    const std::string wrapped = LeanJson::Serialize(LeanJson::Deserialize(text), true);
+    JsonMakers::ExchangeObjMaker(&JsonMakers::DefaultObjMaker);
+    JsonMakers::ExchangeArrMaker(&JsonMakers::DefaultArrMaker);
+    EXPECT_EQ(direct, wrapped);
+    EXPECT_NE(direct.find("\"dup\": [\n"), std::string::npos);  // the later value replaced the first
+}
+
+}  // namespace
+}  // namespace Quellix::Ostrel
