@@ -565,7 +565,7 @@ bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool ov
 
 template <class K, class V>
 template <class Rules>
-int32_t HashMap<K, V>::FindBucketWith(const Rules& keys, const K& key, int32_t hash31) const {
+inline int32_t HashMap<K, V>::FindBucketWith(const Rules& keys, const K& key, int32_t hash31) const {
     if (m_Count == 0 || keys.IsNone(key)) {
         m_CachedLookup = NO_LOOKUP;
         return NO_LOOKUP;
