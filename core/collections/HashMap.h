@@ -507,7 +507,7 @@ private:
 
 template <class K, class V>
 template <class Rules, class KK, class VV>
-bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool overwrite,
+inline bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool overwrite,
                                   int32_t& i) {
     if (keys.IsNone(key)) {
         i = -1;
