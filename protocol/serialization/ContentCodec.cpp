@@ -1,6 +1,7 @@
 #include "protocol/serialization/ContentCodec.h"
 
 #include <string>
+#include <type_traits>
 
 #include "base/Exceptions.h"
 #include "protocol/serialization/ByteSerializer.h"
@@ -13,13 +14,38 @@ void WriteCode(TypeCode code, std::span<std::uint8_t> data, std::int32_t& index)
     ByteSerializer::Serialize(static_cast<std::uint8_t>(code), data, index);
 }
 
+// A simple parameter's key, type code and (unless it is a text) value after
+// one range check: written into a slot of exactly their size, the writers'
+// own checks fall away.
+template <class T>
+void WriteSimpleParameter(std::uint8_t key, const T& value, std::span<std::uint8_t> data,
+                          std::int32_t& index) {
+    constexpr bool kText = std::is_same_v<T, std::string>;
+    constexpr std::size_t width = 2 + (kText ? 0 : sizeof(T));
+    ByteSerializer::CheckRange(data.size(), index, width);
+    const std::span<std::uint8_t> slot = data.subspan(static_cast<std::size_t>(index), width);
+    std::int32_t at = 0;
+    ByteSerializer::Serialize(key, slot, at);
+    WriteCode(SimpleTypeCodeOf<T>(), slot, at);
+    if constexpr (!kText) ByteSerializer::Serialize(value, slot, at);
+    index += static_cast<std::int32_t>(width);
+    if constexpr (kText) ByteSerializer::Serialize(value, data, index);
+}
+
 }  // namespace
 
 void ContentCodec::WriteParameters(const ParameterTable& parameters, std::span<std::uint8_t> data,
                                    std::int32_t& index) const {
-    for (const ParameterTable::Entry& entry : parameters) {
+    for (const ParameterTable::Entry& entry : parameters.Entries()) {
+        const bool simple = entry.value.VisitSimple(
+            [&](const auto& value) { WriteSimpleParameter(entry.key, value, data, index); });
+        if (simple) continue;
         ByteSerializer::Serialize(entry.key, data, index);
-        WriteContent(entry.value, data, index, true);
+        if (const auto* custom = entry.value.TryGet<CustomValue>()) {
+            session_.SerializeCustomValue(*custom, true, data, index);
+        } else {
+            WriteStructured(entry.value, data, index, true);
+        }
     }
 }
 
@@ -148,7 +174,8 @@ TypedValue ContentCodec::ReadContent(std::span<const std::uint8_t> data, std::in
             return ReadSequence<TypedList>(data, targetIndex, typeTargetIndex, depth);
         case TypeCode::dictionaryType:
             return ReadDictionary(data, targetIndex, typeTargetIndex, depth);
-        case TypeCode::nullType: return TypedValue();
+        case TypeCode::nullType:
+            return TypedValue();
         case TypeCode::customType: {
             std::uint8_t customCode = 0;
             ByteSerializer::Deserialize(customCode, data, typeTargetIndex);
@@ -185,7 +212,8 @@ TypeDescriptor ContentCodec::ReadType(std::span<const std::uint8_t> data,
             ByteSerializer::Deserialize(customCode, data, typeTargetIndex);
             return TypeDescriptor::Custom(session_.GetCustomType(customCode));
         }
-        default: return session_.Register().GetSimpleType(static_cast<TypeCode>(code));
+        default:
+            return session_.Register().GetSimpleType(static_cast<TypeCode>(code));
     }
 }
 
@@ -198,9 +226,8 @@ Sequence ContentCodec::ReadSequence(std::span<const std::uint8_t> data, std::int
     const TypeDescriptor elementType = ReadType(data, typeTargetIndex, depth + 1);
     return ByteSerializer::DeserializeArray<Sequence>(
         elementType, data, targetIndex, elementTypeAt,
-        [this, depth](std::span<const std::uint8_t> source, std::int32_t& at, std::int32_t& typeAt) {
-            return ReadContent(source, at, typeAt, depth + 1);
-        });
+        [this, depth](std::span<const std::uint8_t> source, std::int32_t& at,
+                      std::int32_t& typeAt) { return ReadContent(source, at, typeAt, depth + 1); });
 }
 
 TypedDictionary ContentCodec::ReadDictionary(std::span<const std::uint8_t> data,

@@ -168,8 +168,13 @@ void SerializationTypeRegister::Session::SerializeCustomValue(const CustomValue&
     const CustomTypeData* registered = register_->FindByType(content.Type());
     if (registered == nullptr) ThrowUnknownType(content.Type().FullName(), withSignature);
     if (withSignature) {
-        ByteSerializer::Serialize(static_cast<std::uint8_t>(TypeCode::customType), data, index);
-        ByteSerializer::Serialize(registered->typeCode, data, index);
+        // Both bytes after one range check.
+        ByteSerializer::CheckRange(data.size(), index, 2);
+        const std::span<std::uint8_t> signature = data.subspan(static_cast<std::size_t>(index), 2);
+        std::int32_t at = 0;
+        ByteSerializer::Serialize(static_cast<std::uint8_t>(TypeCode::customType), signature, at);
+        ByteSerializer::Serialize(registered->typeCode, signature, at);
+        index += 2;
     }
     registered->serialize(content, data, index);
 }

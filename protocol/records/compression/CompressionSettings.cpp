@@ -1,8 +1,7 @@
 #include "protocol/records/compression/CompressionSettings.h"
 
-#include <array>
-
 #include "base/Exceptions.h"
+#include "protocol/records/compression/CompressionTables.h"
 
 namespace Vornak::Common::Compression {
 
@@ -10,19 +9,6 @@ namespace {
 
 using VectorData = CompressedVector2::Vector2CompressionData;
 using FloatData = CompressedFloat::FloatCompressionData;
-
-constexpr std::array<VectorData, 3> kVectorSettings{{
-    {true, -1.0f, 1.0f, -1.0f, 1.0f, 7, 7},             // direction
-    {false, -128.0f, 128.0f, -128.0f, 128.0f, 24, 24},  // position
-    {false, 0.0f, 1.0f, 0.0f, 1.0f, 8, 8},              // normalizedVector
-}};
-
-constexpr std::array<FloatData, 4> kFloatSettings{{
-    {-360.0f, 360.0f, 16},  // rotation
-    {0.0f, 1.0f, 8},        // normalizedValue
-    {0.0f, 10.0f, 8},       // radius
-    {0.0f, 11.0f, 8},       // speed
-}};
 
 template <class Table, class Key>
 const auto& Lookup(const Table& table, Key key) {
@@ -34,11 +20,11 @@ const auto& Lookup(const Table& table, Key key) {
 }  // namespace
 
 const VectorData& CompressionSettings::vectorCompressionSettings(CompressedVector2Settings key) {
-    return Lookup(kVectorSettings, key);
+    return Lookup(kVectorSettingsTable, key);
 }
 
 const FloatData& CompressionSettings::floatCompressionSettings(CompressedFloatSettings key) {
-    return Lookup(kFloatSettings, key);
+    return Lookup(kFloatSettingsTable, key);
 }
 
 }  // namespace Vornak::Common::Compression
