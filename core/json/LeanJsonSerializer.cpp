@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -69,6 +70,50 @@ inline char* CopyRun(char* o, const char* from, size_t n) {
     return o + n;
 }
 
+inline uint32_t Load4(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store8(char* o, uint64_t v) { std::memcpy(o, &v, sizeof v); }
+
+// The word tricks below put the first character in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
+
+// The eight decimal digits of v < 10^8 (leading zeros included) as the bytes
+// of a word, the first digit in the lowest byte, each as its value (no '0'
+// added yet). All eight at once: halves of four digits in 32-bit lanes, then
+// pairs in 16-bit lanes, then digits in bytes, dividing every lane by one
+// multiplication (exact below 10^4 and below 10^2 respectively).
+constexpr uint64_t EightDigits(uint32_t v) {
+    const uint64_t halves = (v / 10000) | (uint64_t{v % 10000} << 32);
+    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
+    const uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+    const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+    return tens | ((pairs - tens * 10) << 8);
+}
+constexpr uint64_t kZeroDigits = 0x3030303030303030ull;  // '0' in every byte
+
+// The eight digits of v < 10^8, leading zeros included; writes 8 bytes.
+inline char* PutEightDigits(char* o, uint32_t v) {
+    Store8(o, EightDigits(v) + kZeroDigits);
+    return o + 8;
+}
+
+// The digits of v < 10^8 without leading zeros; writes 8 bytes whatever
+// their number.
+inline char* PutLeadingDigits(char* o, uint32_t v) {
+    if (v < 10) {
+        *o = static_cast<char>('0' + v);
+        return o + 1;
+    }
+    const uint64_t digits = EightDigits(v);
+    const auto zeros = static_cast<unsigned>(std::countr_zero(digits)) / 8;  // leading zero digits
+    Store8(o, (digits + kZeroDigits) >> (8 * zeros));
+    return o + 8 - zeros;
+}
+
 // "00" to "99", two digits at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -96,9 +141,11 @@ char* DigitsBefore(char* end, U v) {
     return end;
 }
 
-// The decimal digits of v before end. Values that fit 32 bits (most in JSON)
-// take the cheaper 32-bit divisions; longer ones (the 16 or 17 digits of a
-// double) are split at eight digits to do the same.
+// The decimal digits of v before end, for the digits of a double: its
+// layout reads them back from a buffer, and there two at a time measured
+// faster than eight at once (PutDecimal, for integers). Values that fit 32
+// bits take the cheaper 32-bit divisions; longer ones (the 16 or 17 digits
+// of a double) are split at eight digits to do the same.
 const char* DecimalDigits(char* end, uint64_t v) {
     if (v <= UINT32_MAX) return DigitsBefore(end, static_cast<uint32_t>(v));
     auto low = static_cast<uint32_t>(v % 100000000);
@@ -111,12 +158,28 @@ const char* DecimalDigits(char* end, uint64_t v) {
     return high <= UINT32_MAX ? DigitsBefore(end, static_cast<uint32_t>(high)) : DigitsBefore(end, high);
 }
 
-// Writes the decimal text of v; returns the end.
+// Writes the decimal text of v (up to 24 bytes, of which the digits count);
+// returns the end of the digits.
 char* PutDecimal(char* o, uint64_t v) {
-    char digits[20];
-    char* const end = digits + sizeof digits;
-    const char* const start = DecimalDigits(end, v);
-    return CopyRun(o, start, static_cast<size_t>(end - start));
+    constexpr uint64_t k8 = 100000000;
+    constexpr uint64_t k16 = k8 * k8;
+    if (v < k8) return PutLeadingDigits(o, static_cast<uint32_t>(v));
+    if (v <= UINT32_MAX) {
+        // Nine or ten digits (identifiers, often), in 32-bit arithmetic.
+        const auto v32 = static_cast<uint32_t>(v);
+        constexpr uint32_t k8u = 100000000;
+        const uint32_t high = v32 / k8u;  // at most 42
+        *o = static_cast<char>('0' + high / 10);
+        o += high >= 10 ? 1 : 0;
+        *o++ = static_cast<char>('0' + high % 10);
+        return PutEightDigits(o, v32 % k8u);
+    }
+    if (v < k16) {
+        return PutEightDigits(PutLeadingDigits(o, static_cast<uint32_t>(v / k8)), static_cast<uint32_t>(v % k8));
+    }
+    const uint64_t low = v % k16;
+    o = PutLeadingDigits(o, static_cast<uint32_t>(v / k16));
+    return PutEightDigits(PutEightDigits(o, static_cast<uint32_t>(low / k8)), static_cast<uint32_t>(low % k8));
 }
 
 // The escape of the character at text[i] (at most 12 characters: a pair of
@@ -177,6 +240,42 @@ constexpr bool IsPlain8(uint64_t x) {
                              | ((x - kOnes * 0x20) & ~x)  // below 0x20
                              | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash);
     return (special & kHigh) == 0;
+}
+
+// Texts this long or shorter are tried whole, without the scanning loop.
+constexpr size_t kShortText = 16;
+
+// Writes a text of at most kShortText bytes quoted at o (room for two more)
+// and returns true, where it needs no escape; returns false otherwise.
+bool PutShortPlain(char* o, std::string_view text) {
+    const char* const s = text.data();
+    const size_t n = text.size();
+    // The text's bytes gathered into one word for the test, overlapping
+    // where there are fewer than 16; bytes beyond three are plain filler.
+    if (n >= 8) {
+        const uint64_t head = Load8(s);
+        const uint64_t tail = Load8(s + n - 8);
+        if (!IsPlain8(head) || !IsPlain8(tail)) return false;
+        Store8(o + 1, head);
+        Store8(o + 1 + n - 8, tail);
+    } else if (n >= 4) {
+        const uint32_t head = Load4(s);
+        const uint32_t tail = Load4(s + n - 4);
+        if (!IsPlain8(head | uint64_t{tail} << 32)) return false;
+        std::memcpy(o + 1, &head, 4);
+        std::memcpy(o + 1 + n - 4, &tail, 4);
+    } else if (n > 0) {
+        const auto first = static_cast<unsigned char>(s[0]);
+        const auto middle = static_cast<unsigned char>(s[n / 2]);
+        const auto last = static_cast<unsigned char>(s[n - 1]);
+        if (!IsPlain8(0x6161616161000000ull | first | uint64_t{middle} << 8 | uint64_t{last} << 16)) return false;
+        o[1] = s[0];
+        o[1 + n / 2] = s[n / 2];
+        o[n] = s[n - 1];
+    }
+    o[0] = '"';
+    o[n + 1] = '"';
+    return true;
 }
 
 // The built-in kinds a std::any may hold, found by the identity of their
@@ -320,17 +419,40 @@ void LeanJsonSerializer::PutIndent() {
 }
 
 void LeanJsonSerializer::Member(std::string_view key, bool first) {
+    if (!m_Pretty && key.size() <= kShortText) {
+        // The comma, the key and the colon under one bounds check.
+        char* o = Room(kShortText + 4);
+        *o = ',';
+        o += first ? 0 : 1;
+        if (PutShortPlain(o, key)) {
+            o += key.size() + 2;
+            *o = ':';
+            m_Pos = o + 1;
+            return;
+        }
+    }
     Element(first);
     WriteString(key);
     PutShort(m_Colon);
 }
 
 void LeanJsonSerializer::Element(bool first) {
+    if (!m_Pretty) {
+        if (!first) Put(',');
+        return;
+    }
     if (!first) PutShort(m_Comma);
-    if (m_Pretty) PutIndent();
+    PutIndent();
 }
 
 void LeanJsonSerializer::WriteString(std::string_view text) {
+    if (text.size() <= kShortText) {
+        char* const o = Room(kShortText + 2);
+        if (PutShortPlain(o, text)) {
+            m_Pos = o + text.size() + 2;
+            return;
+        }
+    }
     Put('"');
     const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
@@ -349,12 +471,13 @@ void LeanJsonSerializer::WriteString(std::string_view text) {
 }
 
 void LeanJsonSerializer::WriteInteger(int64_t value) {
-    char* o = Room(21);
-    if (value < 0) *o++ = '-';
+    char* o = Room(25);
+    *o = '-';
+    o += value < 0 ? 1 : 0;
     m_Pos = PutDecimal(o, value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
 }
 
-void LeanJsonSerializer::WriteUnsigned(uint64_t value) { m_Pos = PutDecimal(Room(20), value); }
+void LeanJsonSerializer::WriteUnsigned(uint64_t value) { m_Pos = PutDecimal(Room(24), value); }
 
 void LeanJsonSerializer::WriteDouble(double value) {
     if (!std::isfinite(value)) {
@@ -428,26 +551,40 @@ void LeanJsonSerializer::WriteDateTime(const base::DateTime& value) {
     WriteString(DateTimes::ToISO8601(value.ToUniversalTime()));
 }
 
-void LeanJsonSerializer::WriteAny(const std::any& value) {
+inline bool LeanJsonSerializer::WriteParsed(const std::any& value) {
     if (!value.has_value()) {
         WriteNull();
-        return;
+        return true;
     }
     // One look at the held type, then plain comparisons for the parsed
     // kinds: a failed any_cast costs a call and a name comparison.
     const std::type_info& type = value.type();
-    if (&type == &typeid(std::string)) return WriteString(*std::any_cast<std::string>(&value));
-    if (&type == &typeid(int64_t)) return WriteInteger(*std::any_cast<int64_t>(&value));
-    if (&type == &typeid(JsonObjectPtr)) {
-        const JsonObjectPtr& map = *std::any_cast<JsonObjectPtr>(&value);
-        return map ? WriteJsonObject(*map) : WriteNull();
-    }
-    if (&type == &typeid(JsonArrayPtr)) {
+    if (&type == &typeid(int64_t)) {
+        WriteInteger(*std::any_cast<int64_t>(&value));
+    } else if (&type == &typeid(double)) {
+        WriteDouble(*std::any_cast<double>(&value));
+    } else if (&type == &typeid(std::string)) {
+        WriteString(*std::any_cast<std::string>(&value));
+    } else if (&type == &typeid(JsonArrayPtr)) {
         const JsonArrayPtr& list = *std::any_cast<JsonArrayPtr>(&value);
-        return list ? WriteJsonArray(*list) : WriteNull();
+        list ? WriteJsonArray(*list) : WriteNull();
+    } else if (&type == &typeid(JsonObjectPtr)) {
+        const JsonObjectPtr& map = *std::any_cast<JsonObjectPtr>(&value);
+        map ? WriteJsonObject(*map) : WriteNull();
+    } else if (&type == &typeid(bool)) {
+        WriteBool(*std::any_cast<bool>(&value));
+    } else {
+        return false;
     }
-    if (&type == &typeid(double)) return WriteDouble(*std::any_cast<double>(&value));
-    if (&type == &typeid(bool)) return WriteBool(*std::any_cast<bool>(&value));
+    return true;
+}
+
+void LeanJsonSerializer::WriteAny(const std::any& value) {
+    if (!WriteParsed(value)) WriteOtherAny(value);
+}
+
+void LeanJsonSerializer::WriteOtherAny(const std::any& value) {
+    const std::type_info& type = value.type();
     const auto& kinds = BuiltInKinds();
     for (const AnyKind& kind : kinds) {
         if (kind.type == &type) return kind.write(*this, value);
@@ -473,7 +610,7 @@ void LeanJsonSerializer::WriteJsonObject(const JsonObject& map) {
     map.ForEachEntry([&](const std::string& key, const std::any& value) {
         Member(key, first);
         first = false;
-        WriteAny(value);
+        if (!WriteParsed(value)) WriteOtherAny(value);
     });
     EndObject();
 }
@@ -484,7 +621,7 @@ void LeanJsonSerializer::WriteJsonArray(const JsonArray& list) {
     for (const std::any& element : list) {
         Element(first);
         first = false;
-        WriteAny(element);
+        if (!WriteParsed(element)) WriteOtherAny(element);
     }
     EndArray();
 }

@@ -211,9 +211,12 @@ private:
     [[noreturn]] static void ThrowTooDeep();
     void CloseLine();
     void FlushIfFull();
-    // The generic tree's containers, the common case of WriteAny.
+    // The generic tree's containers and values, the common case of WriteAny;
+    // WriteParsed is false, having written nothing, for other kinds.
     void WriteJsonObject(const HashMap<std::string, std::any>& map);
     void WriteJsonArray(const std::vector<std::any>& list);
+    bool WriteParsed(const std::any& value);
+    void WriteOtherAny(const std::any& value);
 
     template <class M>
     void WriteMap(const M& map);

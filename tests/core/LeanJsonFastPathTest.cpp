@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +68,43 @@ TEST(LeanJsonFastPath, EveryCharacterKindAtEveryPlaceOfAText) {
                 ASSERT_EQ(LeanJson::Serialize(text, false), Escaped(text)) << "length " << length << ", at " << at;
             }
         }
+    }
+}
+
+TEST(LeanJsonFastPath, KeysTakeTheStringRuleAtEveryLength) {
+    // Short keys are written with their comma and colon at once; a special
+    // character anywhere in them still falls back to the full rule.
+    const std::vector<std::string> specials = {"", "\"", "\\", "\x01", "\x7F", "\xC3\xA9"};
+    for (size_t length = 0; length <= 18; ++length) {
+        for (size_t at = 0; at <= length; ++at) {
+            for (const std::string& special : specials) {
+                std::string key;
+                for (size_t i = 0; i < length; ++i) key += static_cast<char>('a' + i % 26);
+                key.insert(at, special);
+                const std::map<std::string, int64_t> map = {{key, 1}, {key + "~", 2}};
+                ASSERT_EQ(LeanJson::Serialize(map, false), "{" + Escaped(key) + ":1," + Escaped(key + "~") + ":2}")
+                    << "length " << length << ", at " << at;
+            }
+        }
+    }
+}
+
+TEST(LeanJsonFastPath, IntegersOfEveryLength) {
+    // Digits are made eight at a time: every length, both sides of each power
+    // of ten, and the extremes, against the library's conversion.
+    std::vector<int64_t> values = {0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    for (int64_t power = 1; power <= std::numeric_limits<int64_t>::max() / 10; power *= 10) {
+        for (const int64_t v : {power - 1, power, power + 1, 10 * power - 1, power * 7 + 3, power + power / 2}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    values.push_back(4294967295);
+    values.push_back(4294967296);
+    for (const int64_t v : values) {
+        ASSERT_EQ(LeanJson::Serialize(v, false), std::to_string(v));
+        ASSERT_EQ(LeanJson::Serialize(static_cast<uint64_t>(v), false), std::to_string(static_cast<uint64_t>(v)));
+        ASSERT_EQ(LeanJson::Serialize(std::any(v), false), std::to_string(v));
     }
 }
 
