@@ -114,50 +114,6 @@ inline char* PutLeadingDigits(char* o, uint32_t v) {
     return o + 8 - zeros;
 }
 
-// "00" to "99", two digits at a time.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// The decimal digits of v, written backwards from end; returns their start.
-template <class U>
-char* DigitsBefore(char* end, U v) {
-    while (v >= 100) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[static_cast<size_t>(v % 100) * 2], 2);
-        v /= 100;
-    }
-    if (v >= 10) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[static_cast<size_t>(v) * 2], 2);
-    } else {
-        *--end = static_cast<char>('0' + v);
-    }
-    return end;
-}
-
-// The decimal digits of v before end, for the digits of a double: its
-// layout reads them back from a buffer, and there two at a time measured
-// faster than eight at once (PutDecimal, for integers). Values that fit 32
-// bits take the cheaper 32-bit divisions; longer ones (the 16 or 17 digits
-// of a double) are split at eight digits to do the same.
-const char* DecimalDigits(char* end, uint64_t v) {
-    if (v <= UINT32_MAX) return DigitsBefore(end, static_cast<uint32_t>(v));
-    auto low = static_cast<uint32_t>(v % 100000000);
-    const uint64_t high = v / 100000000;
-    for (int pair = 0; pair < 4; ++pair) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[static_cast<size_t>(low % 100) * 2], 2);
-        low /= 100;
-    }
-    return high <= UINT32_MAX ? DigitsBefore(end, static_cast<uint32_t>(high)) : DigitsBefore(end, high);
-}
-
 // Writes the decimal text of v (up to 24 bytes, of which the digits count);
 // returns the end of the digits.
 char* PutDecimal(char* o, uint64_t v) {
@@ -180,6 +136,22 @@ char* PutDecimal(char* o, uint64_t v) {
     const uint64_t low = v % k16;
     o = PutLeadingDigits(o, static_cast<uint32_t>(v / k16));
     return PutEightDigits(PutEightDigits(o, static_cast<uint32_t>(low / k8)), static_cast<uint32_t>(low % k8));
+}
+
+// The digits of v < 10^17 (those of a double), as PutDecimal writes them;
+// from nine digits on without a branch on their number, which changes from
+// one double to the next as often as not (mostly 16 or 17).
+char* PutDoubleDigits(char* o, uint64_t v) {
+    constexpr uint64_t k8 = 100000000;
+    if (v < k8) return PutLeadingDigits(o, static_cast<uint32_t>(v));
+    const uint64_t high = v / k8;  // below 10^9
+    const auto top = static_cast<uint32_t>(high / k8);  // the ninth digit from the end, or 0
+    *o = static_cast<char>('0' + top);
+    o += top != 0 ? 1 : 0;
+    const uint64_t digits = EightDigits(static_cast<uint32_t>(high % k8));
+    const unsigned zeros = top != 0 ? 0 : static_cast<unsigned>(std::countr_zero(digits)) / 8;  // leading zero digits
+    Store8(o, (digits + kZeroDigits) >> (8 * zeros));
+    return PutEightDigits(o + 8 - zeros, static_cast<uint32_t>(v % k8));
 }
 
 // The escape of the character at text[i] (at most 12 characters: a pair of
@@ -490,8 +462,10 @@ void LeanJsonSerializer::WriteDouble(double value) {
     // general format does (an exponent once the integer digits outnumber
     // both those digits and 15, and below 1E-04); a test holds this to
     // base::AppendNumber's "R".
-    // Digits are copied 24 bytes at a time whatever their number (at most
-    // 17): the buffer and the room ahead are large enough for the excess.
+    // The digits are written eight at a time straight to the output, which
+    // gives their number; the point then goes in by moving the (at most 16)
+    // digits after it one place on, in two words whatever their number. The
+    // room ahead is large enough for the excess.
     char* o = Room(64);
     if (std::signbit(value)) *o++ = '-';
     if (value == 0) {
@@ -500,19 +474,21 @@ void LeanJsonSerializer::WriteDouble(double value) {
         return;
     }
     const ShortestDecimal decimal = ShortestDecimal::Of(std::fabs(value));
-    char buffer[48] = {};
-    const char* const digits = DecimalDigits(buffer + 24, decimal.digits);
-    const int count = static_cast<int>(buffer + 24 - digits);
+    const int count = static_cast<int>(PutDoubleDigits(o, decimal.digits) - o);
     const int scale = decimal.exponent + count;  // the value is 0.digits × 10^scale
-    const auto copy = [&o, digits](int from, int to) {
-        std::memcpy(o, digits + from, 24);
-        o += to - from;
+    const auto pointAt = [o](int at) {
+        const uint64_t head = Load8(o + at);
+        const uint64_t tail = Load8(o + at + 8);
+        Store8(o + at + 1, head);
+        Store8(o + at + 9, tail);
+        o[at] = '.';
     };
     if (scale > std::max(count, 15) || scale < -3) {
-        *o++ = digits[0];
         if (count > 1) {
-            *o++ = '.';
-            copy(1, count);
+            pointAt(1);
+            o += count + 1;
+        } else {
+            ++o;
         }
         const int e = scale - 1;
         *o++ = 'E';
@@ -521,17 +497,22 @@ void LeanJsonSerializer::WriteDouble(double value) {
         if (magnitude < 10) *o++ = '0';
         o = PutDecimal(o, magnitude);
     } else if (scale <= 0) {
-        *o++ = '0';
-        *o++ = '.';
-        for (int i = scale; i < 0; ++i) *o++ = '0';
-        copy(0, count);
+        // "0." and up to three zeros ahead of the digits, which move on by as many.
+        const int shift = 2 - scale;
+        const uint64_t first = Load8(o);
+        const uint64_t second = Load8(o + 8);
+        const uint64_t third = Load8(o + 16);
+        std::memcpy(o, "0.000000", 8);
+        Store8(o + shift, first);
+        Store8(o + shift + 8, second);
+        Store8(o + shift + 16, third);
+        o += shift + count;
     } else if (scale >= count) {
-        copy(0, count);
-        for (int i = count; i < scale; ++i) *o++ = '0';
+        std::memcpy(o + count, "0000000000000000", 16);  // at most 14 of them count
+        o += scale;
     } else {
-        copy(0, scale);
-        *o++ = '.';
-        copy(scale, count);
+        pointAt(scale);
+        o += count + 1;
     }
     m_Pos = o;
 }

@@ -1,6 +1,7 @@
 #include "core/json/ShortestDecimal.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace Quellix::Ostrel {
@@ -107,12 +108,17 @@ uint64_t RoundToOdd(const G& g, uint64_t cp) {
     return vbp | (((z & kMask63) + kMask63) >> 63);
 }
 
+// Drops trailing zeros without dividing: with i the inverse of 5 modulo 2^64,
+// rotr(x × i, 1) is x / 10 when ten divides x and above (2^64 - 1) / 10
+// otherwise.
 ShortestDecimal Trimmed(uint64_t digits, int exponent) {
-    while (digits % 10 == 0) {
-        digits /= 10;
+    constexpr uint64_t kInverseOf5 = 0xCCCCCCCCCCCCCCCDull;
+    for (;;) {
+        const uint64_t tenth = std::rotr(digits * kInverseOf5, 1);
+        if (tenth > UINT64_MAX / 10) return {digits, exponent};
+        digits = tenth;
         ++exponent;
     }
-    return {digits, exponent};
 }
 
 // c × 2^q; dk is -1 where c was scaled by ten (the two smallest subnormals).
@@ -135,29 +141,35 @@ ShortestDecimal ToDecimal(int q, uint64_t c, int dk) {
     const uint64_t vbl = RoundToOdd(g, cbl << h);
     const uint64_t vbr = RoundToOdd(g, cbr << h);
 
-    // Of two neighbours u < w that both read back: the closer one, an even
-    // one on a tie.
-    const auto closer = [vb](uint64_t u, uint64_t w, uint64_t step) {
+    // Of two neighbours u < w that both read back, whether u is the closer
+    // one (on a tie, whether it is even: last is u or its tenth).
+    const auto lowerIsCloser = [vb](uint64_t u, uint64_t w, uint64_t last) {
         const auto cmp = static_cast<int64_t>(vb - ((u + w) << 1));
-        return cmp < 0 || (cmp == 0 && ((u / step) & 1) == 0) ? u : w;
+        return (cmp < 0) | ((cmp == 0) & ((last & 1) == 0));
     };
     const uint64_t s = vb >> 2;
     if (s >= 10) {
-        // One digit fewer: the multiples of ten around s. (The paper starts
-        // at 100, as Java wants two digits at least; the shortest form of the
-        // smallest subnormals has one.)
-        const uint64_t sp10 = s / 10 * 10;
+        // One digit fewer: the multiples of ten around s, as their tenths.
+        // (The paper starts at 100, as Java wants two digits at least; the
+        // shortest form of the smallest subnormals has one.)
+        const uint64_t tenth = s / 10;
+        const uint64_t sp10 = tenth * 10;
         const uint64_t tp10 = sp10 + 10;
         const bool upin = vbl + out <= sp10 << 2;
         const bool wpin = (tp10 << 2) + out <= vbr;
-        if (upin != wpin) return Trimmed(upin ? sp10 : tp10, k + dk);
-        if (upin) return Trimmed(closer(sp10, tp10, 10), k + dk);  // only where s has two digits
+        if (upin != wpin) return Trimmed(upin ? tenth : tenth + 1, k + dk + 1);
+        if (upin) {  // only where s has two digits
+            return Trimmed(tenth + uint64_t{!lowerIsCloser(sp10, tp10, tenth)}, k + dk + 1);
+        }
     }
+    // s or s + 1, chosen without a branch: which one wins is as good as
+    // random on real data. (Choosing the digit count that way too measured
+    // slower: that branch goes mostly one way.)
     const uint64_t t = s + 1;
     const bool uin = vbl + out <= s << 2;
     const bool win = (t << 2) + out <= vbr;
-    if (uin != win) return Trimmed(uin ? s : t, k + dk);
-    return Trimmed(closer(s, t, 1), k + dk);
+    const bool useS = (uin & !win) | ((uin == win) & lowerIsCloser(s, t, s));
+    return Trimmed(t - uint64_t{useS}, k + dk);
 }
 
 }  // namespace
