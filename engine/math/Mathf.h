@@ -98,10 +98,11 @@ struct Mathf {
     static float SmoothDampAngle(float current, float target, float& currentVelocity,
                                  float smoothTime, float maxSpeed, float deltaTime);
 
-    // |a-b| < max(1e-6 * max(|a|,|b|), 8 * Epsilon). Inline: the quantiser
-    // of every record field asks it on each call.
-    static bool Approximately(float a, float b) {
-        return Abs(b - a) < Max(0.000001f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
+    // |a-b| < max(1e-6 * max(|a|,|b|), 8 * Epsilon). Inline and constexpr:
+    // the quantiser of every record field asks it, and the fixed settings'
+    // quantisers are built while compiling.
+    static constexpr bool Approximately(float a, float b) {
+        return Magnitude(b - a) < Max(0.000001f * Max(Magnitude(a), Magnitude(b)), Epsilon * 8.0f);
     }
 
     // True for 0, as the engine answers.
@@ -117,6 +118,9 @@ struct Mathf {
     static float PerlinNoise(float x, float y);
 
 private:
+    // |f| for comparisons: a zero keeps its sign (fabs would clear it), which
+    // changes no comparison, and the compiler can evaluate it.
+    static constexpr float Magnitude(float f) { return f < 0.0f ? -f : f; }
     // The lower bound is tested first, so min wins when min > max.
     template <typename T>
     static constexpr T ClampOf(T value, T min, T max) {

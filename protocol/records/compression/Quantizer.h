@@ -23,7 +23,7 @@ public:
           min_(min),
           max_(max),
           range_(max - min),
-          emptyRange_(Approximately(min, max)) {}
+          emptyRange_(engine::Mathf::Approximately(min, max)) {}
 
     // A value in min..max as an unsigned integer of `bits` bits, rounded half
     // to even; values outside the range are clamped, NaN gives 0, and an
@@ -49,15 +49,6 @@ public:
 
 private:
     [[noreturn]] static void ThrowBitsOutOfRange();
-
-    // engine::Mathf::Approximately, in a form the compiler can evaluate for
-    // the fixed settings. The sign a zero keeps here (where fabs would clear
-    // it) changes no comparison, and NaN stays NaN.
-    static constexpr float Abs(float f) { return f < 0.0f ? -f : f; }
-    static constexpr bool Approximately(float a, float b) {
-        return Abs(b - a) < engine::Mathf::Max(0.000001f * engine::Mathf::Max(Abs(a), Abs(b)),
-                                               engine::Mathf::Epsilon * 8.0f);
-    }
 
     // For 0 <= value <= 2^32 - 1, as Quantize gives it. Doubles from 2^52 on
     // have no fraction bits, so adding 2^52 rounds the value to an integer
