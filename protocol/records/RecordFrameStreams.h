@@ -6,7 +6,6 @@
 // of its own. Only fixed-size fields: primitives, enumerations and the
 // compressed fields.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -86,12 +85,10 @@ private:
                uint64_t{Compression::QuantizedY(field, row, rowSettings)}
                    << field.Settings().xValueBits;
     }
-    // The axis bit, the sign bit, then the smaller component's code; a tie goes to y.
+    // The axis bit, the sign bit, then the smaller component's code.
     static uint64_t UnitCode(const Compression::CompressedVector2& field, std::size_t row,
                              bool rowSettings) {
-        const engine::Vector2 v = field.Value();
-        const bool xLarger = std::fabs(v.x) > std::fabs(v.y);
-        const bool minus = !((xLarger ? v.x : v.y) >= 0.0f);
+        const auto [xLarger, minus] = Compression::CompressedVector2::SplitUnit(field.Value());
         const uint32_t smaller = xLarger ? Compression::QuantizedY(field, row, rowSettings)
                                          : Compression::QuantizedX(field, row, rowSettings);
         return (xLarger ? 0u : 1u) | (minus ? 2u : 0u) | uint64_t{smaller} << 2;

@@ -1,7 +1,6 @@
 #include "protocol/records/compression/CompressedVector2.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/math/Mathf.h"
 #include "protocol/records/ProtocolHelper.h"
@@ -22,11 +21,9 @@ void CompressedVector2::Compress(std::span<uint8_t> target, int32_t& offsetBytes
             CompressionHelper::QuantizeFloat(s.yValueBits, value_.y, s.yRangeFrom, s.yRangeTo),
             s.yValueBits, target, offsetBits);
     } else {
-        // A tie goes to y.
-        const bool xLarger = std::fabs(value_.x) > std::fabs(value_.y);
-        const float larger = xLarger ? value_.x : value_.y;
+        const auto [xLarger, minus] = SplitUnit(value_);
         const Vector2Component component = xLarger ? Vector2Component::x : Vector2Component::y;
-        const Vector2Sign sign = larger >= 0.0f ? Vector2Sign::plus : Vector2Sign::minus;
+        const Vector2Sign sign = minus ? Vector2Sign::minus : Vector2Sign::plus;
         // The axis bit, then the sign bit.
         const uint32_t head = static_cast<uint32_t>(component) | static_cast<uint32_t>(sign) << 1;
         ProtocolHelper::WriteBits(head, 2, target, offsetBits);

@@ -4,6 +4,7 @@
 // larger component's axis and sign plus the smaller component.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -51,6 +52,18 @@ public:
                                  ? 2 + std::max(settings_.xValueBits, settings_.yValueBits)
                                  : settings_.xValueBits + settings_.yValueBits;
         return CompressionHelper::GetSizeInBytesToFit(bits);
+    }
+
+    // How a unit vector is coded: the axis of its larger component (a tie
+    // goes to y) and that component's sign (NaN counts as minus); the code
+    // then carries the smaller component.
+    struct UnitSplit {
+        bool xLarger;
+        bool minus;
+    };
+    static UnitSplit SplitUnit(engine::Vector2 v) {
+        const bool xLarger = std::fabs(v.x) > std::fabs(v.y);
+        return {xLarger, !((xLarger ? v.x : v.y) >= 0.0f)};
     }
 
     friend bool operator==(const CompressedVector2& a, const CompressedVector2& b) {
