@@ -403,9 +403,8 @@ private:
     void BumpVersion() { m_Version = static_cast<int32_t>(static_cast<uint32_t>(m_Version) + 1u); }
 
     void Allocate(int32_t size) {
-        m_Size = size;
         m_Slots = Slots(static_cast<size_t>(size));
-        m_Probe = Probe(static_cast<uint32_t>(size), m_Params.HashPrime);
+        SetProbe(size);
     }
     void SetProbe(int32_t size) {
         m_Size = size;
