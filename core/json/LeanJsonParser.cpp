@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/NumberChars.h"
 #include "base/NumberParse.h"
 #include "base/Utf.h"
 #include "core/diagnostics/Exceptions.h"
@@ -118,7 +119,7 @@ bool IsPlainNumber(std::string_view w) {
 // double.Parse of a word in the invariant culture.
 bool ParseDouble(std::string_view word, double& value) {
     if (IsPlainNumber(word)) {
-        const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        const auto [ptr, ec] = base::FromChars(word.data(), word.data() + word.size(), value);
         if (ec == std::errc() && ptr == word.data() + word.size()) return true;
     }
     // Everything else (and overflow to infinity) by the runtime's own rules.
