@@ -12,7 +12,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return Engine::Current().objects().CreateGameObject(std::move(name), parent);
 }
 
-GameObject::GameObject(std::string name) : transform_(*this) { SetName(std::move(name)); }
+GameObject::GameObject(ObjectSystem& objects, std::string name) : objects_(objects), transform_(*this) { SetName(std::move(name)); }
 
 GameObject::~GameObject() {
     // Children first, then the components, as the object goes.
@@ -22,7 +22,7 @@ GameObject::~GameObject() {
 
 Scene GameObject::scene() const { return Scene(scene_ != nullptr ? scene_->handle : 0); }
 
-void GameObject::SetActive(bool active) { Engine::Current().objects().SetActive(*this, active); }
+void GameObject::SetActive(bool active) { objects_.SetActive(*this, active); }
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -33,13 +33,13 @@ void GameObject::SetLayer(int layer) {
 }
 
 void GameObject::SetLayer(std::string_view layerName) {
-    const int layer = Engine::Current().objects().layers().NameToLayer(layerName);
+    const int layer = objects_.layers().NameToLayer(layerName);
     if (layer < 0) throw base::ArgumentException("No layer is named '" + std::string(layerName) + "'.", "layerName");
     layer_ = layer;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, HookMask hooks) {
-    Engine::Current().objects().AttachComponent(*this, std::move(component), hooks);
+    objects_.AttachComponent(*this, std::move(component), hooks);
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {

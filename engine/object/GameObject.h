@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class ObjectSystem;
 class Scene;
 struct SceneData;
 
@@ -119,10 +120,12 @@ public:
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
 private:
+    friend class Component;
     friend class ObjectSystem;
     friend class Transform;
+    friend struct ObjectHookCalls;
 
-    explicit GameObject(std::string name);
+    GameObject(ObjectSystem& objects, std::string name);
     void Attach(std::unique_ptr<Component> component, HookMask hooks);
 
     template <class T>
@@ -138,6 +141,8 @@ private:
         for (const auto& child : transform_.children_) child->CollectInChildren(found, includeInactive);
     }
 
+    // The engine's object system, which made it.
+    ObjectSystem& objects_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     SceneData* scene_ = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/Component.h"
+#include "engine/object/ForEachKept.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/HookCall.h"
 #include "engine/object/Template.h"
@@ -19,22 +20,6 @@
 #include <utility>
 
 namespace engine {
-namespace {
-
-// Visits a list of owned objects while the visit may remove any of them (or
-// append): after each visit it moves on only if the visited one is still in
-// its place, so removals never make it skip one.
-template <class T, class Visit>
-void ForEachKept(const std::vector<std::unique_ptr<T>>& list, Visit&& visit) {
-    for (std::size_t i = 0; i < list.size();) {
-        T* const item = list[i].get();
-        visit(*item);
-        if (i < list.size() && list[i].get() == item) ++i;
-    }
-}
-
-}  // namespace
-
 ObjectSystem::Operation::Operation(ObjectSystem& objects) : objects_(objects) {
     ++objects_.operationDepth_;
 }
@@ -67,7 +52,7 @@ GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent) 
             throw base::InvalidOperationException("There is no scene to create the object in.");
         }
     }
-    std::unique_ptr<GameObject> created(new GameObject(std::move(name)));
+    std::unique_ptr<GameObject> created(new GameObject(*this, std::move(name)));
     GameObject& object = *created;
     object.scene_ = scene;
     object.inert_ = inert;
@@ -79,14 +64,14 @@ GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent) 
 }
 
 std::unique_ptr<GameObject> ObjectSystem::CreateInert(std::string name) {
-    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
     object->inert_ = true;
     object->activeInHierarchy_ = false;
     return object;
 }
 
 void ObjectSystem::AttachComponent(GameObject& owner, std::unique_ptr<Component> component,
-                                   std::uint16_t hooks) {
+                                   HookMask hooks) {
     const Operation operation(*this);
     Component& c = *component;
     c.gameObject_ = &owner;

@@ -12,6 +12,7 @@
 // Objects destroyed while engine code is working are freed when the
 // outermost engine operation (Operation) ends, never under a running walk.
 
+#include "engine/object/Hooks.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Object.h"
 
@@ -82,7 +83,7 @@ public:
     GameObject& CreateGameObject(std::string name, Transform* parent);
     // An object outside every scene that never wakes: a template's own object.
     std::unique_ptr<GameObject> CreateInert(std::string name);
-    void AttachComponent(GameObject& owner, std::unique_ptr<Component> component, std::uint16_t hooks);
+    void AttachComponent(GameObject& owner, std::unique_ptr<Component> component, HookMask hooks);
 
     GameObject& Instantiate(const Template& original, Transform* parent, bool worldSpace);
     GameObject& Instantiate(const Template& original, Vector3 position, const Quaternion& rotation,

@@ -11,6 +11,7 @@
 #include "engine/object/ObjectSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/time/ClockService.h"
@@ -36,6 +37,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
     if (!current.compare_exchange_strong(expected, this)) {
         throw base::InvalidOperationException("An engine is already running.");
     }
+    SetMainThread();
     try {
         log_ = std::make_unique<LogService>();
         log_->SetConsoleEnabled(settings.logToConsole);
@@ -48,7 +50,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
             files_->calls());
         loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
         objects_ = std::make_unique<ObjectSystem>(*this);
-        loop_ = std::make_unique<FrameLoop>();
+        loop_ = std::make_unique<FrameLoop>(*log_);
         routines_ = std::make_unique<RoutineScheduler>(*this);
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
@@ -112,6 +114,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     const ObjectSystem::Operation operation(*objects_);
     clock_->BeginFrame(unscaledDeltaTime);
     if (application_->TakeLowMemoryRequest()) NotifyLowMemory();
+    loop_->RunSlot(FrameSlot::Early);
     scenes_->ProcessRequests();
     loop_->RunStarts();
     while (clock_->NextFixedStep()) {
@@ -125,6 +128,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     loop_->RunSlot(FrameSlot::Animator);
     loop_->RunLateUpdate();
     loop_->RunSlot(FrameSlot::Render);
+    loop_->RunGUI();
     routines_->ResumeEndOfFrame();
     objects_->ProcessDueDestructions();
 }
