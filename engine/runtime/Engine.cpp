@@ -5,6 +5,7 @@
 #include "engine/application/ApplicationState.h"
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/files/FileService.h"
+#include "engine/files/ProtectedStore.h"
 #include "engine/log/InvokeLogged.h"
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
@@ -48,6 +49,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         prefs_ = std::make_unique<PreferenceStore>(
             std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_,
             files_->calls());
+        protected_ = std::make_unique<ProtectedStore>(application_->persistentDataPath(), *log_, files_->calls());
         loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
         objects_ = std::make_unique<ObjectSystem>(*this);
         loop_ = std::make_unique<FrameLoop>(*log_);

@@ -29,6 +29,7 @@ class LoadTimeHooks;
 class LogService;
 class ObjectSystem;
 class PreferenceStore;
+class ProtectedStore;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
@@ -57,6 +58,7 @@ public:
     LoadTimeHooks& loadTimeHooks() { return *loadTimeHooks_; }
     PreferenceStore& prefs() { return *prefs_; }
     FileService& files() { return *files_; }
+    ProtectedStore& protectedStore() { return *protected_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<ApplicationState> application_;
     std::unique_ptr<FileService> files_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<ProtectedStore> protected_;
     std::unique_ptr<LoadTimeHooks> loadTimeHooks_;
     std::unique_ptr<ObjectSystem> objects_;
     std::unique_ptr<FrameLoop> loop_;
