@@ -4,6 +4,8 @@
 #include "base/Exceptions.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/application/LoadTimeHooks.h"
+#include "engine/files/FileService.h"
+#include "engine/files/ProtectedStore.h"
 #include "engine/log/InvokeLogged.h"
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
@@ -43,8 +45,11 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         clock_ = std::make_unique<ClockService>(clock != nullptr ? std::move(clock)
                                                                  : std::make_unique<SystemClockSource>());
         application_ = std::make_unique<ApplicationState>(std::move(settings.application));
+        files_ = std::make_unique<FileService>();
         prefs_ = std::make_unique<PreferenceStore>(
-            std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_);
+            std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_,
+            files_->calls());
+        protected_ = std::make_unique<ProtectedStore>(application_->persistentDataPath(), *log_, files_->calls());
         loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
         objects_ = std::make_unique<ObjectSystem>(*this);
         loop_ = std::make_unique<FrameLoop>(*log_);
