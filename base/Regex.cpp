@@ -39,6 +39,11 @@ struct Regex::Compiled {
 
 Regex::Regex(std::string_view pattern, RegexOptions options, std::uint32_t matchLimit)
     : pattern_(pattern), compiled_(std::make_unique<Compiled>()) {
+    if (pattern_.size() > kMaxPatternLength) {
+        throw ArgumentException("The pattern is " + std::to_string(pattern_.size()) + " bytes long; at most " +
+                                    std::to_string(kMaxPatternLength) + " are allowed.",
+                                "pattern");
+    }
     std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
     if (HasFlag(options, RegexOptions::IgnoreCase)) flags |= PCRE2_CASELESS;
     int error = 0;
@@ -54,6 +59,7 @@ Regex::Regex(std::string_view pattern, RegexOptions options, std::uint32_t match
     if (!compiled_->context) throw InvalidOperationException("Out of memory for a regex.");
     pcre2_set_match_limit(compiled_->context.get(), matchLimit);
     pcre2_set_depth_limit(compiled_->context.get(), kDepthLimit);
+    pcre2_set_heap_limit(compiled_->context.get(), kHeapLimitKiB);
 }
 
 Regex::~Regex() = default;
@@ -61,6 +67,7 @@ Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 
 RegexOutcome Regex::Evaluate(std::string_view text) const {
+    if (text.size() > kMaxSubjectLength) return RegexOutcome::LimitExceeded;
     const std::unique_ptr<pcre2_match_data, MatchDataFree> data(
         pcre2_match_data_create_from_pattern(compiled_->code.get(), nullptr));
     if (!data) throw InvalidOperationException("Out of memory for a regex match.");
