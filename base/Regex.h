@@ -34,7 +34,8 @@ enum class RegexOutcome {
 
 class Regex {
 public:
-    // Backtracking steps one match may take (PCRE2's match limit).
+    // Backtracking steps one match may take, over every starting position
+    // together (PCRE2's match limit counts them at each one alone).
     static constexpr std::uint32_t kDefaultMatchLimit = 100'000;
     // Memory for the backtracking frames of one match, in KiB (PCRE2's heap
     // limit). Each frame holds every capture, so a pattern with many groups

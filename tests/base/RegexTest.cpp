@@ -63,6 +63,12 @@ TEST(Regex, CatastrophicBacktrackingHitsTheLimitInsteadOfHanging) {
     // The same pattern is fine on text it can decide quickly.
     EXPECT_EQ(evil.Evaluate("aaaa"), base::RegexOutcome::Match);
     EXPECT_EQ(evil.Evaluate("b"), base::RegexOutcome::NoMatch);
+
+    // The steps count over every starting position together: this pattern
+    // stays under the limit at each one, and would take seconds over 2,000.
+    const base::Regex everywhere("(?:a?){16}[bc]");
+    EXPECT_EQ(everywhere.Evaluate(std::string(2000, 'a')), base::RegexOutcome::LimitExceeded);
+    EXPECT_EQ(everywhere.Evaluate(std::string(16, 'a') + "b"), base::RegexOutcome::Match);
 }
 
 TEST(Regex, LongPatternsManyGroupsAndLongSubjectsMeetLimits) {
