@@ -15,6 +15,7 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/threads/ThreadService.h"
 #include "engine/time/ClockService.h"
 #include "engine/time/SystemClockSource.h"
 
@@ -56,6 +57,8 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         routines_ = std::make_unique<RoutineScheduler>(*this);
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
+        threads_ = std::make_unique<ThreadService>(*log_);
+        loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
     } catch (...) {
         current.store(nullptr);
         throw;

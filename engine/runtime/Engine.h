@@ -33,6 +33,7 @@ class ProtectedStore;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
+class ThreadService;
 
 class Engine {
 public:
@@ -59,6 +60,7 @@ public:
     PreferenceStore& prefs() { return *prefs_; }
     FileService& files() { return *files_; }
     ProtectedStore& protectedStore() { return *protected_; }
+    ThreadService& threads() { return *threads_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
+    std::unique_ptr<ThreadService> threads_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
