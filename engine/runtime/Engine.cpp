@@ -8,6 +8,7 @@
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/ObjectSystem.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/MainThread.h"
@@ -51,6 +52,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         routines_ = std::make_unique<RoutineScheduler>(*this);
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
+        physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
     } catch (...) {
         current.store(nullptr);
         throw;
@@ -67,6 +69,7 @@ Engine::~Engine() {
     resources_->Clear();
     resources_.reset();
     scenes_.reset();
+    physics2d_.reset();
     routines_.reset();
     loop_.reset();
     objects_.reset();

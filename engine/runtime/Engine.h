@@ -26,6 +26,7 @@ class ClockSource;
 class FrameLoop;
 class LoadTimeHooks;
 class LogService;
+class PhysicsWorld2D;
 class ObjectSystem;
 class PreferenceStore;
 class ResourceStore;
@@ -55,6 +56,7 @@ public:
     LogService& log() { return *log_; }
     LoadTimeHooks& loadTimeHooks() { return *loadTimeHooks_; }
     PreferenceStore& prefs() { return *prefs_; }
+    PhysicsWorld2D& physics2d() { return *physics2d_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -86,6 +88,8 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
+    // Released after the scenes, whose colliders and bodies live in it.
+    std::unique_ptr<PhysicsWorld2D> physics2d_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
