@@ -10,6 +10,7 @@
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/ObjectSystem.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/MainThread.h"
@@ -59,6 +60,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
         threads_ = std::make_unique<ThreadService>(*log_);
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
+        physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
     } catch (...) {
         current.store(nullptr);
         throw;
@@ -75,6 +77,7 @@ Engine::~Engine() {
     resources_->Clear();
     resources_.reset();
     scenes_.reset();
+    physics2d_.reset();
     routines_.reset();
     loop_.reset();
     objects_.reset();

@@ -27,6 +27,7 @@ class FileService;
 class FrameLoop;
 class LoadTimeHooks;
 class LogService;
+class PhysicsWorld2D;
 class ObjectSystem;
 class PreferenceStore;
 class ProtectedStore;
@@ -61,6 +62,7 @@ public:
     FileService& files() { return *files_; }
     ProtectedStore& protectedStore() { return *protected_; }
     ThreadService& threads() { return *threads_; }
+    PhysicsWorld2D& physics2d() { return *physics2d_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -95,6 +97,8 @@ private:
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
     std::unique_ptr<ThreadService> threads_;
+    // Released after the scenes, whose colliders and bodies live in it.
+    std::unique_ptr<PhysicsWorld2D> physics2d_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
