@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "engine/object/Object.h"
+#include "engine/runtime/MainThread.h"
 
 #include <cstdio>
 
@@ -25,7 +26,7 @@ void ReportReceiverFailure(const std::exception_ptr& error) {
 
 }  // namespace
 
-LogService::LogService(std::thread::id mainThread) : mainThread_(mainThread) {}
+bool LogService::IsMainThread() { return engine::IsMainThread(); }
 
 void LogService::Write(LogType type, LogOption /*option*/, std::string_view message,
                        const Object* context) {

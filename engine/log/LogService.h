@@ -18,7 +18,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace engine {
 
@@ -31,7 +30,7 @@ public:
     using ThreadedReceivers = LockedEvent<const std::string&, const std::string&, LogType>;
     using EntryObservers = base::Event<const LogEntry&>;
 
-    explicit LogService(std::thread::id mainThread = std::this_thread::get_id());
+    LogService() = default;
 
     void Write(LogType type, LogOption option, std::string_view message,
                const Object* context = nullptr);
@@ -46,7 +45,8 @@ public:
     // Main thread: the whole entry, context object included.
     EntryObservers& entryLogged() { return entryLogged_; }
 
-    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    // The engine's main-thread identity (MainThread.h).
+    static bool IsMainThread();
 
     // The console line of an entry: "Warning: text" and the like (plain
     // entries without a prefix), then the stack trace on the following lines.
@@ -58,7 +58,6 @@ private:
     void Deliver(const LogEntry& entry);
     void ToConsole(const LogEntry& entry);
 
-    const std::thread::id mainThread_;
     std::atomic<bool> consoleEnabled_{true};
     std::mutex consoleMutex_;
     MainThreadReceivers messageReceived_;

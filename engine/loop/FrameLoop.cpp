@@ -1,18 +1,20 @@
 #include "engine/loop/FrameLoop.h"
 
-#include "engine/log/LogService.h"
 #include "engine/object/Component.h"
 #include "engine/object/HookCall.h"
-#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 
 namespace engine {
 
-FrameLoop::FrameLoop()
-    : lists_{HookList(ListedHook::FixedUpdate), HookList(ListedHook::Update),
-             HookList(ListedHook::LateUpdate), HookList(ListedHook::ApplicationFocus),
-             HookList(ListedHook::ApplicationPause), HookList(ListedHook::ApplicationQuit)} {}
+FrameLoop::FrameLoop(LogService& log)
+    : lists_{HookList(ListedHook::FixedUpdate),      HookList(ListedHook::Update),
+             HookList(ListedHook::LateUpdate),       HookList(ListedHook::GUI),
+             HookList(ListedHook::ApplicationFocus), HookList(ListedHook::ApplicationPause),
+             HookList(ListedHook::ApplicationQuit)},
+      slots_{PluginSlot(log), PluginSlot(log), PluginSlot(log), PluginSlot(log)} {
+    static_assert(kFrameSlotCount == 4 && kListedHookCount == 7);
+}
 
 void FrameLoop::Register(Component& component, HookMask which) {
     const HookMask hooks = component.hooks_ & which;
@@ -63,6 +65,10 @@ void FrameLoop::RunLateUpdate() {
     list(ListedHook::LateUpdate).ForEach([](Component& c) { CallHook(c, [&c] { c.LateUpdate(); }); });
 }
 
+void FrameLoop::RunGUI() {
+    list(ListedHook::GUI).ForEach([](Component& c) { CallHook(c, [&c] { c.OnGUI(); }); });
+}
+
 void FrameLoop::DeliverFocus(bool hasFocus) {
     list(ListedHook::ApplicationFocus).ForEach([hasFocus](Component& c) {
         CallHook(c, [&c, hasFocus] { c.OnApplicationFocus(hasFocus); });
@@ -79,16 +85,6 @@ void FrameLoop::DeliverQuit() {
     list(ListedHook::ApplicationQuit).ForEach([](Component& c) {
         CallHook(c, [&c] { c.OnApplicationQuit(); });
     });
-}
-
-void FrameLoop::RunSlot(FrameSlot which) {
-    base::Event<>& handlers = slot(which);
-    if (handlers.Empty()) return;
-    try {
-        handlers.Invoke();
-    } catch (...) {
-        Engine::Current().log().WriteException(std::current_exception());
-    }
 }
 
 void FrameLoop::Clear() {

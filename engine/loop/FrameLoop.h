@@ -1,7 +1,7 @@
 #pragma once
 // One frame, in this fixed order (Engine::RunFrame):
-//   0. (Awake and OnEnable of new objects ran when they were made; scene
-//      loads requested earlier are performed first, with their reports)
+//   0. (Awake and OnEnable of new objects ran when they were made) the Early
+//      slot; then the scene loads requested earlier, with their reports
 //   1. Start of components enabled since the last frame
 //   2. zero or more fixed steps, each: FixedUpdate of all, then the Physics
 //      slot, then the routines waiting for the fixed update
@@ -9,15 +9,15 @@
 //   4. the routines (next frame, seconds, predicates, nested, operations)
 //   5. the Animator slot
 //   6. LateUpdate
-//   7. the Render slot
+//   7. the Render slot, then OnGUI
 //   8. the routines waiting for the end of the frame
 //   9. deferred destruction that is due
 // This class keeps the per-hook lists and the Start queue, and runs the
 // component phases.
 
-#include "base/Event.h"
 #include "engine/loop/FrameSlot.h"
 #include "engine/loop/HookList.h"
+#include "engine/loop/PluginSlot.h"
 #include "engine/object/ObjectLife.h"
 
 #include <array>
@@ -27,10 +27,11 @@
 namespace engine {
 
 class Component;
+class LogService;
 
 class FrameLoop {
 public:
-    FrameLoop();
+    explicit FrameLoop(LogService& log);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
@@ -44,12 +45,13 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
+    void RunGUI();
     void DeliverFocus(bool hasFocus);
     void DeliverPause(bool paused);
     void DeliverQuit();
 
-    base::Event<>& slot(FrameSlot which) { return slots_[static_cast<std::size_t>(which)]; }
-    void RunSlot(FrameSlot which);
+    PluginSlot& slot(FrameSlot which) { return slots_[static_cast<std::size_t>(which)]; }
+    void RunSlot(FrameSlot which) const { slots_[static_cast<std::size_t>(which)].Run(); }
 
     std::size_t listed(ListedHook hook) const { return lists_[static_cast<std::size_t>(hook)].size(); }
 
@@ -66,7 +68,7 @@ private:
     std::array<HookList, kListedHookCount> lists_;
     std::vector<Queued> startQueue_;
     std::vector<Queued> starting_;
-    std::array<base::Event<>, kFrameSlotCount> slots_;
+    std::array<PluginSlot, kFrameSlotCount> slots_;
 };
 
 }  // namespace engine

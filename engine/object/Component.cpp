@@ -21,14 +21,20 @@ void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)
 
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
-void Component::SetEnabled(bool enabled) { Engine::Current().objects().SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    if (gameObject_ == nullptr) {
+        enabled_ = enabled;
+        return;
+    }
+    gameObject_->objects_.SetEnabled(*this, enabled);
+}
 
 void Component::SetExecutionOrder(int order) {
     if (gameObject_ == nullptr) {
         executionOrder_ = order;
         return;
     }
-    Engine::Current().objects().SetExecutionOrder(*this, order);
+    gameObject_->objects_.SetExecutionOrder(*this, order);
 }
 
 RoutineHandle Component::StartCoroutine(EnumeratorPtr routine) {

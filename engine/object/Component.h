@@ -15,11 +15,18 @@
 //   OnDestroy    when it is destroyed, if its Awake ran
 //   OnApplicationFocus / OnApplicationPause / OnApplicationQuit
 //                the application's notifications
+//   OnGUI        once a frame after rendering, from Start on (immediate-mode GUI)
+//   OnCollisionEnter2D / Stay2D / Exit2D, OnTriggerEnter2D / Stay2D / Exit2D
+//                the physics' contacts of the object, after each physics step
+//   OnBecameVisible / OnBecameInvisible
+//                a renderer of the object came into or left every camera's view
 //
 // Per-frame hooks are called only on components whose type overrides them
 // (detected when the component is added), in ascending execution order and
-// then in the order they were enabled. A hook that throws is logged with the
-// component as context; the others go on.
+// then in the order they were enabled. The contact and visibility hooks go
+// to the object's components that override them, in component order (see
+// ObjectHooks.h). A hook that throws is logged with the component as
+// context; the others go on.
 //
 // Components are made by GameObject::AddComponent<T>(args...); the
 // constructor runs before the component belongs to its object, so it may not
@@ -42,8 +49,10 @@
 
 namespace engine {
 
+class Collider2D;
 class GameObject;
 class Transform;
+struct Collision2D;
 
 class Component : public Object {
 public:
@@ -112,6 +121,15 @@ protected:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    virtual void OnGUI() {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
 
 private:
     friend class GameObject;
@@ -120,6 +138,7 @@ private:
     friend class HookList;
     friend class RoutineScheduler;
     friend struct HookProbe;
+    friend struct ObjectHookCalls;
 
     static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
 
@@ -157,7 +176,16 @@ constexpr HookMask HookProbe::MaskOf() {
     VORNAK_HOOK_BIT(T, OnApplicationFocus, void(bool), Bit(ListedHook::ApplicationFocus))
     VORNAK_HOOK_BIT(T, OnApplicationPause, void(bool), Bit(ListedHook::ApplicationPause))
     VORNAK_HOOK_BIT(T, OnApplicationQuit, void(), Bit(ListedHook::ApplicationQuit))
+    VORNAK_HOOK_BIT(T, OnGUI, void(), Bit(ListedHook::GUI))
     VORNAK_HOOK_BIT(T, Start, void(), kStartBit)
+    VORNAK_HOOK_BIT(T, OnCollisionEnter2D, void(const Collision2D&), Bit(ObjectHook::CollisionEnter2D))
+    VORNAK_HOOK_BIT(T, OnCollisionStay2D, void(const Collision2D&), Bit(ObjectHook::CollisionStay2D))
+    VORNAK_HOOK_BIT(T, OnCollisionExit2D, void(const Collision2D&), Bit(ObjectHook::CollisionExit2D))
+    VORNAK_HOOK_BIT(T, OnTriggerEnter2D, void(Collider2D&), Bit(ObjectHook::TriggerEnter2D))
+    VORNAK_HOOK_BIT(T, OnTriggerStay2D, void(Collider2D&), Bit(ObjectHook::TriggerStay2D))
+    VORNAK_HOOK_BIT(T, OnTriggerExit2D, void(Collider2D&), Bit(ObjectHook::TriggerExit2D))
+    VORNAK_HOOK_BIT(T, OnBecameVisible, void(), Bit(ObjectHook::BecameVisible))
+    VORNAK_HOOK_BIT(T, OnBecameInvisible, void(), Bit(ObjectHook::BecameInvisible))
     return mask;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// The component hooks the frame loop keeps in lists, and the detection of
-// which of them a component type overrides. Detection happens once, when a
-// component is added: the loop then calls a hook only on components that
-// override it, so an empty hook costs nothing per frame.
+// The component hooks the engine calls only on components whose type
+// overrides them, and the detection of which those are. Detection happens
+// once, when a component is added, so an empty hook costs nothing:
+//  - listed hooks: the frame loop keeps one list per hook (per-frame calls
+//    and the application's notifications);
+//  - object hooks: sent to one object's components by the layer that detects
+//    the event (the physics' contacts, the renderers' visibility), see
+//    ObjectHooks.h.
 
 #include <cstdint>
 #include <type_traits>
@@ -13,22 +17,40 @@ enum class ListedHook : std::uint8_t {
     FixedUpdate,
     Update,
     LateUpdate,
+    GUI,
     ApplicationFocus,
     ApplicationPause,
     ApplicationQuit,
 };
-inline constexpr int kListedHookCount = 6;
+inline constexpr int kListedHookCount = 7;
 
-// Bit i: ListedHook i is overridden; kStartBit: Start is overridden.
-using HookMask = std::uint16_t;
+enum class ObjectHook : std::uint8_t {
+    CollisionEnter2D,
+    CollisionStay2D,
+    CollisionExit2D,
+    TriggerEnter2D,
+    TriggerStay2D,
+    TriggerExit2D,
+    BecameVisible,
+    BecameInvisible,
+};
+inline constexpr int kObjectHookCount = 8;
+
+// Bit i: ListedHook i is overridden; kStartBit: Start is overridden; the
+// object hooks follow.
+using HookMask = std::uint32_t;
 inline constexpr HookMask kStartBit = 1u << kListedHookCount;
 
 constexpr HookMask Bit(ListedHook hook) { return static_cast<HookMask>(1u << static_cast<int>(hook)); }
+constexpr HookMask Bit(ObjectHook hook) {
+    return static_cast<HookMask>(1u << (kListedHookCount + 1 + static_cast<int>(hook)));
+}
+static_assert(kListedHookCount + 1 + kObjectHookCount <= 32, "the hook mask is full");
 
 // The per-frame hooks wait for Start; the application's notifications reach
 // a component from its OnEnable on.
-inline constexpr HookMask kFrameHooks =
-    Bit(ListedHook::FixedUpdate) | Bit(ListedHook::Update) | Bit(ListedHook::LateUpdate);
+inline constexpr HookMask kFrameHooks = Bit(ListedHook::FixedUpdate) | Bit(ListedHook::Update) |
+                                        Bit(ListedHook::LateUpdate) | Bit(ListedHook::GUI);
 inline constexpr HookMask kApplicationHooks = Bit(ListedHook::ApplicationFocus) |
                                               Bit(ListedHook::ApplicationPause) |
                                               Bit(ListedHook::ApplicationQuit);

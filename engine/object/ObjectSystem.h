@@ -12,8 +12,11 @@
 // Objects destroyed while engine code is working are freed when the
 // outermost engine operation (Operation) ends, never under a running walk.
 
+#include "engine/object/Hooks.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Object.h"
+#include "engine/object/ObjectChanges.h"
+#include "engine/object/TransformMaker.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,11 +81,12 @@ public:
     };
 
     LayerNames& layers() { return layers_; }
+    ObjectChanges& changes() { return changes_; }
 
-    GameObject& CreateGameObject(std::string name, Transform* parent);
+    GameObject& CreateGameObject(std::string name, Transform* parent, TransformMaker makeTransform);
     // An object outside every scene that never wakes: a template's own object.
-    std::unique_ptr<GameObject> CreateInert(std::string name);
-    void AttachComponent(GameObject& owner, std::unique_ptr<Component> component, std::uint16_t hooks);
+    std::unique_ptr<GameObject> CreateInert(std::string name, TransformMaker makeTransform);
+    void AttachComponent(GameObject& owner, std::unique_ptr<Component> component, HookMask hooks);
 
     GameObject& Instantiate(const Template& original, Transform* parent, bool worldSpace);
     GameObject& Instantiate(const Template& original, Vector3 position, const Quaternion& rotation,
@@ -141,6 +145,7 @@ private:
 
     Engine& engine_;
     LayerNames layers_;
+    ObjectChanges changes_;
     int nextRuntimeId_ = -1;
     int nextAssetId_ = 1;
     int operationDepth_ = 0;

@@ -5,7 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectSystem.h"
 #include "engine/runtime/Engine.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/routine/AsyncOperation.h"
 #include "engine/time/ClockService.h"
 
 #include <utility>

@@ -4,12 +4,15 @@
 #include "base/Exceptions.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/application/LoadTimeHooks.h"
+#include "engine/files/FileService.h"
+#include "engine/files/ProtectedStore.h"
 #include "engine/log/InvokeLogged.h"
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/ObjectSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/time/ClockService.h"
@@ -35,17 +38,21 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
     if (!current.compare_exchange_strong(expected, this)) {
         throw base::InvalidOperationException("An engine is already running.");
     }
+    SetMainThread();
     try {
         log_ = std::make_unique<LogService>();
         log_->SetConsoleEnabled(settings.logToConsole);
         clock_ = std::make_unique<ClockService>(clock != nullptr ? std::move(clock)
                                                                  : std::make_unique<SystemClockSource>());
         application_ = std::make_unique<ApplicationState>(std::move(settings.application));
+        files_ = std::make_unique<FileService>();
         prefs_ = std::make_unique<PreferenceStore>(
-            std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_);
+            std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_,
+            files_->calls());
+        protected_ = std::make_unique<ProtectedStore>(application_->persistentDataPath(), *log_, files_->calls());
         loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
         objects_ = std::make_unique<ObjectSystem>(*this);
-        loop_ = std::make_unique<FrameLoop>();
+        loop_ = std::make_unique<FrameLoop>(*log_);
         routines_ = std::make_unique<RoutineScheduler>(*this);
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
@@ -109,6 +116,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     const ObjectSystem::Operation operation(*objects_);
     clock_->BeginFrame(unscaledDeltaTime);
     if (application_->TakeLowMemoryRequest()) NotifyLowMemory();
+    loop_->RunSlot(FrameSlot::Early);
     scenes_->ProcessRequests();
     loop_->RunStarts();
     while (clock_->NextFixedStep()) {
@@ -122,6 +130,7 @@ void Engine::RunFrame(float unscaledDeltaTime) {
     loop_->RunSlot(FrameSlot::Animator);
     loop_->RunLateUpdate();
     loop_->RunSlot(FrameSlot::Render);
+    loop_->RunGUI();
     routines_->ResumeEndOfFrame();
     objects_->ProcessDueDestructions();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The engine instance: it owns everything the engine keeps (scenes and their
 // objects, clocks, routines, the frame loop, resources, application state,
-// preferences, the log) and is the one process-wide object the static
+// preferences, files, the log) and is the one process-wide object the static
 // facades (Time, SceneManager, Application, Debug, Resources, PlayerPrefs,
 // Object::Destroy, ...) reach.
 // One instance lives at a time; tests make a fresh one per test.
@@ -23,11 +23,13 @@ namespace engine {
 class ApplicationState;
 class ClockService;
 class ClockSource;
+class FileService;
 class FrameLoop;
 class LoadTimeHooks;
 class LogService;
 class ObjectSystem;
 class PreferenceStore;
+class ProtectedStore;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
@@ -55,6 +57,8 @@ public:
     LogService& log() { return *log_; }
     LoadTimeHooks& loadTimeHooks() { return *loadTimeHooks_; }
     PreferenceStore& prefs() { return *prefs_; }
+    FileService& files() { return *files_; }
+    ProtectedStore& protectedStore() { return *protected_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -79,7 +83,9 @@ private:
     std::unique_ptr<LogService> log_;
     std::unique_ptr<ClockService> clock_;
     std::unique_ptr<ApplicationState> application_;
+    std::unique_ptr<FileService> files_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<ProtectedStore> protected_;
     std::unique_ptr<LoadTimeHooks> loadTimeHooks_;
     std::unique_ptr<ObjectSystem> objects_;
     std::unique_ptr<FrameLoop> loop_;

@@ -3,7 +3,7 @@
 // the reports).
 
 #include "base/Event.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/routine/AsyncOperation.h"
 #include "engine/scene/LoadSceneMode.h"
 #include "engine/scene/Scene.h"
 

@@ -124,7 +124,7 @@ std::shared_ptr<AsyncOperation> SceneSystem::RequestLoad(int buildIndex, LoadSce
                                 std::to_string(buildIndex));
         return nullptr;
     }
-    auto operation = std::make_shared<AsyncOperation>();
+    auto operation = std::make_shared<SceneOperation>();
     requests_.push_back(Request{Request::Kind::Load, buildIndex, mode, 0, operation});
     return operation;
 }
@@ -144,7 +144,7 @@ std::shared_ptr<AsyncOperation> SceneSystem::RequestUnload(Scene scene) {
                             "Unloading the last loaded scene " + data->name + " is not supported.");
         return nullptr;
     }
-    auto operation = std::make_shared<AsyncOperation>();
+    auto operation = std::make_shared<SceneOperation>();
     requests_.push_back(Request{Request::Kind::Unload, -1, LoadSceneMode::Single, data->handle, operation});
     return operation;
 }

@@ -21,10 +21,11 @@
 // frame, in request order; the operation is done then.
 
 #include "base/Event.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/routine/AsyncOperation.h"
 #include "engine/scene/LoadSceneMode.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneData.h"
+#include "engine/scene/SceneOperation.h"
 
 #include <functional>
 #include <memory>
@@ -96,7 +97,7 @@ private:
         int buildIndex = -1;
         LoadSceneMode mode = LoadSceneMode::Single;
         int handle = 0;
-        std::shared_ptr<AsyncOperation> operation;
+        std::shared_ptr<SceneOperation> operation;
     };
 
     int IndexOf(std::string_view name) const;

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/log/Qonsole.h"
 #include "engine/object/Component.h"
@@ -170,7 +173,9 @@ TEST_F(JsonAuthorityTest, EngineObjectTypesAreNotRead) {
 }
 
 TEST_F(JsonAuthorityTest, WriterClosingByRoute) {
-    const auto path = std::filesystem::temp_directory_path() / "json-authority-route.json";
+    // Per process: test programs of several checkouts may run at once.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("json-authority-route-" + std::to_string(::getpid()) + ".json");
     const auto written = [&](JsonProvider provider) {
         const JsonAuthority::Scope scope(provider, false);
         std::ofstream file(path);

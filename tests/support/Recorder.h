@@ -20,6 +20,7 @@ public:
     Action onAwake, onEnable, onStart, onFixedUpdate, onUpdate, onLateUpdate, onDisable, onDestroy;
 
     const std::string& label() const { return label_; }
+    Trace& trace() const { return trace_; }
     using Component::SetExecutionOrder;
 
 protected:

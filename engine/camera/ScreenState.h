@@ -1,0 +1,62 @@
+#pragma once
+// The screen as the camera sees it: the pixel size and the orientation, with
+// the rotations automatic rotation may take.
+//
+// The size is the one of the current orientation: turning between portrait
+// and landscape swaps width and height. A fixed orientation is taken at
+// once. Under AutoRotation the screen follows the device among the allowed
+// orientations; when the current one is not allowed, the first allowed one
+// (portrait, upside down, landscape left, right) is taken; with none allowed
+// it stays where it is.
+
+#include "engine/camera/ScreenOrientation.h"
+
+namespace engine {
+
+class ScreenState {
+public:
+    ScreenState() = default;
+    ScreenState(int width, int height, ScreenOrientation orientation = ScreenOrientation::Portrait);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Width and height of the current orientation; sizes below 1 are taken as 1.
+    void SetResolution(int width, int height);
+
+    // The orientation in effect (never AutoRotation).
+    ScreenOrientation orientation() const { return current_; }
+    // The one asked for (may be AutoRotation).
+    ScreenOrientation requestedOrientation() const { return requested_; }
+    // Unknown is ignored.
+    void SetOrientation(ScreenOrientation orientation);
+    // The device was turned; taken under AutoRotation when allowed.
+    void DeviceTurned(ScreenOrientation orientation);
+    bool isLandscape() const { return IsLandscape(current_); }
+
+    bool autorotateToPortrait() const { return allowed_[0]; }
+    bool autorotateToPortraitUpsideDown() const { return allowed_[1]; }
+    bool autorotateToLandscapeLeft() const { return allowed_[2]; }
+    bool autorotateToLandscapeRight() const { return allowed_[3]; }
+    void SetAutorotateToPortrait(bool allowed) { Allow(ScreenOrientation::Portrait, allowed); }
+    void SetAutorotateToPortraitUpsideDown(bool allowed) { Allow(ScreenOrientation::PortraitUpsideDown, allowed); }
+    void SetAutorotateToLandscapeLeft(bool allowed) { Allow(ScreenOrientation::LandscapeLeft, allowed); }
+    void SetAutorotateToLandscapeRight(bool allowed) { Allow(ScreenOrientation::LandscapeRight, allowed); }
+    bool IsAllowed(ScreenOrientation orientation) const;
+
+    // Width over height.
+    float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
+
+private:
+    void Allow(ScreenOrientation orientation, bool allowed);
+    void TurnTo(ScreenOrientation orientation);
+    void FollowDevice();
+
+    int width_ = 1080;
+    int height_ = 1920;
+    ScreenOrientation requested_ = ScreenOrientation::Portrait;
+    ScreenOrientation current_ = ScreenOrientation::Portrait;
+    ScreenOrientation device_ = ScreenOrientation::Portrait;
+    bool allowed_[4] = {true, true, true, true};
+};
+
+}  // namespace engine
