@@ -21,3 +21,9 @@ if(VORNAK_LIBFUZZER)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The tsan preset sets VORNAK_TSAN (not together with VORNAK_SANITIZE).
+if(VORNAK_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
