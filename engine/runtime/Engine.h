@@ -34,6 +34,7 @@ class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
 class ThreadService;
+class WebService;
 
 class Engine {
 public:
@@ -61,6 +62,7 @@ public:
     FileService& files() { return *files_; }
     ProtectedStore& protectedStore() { return *protected_; }
     ThreadService& threads() { return *threads_; }
+    WebService& web() { return *web_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
     std::unique_ptr<ThreadService> threads_;
+    std::unique_ptr<WebService> web_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
