@@ -19,6 +19,7 @@
 #include "engine/threads/ThreadService.h"
 #include "engine/time/ClockService.h"
 #include "engine/time/SystemClockSource.h"
+#include "engine/web/WebService.h"
 
 #include <atomic>
 
@@ -59,6 +60,9 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
         threads_ = std::make_unique<ThreadService>(*log_);
+        web_ = std::make_unique<WebService>(files_->calls());
+        // Requests end first, so work they hand to the queue runs in the same frame.
+        loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
         physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
     } catch (...) {

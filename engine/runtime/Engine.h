@@ -35,6 +35,7 @@ class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
 class ThreadService;
+class WebService;
 
 class Engine {
 public:
@@ -63,6 +64,7 @@ public:
     ProtectedStore& protectedStore() { return *protected_; }
     ThreadService& threads() { return *threads_; }
     PhysicsWorld2D& physics2d() { return *physics2d_; }
+    WebService& web() { return *web_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<ThreadService> threads_;
     // Released after the scenes, whose colliders and bodies live in it.
     std::unique_ptr<PhysicsWorld2D> physics2d_;
+    std::unique_ptr<WebService> web_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
