@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "base/Exceptions.h"
+#include "engine/animation/AnimatorSystem.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/log/InvokeLogged.h"
@@ -53,6 +54,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
         physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
+        animation_ = std::make_unique<AnimatorSystem>(*clock_, *loop_);
     } catch (...) {
         current.store(nullptr);
         throw;
@@ -69,6 +71,7 @@ Engine::~Engine() {
     resources_->Clear();
     resources_.reset();
     scenes_.reset();
+    animation_.reset();
     physics2d_.reset();
     routines_.reset();
     loop_.reset();

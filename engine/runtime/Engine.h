@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class AnimatorSystem;
 class ApplicationState;
 class ClockService;
 class ClockSource;
@@ -57,6 +58,7 @@ public:
     LoadTimeHooks& loadTimeHooks() { return *loadTimeHooks_; }
     PreferenceStore& prefs() { return *prefs_; }
     PhysicsWorld2D& physics2d() { return *physics2d_; }
+    AnimatorSystem& animation() { return *animation_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -88,8 +90,9 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
-    // Released after the scenes, whose colliders and bodies live in it.
+    // Released after the scenes, whose colliders, bodies and animators use them.
     std::unique_ptr<PhysicsWorld2D> physics2d_;
+    std::unique_ptr<AnimatorSystem> animation_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
