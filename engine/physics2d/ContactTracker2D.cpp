@@ -69,48 +69,104 @@ std::uint64_t ContactTracker2D::Key(const Collider2D& a, const Collider2D& b) {
     return a.sequence_ << 32 | b.sequence_;
 }
 
-void ContactTracker2D::Mark(Collider2D& a, Collider2D& b, const std::vector<ContactPoint2D>& pointsForA) {
-    if (b.sequence_ < a.sequence_) return Mark(b, a, Flipped(pointsForA));
+void ContactTracker2D::Link(int slot) {
+    Pair& pair = slots_[static_cast<std::size_t>(slot)];
+    pair.prev = tail_;
+    pair.next = -1;
+    if (tail_ >= 0) {
+        slots_[static_cast<std::size_t>(tail_)].next = slot;
+    } else {
+        head_ = slot;
+    }
+    tail_ = slot;
+}
+
+void ContactTracker2D::Unlink(int slot) {
+    Pair& pair = slots_[static_cast<std::size_t>(slot)];
+    (pair.prev >= 0 ? slots_[static_cast<std::size_t>(pair.prev)].next : head_) = pair.next;
+    (pair.next >= 0 ? slots_[static_cast<std::size_t>(pair.next)].prev : tail_) = pair.prev;
+    index_.erase(pair.key);
+    pair.a.Reset();
+    pair.b.Reset();
+    pair.rawA = pair.rawB = nullptr;
+    free_.push_back(slot);
+}
+
+void ContactTracker2D::Mark(Collider2D& first, Collider2D& second, std::span<const ContactPoint2D> points) {
+    const bool swapped = second.sequence_ < first.sequence_;
+    Collider2D& a = swapped ? second : first;
+    Collider2D& b = swapped ? first : second;
     const std::uint64_t key = Key(a, b);
-    auto [it, added] = index_.try_emplace(key, pairs_.size());
-    if (added) pairs_.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b), &a, &b, 0, true, {}});
-    Pair& pair = pairs_[it->second];
+    auto [it, added] = index_.try_emplace(key, 0);
+    if (added) {
+        int slot;
+        if (!free_.empty()) {
+            slot = free_.back();
+            free_.pop_back();
+        } else {
+            slot = static_cast<int>(slots_.size());
+            slots_.emplace_back();
+        }
+        it->second = slot;
+        Pair& pair = slots_[static_cast<std::size_t>(slot)];
+        pair.a = Ref<Collider2D>(a);
+        pair.b = Ref<Collider2D>(b);
+        pair.rawA = &a;
+        pair.rawB = &b;
+        pair.key = key;
+        pair.fresh = true;
+        pair.markedStep = 0;
+        fresh_.push_back(slot);
+    }
+    Pair& pair = slots_[static_cast<std::size_t>(it->second)];
     if (pair.markedStep != step_ + 1) {
         pair.markedStep = step_ + 1;
         pair.points.clear();
     }
-    pair.points.insert(pair.points.end(), pointsForA.begin(), pointsForA.end());
+    for (ContactPoint2D p : points) {
+        if (swapped) p.normal = -p.normal;
+        pair.points.push_back(p);
+    }
+}
+
+void ContactTracker2D::Queue(Phase phase, Pair& pair, bool movePoints) {
+    const bool trigger = pair.rawA->isTrigger() || pair.rawB->isTrigger();
+    const ObjectHook hook = HookOf(phase, trigger);
+    auto listens = [hook](const Collider2D& c) {
+        if (ListensTo(c.gameObject(), hook)) return true;
+        const Rigidbody2D* body = c.attachedRigidbody();
+        return body != nullptr && &body->gameObject() != &c.gameObject() && ListensTo(body->gameObject(), hook);
+    };
+    if (!pair.a || !pair.b || (!listens(*pair.rawA) && !listens(*pair.rawB))) return;
+    calls_.push_back({phase, pair.a, pair.b, movePoints ? std::move(pair.points) : std::vector<ContactPoint2D>{}});
 }
 
 void ContactTracker2D::Collect() {
     ++step_;
-    // Pairs new in this step come in the order of their colliders, not Box2D's.
-    const auto firstNew = std::find_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.fresh; });
-    if (std::distance(firstNew, pairs_.end()) > 1) {
-        std::sort(firstNew, pairs_.end(), [](const Pair& x, const Pair& y) { return Key(*x.rawA, *x.rawB) < Key(*y.rawA, *y.rawB); });
-        Reindex();
-    }
     calls_.clear();
     nextCall_ = 0;
-    bool removed = false;
-    for (Pair& pair : pairs_) {
+    // Pairs new in this step come in the order of their colliders, not Box2D's.
+    std::sort(fresh_.begin(), fresh_.end(), [this](int x, int y) {
+        return slots_[static_cast<std::size_t>(x)].key < slots_[static_cast<std::size_t>(y)].key;
+    });
+    for (const int slot : fresh_) Link(slot);
+    fresh_.clear();
+    for (int slot = head_; slot >= 0;) {
+        Pair& pair = slots_[static_cast<std::size_t>(slot)];
+        const int next = pair.next;
         if (pair.markedStep == step_) {
-            calls_.push_back({pair.fresh ? Phase::Enter : Phase::Stay, pair.a, pair.b, pair.points});
+            Queue(pair.fresh ? Phase::Enter : Phase::Stay, pair, true);
             pair.fresh = false;
         } else {
-            calls_.push_back({Phase::Exit, pair.a, pair.b, {}});
-            pair.rawA = nullptr;
-            removed = true;
+            Queue(Phase::Exit, pair, false);
+            Unlink(slot);
         }
-    }
-    if (removed) {
-        std::erase_if(pairs_, [](const Pair& pair) { return pair.rawA == nullptr; });
-        Reindex();
+        slot = next;
     }
 }
 
 void ContactTracker2D::Deliver() {
-    // Handlers may step nothing here, but may Leave (which runs queued exits).
+    // Handlers may Leave, which runs queued exits early.
     while (nextCall_ < calls_.size()) {
         const std::size_t i = nextCall_++;
         Run(calls_[i]);
@@ -128,7 +184,7 @@ void ContactTracker2D::Run(Call& call) {
     const Phase phase = call.phase;
     const Ref<Collider2D> a = call.a;
     const Ref<Collider2D> b = call.b;
-    const std::vector<ContactPoint2D> points = call.points;
+    const std::vector<ContactPoint2D> points = std::move(call.points);
     DeliverContact(phase, *a, *b, points);
     if (a && b) DeliverContact(phase, *b, *a, Flipped(points));
 }
@@ -141,18 +197,23 @@ void ContactTracker2D::Leave(Collider2D& collider) {
         Call& call = calls_[i];
         if (call.done || (call.a.get() != &collider && call.b.get() != &collider)) continue;
         call.done = true;
-        if (call.phase == Phase::Exit) exits.push_back(call);
-        if (call.phase == Phase::Enter) unannounced.push_back(call.a.get() == &collider ? call.b.identity() : call.a.identity());
+        if (call.phase == Phase::Exit) exits.push_back(std::move(call));
+        if (call.phase == Phase::Enter) {
+            unannounced.push_back(call.a.get() == &collider ? call.b.identity() : call.a.identity());
+        }
     }
-    for (Pair& pair : pairs_) {
-        if (pair.rawA != &collider && pair.rawB != &collider) continue;
-        const void* other = pair.rawA == &collider ? pair.b.identity() : pair.a.identity();
-        const bool announced = std::find(unannounced.begin(), unannounced.end(), other) == unannounced.end();
-        if (pair.markedStep == step_ && announced) exits.push_back({Phase::Exit, pair.a, pair.b, {}});
-        pair.rawA = nullptr;
+    for (int slot = head_; slot >= 0;) {
+        Pair& pair = slots_[static_cast<std::size_t>(slot)];
+        const int next = pair.next;
+        if (pair.rawA == &collider || pair.rawB == &collider) {
+            const void* other = pair.rawA == &collider ? pair.b.identity() : pair.a.identity();
+            const bool announced = std::find(unannounced.begin(), unannounced.end(), other) == unannounced.end();
+            if (pair.markedStep == step_ && announced) exits.push_back({Phase::Exit, pair.a, pair.b, {}});
+            Unlink(slot);
+        }
+        slot = next;
     }
-    std::erase_if(pairs_, [](const Pair& pair) { return pair.rawA == nullptr; });
-    Reindex();
+    DropFresh(collider);
     for (Call& call : exits) {
         call.done = false;
         Run(call);
@@ -160,18 +221,30 @@ void ContactTracker2D::Leave(Collider2D& collider) {
 }
 
 void ContactTracker2D::Forget(const Collider2D& collider) {
-    const auto before = pairs_.size();
-    std::erase_if(pairs_, [&](const Pair& pair) { return pair.rawA == &collider || pair.rawB == &collider; });
-    if (pairs_.size() != before) Reindex();
+    for (int slot = head_; slot >= 0;) {
+        Pair& pair = slots_[static_cast<std::size_t>(slot)];
+        const int next = pair.next;
+        if (pair.rawA == &collider || pair.rawB == &collider) Unlink(slot);
+        slot = next;
+    }
+    DropFresh(collider);
     for (std::size_t i = nextCall_; i < calls_.size(); ++i) {
         Call& call = calls_[i];
         if (call.a.identity() == &collider || call.b.identity() == &collider) call.done = true;
     }
 }
 
-void ContactTracker2D::Reindex() {
-    index_.clear();
-    for (std::size_t i = 0; i < pairs_.size(); ++i) index_.emplace(Key(*pairs_[i].rawA, *pairs_[i].rawB), i);
+void ContactTracker2D::DropFresh(const Collider2D& collider) {
+    std::erase_if(fresh_, [&](int slot) {
+        Pair& pair = slots_[static_cast<std::size_t>(slot)];
+        if (pair.rawA != &collider && pair.rawB != &collider) return false;
+        index_.erase(pair.key);
+        pair.a.Reset();
+        pair.b.Reset();
+        pair.rawA = pair.rawB = nullptr;
+        free_.push_back(slot);
+        return true;
+    });
 }
 
 }  // namespace engine

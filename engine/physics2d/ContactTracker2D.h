@@ -24,6 +24,7 @@
 #include "engine/physics2d/Collision2D.h"
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -37,9 +38,9 @@ class ContactTracker2D {
 public:
     enum class Phase : std::uint8_t { Enter, Stay, Exit };
 
-    // `a` and `b` touch in this step; `contact` gives the points (none for
-    // pairs found outside Box2D's contacts). `normal` points from b to a.
-    void Mark(Collider2D& a, Collider2D& b, const std::vector<ContactPoint2D>& pointsForA);
+    // `a` and `b` touch in this step, at `pointsForA` (normals from b to a;
+    // none for triggers).
+    void Mark(Collider2D& a, Collider2D& b, std::span<const ContactPoint2D> pointsForA);
     // Ends the step: turns the marks into the queued calls.
     void Collect();
     // Delivers the queued calls.
@@ -49,15 +50,18 @@ public:
     // `collider` is gone without hooks: its pairs are dropped.
     void Forget(const Collider2D& collider);
 
-    std::size_t pairCount() const { return pairs_.size(); }
+    std::size_t pairCount() const { return index_.size(); }
 
 private:
+    // Pairs live in stable slots, linked in the order they first touched.
     struct Pair {
         Ref<Collider2D> a, b;
-        const Collider2D* rawA;
-        const Collider2D* rawB;
+        const Collider2D* rawA = nullptr;
+        const Collider2D* rawB = nullptr;
+        std::uint64_t key = 0;
         std::uint64_t markedStep = 0;
         bool fresh = true;
+        int prev = -1, next = -1;
         std::vector<ContactPoint2D> points;  // for a
     };
     struct Call {
@@ -68,11 +72,18 @@ private:
     };
 
     static std::uint64_t Key(const Collider2D& a, const Collider2D& b);
-    void Reindex();
+    void Link(int slot);
+    void DropFresh(const Collider2D& collider);
+    void Unlink(int slot);
+    // Queues a call when any object that would get it listens.
+    void Queue(Phase phase, Pair& pair, bool movePoints);
     void Run(Call& call);
 
-    std::vector<Pair> pairs_;
-    std::unordered_map<std::uint64_t, std::size_t> index_;
+    std::vector<Pair> slots_;
+    std::vector<int> free_;
+    std::vector<int> fresh_;
+    int head_ = -1, tail_ = -1;
+    std::unordered_map<std::uint64_t, int> index_;
     std::vector<Call> calls_;
     std::size_t nextCall_ = 0;
     std::uint64_t step_ = 0;

@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "base/Exceptions.h"
+#include "engine/animation/AnimatorSystem.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/files/FileService.h"
@@ -65,6 +66,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
         physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
+        animation_ = std::make_unique<AnimatorSystem>(*clock_, *loop_);
     } catch (...) {
         current.store(nullptr);
         throw;
@@ -81,6 +83,7 @@ Engine::~Engine() {
     resources_->Clear();
     resources_.reset();
     scenes_.reset();
+    animation_.reset();
     physics2d_.reset();
     routines_.reset();
     loop_.reset();

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class AnimatorSystem;
 class ApplicationState;
 class ClockService;
 class ClockSource;
@@ -65,6 +66,7 @@ public:
     ThreadService& threads() { return *threads_; }
     PhysicsWorld2D& physics2d() { return *physics2d_; }
     WebService& web() { return *web_; }
+    AnimatorSystem& animation() { return *animation_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -99,8 +101,9 @@ private:
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
     std::unique_ptr<ThreadService> threads_;
-    // Released after the scenes, whose colliders and bodies live in it.
+    // Released after the scenes, whose colliders, bodies and animators use them.
     std::unique_ptr<PhysicsWorld2D> physics2d_;
+    std::unique_ptr<AnimatorSystem> animation_;
     std::unique_ptr<WebService> web_;
     bool launched_ = false;
     bool shutDown_ = false;
