@@ -11,7 +11,7 @@ namespace engine {
 
 void Canvas::SetScaleFactor(float factor) { scaleFactor_ = std::max(factor, 0.0001f); }
 
-RectTransform& Canvas::rectTransform() const { return *gameObject().GetComponent<RectTransform>(); }
+RectTransform& Canvas::rectTransform() const { return RectTransformOf(*this); }
 
 bool Canvas::isRootCanvas() const {
     const Transform* parent = transform().parent();
@@ -46,10 +46,6 @@ void Canvas::Layout(Vector2 screenSize) {
     // Canvas space is screen pixels: the centre of the screen, scaled by the factor.
     transform().SetPosition({screenSize.x * 0.5f, screenSize.y * 0.5f, 0.0f});
     transform().SetLocalScale({scaleFactor_, scaleFactor_, 1.0f});
-}
-
-void Canvas::Awake() {
-    if (gameObject().GetComponent<RectTransform>() == nullptr) gameObject().AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {

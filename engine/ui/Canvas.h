@@ -5,7 +5,8 @@
 // rect transform and drawn through the world's view. Canvases draw after
 // the world, in ascending sorting order (world-space ones first), each tree
 // in hierarchy order: later siblings on top.
-// Adding a canvas gives its object a RectTransform when it has none.
+// Its object, like every UI object, is made with a RectTransform
+// (GameObject::Create<RectTransform>).
 
 #include "engine/object/Component.h"
 
@@ -39,7 +40,6 @@ public:
     void Layout(Vector2 screenSize);
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

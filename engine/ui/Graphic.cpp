@@ -14,14 +14,7 @@ Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 
 }  // namespace
 
-RectTransform& Graphic::rectTransform() const {
-    RectTransform* rt = gameObject().GetComponent<RectTransform>();
-    return rt != nullptr ? *rt : gameObject().AddComponent<RectTransform>();
-}
-
-void Graphic::Awake() {
-    if (gameObject().GetComponent<RectTransform>() == nullptr) gameObject().AddComponent<RectTransform>();
-}
+RectTransform& Graphic::rectTransform() const { return RectTransformOf(*this); }
 
 Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 

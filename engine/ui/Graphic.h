@@ -43,9 +43,6 @@ public:
     void Render(UiPainter& painter, float groupAlpha);
 
 protected:
-    // Gives the object a RectTransform when it has none.
-    void Awake() override;
-
     // Draws its geometry moved by `offset` (in its own space) in `color`.
     virtual void Paint(UiPainter& painter, Color color, Vector2 offset) = 0;
 

@@ -45,7 +45,7 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
     const Transform& t = transform();
     for (int i = 0; i < t.childCount(); ++i) {
         GameObject& go = t.GetChild(i).gameObject();
-        RectTransform* rt = go.GetComponent<RectTransform>();
+        auto* rt = dynamic_cast<RectTransform*>(&go.transform());
         if (rt == nullptr || !go.activeSelf()) continue;
         if (const LayoutElement* e = ElementOf(*rt); e != nullptr && e->ignoreLayout) continue;
         children.push_back(rt);
@@ -72,7 +72,7 @@ Vector2 LayoutGroup::PreferredSize() const {
 }
 
 void LayoutGroup::SetLayout() {
-    RectTransform* self = gameObject().GetComponent<RectTransform>();
+    auto* self = dynamic_cast<RectTransform*>(&transform());
     if (self == nullptr) return;
     const std::vector<RectTransform*> children = Children();
     if (children.empty()) return;
@@ -157,7 +157,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     }
     const Transform& t = root.transform();
     for (int i = 0; i < t.childCount(); ++i) {
-        if (auto* child = t.GetChild(i).gameObject().GetComponent<RectTransform>()) ForceRebuildLayoutImmediate(*child);
+        if (auto* child = dynamic_cast<RectTransform*>(&t.GetChild(i))) ForceRebuildLayoutImmediate(*child);
     }
     root.Apply();
 }

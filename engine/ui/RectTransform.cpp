@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "base/Exceptions.h"
 #include "engine/object/GameObject.h"
 
 namespace engine {
@@ -62,12 +63,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Apply();
 }
 
-float RectTransform::rotationZ() const { return transform().localRotationZ(); }
-void RectTransform::SetRotationZ(float degrees) { transform().SetLocalRotationZ(degrees); }
-
 RectTransform* RectTransform::parentRectTransform() const {
-    const Transform* parent = transform().parent();
-    return parent != nullptr ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    return dynamic_cast<RectTransform*>(parent());
 }
 
 Rect RectTransform::parentRect() const {
@@ -89,7 +86,7 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     std::array<Vector3, 4> corners = GetLocalCorners();
-    for (Vector3& c : corners) c = transform().TransformPoint(c);
+    for (Vector3& c : corners) c = TransformPoint(c);
     return corners;
 }
 
@@ -99,7 +96,7 @@ void RectTransform::CopyLayoutFrom(const RectTransform& other) {
     pivot_ = other.pivot_;
     anchoredPosition_ = other.anchoredPosition_;
     sizeDelta_ = other.sizeDelta_;
-    transform().SetLocalRotationZ(other.rotationZ());
+    SetLocalRotationZ(other.localRotationZ());
     Apply();
 }
 
@@ -109,16 +106,24 @@ void RectTransform::ApplySelf() {
     const Rect p = parent->rect();
     const Vector2 reference = p.min() + Vector2::Scale(p.size(), Lerp(anchorMin_, anchorMax_, pivot_));
     const Vector2 at = reference + anchoredPosition_;
-    const Vector3 old = transform().localPosition();
-    if (old.x != at.x || old.y != at.y) transform().SetLocalPosition({at.x, at.y, old.z});
+    const Vector3 old = localPosition();
+    if (old.x != at.x || old.y != at.y) SetLocalPosition({at.x, at.y, old.z});
 }
 
 void RectTransform::Apply() {
     ApplySelf();
-    const Transform& t = transform();
-    for (int i = 0; i < t.childCount(); ++i) {
-        if (auto* child = t.GetChild(i).gameObject().GetComponent<RectTransform>()) child->Apply();
+    for (int i = 0; i < childCount(); ++i) {
+        if (auto* child = dynamic_cast<RectTransform*>(&GetChild(i))) child->Apply();
     }
+}
+
+RectTransform& RectTransformOf(const Component& component) {
+    auto* rect = dynamic_cast<RectTransform*>(&component.transform());
+    if (rect == nullptr) {
+        throw base::InvalidOperationException("\"" + component.name() +
+                                              "\" has no RectTransform: make UI objects with GameObject::Create<RectTransform>");
+    }
+    return *rect;
 }
 
 }  // namespace engine

@@ -6,21 +6,22 @@
 // the object turns and scales about; the size delta is what is added to
 // the anchors' span.
 //
-// It keeps its object's transform at the place the anchors give (local
-// position in the parent's space, z kept), so the transform's point
-// conversions hold for the rectangle. Each change applies to this object
-// and to the rect transforms below it.
+// It is the object's transform (GameObject::Create<RectTransform>): its
+// local position is kept where the anchors give it (in the parent's space,
+// z kept), so the transform's point conversions hold for the rectangle.
+// Each change applies to this object and to the rect transforms below it;
+// the UI system applies it again when the object is moved to another parent.
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/object/Component.h"
+#include "engine/object/Transform.h"
 
 #include <array>
 
 namespace engine {
 
-class RectTransform : public Component {
+class RectTransform : public Transform {
 public:
     enum class Axis : std::uint8_t { Horizontal = 0, Vertical = 1 };
 
@@ -42,13 +43,9 @@ public:
     // Keeps the anchors and makes the rectangle this wide or tall.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
-    // Turn about z in degrees (the transform's).
-    float rotationZ() const;
-    void SetRotationZ(float degrees);
-
     // In its own space, relative to the pivot.
     Rect rect() const;
-    // The rectangle of the parent rect transform; a root's own rectangle (as its canvas sets it).
+    // The rectangle of the parent rect transform; none for a root.
     Rect parentRect() const;
     RectTransform* parentRectTransform() const;
 
@@ -62,9 +59,6 @@ public:
     // Puts this object's transform where its layout says, then those below.
     void Apply();
 
-protected:
-    void Awake() override { Apply(); }
-
 private:
     void ApplySelf();
 
@@ -74,5 +68,10 @@ private:
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100.0f, 100.0f};
 };
+
+// The RectTransform of a UI component's object; throws
+// base::InvalidOperationException when the object was made with a plain
+// Transform.
+RectTransform& RectTransformOf(const Component& component);
 
 }  // namespace engine

@@ -20,7 +20,7 @@ void ScrollRect::SetViewport(RectTransform* viewport) { viewport_ = viewport; }
 
 RectTransform& ScrollRect::View() const {
     RectTransform* view = viewport_.get();
-    return view != nullptr ? *view : *gameObject().GetComponent<RectTransform>();
+    return view != nullptr ? *view : RectTransformOf(*this);
 }
 
 Vector2 ScrollRect::Room() const {

@@ -60,7 +60,7 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::FollowPointer(const PointerEventData& data) {
-    const RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    const auto* rt = dynamic_cast<const RectTransform*>(&transform());
     const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
     const UiSystem* ui = UiSystem::TryCurrent();
     if (rt == nullptr || canvas == nullptr || ui == nullptr) return;

@@ -2,6 +2,9 @@
 
 #include "base/Exceptions.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ObjectChanges.h"
+#include "engine/object/ObjectSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -47,10 +50,15 @@ UiSystem::UiSystem(Engine& engine, RenderSystem* render) : engine_(engine), rend
         throw base::InvalidOperationException("Another UI system is running");
     }
     if (render_ != nullptr) overlayToken_ = render_->overlays().Add([this](RenderDevice& device) { Draw(device); });
+    // A rectangle moved under another parent takes its place in the new one.
+    reparentedToken_ = engine_.objects().changes().on(ObjectChange::Reparented).Add([](GameObject& object) {
+        if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) rect->Apply();
+    });
 }
 
 UiSystem::~UiSystem() {
     if (render_ != nullptr) render_->overlays().Remove(overlayToken_);
+    engine_.objects().changes().on(ObjectChange::Reparented).Remove(reparentedToken_);
     current.store(nullptr);
 }
 

@@ -63,6 +63,7 @@ private:
     std::vector<EventSystem*> eventSystems_;
     bool keyboardVisible_ = false;
     base::EventToken overlayToken_;
+    base::EventToken reparentedToken_;
 };
 
 }  // namespace engine

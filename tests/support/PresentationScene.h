@@ -51,8 +51,8 @@ struct PresentationScene {
     }
 
     static RectTransform& Ui(const char* name, Transform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
-        GameObject& go = GameObject::Create(name, &parent);
-        auto& rt = go.AddComponent<RectTransform>();
+        GameObject& go = GameObject::Create<RectTransform>(name, &parent);
+        auto& rt = static_cast<RectTransform&>(go.transform());
         rt.SetAnchorMin(anchor);
         rt.SetAnchorMax(anchor);
         rt.SetPivot(anchor);
@@ -75,7 +75,7 @@ struct PresentationScene {
         text.SetCharacterSize(2.0f);
         text.SetColor(Color::white);
 
-        GameObject& canvasObject = GameObject::Create("Canvas");
+        GameObject& canvasObject = GameObject::Create<RectTransform>("Canvas");
         canvasObject.AddComponent<Canvas>();
         Transform& canvas = canvasObject.transform();
         Ui("panel", canvas, {0, 0}, {10, 10}, {60, 30}).gameObject().AddComponent<Image>().SetColor(kPanel);

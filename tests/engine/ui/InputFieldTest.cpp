@@ -82,8 +82,7 @@ TEST_F(InputFieldTest, TakesTheFramesTypedTextInItsUpdate) {
     script->Add(InputEvent::Typed("ok"));
     InputSystem input(h_.engine(), std::move(script));
     field_->ActivateInputField();
-    input.BeginFrame();
-    h_.Step();
+    h_.Step();  // the early slot reads the input, the field's Update takes it
     EXPECT_EQ(field_->text(), "ok");
     field_->SetInteractable(false);
     field_->DeactivateInputField();

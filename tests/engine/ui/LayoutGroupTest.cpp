@@ -14,7 +14,7 @@ protected:
         std::vector<Rect> out;
         const Rect p = parent.rect();
         for (int i = 0; i < parent.transform().childCount(); ++i) {
-            const auto* rt = parent.transform().GetChild(i).gameObject().GetComponent<RectTransform>();
+            const auto* rt = dynamic_cast<const RectTransform*>(&parent.GetChild(i));
             const Vector3 at = rt->transform().localPosition();
             const Rect r = rt->rect();
             out.push_back({at.x + r.x - p.x, at.y + r.y - p.y, r.width, r.height});

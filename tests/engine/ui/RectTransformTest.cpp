@@ -57,11 +57,11 @@ TEST_F(RectTransformTest, OffsetsSizeAndCopyKeepTheOtherValues) {
     EXPECT_FLOAT_EQ(rt.rect().height, 140);
 
     RectTransform& copy = Box("copy", {0, 0, 5, 5});
-    rt.SetRotationZ(30);
+    rt.SetLocalRotationZ(30);
     copy.CopyLayoutFrom(rt);
     EXPECT_EQ(copy.rect(), rt.rect());
     EXPECT_EQ(copy.anchoredPosition(), rt.anchoredPosition());
-    EXPECT_FLOAT_EQ(copy.rotationZ(), 30);
+    EXPECT_FLOAT_EQ(copy.localRotationZ(), 30);
     EXPECT_EQ(copy.transform().position(), rt.transform().position());
 }
 
@@ -75,6 +75,25 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsChanges) {
     EXPECT_EQ(child.GetWorldCorners()[2], Vector3(300, 150, 0));
     parent.SetSizeDelta({100, 100});
     EXPECT_EQ(child.GetWorldCorners()[2], Vector3(200, 150, 0));
+}
+
+TEST_F(RectTransformTest, ReparentedRectangleTakesItsPlaceInTheNewParent) {
+    RectTransform& left = Box("left", {0, 0, 100, 100});
+    RectTransform& right = Box("right", {200, 0, 200, 200});
+    RectTransform& child = Box("child", {0, 0, 1, 1}, &left);
+    child.SetAnchorMin({0.5f, 0.5f});
+    child.SetAnchorMax({0.5f, 0.5f});
+    child.SetPivot({0.5f, 0.5f});
+    child.SetSizeDelta({10, 10});
+    EXPECT_EQ(child.position(), Vector3(50, 50, 0));
+    child.SetParent(&right, false);
+    EXPECT_EQ(child.position(), Vector3(300, 100, 0));
+}
+
+TEST_F(RectTransformTest, UiComponentsNeedARectTransform) {
+    GameObject& plain = GameObject::Create("plain", &canvas_->transform());
+    Image& image = plain.AddComponent<Image>();
+    EXPECT_THROW(image.rectTransform(), base::InvalidOperationException);
 }
 
 TEST_F(RectTransformTest, ScalerFollowsTheScreenAgainstItsReference) {
@@ -118,7 +137,7 @@ TEST_F(RectTransformTest, TurnedRectangleConvertsPointsInItsOwnFrame) {
     box.SetAnchorMax({0.5f, 0.5f});
     box.SetPivot({0.5f, 0.5f});
     box.SetSizeDelta({100, 20});
-    box.SetRotationZ(90);  // now 20 wide and 100 tall on screen
+    box.SetLocalRotationZ(90);  // now 20 wide and 100 tall on screen
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(box, {200, 145}, *canvas_, ui_.screenSize()));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(box, {245, 100}, *canvas_, ui_.screenSize()));
 }

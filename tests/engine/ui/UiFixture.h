@@ -19,7 +19,7 @@ protected:
     UiFixture() : ui_(h_.engine()) {
         ui_.SetScreenSize({400.0f, 200.0f});
         h_.Launch();
-        canvas_ = &GameObject::Create("Canvas").AddComponent<Canvas>();
+        canvas_ = &GameObject::Create<RectTransform>("Canvas").AddComponent<Canvas>();
         events_ = &GameObject::Create("EventSystem").AddComponent<EventSystem>();
         ui_.Layout();
     }
@@ -27,8 +27,8 @@ protected:
     // A child rectangle of `parent` (the canvas by default) with its anchors
     // at the parent's bottom-left and its pivot at its own bottom-left.
     RectTransform& Box(const char* name, Rect at, Transform* parent = nullptr) {
-        GameObject& go = GameObject::Create(name, parent != nullptr ? parent : &canvas_->transform());
-        RectTransform& rt = go.AddComponent<RectTransform>();
+        GameObject& go = GameObject::Create<RectTransform>(name, parent != nullptr ? parent : &canvas_->transform());
+        auto& rt = static_cast<RectTransform&>(go.transform());
         rt.SetAnchorMin({0, 0});
         rt.SetAnchorMax({0, 0});
         rt.SetPivot({0, 0});
