@@ -6,6 +6,7 @@
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/files/FileService.h"
 #include "engine/files/ProtectedStore.h"
+#include "engine/localization/LocalizationService.h"
 #include "engine/log/InvokeLogged.h"
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
@@ -15,9 +16,11 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/system/SystemService.h"
 #include "engine/threads/ThreadService.h"
 #include "engine/time/ClockService.h"
 #include "engine/time/SystemClockSource.h"
+#include "engine/tween/TweenService.h"
 #include "engine/web/WebService.h"
 
 #include <atomic>
@@ -63,6 +66,11 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         // Requests end first, so work they hand to the queue runs in the same frame.
         loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
+        tweens_ = std::make_unique<TweenService>(*clock_);
+        loop_->slot(FrameSlot::Animator).Add([tweens = tweens_.get()] { tweens->Step(); });
+        localization_ = std::make_unique<LocalizationService>(*resources_, *log_);
+        system_ = std::make_unique<SystemService>();
+        loop_->slot(FrameSlot::Render).Add([system = system_.get()] { system->Sample(); });
     } catch (...) {
         current.store(nullptr);
         throw;

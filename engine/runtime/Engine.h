@@ -33,7 +33,10 @@ class ProtectedStore;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
+class LocalizationService;
+class SystemService;
 class ThreadService;
+class TweenService;
 class WebService;
 
 class Engine {
@@ -63,6 +66,9 @@ public:
     ProtectedStore& protectedStore() { return *protected_; }
     ThreadService& threads() { return *threads_; }
     WebService& web() { return *web_; }
+    TweenService& tweens() { return *tweens_; }
+    LocalizationService& localization() { return *localization_; }
+    SystemService& system() { return *system_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -98,6 +104,9 @@ private:
     std::unique_ptr<ResourceStore> resources_;
     std::unique_ptr<ThreadService> threads_;
     std::unique_ptr<WebService> web_;
+    std::unique_ptr<TweenService> tweens_;
+    std::unique_ptr<LocalizationService> localization_;
+    std::unique_ptr<SystemService> system_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
