@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "base/Exceptions.h"
+#include "engine/animation/AnimatorSystem.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/files/FileService.h"
@@ -11,6 +12,7 @@
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/ObjectSystem.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/MainThread.h"
@@ -66,6 +68,9 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         // Requests end first, so work they hand to the queue runs in the same frame.
         loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
+        physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
+        animation_ = std::make_unique<AnimatorSystem>(*clock_, *loop_);
+        // After the animators in their slot: a tween has the last word on what it drives.
         tweens_ = std::make_unique<TweenService>(*clock_);
         loop_->slot(FrameSlot::Animator).Add([tweens = tweens_.get()] { tweens->Step(); });
         localization_ = std::make_unique<LocalizationService>(*resources_, *log_);
@@ -87,6 +92,8 @@ Engine::~Engine() {
     resources_->Clear();
     resources_.reset();
     scenes_.reset();
+    animation_.reset();
+    physics2d_.reset();
     routines_.reset();
     loop_.reset();
     objects_.reset();

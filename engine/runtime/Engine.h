@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class AnimatorSystem;
 class ApplicationState;
 class ClockService;
 class ClockSource;
@@ -27,6 +28,7 @@ class FileService;
 class FrameLoop;
 class LoadTimeHooks;
 class LogService;
+class PhysicsWorld2D;
 class ObjectSystem;
 class PreferenceStore;
 class ProtectedStore;
@@ -65,7 +67,9 @@ public:
     FileService& files() { return *files_; }
     ProtectedStore& protectedStore() { return *protected_; }
     ThreadService& threads() { return *threads_; }
+    PhysicsWorld2D& physics2d() { return *physics2d_; }
     WebService& web() { return *web_; }
+    AnimatorSystem& animation() { return *animation_; }
     TweenService& tweens() { return *tweens_; }
     LocalizationService& localization() { return *localization_; }
     SystemService& system() { return *system_; }
@@ -103,6 +107,9 @@ private:
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
     std::unique_ptr<ThreadService> threads_;
+    // Released after the scenes, whose colliders, bodies and animators use them.
+    std::unique_ptr<PhysicsWorld2D> physics2d_;
+    std::unique_ptr<AnimatorSystem> animation_;
     std::unique_ptr<WebService> web_;
     std::unique_ptr<TweenService> tweens_;
     std::unique_ptr<LocalizationService> localization_;

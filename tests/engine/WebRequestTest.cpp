@@ -334,11 +334,9 @@ TEST_F(WebRequestTest, RedirectsAreFollowedWithinLimitsAndOnlyToHttp) {
 TEST(WebTlsTest, OnlyATrustedCertificateForTheRightHostIsAccepted) {
     HeadlessEngine h;
     h.Launch();
-    const TestCertificates right;
-    const TestCertificates otherAuthority;
-    const TestCertificates wrongHost("DNS:other.example");
-    LoopbackHttpServer server(right);
-    LoopbackHttpServer misnamed(wrongHost);
+    const TestCertificates& certificates = TestCertificates::Get();
+    LoopbackHttpServer server(certificates.serverCertificate, certificates.serverKey);
+    LoopbackHttpServer misnamed(certificates.otherHostCertificate, certificates.otherHostKey);
     server.Script("/secure", Reply{200, "secret"});
     misnamed.Script("/secure", Reply{200, "secret"});
     const auto fetch = [&](const std::string& url, const std::filesystem::path& ca) {
@@ -354,16 +352,16 @@ TEST(WebTlsTest, OnlyATrustedCertificateForTheRightHostIsAccepted) {
         return request;
     };
 
-    const auto trusted = fetch(server.Url("/secure"), right.caFile());
+    const auto trusted = fetch(server.Url("/secure"), certificates.caFile);
     EXPECT_EQ(trusted->result(), Result::Success) << trusted->error();
     EXPECT_EQ(trusted->text(), "secret");
 
-    const auto untrusted = fetch(server.Url("/secure"), otherAuthority.caFile());
+    const auto untrusted = fetch(server.Url("/secure"), certificates.otherCaFile);
     EXPECT_EQ(untrusted->result(), Result::ConnectionError);
     EXPECT_EQ(untrusted->error(), "SSL peer certificate or SSH remote key was not OK");
     EXPECT_EQ(untrusted->text(), "");
 
-    const auto wrongName = fetch(misnamed.Url("/secure"), wrongHost.caFile());
+    const auto wrongName = fetch(misnamed.Url("/secure"), certificates.caFile);
     EXPECT_EQ(wrongName->result(), Result::ConnectionError);
     EXPECT_EQ(wrongName->error(), "SSL peer certificate or SSH remote key was not OK");
     EXPECT_EQ(server.Requests().size(), 1u);

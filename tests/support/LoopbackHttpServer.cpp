@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/web/HeaderName.h"
-#include "tests/support/TestCertificates.h"
 
 namespace engine::testing {
 
@@ -18,9 +17,9 @@ std::string LoopbackHttpServer::Request::Header(std::string_view name) const {
 
 LoopbackHttpServer::LoopbackHttpServer() : server_(std::make_unique<httplib::Server>()), scheme_("http") { Start(); }
 
-LoopbackHttpServer::LoopbackHttpServer(const TestCertificates& certificates)
-    : server_(std::make_unique<httplib::SSLServer>(certificates.certificateFile().c_str(),
-                                                  certificates.keyFile().c_str())),
+LoopbackHttpServer::LoopbackHttpServer(const std::filesystem::path& certificate,
+                                       const std::filesystem::path& key)
+    : server_(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())),
       scheme_("https") {
     if (!server_->is_valid()) throw std::runtime_error("the HTTPS test server could not load its certificate");
     Start();

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,7 +28,6 @@ class Server;
 
 namespace engine::testing {
 
-class TestCertificates;
 
 class LoopbackHttpServer {
 public:
@@ -50,9 +50,9 @@ public:
     };
     using Handler = std::function<Reply(const Request&)>;
 
-    // Plain HTTP, or HTTPS with the given certificates.
+    // Plain HTTP, or HTTPS with the given certificate and key (PEM files).
     LoopbackHttpServer();
-    explicit LoopbackHttpServer(const TestCertificates& certificates);
+    LoopbackHttpServer(const std::filesystem::path& certificate, const std::filesystem::path& key);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;

@@ -1,27 +1,21 @@
 #pragma once
-// A certificate authority and a server certificate signed by it, made for
-// one test with the openssl command (EC P-256 keys, valid two days) in a
-// folder of their own. `names` is the server certificate's subject
-// alternative names ("IP:127.0.0.1,DNS:localhost" by default).
+// Certificates for TLS tests, made with the openssl command line in a folder
+// of their own: a test CA, a server certificate it signed for 127.0.0.1 and
+// localhost, one it signed for another host, and a second CA that signed
+// nothing here. Made once per test program (EC keys, so it takes moments).
 
 #include <filesystem>
-#include <string>
 
 namespace engine::testing {
 
-class TestCertificates {
-public:
-    explicit TestCertificates(std::string names = "IP:127.0.0.1,DNS:localhost");
-    ~TestCertificates();
-    TestCertificates(const TestCertificates&) = delete;
-    TestCertificates& operator=(const TestCertificates&) = delete;
+struct TestCertificates {
+    std::filesystem::path caFile;
+    std::filesystem::path otherCaFile;
+    std::filesystem::path serverCertificate, serverKey;        // 127.0.0.1, localhost
+    std::filesystem::path otherHostCertificate, otherHostKey;  // elsewhere.test, 127.0.0.9
 
-    std::filesystem::path caFile() const { return folder_ / "ca.pem"; }
-    std::filesystem::path certificateFile() const { return folder_ / "server.pem"; }
-    std::filesystem::path keyFile() const { return folder_ / "server.key"; }
-
-private:
-    std::filesystem::path folder_;
+    // Throws std::runtime_error when openssl fails.
+    static const TestCertificates& Get();
 };
 
 }  // namespace engine::testing
