@@ -7,6 +7,7 @@
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/files/FileService.h"
 #include "engine/files/ProtectedStore.h"
+#include "engine/localization/LocalizationService.h"
 #include "engine/log/InvokeLogged.h"
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
@@ -17,9 +18,11 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/system/SystemService.h"
 #include "engine/threads/ThreadService.h"
 #include "engine/time/ClockService.h"
 #include "engine/time/SystemClockSource.h"
+#include "engine/tween/TweenService.h"
 #include "engine/web/WebService.h"
 
 #include <atomic>
@@ -67,6 +70,12 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
         physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
         animation_ = std::make_unique<AnimatorSystem>(*clock_, *loop_);
+        // After the animators in their slot: a tween has the last word on what it drives.
+        tweens_ = std::make_unique<TweenService>(*clock_);
+        loop_->slot(FrameSlot::Animator).Add([tweens = tweens_.get()] { tweens->Step(); });
+        localization_ = std::make_unique<LocalizationService>(*resources_, *log_);
+        system_ = std::make_unique<SystemService>();
+        loop_->slot(FrameSlot::Render).Add([system = system_.get()] { system->Sample(); });
     } catch (...) {
         current.store(nullptr);
         throw;

@@ -35,7 +35,10 @@ class ProtectedStore;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
+class LocalizationService;
+class SystemService;
 class ThreadService;
+class TweenService;
 class WebService;
 
 class Engine {
@@ -67,6 +70,9 @@ public:
     PhysicsWorld2D& physics2d() { return *physics2d_; }
     WebService& web() { return *web_; }
     AnimatorSystem& animation() { return *animation_; }
+    TweenService& tweens() { return *tweens_; }
+    LocalizationService& localization() { return *localization_; }
+    SystemService& system() { return *system_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -105,6 +111,9 @@ private:
     std::unique_ptr<PhysicsWorld2D> physics2d_;
     std::unique_ptr<AnimatorSystem> animation_;
     std::unique_ptr<WebService> web_;
+    std::unique_ptr<TweenService> tweens_;
+    std::unique_ptr<LocalizationService> localization_;
+    std::unique_ptr<SystemService> system_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
