@@ -41,10 +41,11 @@ public:
     const SortingLayers& sortingLayers() const { return layers_; }
     FontLibrary& fonts() { return *fonts_; }
 
-    // The view the world is drawn through; none: the system's own
-    // orthographic view (defaultView()).
+    // The view the world is drawn through: the one set, else the main
+    // camera (Camera::main(), which is then given the device's size), else
+    // the system's own orthographic view (defaultView()).
     void SetView(const RenderView* view) { view_ = view; }
-    const RenderView& view() const { return view_ != nullptr ? *view_ : defaultView_; }
+    const RenderView& view() const;
     OrthographicView& defaultView() { return defaultView_; }
 
     float renderScale() const { return renderScale_; }
@@ -89,6 +90,8 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     OrthographicView defaultView_;
     const RenderView* view_ = nullptr;
+    mutable std::unique_ptr<RenderView> cameraView_;
+    mutable const void* cameraOfView_ = nullptr;
     float renderScale_ = 1.0f;
     std::vector<Renderer*> renderers_;
     std::vector<Renderer*> drawOrder_;
