@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "engine/camera/Camera.h"
+#include "engine/log/Debug.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/CameraView.h"
 #include "engine/object/GameObject.h"
@@ -150,6 +151,10 @@ void RenderSystem::DrawLines(Vector2 targetSize) {
         SDL_RenderDrawLineF(&sdl, a.x, targetSize.y - a.y, b.x, targetSize.y - b.y);
     }
     std::erase_if(lines_, [now](const Line& line) { return line.until <= now; });
+}
+
+void RenderSystem::ReportMissing(std::string_view name) {
+    if (reported_.insert(std::string(name)).second) Debug::LogError("Picture not found: " + std::string(name));
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) const {

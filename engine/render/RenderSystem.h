@@ -18,6 +18,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -65,6 +68,9 @@ public:
     // Sorts the renderers as Render does.
     void Sort();
 
+    // A missing picture, reported once per name.
+    void ReportMissing(std::string_view name);
+
     // Writes the last drawn frame; false without a device or when it cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file) const;
 
@@ -100,6 +106,7 @@ private:
     std::uint64_t nextSequence_ = 1;
     base::Event<RenderDevice&> overlays_;
     base::EventToken slotToken_;
+    std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace engine
