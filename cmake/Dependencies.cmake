@@ -16,10 +16,18 @@ find_package(CURL REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# libimgui-dev ships only the library; its SDL2 platform and SDL renderer
+# back ends come as sources with its examples and are compiled here as they
+# stand (their own code: no project warnings).
+set(IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)
+add_library(imgui_sdl_backends STATIC ${IMGUI_BACKENDS}/imgui_impl_sdl.cpp ${IMGUI_BACKENDS}/imgui_impl_sdlrenderer.cpp)
+target_compile_options(imgui_sdl_backends PRIVATE -w)
+target_include_directories(imgui_sdl_backends SYSTEM PUBLIC /usr/include/imgui/backends)
+target_link_libraries(imgui_sdl_backends PUBLIC PkgConfig::IMGUI SDL2::SDL2)
 
 set(VORNAK_ENGINE_LIBS
     SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
-    box2d::box2d CURL::libcurl Boost::headers OpenSSL::SSL PkgConfig::IMGUI Threads::Threads)
+    box2d::box2d CURL::libcurl Boost::headers OpenSSL::SSL PkgConfig::IMGUI imgui_sdl_backends Threads::Threads)
 
 find_package(GTest REQUIRED)
 include(GoogleTest)

@@ -1,7 +1,13 @@
 #include "engine/render/RenderSystem.h"
 
 #include "base/Exceptions.h"
+#include "engine/camera/Camera.h"
+#include "engine/log/Debug.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/render/CameraView.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/ObjectHooks.h"
+#include "engine/object/Ref.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
@@ -37,6 +43,17 @@ RenderSystem::~RenderSystem() {
 }
 
 RenderSystem* RenderSystem::TryCurrent() noexcept { return current.load(); }
+
+const RenderView& RenderSystem::view() const {
+    if (view_ != nullptr) return *view_;
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return defaultView_;
+    if (cameraOfView_ != camera || cameraView_ == nullptr) {
+        cameraView_ = std::make_unique<CameraView>(*camera);
+        cameraOfView_ = camera;
+    }
+    return *cameraView_;
+}
 
 void RenderSystem::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.1f, 1.0f); }
 
@@ -78,6 +95,9 @@ void RenderSystem::Render() {
         return;
     }
     const Vector2 screen(static_cast<float>(device_->width()), static_cast<float>(device_->height()));
+    if (view_ == nullptr) {
+        if (Camera* camera = Camera::main()) camera->screen().SetResolution(device_->width(), device_->height());
+    }
     device_->BeginFrame(view().background());
     SDL_Renderer& sdl = device_->renderer();
     if (renderScale_ < 1.0f) {
@@ -102,8 +122,23 @@ void RenderSystem::Render() {
 
 void RenderSystem::DrawWorld(Vector2 targetSize) {
     const RenderContext context{*device_, view(), targetSize, masks_};
-    for (Renderer* renderer : drawOrder_) renderer->visible_ = renderer->Draw(context);
+    std::vector<Ref<Renderer>> turned;
+    for (Renderer* renderer : drawOrder_) {
+        const bool visible = renderer->Draw(context);
+        if (visible != renderer->visible_) turned.emplace_back(renderer);
+        renderer->visible_ = visible;
+    }
     DrawLines(targetSize);
+    // After the drawing: a hook may change or destroy what is drawn.
+    for (const Ref<Renderer>& renderer : turned) {
+        Renderer* r = renderer.get();
+        if (r == nullptr) continue;
+        if (r->visible_) {
+            SendBecameVisible(r->gameObject());
+        } else {
+            SendBecameInvisible(r->gameObject());
+        }
+    }
 }
 
 void RenderSystem::DrawLines(Vector2 targetSize) {
@@ -116,6 +151,10 @@ void RenderSystem::DrawLines(Vector2 targetSize) {
         SDL_RenderDrawLineF(&sdl, a.x, targetSize.y - a.y, b.x, targetSize.y - b.y);
     }
     std::erase_if(lines_, [now](const Line& line) { return line.until <= now; });
+}
+
+void RenderSystem::ReportMissing(std::string_view name) {
+    if (reported_.insert(std::string(name)).second) Debug::LogError("Picture not found: " + std::string(name));
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) const {

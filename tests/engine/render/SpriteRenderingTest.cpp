@@ -1,5 +1,6 @@
 // Sprites drawn through the real SDL software renderer, checked pixel by pixel.
 
+#include "engine/camera/Camera.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -139,6 +140,22 @@ TEST_F(SpriteRenderingTest, PivotFlipTintAndRotation) {
     EXPECT_EQ(Pixel(110, 60), kBlack);
 }
 
+TEST_F(SpriteRenderingTest, TheMainCameraDecidesWhatIsSeen) {
+    auto red = SolidTexture(10, 10, kRed);
+    AddSprite("s", *red, {3, 1, 0});
+    GameObject& eye = GameObject::Create("camera");
+    eye.SetTag(std::string(Camera::kMainCameraTag));
+    eye.transform().SetPosition({3, 1, -10});
+    auto& camera = eye.AddComponent<Camera>();
+    camera.SetOrthographicSize(1.25f);  // 40 pixels per unit on the 100 pixel high target
+    camera.SetBackgroundColor(Color::blue);
+    h_.Step();
+    EXPECT_EQ(camera.pixelWidth(), 200);
+    EXPECT_EQ(Pixel(100, 50), kRed);   // the sprite is where the camera looks
+    EXPECT_EQ(Pixel(81, 50), kRed);    // 1 unit wide: 40 pixels
+    EXPECT_EQ(Pixel(78, 50), kBlue);
+}
+
 TEST_F(SpriteRenderingTest, RenderScaleKeepsThePictureInPlace) {
     auto red = SolidTexture(10, 10, kRed);
     AddSprite("s", *red, {0, 0, 0});
@@ -173,6 +190,29 @@ TEST_F(SpriteRenderingTest, MaskShowsOnlyInsideOrOutside) {
     EXPECT_EQ(Pixel(95, 50), kBlack);
     EXPECT_EQ(Pixel(105, 50), kRed);
     EXPECT_EQ(Pixel(85, 50), kRed);
+}
+
+// Counts the visibility hooks of its object.
+class VisibilityProbe : public Component {
+public:
+    int became = 0;
+    int left = 0;
+    void OnBecameVisible() override { ++became; }
+    void OnBecameInvisible() override { ++left; }
+};
+
+TEST_F(SpriteRenderingTest, VisibilityHooksWhenASpriteComesOnAndGoesOffScreen) {
+    auto red = SolidTexture(10, 10, kRed);
+    SpriteRenderer& r = AddSprite("s", *red, {0, 0, 0});
+    auto& probe = r.gameObject().AddComponent<VisibilityProbe>();
+    h_.Step(3);
+    EXPECT_EQ(probe.became, 1);
+    r.transform().SetPosition({50, 0, 0});
+    h_.Step(2);
+    EXPECT_EQ(probe.left, 1);
+    r.transform().SetPosition({0, 0, 0});
+    h_.Step();
+    EXPECT_EQ(probe.became, 2);
 }
 
 TEST_F(SpriteRenderingTest, DisabledAndSpritelessRenderersDrawNothing) {
