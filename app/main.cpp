@@ -1,6 +1,7 @@
 // The vornak executable: the desktop stand-in for the phone build, or a
 // headless run of the frame loop for tests and servers without a display.
 #include "app/LoadHooks.h"
+#include "app/PageCallOption.h"
 #include "app/Signals.h"
 #include "app/StartupScene.h"
 #include "engine/application/Application.h"
@@ -8,6 +9,7 @@
 #include "engine/loop/HeadlessDriver.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/ClockService.h"
+#include "platform/page/HostPage.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,10 +24,11 @@ struct Options {
     bool headless = false;
     bool webgl = false;  // the browser build's behaviour
     long frames = -1;    // -1: until the game quits
+    std::vector<platform::PageCall> pageCalls;
 };
 
 void PrintUsage() {
-    std::fputs("usage: vornak [--headless] [--frames N] [--webgl]\n", stderr);
+    std::fputs("usage: vornak [--headless] [--frames N] [--webgl] [--page-call Name=Value]...\n", stderr);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -39,6 +42,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             char* end = nullptr;
             options.frames = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || options.frames < 0) return false;
+        } else if (const auto taken = vornak::app::TakePageCallOption(argc, argv, i, options.pageCalls);
+                   taken != vornak::app::OptionTaken::NotThisOption) {
+            if (taken == vornak::app::OptionTaken::Malformed) return false;
         } else {
             return false;
         }
@@ -91,6 +97,9 @@ int main(int argc, char** argv) {
     settings.application.platform = options.webgl ? engine::RuntimePlatform::WebGLPlayer : engine::RuntimePlatform::Android;
     settings.assetsPath = VORNAK_ASSETS_DIR;
     engine::Engine engine(std::move(settings));
+    // The page's calls wait in it until the level that takes them registers.
+    platform::HostPage page(engine.log());
+    for (platform::PageCall& call : options.pageCalls) page.Call(std::move(call));
     vornak::app::RegisterLoadHooks(engine);
     vornak::app::RegisterScenes(engine);
     vornak::app::InstallSignalHandlers();

@@ -1,0 +1,40 @@
+#include "platform/MainThreadCalls.h"
+
+#include "tests/support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace platform {
+namespace {
+
+TEST(MainThreadCallsTest, CallsFromAnyThreadRunInOrderAtTheStartOfTheNextFrame) {
+    engine::testing::HeadlessEngine h;
+    h.Launch();
+    MainThreadCalls calls(h.engine().loop());
+    std::vector<std::string> ran;
+    std::thread worker([&] { calls.Post([&] { ran.push_back("worker"); }); });
+    worker.join();
+    calls.Post([&] {
+        ran.push_back("main");
+        calls.Post([&] { ran.push_back("posted while running"); });
+    });
+    EXPECT_TRUE(ran.empty()) << "never inside Post";
+    h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"worker", "main", "posted while running"}));
+    EXPECT_EQ(calls.pending(), 0u);
+}
+
+TEST(MainThreadCallsTest, WithoutALoopTestsDrainByHand) {
+    MainThreadCalls calls;
+    int ran = 0;
+    calls.Post([&] { ++ran; });
+    calls.Post({});
+    EXPECT_EQ(calls.pending(), 1u);
+    EXPECT_EQ(calls.RunPending(), 1u);
+    EXPECT_EQ(ran, 1);
+}
+
+}  // namespace
+}  // namespace platform
