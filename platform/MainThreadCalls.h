@@ -1,43 +1,38 @@
 #pragma once
-// How the stand-ins deliver their callbacks on the main thread: any thread
-// posts, the main thread runs them in order at the start of the next frame
-// (the engine's Early slot), or when tests call RunPending. A callback is
-// never run inside the call that posts it, also on the main thread, as the
-// SDKs it stands in for never call back synchronously.
+// How the stand-ins deliver their callbacks on the main thread: through the
+// engine's main-thread queue (drained at the start of every frame), or a
+// queue of their own that tests drain with RunPending. A callback never runs
+// inside the call that posts it, also on the main thread, as the SDKs it
+// stands in for never call back synchronously.
 
-#include "base/Event.h"
+#include "engine/threads/MainThreadQueue.h"
 
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
-
-namespace engine {
-class FrameLoop;
-}
+#include <memory>
 
 namespace platform {
 
 class MainThreadCalls {
 public:
-    // Drained only by RunPending.
-    MainThreadCalls() = default;
-    // Drained at the start of every frame of `loop` as well.
-    explicit MainThreadCalls(engine::FrameLoop& loop);
-    ~MainThreadCalls();
+    // A queue of its own, drained only by RunPending.
+    MainThreadCalls() : own_(std::make_unique<engine::MainThreadQueue>()), queue_(*own_) {}
+    // The engine's queue (`engine.threads().mainQueue()`).
+    explicit MainThreadCalls(engine::MainThreadQueue& queue) : queue_(queue) {}
     MainThreadCalls(const MainThreadCalls&) = delete;
     MainThreadCalls& operator=(const MainThreadCalls&) = delete;
 
-    void Post(std::function<void()> call);
-    // Main thread: runs what was posted, including what those calls post; returns how many ran.
-    std::size_t RunPending();
-    std::size_t pending() const;
+    // Any thread. An empty call is ignored.
+    void Post(std::function<void()> call) {
+        if (call) queue_.Post(std::move(call));
+    }
+    // Main thread: runs what was posted (what those calls post waits for the next drain).
+    void RunPending() { queue_.Drain(); }
+    std::size_t pending() const { return queue_.Pending(); }
 
 private:
-    mutable std::mutex mutex_;
-    std::deque<std::function<void()>> calls_;
-    engine::FrameLoop* loop_ = nullptr;
-    base::EventToken drain_{};
+    std::unique_ptr<engine::MainThreadQueue> own_;
+    engine::MainThreadQueue& queue_;
 };
 
 }  // namespace platform

@@ -65,12 +65,16 @@ std::string AtomicFile::TemporaryPrefix(const std::filesystem::path& path) {
     return path.filename().string() + ".tmp-";
 }
 
+std::filesystem::path AtomicFile::NewTemporaryPath(const std::filesystem::path& path) {
+    return FolderOf(path) / (TemporaryPrefix(path) + UniqueSuffix());
+}
+
 bool AtomicFile::Replace(FileCalls& calls, const std::filesystem::path& path, std::string_view content,
                          FileFailure& failure) {
     std::filesystem::path temporary;
     bool written = false;
     for (int attempt = 0; attempt < kNameAttempts && !written; ++attempt) {
-        temporary = FolderOf(path) / (TemporaryPrefix(path) + UniqueSuffix());
+        temporary = NewTemporaryPath(path);
         written = WriteTemporary(calls, temporary, content, failure);
         if (!written && failure.code != EEXIST) break;
     }

@@ -28,6 +28,10 @@ public:
     // ("prefs.txt" gives "prefs.txt.tmp-").
     static std::string TemporaryPrefix(const std::filesystem::path& path);
 
+    // A fresh temporary path beside `path` with that prefix, unique across
+    // threads and processes (others write their whole file first, too).
+    static std::filesystem::path NewTemporaryPath(const std::filesystem::path& path);
+
     // Creates the file readable and writable only by the user. On failure the
     // old file is untouched, the temporary file is removed where possible,
     // `failure` says what failed and the result is false.

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "base/Exceptions.h"
+#include "engine/loop/FrameLoop.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/ClockService.h"
 
@@ -25,9 +26,13 @@ InputSystem::InputSystem(Engine& engine, std::unique_ptr<InputSource> source)
     if (!current.compare_exchange_strong(expected, this)) {
         throw base::InvalidOperationException("Another input system is running");
     }
+    slotToken_ = engine_.loop().slot(FrameSlot::Early).Add([this] { BeginFrame(); });
 }
 
-InputSystem::~InputSystem() { current.store(nullptr); }
+InputSystem::~InputSystem() {
+    engine_.loop().slot(FrameSlot::Early).Remove(slotToken_);
+    current.store(nullptr);
+}
 
 InputSystem* InputSystem::TryCurrent() noexcept { return current.load(); }
 

@@ -8,7 +8,8 @@
 // the next; one that does not move is Stationary. A key that goes down and
 // up in the same frame reads down and up in that frame.
 //
-// One input system runs at a time; the Input facade reads it.
+// One input system runs at a time; the Input facade reads it. It reads its
+// source at the start of each frame, in the frame loop's early slot.
 
 #include "base/Event.h"
 #include "engine/input/InputSource.h"
@@ -37,7 +38,7 @@ public:
     void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
     InputSource* source() const { return source_.get(); }
 
-    // Reads the source and makes this frame's state.
+    // Reads the source and makes this frame's state (the frame's early slot calls it).
     void BeginFrame();
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -73,6 +74,7 @@ private:
     Vector2 scroll_;
     Vector2 mousePosition_;
     base::Event<> quitRequested_;
+    base::EventToken slotToken_;
 };
 
 }  // namespace engine

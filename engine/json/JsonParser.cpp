@@ -83,8 +83,9 @@ std::string Quoted(char c) {
 // token the library stopped on (the one that reaches the position it
 // reported), or earlier at the first token the grammar refuses: a replay that
 // strays from the library's reading still ends in an error, and never leaves
-// the text or its own state. Nothing is taken from the library's message,
-// which quotes the input.
+// the text or its own state. The reason of a token's error is the
+// tokenizer's own fixed text; nothing is taken from the library's exception
+// message, which quotes the input.
 class ErrorLocator {
 public:
     // `parsedSize`: the length the library was given (the text up to a NUL byte).

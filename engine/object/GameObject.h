@@ -167,6 +167,8 @@ private:
     bool inert_ = false;
     // Destruction has begun (it and its subtree go).
     bool dying_ = false;
+    // Dying children wait in the list for a destruction batch to end.
+    bool sweepChildren_ = false;
     std::string tag_ = std::string(kUntagged);
     int layer_ = 0;
 };

@@ -189,7 +189,7 @@ void ObjectSystem::MarkActive(GameObject& object) {
     object.activeInHierarchy_ = true;
     changes_.Report(ObjectChange::Activity, object);
     for (const auto& child : object.transform_->children_) {
-        if (child->activeSelf_ && !child->activeInHierarchy_) MarkActive(*child);
+        if (child->activeSelf_ && !child->activeInHierarchy_ && !child->dying_) MarkActive(*child);
     }
 }
 
@@ -390,7 +390,62 @@ void ObjectSystem::DestroyGameObject(GameObject& object) {
     }
     CallDestroyHooks(object);
     EndLives(object);
-    Bury(Detach(object));
+    if (batchDepth_ == 0) return Bury(Detach(object));
+    // It stays in its owner's list, marked dying, until the batch sweeps the list.
+    if (Transform* parent = object.transform_->parent_) {
+        GameObject& owner = *parent->gameObject_;
+        if (!std::exchange(owner.sweepChildren_, true)) sweepParents_.push_back(&owner);
+    } else if (SceneData* scene = object.scene_; scene != nullptr && !std::exchange(scene->sweepRoots, true)) {
+        sweepScenes_.push_back(scene->handle);
+    }
+}
+
+ObjectSystem::DestructionBatch::DestructionBatch(ObjectSystem& objects) : objects_(objects), operation_(objects) {
+    ++objects_.batchDepth_;
+}
+
+ObjectSystem::DestructionBatch::~DestructionBatch() {
+    if (--objects_.batchDepth_ == 0) objects_.SweepDestroyed();
+}
+
+void ObjectSystem::Sweep(std::vector<std::unique_ptr<GameObject>>& list) {
+    const auto kept = std::stable_partition(list.begin(), list.end(), [](const auto& o) { return !o->dying_; });
+    for (auto it = kept; it != list.end(); ++it) Bury(std::move(*it));
+    list.erase(kept, list.end());
+}
+
+void ObjectSystem::SweepDestroyed() {
+    // Parents are alive or buried (not freed) while the batch's operation lasts;
+    // scenes are looked up by handle, as one may have been unloaded since.
+    for (GameObject* parent : std::exchange(sweepParents_, {})) {
+        parent->sweepChildren_ = false;
+        // The dying children of a dying parent go with it.
+        if (!parent->dying_) {
+            Sweep(parent->transform_->children_);
+            changes_.Report(ObjectChange::Children, *parent);
+        }
+    }
+    for (const int handle : std::exchange(sweepScenes_, {})) {
+        if (SceneData* scene = engine_.scenes().Find(handle)) SweepRoots(*scene);
+    }
+}
+
+void ObjectSystem::SweepRoots(SceneData& scene) {
+    if (!std::exchange(scene.sweepRoots, false)) return;
+    Sweep(scene.roots);
+}
+
+void ObjectSystem::DestroyRoots(SceneData& scene) {
+    {
+        const DestructionBatch batch(*this);
+        for (std::size_t i = 0; i < scene.roots.size();) {
+            GameObject* const root = scene.roots[i].get();
+            if (!root->dying_) DestroyGameObject(*root);
+            if (i < scene.roots.size() && scene.roots[i].get() == root) ++i;
+        }
+    }
+    // Now even inside an outer batch: the scene may be freed before that one ends.
+    SweepRoots(scene);
 }
 
 void ObjectSystem::CallDestroyHooks(GameObject& object) {

@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "base/Exceptions.h"
+#include "engine/animation/AnimatorSystem.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/files/FileService.h"
@@ -10,13 +11,16 @@
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/ObjectSystem.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/threads/ThreadService.h"
 #include "engine/time/ClockService.h"
 #include "engine/time/SystemClockSource.h"
+#include "engine/web/WebService.h"
 
 #include <atomic>
 
@@ -56,6 +60,13 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         routines_ = std::make_unique<RoutineScheduler>(*this);
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
+        threads_ = std::make_unique<ThreadService>(*log_);
+        web_ = std::make_unique<WebService>(files_->calls());
+        // Requests end first, so work they hand to the queue runs in the same frame.
+        loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
+        loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
+        physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
+        animation_ = std::make_unique<AnimatorSystem>(*clock_, *loop_);
     } catch (...) {
         current.store(nullptr);
         throw;
@@ -72,6 +83,8 @@ Engine::~Engine() {
     resources_->Clear();
     resources_.reset();
     scenes_.reset();
+    animation_.reset();
+    physics2d_.reset();
     routines_.reset();
     loop_.reset();
     objects_.reset();

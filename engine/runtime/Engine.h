@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class AnimatorSystem;
 class ApplicationState;
 class ClockService;
 class ClockSource;
@@ -27,12 +28,15 @@ class FileService;
 class FrameLoop;
 class LoadTimeHooks;
 class LogService;
+class PhysicsWorld2D;
 class ObjectSystem;
 class PreferenceStore;
 class ProtectedStore;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
+class ThreadService;
+class WebService;
 
 class Engine {
 public:
@@ -59,6 +63,10 @@ public:
     PreferenceStore& prefs() { return *prefs_; }
     FileService& files() { return *files_; }
     ProtectedStore& protectedStore() { return *protected_; }
+    ThreadService& threads() { return *threads_; }
+    PhysicsWorld2D& physics2d() { return *physics2d_; }
+    WebService& web() { return *web_; }
+    AnimatorSystem& animation() { return *animation_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -92,6 +100,11 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
+    std::unique_ptr<ThreadService> threads_;
+    // Released after the scenes, whose colliders, bodies and animators use them.
+    std::unique_ptr<PhysicsWorld2D> physics2d_;
+    std::unique_ptr<AnimatorSystem> animation_;
+    std::unique_ptr<WebService> web_;
     bool launched_ = false;
     bool shutDown_ = false;
 };

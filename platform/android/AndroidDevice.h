@@ -24,7 +24,9 @@
 //    java.util.Locale static getDefault() with getLanguage(),
 //    getISO3Language(), getCountry().
 // A method named in `failing` ("<class>.<method>") throws an
-// AndroidJavaException instead.
+// AndroidJavaException instead. The registered classes call into the device:
+// it outlives every use of them (a later device on the same bridge registers
+// them afresh).
 
 #include "platform/android/AndroidBridge.h"
 

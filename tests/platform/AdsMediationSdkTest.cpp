@@ -174,7 +174,9 @@ TEST_F(AdsMediationSdkTest, CallbacksOfAGoneSdkAreDropped) {
     sdk_->LoadInterstitial("inter-1");
     sdk_->Update(1);
     sdk_.reset();
-    EXPECT_EQ(mainThread_.RunPending(), 1u);
+    EXPECT_EQ(mainThread_.pending(), 1u);
+    mainThread_.RunPending();
+    EXPECT_EQ(mainThread_.pending(), 0u);
     EXPECT_TRUE(trace_.empty());
 }
 

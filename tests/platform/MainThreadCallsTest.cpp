@@ -1,5 +1,6 @@
 #include "platform/MainThreadCalls.h"
 
+#include "engine/threads/ThreadService.h"
 #include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 TEST(MainThreadCallsTest, CallsFromAnyThreadRunInOrderAtTheStartOfTheNextFrame) {
     engine::testing::HeadlessEngine h;
     h.Launch();
-    MainThreadCalls calls(h.engine().loop());
+    MainThreadCalls calls(h.engine().threads().mainQueue());
     std::vector<std::string> ran;
     std::thread worker([&] { calls.Post([&] { ran.push_back("worker"); }); });
     worker.join();
@@ -22,18 +23,21 @@ TEST(MainThreadCallsTest, CallsFromAnyThreadRunInOrderAtTheStartOfTheNextFrame) 
     });
     EXPECT_TRUE(ran.empty()) << "never inside Post";
     h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"worker", "main"}));
+    h.Step();
     EXPECT_EQ(ran, (std::vector<std::string>{"worker", "main", "posted while running"}));
     EXPECT_EQ(calls.pending(), 0u);
 }
 
-TEST(MainThreadCallsTest, WithoutALoopTestsDrainByHand) {
+TEST(MainThreadCallsTest, WithoutAnEngineTestsDrainByHand) {
     MainThreadCalls calls;
     int ran = 0;
     calls.Post([&] { ++ran; });
     calls.Post({});
     EXPECT_EQ(calls.pending(), 1u);
-    EXPECT_EQ(calls.RunPending(), 1u);
+    calls.RunPending();
     EXPECT_EQ(ran, 1);
+    EXPECT_EQ(calls.pending(), 0u);
 }
 
 }  // namespace
