@@ -4,8 +4,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/files/FileService.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/RealTimeSteps.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,15 +43,7 @@ protected:
         files_.WriteAllBytes(h_.folder() / "broken.wav", "not a sound");
     }
 
-    bool RunUntil(const std::function<bool()>& done, float seconds = 3.0f) {
-        const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000.0f);
-        while (SDL_GetTicks64() < until) {
-            h_.Step();
-            if (done()) return true;
-            SDL_Delay(5);
-        }
-        return done();
-    }
+    bool RunUntil(const std::function<bool()>& done) { return engine::testing::StepUntil(h_, done); }
 
     engine::testing::HeadlessEngine h_;
     engine::AudioSystem audio_;
