@@ -1,6 +1,7 @@
 // The vornak executable: the desktop stand-in for the phone build, or a
 // headless run of the frame loop for tests and servers without a display.
 #include "app/LoadHooks.h"
+#include "app/PageCallOption.h"
 #include "app/SignalPump.h"
 #include "app/Signals.h"
 #include "app/StartupScene.h"
@@ -11,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/ManualClockSource.h"
 #include "engine/time/SystemClockSource.h"
+#include "platform/page/HostPage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +29,12 @@ struct Options {
     // Headless: the simulated time of each frame; fixedStep: the fixed step's.
     float frameTime = engine::HeadlessDriver::kDefaultFrameTime;
     bool frameTimeIsFixedStep = false;
+    std::vector<platform::PageCall> pageCalls;
 };
 
 void PrintUsage() {
-    std::fputs("usage: vornak [--headless [--frame-time SECONDS|fixed]] [--frames N] [--webgl]\n", stderr);
+    std::fputs("usage: vornak [--headless [--frame-time SECONDS|fixed]] [--frames N] [--webgl] [--page-call Name=Value]...\n",
+               stderr);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -44,6 +48,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             char* end = nullptr;
             options.frames = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || options.frames < 0) return false;
+        } else if (const auto taken = vornak::app::TakePageCallOption(argc, argv, i, options.pageCalls);
+                   taken != vornak::app::OptionTaken::NotThisOption) {
+            if (taken == vornak::app::OptionTaken::Malformed) return false;
         } else if (arg == "--frame-time" && i + 1 < argc) {
             const std::string_view value = argv[++i];
             if (value == "fixed") {
@@ -105,6 +112,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::ManualClockSource> simulated = options.headless ? SimulatedClock() : nullptr;
     engine::ManualClockSource* const clock = simulated.get();
     engine::Engine engine(std::move(settings), std::move(simulated));
+    // The page's calls wait in it until the level that takes them registers.
+    platform::HostPage page(engine.log());
+    for (platform::PageCall& call : options.pageCalls) page.Call(std::move(call));
     vornak::app::RegisterLoadHooks(engine);
     vornak::app::RegisterScenes(engine);
     vornak::app::InstallSignalHandlers();
