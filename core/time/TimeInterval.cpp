@@ -43,11 +43,7 @@ class IntervalStep final : public engine::IEnumerator {
 public:
     explicit IntervalStep(TimeInterval left) : m_Left(left) {}
     bool MoveNext() override {
-        if (m_Left.TicksAreFrames()) {
-            m_Left.Ticks -= 1;
-        } else {
-            m_Left.Ticks -= static_cast<int64_t>(TimeInterval::TicksLastFrame());
-        }
+        m_Left.DecrementFrame();
         return m_Left.Ticks > 0;
     }
     const engine::WaitInstruction& Current() const override {
