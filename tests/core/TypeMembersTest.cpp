@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +49,8 @@ TEST(TypeMembers, ListElementsAndConstruction) {
     EXPECT_EQ(TypeMembers::GetListElementType<std::vector<int>>(), &typeid(int));
     EXPECT_EQ(TypeMembers::GetListElementType<int[2]>(), &typeid(int));
     EXPECT_EQ(TypeMembers::GetListElementType<std::string>(), nullptr);
+    EXPECT_EQ(TypeMembers::GetListElementType<int>(), nullptr);  // no member types at all
+    EXPECT_EQ((TypeMembers::GetListElementType<std::map<int, int>>()), nullptr);
     EXPECT_TRUE(TypeMembers::IsDefaultConstructible<Outer>());
     EXPECT_FALSE(TypeMembers::IsDefaultConstructible<base::Exception&>());
     EXPECT_EQ(*TypeMembers::ConstructDefault<std::string>(), "");
