@@ -3,6 +3,9 @@
 #include "app/LoadHooks.h"
 #include "app/Signals.h"
 #include "app/StartupScene.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser/PageLoop.h"
+#endif
 #include "engine/application/Application.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/loop/HeadlessDriver.h"
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,7 +24,11 @@ namespace {
 
 struct Options {
     bool headless = false;
-    bool webgl = false;  // the browser build's behaviour
+#ifdef __EMSCRIPTEN__
+    bool webgl = true;  // the browser build's behaviour
+#else
+    bool webgl = false;
+#endif
     long frames = -1;    // -1: until the game quits
 };
 
@@ -90,12 +98,18 @@ int main(int argc, char** argv) {
     // The desktop build stands in for the phone build; the switch gives the browser build's platform.
     settings.application.platform = options.webgl ? engine::RuntimePlatform::WebGLPlayer : engine::RuntimePlatform::Android;
     settings.assetsPath = VORNAK_ASSETS_DIR;
-    engine::Engine engine(std::move(settings));
-    vornak::app::RegisterLoadHooks(engine);
-    vornak::app::RegisterScenes(engine);
+    auto engine = std::make_unique<engine::Engine>(std::move(settings));
+    vornak::app::RegisterLoadHooks(*engine);
+    vornak::app::RegisterScenes(*engine);
     vornak::app::InstallSignalHandlers();
-    engine.Launch();
-    RunFrames(engine, options);
-    engine.Shutdown();
-    return engine.application().exitCode();
+    engine->Launch();
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) {
+        vornak::app::RunPageLoop(std::move(engine));
+        return 0;
+    }
+#endif
+    RunFrames(*engine, options);
+    engine->Shutdown();
+    return engine->application().exitCode();
 }

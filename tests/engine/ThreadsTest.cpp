@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <thread>
+#include "tests/support/BrowserBuild.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using testing::HeadlessEngine;
 
 TEST(ThreadsTest, TheThreadThatMakesTheEngineIsTheMainThread) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::atomic<bool> elsewhere{true};
     std::thread([&elsewhere] { elsewhere = IsMainThread(); }).join();
     EXPECT_FALSE(elsewhere);
