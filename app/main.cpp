@@ -5,6 +5,9 @@
 #include "app/SignalPump.h"
 #include "app/Signals.h"
 #include "app/StartupScene.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser/PageLoop.h"
+#endif
 #include "engine/application/Application.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/loop/HeadlessDriver.h"
@@ -24,7 +27,11 @@ namespace {
 
 struct Options {
     bool headless = false;
-    bool webgl = false;  // the browser build's behaviour
+#ifdef __EMSCRIPTEN__
+    bool webgl = true;  // the browser build's behaviour
+#else
+    bool webgl = false;
+#endif
     long frames = -1;    // -1: until the game quits
     // Headless: the simulated time of each frame; fixedStep: the fixed step's.
     float frameTime = engine::HeadlessDriver::kDefaultFrameTime;
@@ -111,15 +118,21 @@ int main(int argc, char** argv) {
     settings.assetsPath = VORNAK_ASSETS_DIR;
     std::unique_ptr<engine::ManualClockSource> simulated = options.headless ? SimulatedClock() : nullptr;
     engine::ManualClockSource* const clock = simulated.get();
-    engine::Engine engine(std::move(settings), std::move(simulated));
+    auto engine = std::make_unique<engine::Engine>(std::move(settings), std::move(simulated));
     // The page's calls wait in it until the level that takes them registers.
-    platform::HostPage page(engine.log());
+    platform::HostPage page(engine->log());
     for (platform::PageCall& call : options.pageCalls) page.Call(std::move(call));
-    vornak::app::RegisterLoadHooks(engine);
-    vornak::app::RegisterScenes(engine);
+    vornak::app::RegisterLoadHooks(*engine);
+    vornak::app::RegisterScenes(*engine);
     vornak::app::InstallSignalHandlers();
-    engine.Launch();
-    RunFrames(engine, options, clock);
-    engine.Shutdown();
-    return engine.application().exitCode();
+    engine->Launch();
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) {
+        vornak::app::RunPageLoop(std::move(engine));
+        return 0;
+    }
+#endif
+    RunFrames(*engine, options, clock);
+    engine->Shutdown();
+    return engine->application().exitCode();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/collections/HashMap.h"
+#include "tests/support/BrowserBuild.h"
 
 namespace Quellix::Ostrel {
 namespace {
@@ -36,6 +37,7 @@ TEST(TypeMembers, NiceNames) {
     EXPECT_EQ(TypeMembers::NiceName<Box<int>::Lid>(), "Box<int>.Lid");
     EXPECT_EQ(TypeMembers::NiceName<base::InvalidOperationException>(), "InvalidOperationException");
     // Served from the cache the second time, also from other threads.
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<std::thread> threads;
     std::vector<std::string> names(4);
     for (size_t i = 0; i < names.size(); ++i) {
