@@ -6,6 +6,7 @@
 #include "app/StartupScene.h"
 #include "engine/application/Application.h"
 #include "engine/application/ApplicationState.h"
+#include "engine/application/SystemBrowser.h"
 #include "engine/loop/HeadlessDriver.h"
 #include "engine/loop/RealtimeDriver.h"
 #include "engine/runtime/Engine.h"
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::ManualClockSource> simulated = options.headless ? SimulatedClock() : nullptr;
     engine::ManualClockSource* const clock = simulated.get();
     engine::Engine engine(std::move(settings), std::move(simulated));
+    if (!options.headless) {
+        engine.application().SetUrlOpener(
+            [&engine](const std::string& url) { engine::OpenInSystemBrowser(url, engine.log()); });
+    }
     vornak::app::RegisterLoadHooks(engine);
     vornak::app::RegisterScenes(engine);
     vornak::app::InstallSignalHandlers();

@@ -9,6 +9,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/ObjectSystem.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/random/RandomSource.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -46,6 +47,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         prefs_ = std::make_unique<PreferenceStore>(
             std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_);
         loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
+        random_ = std::make_unique<RandomSource>(static_cast<std::uint32_t>(clock_->source().UtcTicks()));
         objects_ = std::make_unique<ObjectSystem>(*this);
         loop_ = std::make_unique<FrameLoop>(*log_);
         routines_ = std::make_unique<RoutineScheduler>(*this);
@@ -152,6 +154,7 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     const ObjectSystem::Operation operation(*objects_);
+    application_->SetQuitting();
     loop_->DeliverQuit();
     InvokeLogged(*log_, application_->quitting);
     scenes_->UnloadAllForShutdown();

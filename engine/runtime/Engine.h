@@ -28,6 +28,7 @@ class LoadTimeHooks;
 class LogService;
 class ObjectSystem;
 class PreferenceStore;
+class RandomSource;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
@@ -55,6 +56,7 @@ public:
     LogService& log() { return *log_; }
     LoadTimeHooks& loadTimeHooks() { return *loadTimeHooks_; }
     PreferenceStore& prefs() { return *prefs_; }
+    RandomSource& random() { return *random_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<ApplicationState> application_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<LoadTimeHooks> loadTimeHooks_;
+    std::unique_ptr<RandomSource> random_;
     std::unique_ptr<ObjectSystem> objects_;
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<RoutineScheduler> routines_;
