@@ -66,6 +66,7 @@ Engine::~Engine() {
     routines_->Clear();
     loop_->Clear();
     scenes_->Clear();
+    while (!services_.empty()) services_.pop_back();
     resources_->Clear();
     resources_.reset();
     scenes_.reset();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -58,6 +59,17 @@ public:
     PreferenceStore& prefs() { return *prefs_; }
     RandomSource& random() { return *random_; }
 
+    // A service of a later layer (a physics world, the audio mixer, web
+    // pumps), kept until the engine goes: released after the scenes and
+    // every object in them (the last added first), so that components may
+    // still reach it in OnDestroy and in their destructors.
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& added = *service;
+        services_.push_back(std::shared_ptr<void>(std::move(service)));
+        return added;
+    }
+
     // Starts with the scene of build index 0, or the named one.
     void Launch();
     void Launch(std::string_view firstScene);
@@ -89,6 +101,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
+    std::vector<std::shared_ptr<void>> services_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
