@@ -10,6 +10,7 @@
 #endif
 #include "engine/application/Application.h"
 #include "engine/application/ApplicationState.h"
+#include "engine/application/SystemBrowser.h"
 #include "engine/loop/HeadlessDriver.h"
 #include "engine/loop/RealtimeDriver.h"
 #include "engine/runtime/Engine.h"
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::ManualClockSource> simulated = options.headless ? SimulatedClock() : nullptr;
     engine::ManualClockSource* const clock = simulated.get();
     auto engine = std::make_unique<engine::Engine>(std::move(settings), std::move(simulated));
+    if (!options.headless) {
+        engine->application().SetUrlOpener(
+            [&log = engine->log()](const std::string& url) { engine::OpenInSystemBrowser(url, log); });
+    }
     // The page's calls wait in it until the level that takes them registers.
     platform::HostPage page(engine->log());
     for (platform::PageCall& call : options.pageCalls) page.Call(std::move(call));

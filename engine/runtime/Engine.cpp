@@ -14,6 +14,7 @@
 #include "engine/object/ObjectSystem.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/random/RandomSource.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -58,6 +59,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
             files_->calls());
         protected_ = std::make_unique<ProtectedStore>(application_->persistentDataPath(), *log_, files_->calls());
         loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
+        random_ = std::make_unique<RandomSource>(static_cast<std::uint32_t>(clock_->source().UtcTicks()));
         objects_ = std::make_unique<ObjectSystem>(*this);
         loop_ = std::make_unique<FrameLoop>(*log_);
         routines_ = std::make_unique<RoutineScheduler>(*this);
@@ -89,6 +91,7 @@ Engine::~Engine() {
     routines_->Clear();
     loop_->Clear();
     scenes_->Clear();
+    while (!services_.empty()) services_.pop_back();
     resources_->Clear();
     resources_.reset();
     scenes_.reset();
@@ -179,6 +182,7 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     const ObjectSystem::Operation operation(*objects_);
+    application_->SetQuitting();
     loop_->DeliverQuit();
     InvokeLogged(*log_, application_->quitting);
     scenes_->UnloadAllForShutdown();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,7 @@ class PhysicsWorld2D;
 class ObjectSystem;
 class PreferenceStore;
 class ProtectedStore;
+class RandomSource;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
@@ -73,6 +75,18 @@ public:
     TweenService& tweens() { return *tweens_; }
     LocalizationService& localization() { return *localization_; }
     SystemService& system() { return *system_; }
+    RandomSource& random() { return *random_; }
+
+    // A service of a later layer (a physics world, the audio mixer, web
+    // pumps), kept until the engine goes: released after the scenes and
+    // every object in them (the last added first), so that components may
+    // still reach it in OnDestroy and in their destructors.
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& added = *service;
+        services_.push_back(std::shared_ptr<void>(std::move(service)));
+        return added;
+    }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -101,6 +115,7 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<ProtectedStore> protected_;
     std::unique_ptr<LoadTimeHooks> loadTimeHooks_;
+    std::unique_ptr<RandomSource> random_;
     std::unique_ptr<ObjectSystem> objects_;
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -114,6 +129,7 @@ private:
     std::unique_ptr<TweenService> tweens_;
     std::unique_ptr<LocalizationService> localization_;
     std::unique_ptr<SystemService> system_;
+    std::vector<std::shared_ptr<void>> services_;
     bool launched_ = false;
     bool shutDown_ = false;
 };
