@@ -2,7 +2,7 @@
 
 #include "base/Exceptions.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <cstddef>
 
@@ -58,7 +58,8 @@ void AppendHex(std::string& out, std::uint8_t byte) {
 
 Guid Guid::NewGuid() {
     Bytes bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    // The kernel's (or the browser's) cryptographic source, on both builds.
+    if (getentropy(bytes.data(), bytes.size()) != 0) {
         throw InvalidOperationException("The system's random number generator failed.");
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4

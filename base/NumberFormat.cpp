@@ -8,6 +8,7 @@
 
 #include "base/Exceptions.h"
 #include "base/NumberBuffer.h"
+#include "base/NumberChars.h"
 
 namespace base {
 namespace detail {
@@ -112,6 +113,10 @@ using detail::RoundNumber;
     throw FormatException("Format specifier was invalid.");
 }
 
+// The runtime's largest precision: a short format text must not ask for
+// megabytes of digits.
+constexpr int kMaxPrecision = 99;
+
 // A standard format is a letter with an optional precision ("F2"); anything
 // else is custom (returned as '\0'). Empty means "G". digits is -1 when no
 // precision is given.
@@ -128,6 +133,7 @@ char ParseFormatSpecifier(std::string_view format, int& digits) {
         ++i;
     }
     if (i < format.size() && format[i] != '\0') return '\0';
+    if (n > kMaxPrecision) ThrowBadFormatSpecifier();
     if (i > 1) digits = n;
     return c;
 }
@@ -271,7 +277,7 @@ void AppendPowerOfTwo(std::string& out, std::uint64_t bits, int bitsPerDigit, in
 
 // Floating-point digits. The exact decimal value of a binary number is
 // finite, so a cut is a tie only when that value ends with a 5 just past the
-// cut (0.125 to two places); std::to_chars breaks such ties to even. They go
+// cut (0.125 to two places); printf breaks such ties to even. They go
 // away from zero here; set this to false for ties to even.
 constexpr bool kExactTiesAwayFromZero = true;
 
@@ -290,11 +296,11 @@ Decomposed Decompose(T x) {
     return {mantissaDigits - exponent - std::countr_zero(mantissa), exponent};
 }
 
-template <typename T, typename... Precision>
-void LoadChars(NumberBuffer& number, T x, std::chars_format format, Precision... precision) {
+template <typename T>
+void LoadChars(NumberBuffer& number, T x, std::chars_format format, int precision) {
     // Fixed output is at most 309 integer digits or 1074 fraction digits.
     char buffer[1500];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, format, precision...).ptr;
+    const auto end = base::ToChars(buffer, buffer + sizeof buffer, x, format, precision).ptr;
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     if (format == std::chars_format::scientific) {
         number.LoadScientific(text);
@@ -305,7 +311,15 @@ void LoadChars(NumberBuffer& number, T x, std::chars_format format, Precision...
 
 template <typename T>
 void ShortestDigits(NumberBuffer& number, T x) {
-    LoadChars(number, x, std::chars_format::scientific);
+    if (x == 0) {
+        number.Load({});
+        return;
+    }
+    const ShortestDecimal decimal = ShortestDecimalOf(std::fabs(x));
+    const char* const end = std::to_chars(number.digits, number.digits + NumberBuffer::Capacity, decimal.digits).ptr;
+    number.count = static_cast<int>(end - number.digits);
+    number.digits[number.count] = '\0';
+    number.scale = decimal.exponent + number.count;
 }
 
 // `significant` digits (at least 1), rounded half away from zero.

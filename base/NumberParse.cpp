@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Exceptions.h"
+#include "base/NumberChars.h"
 
 namespace base::detail {
 namespace {
@@ -318,7 +319,7 @@ ParseStatus ParseFloatingT(std::string_view text, NumberStyles styles, const Num
         buffer[length++] = 'e';
         const int exponent = number.scale - static_cast<int>(length - 1);
         length = static_cast<std::size_t>(std::to_chars(buffer + length, buffer + sizeof buffer, exponent).ptr - buffer);
-        const auto parsed = std::from_chars(buffer, buffer + length, magnitude);
+        const auto parsed = FromChars(buffer, buffer + length, magnitude);
         if (parsed.ec == std::errc::result_out_of_range) {
             magnitude = number.scale > 0 ? std::numeric_limits<T>::infinity() : T(0);
         }

@@ -3,6 +3,8 @@ find_package(PkgConfig REQUIRED)
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 find_package(nlohmann_json 3.11 REQUIRED)
+find_package(dragonbox 1.1 REQUIRED CONFIG)
+find_package(FastFloat 3.9 REQUIRED CONFIG)
 find_package(Threads REQUIRED)
 
 find_package(SDL2 REQUIRED CONFIG)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/NumberChars.h"
 #include "base/NumberParse.h"
 #include "base/Utf.h"
 #include "core/diagnostics/Exceptions.h"
@@ -118,7 +119,7 @@ bool IsPlainNumber(std::string_view w) {
 // double.Parse of a word in the invariant culture.
 bool ParseDouble(std::string_view word, double& value) {
     if (IsPlainNumber(word)) {
-        const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        const auto [ptr, ec] = base::FromChars(word.data(), word.data() + word.size(), value);
         if (ec == std::errc() && ptr == word.data() + word.size()) return true;
     }
     // Everything else (and overflow to infinity) by the runtime's own rules.
@@ -147,10 +148,12 @@ public:
         for (;;) {
             // Indented text: runs of spaces, eight at a time.
             while (m_End - m_P >= 8 && Load8(m_P) == 0x2020202020202020ull) m_P += 8;
+            // The run may end exactly at the end of the text, which need not
+            // be followed by a NUL (a view into a larger buffer).
+            if (m_P == m_End) return TOKEN::NONE;
             const size_t ws = WhiteSpaceAt(m_P, m_End);
             if (ws == 0) break;
             m_P += ws;
-            if (m_P == m_End) return TOKEN::NONE;
         }
         switch (*m_P) {
             case '"': return TOKEN::STRING;

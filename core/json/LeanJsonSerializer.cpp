@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "base/Dictionary.h"
+#include "base/NumberChars.h"
 #include "base/NumberFormat.h"
+#include "base/UniqueBuffer.h"
 #include "base/Utf.h"
 #include "core/json/JsonContainers.h"
 #include "core/json/JsonStreams.h"
-#include "core/json/ShortestDecimal.h"
 #include "core/text/RecycledStringBuilder.h"
 #include "core/time/DateTimes.h"
 #include "core/time/SerialVersion.h"
@@ -341,7 +342,7 @@ void LeanJsonSerializer::Spill(size_t n) {
         m_Base = m_Chunk.data();
         m_End = m_Base + kChunk;
     } else {
-        m_Large = std::make_unique_for_overwrite<char[]>(n);
+        m_Large = base::MakeUniqueForOverwrite<char[]>(n);
         m_Base = m_Large.get();
         m_End = m_Base + n;
     }
@@ -473,7 +474,7 @@ void LeanJsonSerializer::WriteDouble(double value) {
         m_Pos = o;
         return;
     }
-    const ShortestDecimal decimal = ShortestDecimal::Of(std::fabs(value));
+    const base::ShortestDecimal decimal = base::ShortestDecimalOf(std::fabs(value));
     const int count = static_cast<int>(PutDoubleDigits(o, decimal.digits) - o);
     const int scale = decimal.exponent + count;  // the value is 0.digits × 10^scale
     const auto pointAt = [o](int at) {

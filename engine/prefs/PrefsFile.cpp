@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/NumberChars.h"
+
 namespace engine {
 namespace {
 
@@ -71,7 +73,7 @@ template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {
     Number value{};
     const char* end = text.data() + text.size();
-    const std::from_chars_result result = std::from_chars(text.data(), end, value);
+    const std::from_chars_result result = base::FromChars(text.data(), end, value);
     if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return value;
 }
@@ -79,7 +81,7 @@ std::optional<Number> ParseNumber(std::string_view text) {
 template <class Number>
 void AppendNumber(std::string& out, Number value) {
     char buffer[64];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const std::to_chars_result result = base::ToChars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/NumberChars.h"
 #include "base/Utf.h"
 
 namespace DWebSockets::Serialization {
@@ -55,7 +56,7 @@ namespace {
 template <class Number>
 std::string NumberText(Number value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = base::ToChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
