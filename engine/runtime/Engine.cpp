@@ -70,7 +70,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         // Requests end first, so work they hand to the queue runs in the same frame.
         loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
-        physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
+        physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers(), objects_->changes());
         animation_ = std::make_unique<AnimatorSystem>(*clock_, *loop_);
         // After the animators in their slot: a tween has the last word on what it drives.
         tweens_ = std::make_unique<TweenService>(*clock_);
