@@ -1,21 +1,20 @@
 #pragma once
-// The screen's facts, kept by the application state: the one owner. The
-// window (presentation layer) sets the size when it changes; headless runs
-// and tests set what they need. Screen is the facade.
+// The screen's facts: the pixel size, dots per inch, sleep timeout and the
+// orientation, with the rotations automatic rotation may take. The
+// application state holds the one the Screen facade reads (the window sets
+// its size; headless runs and tests set what they need); a camera keeps the
+// one it renders to.
+//
+// The size is the one of the current orientation: turning between portrait
+// and landscape swaps width and height. A fixed orientation is taken at
+// once. Under AutoRotation the screen follows the device among the allowed
+// orientations; when the current one is not allowed, the first allowed one
+// (portrait, upside down, landscape left, right) is taken; with none allowed
+// it stays where it is.
 
-#include <cstdint>
+#include "engine/application/ScreenOrientation.h"
 
 namespace engine {
-
-// The device's orientation values.
-enum class ScreenOrientation : std::int32_t {
-    Unknown = 0,
-    Portrait = 1,
-    PortraitUpsideDown = 2,
-    LandscapeLeft = 3,
-    LandscapeRight = 4,
-    AutoRotation = 5,
-};
 
 // Sleep timeouts beside a number of seconds.
 struct SleepTimeout {
@@ -25,23 +24,56 @@ struct SleepTimeout {
 
 class ScreenState {
 public:
+    ScreenState() = default;
+    ScreenState(int width, int height, ScreenOrientation orientation = ScreenOrientation::Portrait);
+
     int width() const { return width_; }
     int height() const { return height_; }
-    // Pixels in size; a size below 1 is taken as 1.
-    void SetSize(int width, int height);
+    // Width and height of the current orientation; sizes below 1 are taken as 1.
+    void SetResolution(int width, int height);
+
+    // The orientation in effect (never AutoRotation).
+    ScreenOrientation orientation() const { return current_; }
+    // The one asked for (may be AutoRotation).
+    ScreenOrientation requestedOrientation() const { return requested_; }
+    // Unknown is ignored.
+    void SetOrientation(ScreenOrientation orientation);
+    // The device was turned; taken under AutoRotation when allowed.
+    void DeviceTurned(ScreenOrientation orientation);
+    bool isLandscape() const { return IsLandscape(current_); }
+
+    bool autorotateToPortrait() const { return allowed_[0]; }
+    bool autorotateToPortraitUpsideDown() const { return allowed_[1]; }
+    bool autorotateToLandscapeLeft() const { return allowed_[2]; }
+    bool autorotateToLandscapeRight() const { return allowed_[3]; }
+    void SetAutorotateToPortrait(bool allowed) { Allow(ScreenOrientation::Portrait, allowed); }
+    void SetAutorotateToPortraitUpsideDown(bool allowed) { Allow(ScreenOrientation::PortraitUpsideDown, allowed); }
+    void SetAutorotateToLandscapeLeft(bool allowed) { Allow(ScreenOrientation::LandscapeLeft, allowed); }
+    void SetAutorotateToLandscapeRight(bool allowed) { Allow(ScreenOrientation::LandscapeRight, allowed); }
+    bool IsAllowed(ScreenOrientation orientation) const;
+
+    // Width over height.
+    float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
+
     // Dots per inch; 0 when unknown.
     float dpi() const { return dpi_; }
     void SetDpi(float dpi) { dpi_ = dpi; }
-    ScreenOrientation orientation() const { return orientation_; }
-    void SetOrientation(ScreenOrientation orientation) { orientation_ = orientation; }
+    // Seconds, or SleepTimeout::NeverSleep / SystemSetting.
     int sleepTimeout() const { return sleepTimeout_; }
     void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
 
 private:
-    int width_ = 1920;
-    int height_ = 1080;
+    void Allow(ScreenOrientation orientation, bool allowed);
+    void TurnTo(ScreenOrientation orientation);
+    void FollowDevice();
+
+    int width_ = 1080;
+    int height_ = 1920;
+    ScreenOrientation requested_ = ScreenOrientation::Portrait;
+    ScreenOrientation current_ = ScreenOrientation::Portrait;
+    ScreenOrientation device_ = ScreenOrientation::Portrait;
+    bool allowed_[4] = {true, true, true, true};
     float dpi_ = 96.0f;
-    ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
     int sleepTimeout_ = SleepTimeout::SystemSetting;
 };
 

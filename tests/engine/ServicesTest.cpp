@@ -101,7 +101,7 @@ TEST_F(ServicesTest, TheStopwatchFollowsTheEnginesClock) {
 
 TEST_F(ServicesTest, TheScreenHasOneOwnerThatHeadlessRunsSet) {
     ScreenState& screen = h.engine().application().screen();
-    screen.SetSize(720, 1280);
+    screen.SetResolution(720, 1280);
     screen.SetDpi(320.0f);
     Screen::SetOrientation(ScreenOrientation::Portrait);
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
@@ -110,7 +110,7 @@ TEST_F(ServicesTest, TheScreenHasOneOwnerThatHeadlessRunsSet) {
     EXPECT_EQ(Screen::dpi(), 320.0f);
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
     EXPECT_EQ(Screen::sleepTimeout(), -1);
-    screen.SetSize(0, -5);
+    screen.SetResolution(0, -5);
     EXPECT_EQ(Screen::width(), 1);
     EXPECT_EQ(Screen::height(), 1);
 }
