@@ -41,6 +41,8 @@ ObjectSystem::ObjectSystem(Engine& engine) : engine_(engine), componentTypes_(st
 
 ObjectSystem::~ObjectSystem() = default;
 
+RoutineScheduler& ObjectSystem::routines() { return engine_.routines(); }
+
 GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent, TransformMaker makeTransform) {
     SceneData* scene = nullptr;
     bool inert = false;

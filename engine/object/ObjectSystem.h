@@ -29,6 +29,7 @@ namespace engine {
 class Component;
 class ComponentTypes;
 class Engine;
+class RoutineScheduler;
 class GameObject;
 class Template;
 class Transform;
@@ -99,6 +100,8 @@ public:
     LayerNames& layers() { return layers_; }
     ObjectChanges& changes() { return changes_; }
     ComponentTypes& componentTypes() { return *componentTypes_; }
+    // The routines of the engine this system belongs to (components start theirs there).
+    RoutineScheduler& routines();
 
     GameObject& CreateGameObject(std::string name, Transform* parent, TransformMaker makeTransform);
     // An object outside every scene that never wakes: a template's own object.

@@ -132,7 +132,7 @@ Template& ResourceStore::RegisterTemplate(std::string name, Template::Factory fa
     std::unique_ptr<Template> made;
     {
         const ObjectSystem::AssetScope scope(objects());
-        made = std::make_unique<Template>(name, std::move(factory), makeTransform);
+        made = std::make_unique<Template>(objects(), log(), name, std::move(factory), makeTransform);
     }
     Template& registered = *made;
     templates_.emplace(std::move(name), std::move(made));
