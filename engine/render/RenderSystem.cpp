@@ -12,6 +12,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/ClockService.h"
@@ -76,16 +77,43 @@ void RenderSystem::Remove(Renderer& renderer) {
 }
 
 void RenderSystem::Sort() {
-    drawOrder_ = renderers_;
-    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Renderer* a, const Renderer* b) {
-        if (a->sortingLayerValue_ != b->sortingLayerValue_) return a->sortingLayerValue_ < b->sortingLayerValue_;
-        if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
+    // A renderer in a sorting group sorts first by its group's keys, and
+    // stays with its group (the group's instance id), then by its own.
+    struct Key {
+        int layer;
+        int order;
+        float z;
+        int group;
+        int innerLayer;
+        int innerOrder;
+        std::uint64_t sequence;
+        Renderer* renderer;
+    };
+    std::vector<Key> keys;
+    keys.reserve(renderers_.size());
+    for (Renderer* r : renderers_) {
+        const float z = r->transform().position().z;
+        const SortingGroup* group = r->gameObject().GetComponentInParent<SortingGroup>();
+        if (group != nullptr && group->isActiveAndEnabled()) {
+            keys.push_back({layers_.ValueOf(group->sortingLayerName()), group->sortingOrder(),
+                            group->transform().position().z, group->GetInstanceID(), r->sortingLayerValue_,
+                            r->sortingOrder_, r->enableSequence_, r});
+        } else {
+            keys.push_back({r->sortingLayerValue_, r->sortingOrder_, z, 0, 0, 0, r->enableSequence_, r});
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
         // The camera looks along +z: the farther one is drawn first.
-        const float za = a->transform().position().z;
-        const float zb = b->transform().position().z;
-        if (za != zb) return za > zb;
-        return a->enableSequence_ < b->enableSequence_;
+        if (a.z != b.z) return a.z > b.z;
+        if (a.group != b.group) return a.group < b.group;
+        if (a.innerLayer != b.innerLayer) return a.innerLayer < b.innerLayer;
+        if (a.innerOrder != b.innerOrder) return a.innerOrder < b.innerOrder;
+        return a.sequence < b.sequence;
     });
+    drawOrder_.clear();
+    for (const Key& k : keys) drawOrder_.push_back(k.renderer);
 }
 
 void RenderSystem::Render() {

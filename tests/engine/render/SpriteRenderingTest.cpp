@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/HeadlessEngine.h"
@@ -103,6 +104,24 @@ TEST_F(SpriteRenderingTest, SortKeysInTheirOrder) {
     EXPECT_EQ(render_.drawOrder(), made);
     EXPECT_EQ(made.front()->sortingOrder(), SortingLayers::kMaxOrder);
     EXPECT_EQ(made.back()->sortingOrder(), SortingLayers::kMinOrder);
+}
+
+TEST_F(SpriteRenderingTest, SortingGroupKeepsItsRenderersTogether) {
+    auto texture = SolidTexture(2, 2, kRed);
+    GameObject& creature = GameObject::Create("creature");
+    creature.AddComponent<SortingGroup>().SetSortingOrder(10);
+    SpriteRenderer& body = AddSprite("body", *texture, {0, 0, 0});
+    SpriteRenderer& eyes = AddSprite("eyes", *texture, {0, 0, 0});
+    body.transform().SetParent(&creature.transform());
+    eyes.transform().SetParent(&creature.transform());
+    eyes.SetSortingOrder(100);  // within the group only
+    body.SetSortingOrder(-100);
+    SpriteRenderer& above = AddSprite("above", *texture, {0, 0, 0});
+    above.SetSortingOrder(50);
+    SpriteRenderer& below = AddSprite("below", *texture, {0, 0, 0});
+    below.SetSortingOrder(5);
+    render_.Sort();
+    EXPECT_EQ(render_.drawOrder(), (std::vector<Renderer*>{&below, &body, &eyes, &above}));
 }
 
 TEST_F(SpriteRenderingTest, PivotFlipTintAndRotation) {
