@@ -21,6 +21,7 @@ using engine::LogType;
 class RoutineRunnerTest : public ::testing::Test {
 protected:
     RoutineRunnerTest() {
+        ActiveScene::SetQuitting(false);  // an engine that shut down before reported quitting
         h.Launch();
         runner = &engine::GameObject::Create("[ActiveScene]").AddComponent<RoutineRunner>();
         qonsole = engine::ScriptableObject::CreateInstance<Qonsole>();
@@ -63,6 +64,7 @@ TEST_F(RoutineRunnerTest, KeysHaveAnEntryWhileTheirRoutinesRun) {
 
     // Ending in the first step leaves the key as it was.
     EXPECT_TRUE(runner->Run(After(0, "at once"), "quick"));
+    ASSERT_EQ(ran.size(), 5u);
     EXPECT_EQ(ran.back(), "at once");
     EXPECT_FALSE(runner->IsRunning("quick"));
     EXPECT_EQ(runner->ActiveRoutineCount(), 0);
