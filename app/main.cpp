@@ -1,6 +1,7 @@
 // The vornak executable: the desktop stand-in for the phone build, or a
 // headless run of the frame loop for tests and servers without a display.
 #include "app/LoadHooks.h"
+#include "app/SignalPump.h"
 #include "app/Signals.h"
 #include "app/StartupScene.h"
 #ifdef __EMSCRIPTEN__
@@ -9,16 +10,16 @@
 #include "engine/application/Application.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/loop/HeadlessDriver.h"
+#include "engine/loop/RealtimeDriver.h"
 #include "engine/runtime/Engine.h"
-#include "engine/time/ClockService.h"
+#include "engine/time/ManualClockSource.h"
+#include "engine/time/SystemClockSource.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -30,10 +31,13 @@ struct Options {
     bool webgl = false;
 #endif
     long frames = -1;    // -1: until the game quits
+    // Headless: the simulated time of each frame; fixedStep: the fixed step's.
+    float frameTime = engine::HeadlessDriver::kDefaultFrameTime;
+    bool frameTimeIsFixedStep = false;
 };
 
 void PrintUsage() {
-    std::fputs("usage: vornak [--headless] [--frames N] [--webgl]\n", stderr);
+    std::fputs("usage: vornak [--headless [--frame-time SECONDS|fixed]] [--frames N] [--webgl]\n", stderr);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -47,39 +51,46 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             char* end = nullptr;
             options.frames = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || options.frames < 0) return false;
+        } else if (arg == "--frame-time" && i + 1 < argc) {
+            const std::string_view value = argv[++i];
+            if (value == "fixed") {
+                options.frameTimeIsFixedStep = true;
+                continue;
+            }
+            char* end = nullptr;
+            options.frameTime = std::strtof(argv[i], &end);
+            if (*end != '\0' || !(options.frameTime > 0.0f)) return false;
         } else {
             return false;
         }
     }
-    return true;
+    return options.headless || (options.frameTime == engine::HeadlessDriver::kDefaultFrameTime &&
+                                !options.frameTimeIsFixedStep);
 }
 
-// Headless: frames as fast as they go, each with the fixed frame time.
-// Otherwise (until the window arrives) the frames keep to the target frame
-// rate with the real frame time.
-void RunFrames(engine::Engine& engine, const Options& options) {
+// Headless: simulated time, from the moment the program started; each frame
+// moves it by the frame time, so real-time waits and the tick count follow
+// the frames and not the machine.
+std::unique_ptr<engine::ManualClockSource> SimulatedClock() {
+    engine::SystemClockSource system;
+    auto clock = std::make_unique<engine::ManualClockSource>();
+    clock->SetMonotonicNanoseconds(system.MonotonicNanoseconds());
+    clock->SetUtcTicks(system.UtcTicks());
+    return clock;
+}
+
+void RunFrames(engine::Engine& engine, const Options& options, engine::ManualClockSource* simulated) {
     if (options.headless) {
-        engine::HeadlessDriver driver(engine);
+        engine::HeadlessDriver driver(engine, options.frameTime, simulated);
+        driver.SetFollowFixedStep(options.frameTimeIsFixedStep);
         for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
             if (vornak::app::QuitSignalled()) engine::Application::Quit();
             if (driver.Step(1) == 0) break;
         }
         return;
     }
-    const engine::ClockService& clock = engine.clock();
-    std::int64_t last = clock.StopwatchTimestamp();
-    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (vornak::app::QuitSignalled()) engine::Application::Quit();
-        if (engine.application().quitRequested()) break;
-        const int rate = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
-        const auto budget = std::chrono::nanoseconds(engine::ClockService::kStopwatchFrequency / rate);
-        const std::int64_t now = clock.StopwatchTimestamp();
-        const auto spent = std::chrono::nanoseconds(now - last);
-        if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        const std::int64_t start = clock.StopwatchTimestamp();
-        engine.RunFrame(static_cast<float>(start - last) / engine::ClockService::kStopwatchFrequency);
-        last = start;
-    }
+    vornak::app::SignalPump pump;
+    engine::RealtimeDriver(engine, pump).Run(options.frames);
 }
 
 }  // namespace
@@ -98,7 +109,9 @@ int main(int argc, char** argv) {
     // The desktop build stands in for the phone build; the switch gives the browser build's platform.
     settings.application.platform = options.webgl ? engine::RuntimePlatform::WebGLPlayer : engine::RuntimePlatform::Android;
     settings.assetsPath = VORNAK_ASSETS_DIR;
-    auto engine = std::make_unique<engine::Engine>(std::move(settings));
+    std::unique_ptr<engine::ManualClockSource> simulated = options.headless ? SimulatedClock() : nullptr;
+    engine::ManualClockSource* const clock = simulated.get();
+    auto engine = std::make_unique<engine::Engine>(std::move(settings), std::move(simulated));
     vornak::app::RegisterLoadHooks(*engine);
     vornak::app::RegisterScenes(*engine);
     vornak::app::InstallSignalHandlers();
@@ -109,7 +122,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 #endif
-    RunFrames(*engine, options);
+    RunFrames(*engine, options, clock);
     engine->Shutdown();
     return engine->application().exitCode();
 }

@@ -70,6 +70,22 @@ VORNAK_BASE_EXCEPTION(IOException, SystemException, "System.IO.IOException",
                       "I/O error occurred.")
 VORNAK_BASE_EXCEPTION(TimeoutException, SystemException, "System.TimeoutException",
                       "The operation has timed out.")
+// The file kinds. Other I/O failures are plain IOExceptions whose message
+// says what happened ("Disk full. ...", "Sharing violation on path ...").
+VORNAK_BASE_EXCEPTION(FileNotFoundException, IOException, "System.IO.FileNotFoundException",
+                      "Unable to find the specified file.")
+VORNAK_BASE_EXCEPTION(DirectoryNotFoundException, IOException,
+                      "System.IO.DirectoryNotFoundException",
+                      "Attempted to access a path that is not on the disk.")
+VORNAK_BASE_EXCEPTION(DriveNotFoundException, IOException, "System.IO.DriveNotFoundException",
+                      "Attempted to access a drive that is not available.")
+VORNAK_BASE_EXCEPTION(PathTooLongException, IOException, "System.IO.PathTooLongException",
+                      "The specified file name or path is too long, or a component of the specified path is too long.")
+VORNAK_BASE_EXCEPTION(UnauthorizedAccessException, SystemException,
+                      "System.UnauthorizedAccessException",
+                      "Attempted to perform an unauthorized operation.")
+VORNAK_BASE_EXCEPTION(SecurityException, SystemException, "System.Security.SecurityException",
+                      "Security error.")
 
 #undef VORNAK_BASE_EXCEPTION
 

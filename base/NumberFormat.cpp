@@ -113,6 +113,10 @@ using detail::RoundNumber;
     throw FormatException("Format specifier was invalid.");
 }
 
+// The runtime's largest precision: a short format text must not ask for
+// megabytes of digits.
+constexpr int kMaxPrecision = 99;
+
 // A standard format is a letter with an optional precision ("F2"); anything
 // else is custom (returned as '\0'). Empty means "G". digits is -1 when no
 // precision is given.
@@ -129,6 +133,7 @@ char ParseFormatSpecifier(std::string_view format, int& digits) {
         ++i;
     }
     if (i < format.size() && format[i] != '\0') return '\0';
+    if (n > kMaxPrecision) ThrowBadFormatSpecifier();
     if (i > 1) digits = n;
     return c;
 }

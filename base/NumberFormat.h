@@ -21,7 +21,7 @@
 // - the sign of negative zero is kept: "-0", "-0.00";
 // - NaN and infinities print their symbols whatever the format.
 // Errors: FormatException "Format specifier was invalid." for a standard
-// letter the type does not know.
+// letter the type does not know, or a precision above 99.
 //
 // The Append forms write into the caller's string without other
 // allocations; the ToString forms return a new one.

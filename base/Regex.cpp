@@ -11,6 +11,11 @@ namespace {
 
 // Bounds the backtracking memory one match may use, next to the step limit.
 constexpr std::uint32_t kDepthLimit = 10'000;
+// PCRE2 counts its steps anew at every starting position, so a pattern that
+// stays just under the limit at each of them (`(?:a?){16}[bc]` on a long run
+// of a's) takes seconds. Every pattern item tried is counted once over the
+// whole match instead, by a callout; a step tries a few items.
+constexpr std::uint64_t kItemsPerStep = 10;
 
 struct CodeFree {
     void operator()(pcre2_code* code) const { pcre2_code_free(code); }
@@ -29,17 +34,30 @@ std::string ErrorText(int code) {
                       : std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
 }
 
+int CountItem(pcre2_callout_block*, void* itemsLeft) {
+    auto& left = *static_cast<std::uint64_t*>(itemsLeft);
+    if (left == 0) return PCRE2_ERROR_MATCHLIMIT;
+    --left;
+    return 0;
+}
+
 }  // namespace
 
 struct Regex::Compiled {
     std::unique_ptr<pcre2_code, CodeFree> code;
-    // Only read while matching, so one context serves every thread.
+    // Copied for every match, which counts its items in its own copy.
     std::unique_ptr<pcre2_match_context, MatchContextFree> context;
+    std::uint64_t itemLimit = 0;
 };
 
 Regex::Regex(std::string_view pattern, RegexOptions options, std::uint32_t matchLimit)
     : pattern_(pattern), compiled_(std::make_unique<Compiled>()) {
-    std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    if (pattern_.size() > kMaxPatternLength) {
+        throw ArgumentException("The pattern is " + std::to_string(pattern_.size()) + " bytes long; at most " +
+                                    std::to_string(kMaxPatternLength) + " are allowed.",
+                                "pattern");
+    }
+    std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_AUTO_CALLOUT;
     if (HasFlag(options, RegexOptions::IgnoreCase)) flags |= PCRE2_CASELESS;
     int error = 0;
     PCRE2_SIZE offset = 0;
@@ -54,6 +72,8 @@ Regex::Regex(std::string_view pattern, RegexOptions options, std::uint32_t match
     if (!compiled_->context) throw InvalidOperationException("Out of memory for a regex.");
     pcre2_set_match_limit(compiled_->context.get(), matchLimit);
     pcre2_set_depth_limit(compiled_->context.get(), kDepthLimit);
+    pcre2_set_heap_limit(compiled_->context.get(), kHeapLimitKiB);
+    compiled_->itemLimit = std::uint64_t{matchLimit} * kItemsPerStep;
 }
 
 Regex::~Regex() = default;
@@ -61,13 +81,18 @@ Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 
 RegexOutcome Regex::Evaluate(std::string_view text) const {
+    if (text.size() > kMaxSubjectLength) return RegexOutcome::LimitExceeded;
     const std::unique_ptr<pcre2_match_data, MatchDataFree> data(
         pcre2_match_data_create_from_pattern(compiled_->code.get(), nullptr));
-    if (!data) throw InvalidOperationException("Out of memory for a regex match.");
+    const std::unique_ptr<pcre2_match_context, MatchContextFree> context(
+        pcre2_match_context_copy(compiled_->context.get()));
+    if (!data || !context) throw InvalidOperationException("Out of memory for a regex match.");
+    std::uint64_t itemsLeft = compiled_->itemLimit;
+    pcre2_set_callout(context.get(), CountItem, &itemsLeft);
     // An empty view may have no storage; PCRE2 wants a pointer in any case.
     const char* subject = text.data() ? text.data() : "";
     const int result = pcre2_match(compiled_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject),
-                                   text.size(), 0, 0, data.get(), compiled_->context.get());
+                                   text.size(), 0, 0, data.get(), context.get());
     if (result >= 0) return RegexOutcome::Match;
     switch (result) {
         case PCRE2_ERROR_NOMATCH:

@@ -7,6 +7,7 @@
 // match uses its own scratch data. Subjects that are not valid UTF-8 are
 // matched as far as their valid parts go.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,23 +27,35 @@ VORNAK_FLAG_OPERATORS(RegexOptions)
 enum class RegexOutcome {
     NoMatch,
     Match,
-    // The match gave up at the work limit; what the text would have given is unknown.
+    // The match gave up at a limit (steps, memory or the subject's length);
+    // what the text would have given is unknown.
     LimitExceeded,
 };
 
 class Regex {
 public:
-    // Backtracking steps one match may take (PCRE2's match limit).
+    // Backtracking steps one match may take, over every starting position
+    // together (PCRE2's match limit counts them at each one alone).
     static constexpr std::uint32_t kDefaultMatchLimit = 100'000;
+    // Memory for the backtracking frames of one match, in KiB (PCRE2's heap
+    // limit). Each frame holds every capture, so a pattern with many groups
+    // reaches this long before the step or depth limit.
+    static constexpr std::uint32_t kHeapLimitKiB = 2048;
+    // Longest pattern and subject, in bytes. The work of one match grows with
+    // both, and neither comes longer from a sane filter or message.
+    static constexpr std::size_t kMaxPatternLength = 4096;
+    static constexpr std::size_t kMaxSubjectLength = 65536;
 
-    // An invalid pattern throws ArgumentException with PCRE2's description and offset.
+    // An invalid pattern throws ArgumentException with PCRE2's description
+    // and offset; one longer than kMaxPatternLength throws it too.
     explicit Regex(std::string_view pattern, RegexOptions options = RegexOptions::None,
                    std::uint32_t matchLimit = kDefaultMatchLimit);
     ~Regex();
     Regex(Regex&&) noexcept;
     Regex& operator=(Regex&&) noexcept;
 
-    // Whether the pattern matches somewhere in the text.
+    // Whether the pattern matches somewhere in the text; LimitExceeded for
+    // a text longer than kMaxSubjectLength.
     RegexOutcome Evaluate(std::string_view text) const;
     // True only for a match; a match that hit the limit counts as none.
     bool IsMatch(std::string_view text) const { return Evaluate(text) == RegexOutcome::Match; }

@@ -3,7 +3,8 @@
 // a virtual call (the reference), an empty frame, and a frame resuming
 // 1,000 routines. The counters give the time per component (or routine) per
 // frame, and the heap allocations per frame in steady state (operator new
-// is counted in this program).
+// is counted in this program). Then the teardown of a scene of 10,000 and
+// 100,000 objects (each with a component that has an Update), per object.
 
 #include "engine/loop/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
@@ -175,6 +176,26 @@ BENCHMARK(BM_Frame_1000_Routines);
 
 void BM_Frame_1000_WaitingRoutines(benchmark::State& state) { RunRoutines(state, &EveryQuarterSecond); }
 BENCHMARK(BM_Frame_1000_WaitingRoutines);
+
+// Unloading a scene of `state.range(0)` objects (by loading an empty one);
+// building it again is not timed.
+void BM_Teardown(benchmark::State& state) {
+    const auto objects = static_cast<int>(state.range(0));
+    auto engine = MakeEngine({});
+    const int full = engine->scenes().Register("Full", [objects](engine::Scene) {
+        for (int i = 0; i < objects; ++i) engine::GameObject::Create("counter").AddComponent<Counter>();
+    });
+    const int empty = engine->scenes().Register("Empty", {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine->scenes().LoadNow(full, engine::LoadSceneMode::Single);
+        state.ResumeTiming();
+        engine->scenes().LoadNow(empty, engine::LoadSceneMode::Single);
+    }
+    state.counters["per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Teardown)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

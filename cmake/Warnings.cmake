@@ -12,3 +12,18 @@ if(VORNAK_SANITIZE)
                         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(VORNAK_LIBFUZZER)
+    # Every library gets coverage and the sanitizers, so the fuzzer sees inside
+    # the code under test and catches its faults; only the fuzz targets link
+    # libFuzzer's driver (fuzz/CMakeLists.txt).
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The tsan preset sets VORNAK_TSAN (not together with VORNAK_SANITIZE).
+if(VORNAK_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()

@@ -148,10 +148,12 @@ public:
         for (;;) {
             // Indented text: runs of spaces, eight at a time.
             while (m_End - m_P >= 8 && Load8(m_P) == 0x2020202020202020ull) m_P += 8;
+            // The run may end exactly at the end of the text, which need not
+            // be followed by a NUL (a view into a larger buffer).
+            if (m_P == m_End) return TOKEN::NONE;
             const size_t ws = WhiteSpaceAt(m_P, m_End);
             if (ws == 0) break;
             m_P += ws;
-            if (m_P == m_End) return TOKEN::NONE;
         }
         switch (*m_P) {
             case '"': return TOKEN::STRING;

@@ -4,8 +4,10 @@
 #include "base/Utf.h"
 #include "engine/json/JsonPath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::json {
@@ -39,15 +41,14 @@ public:
         --depth_;
         return dom_.end_array();
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
+    // The position only: the message quotes the input and locates nothing.
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
         errorPosition_ = position;
-        errorText_ = error.what();
         return false;
     }
 
     bool DepthExceeded() const { return depthExceeded_; }
     std::size_t ErrorPosition() const { return errorPosition_; }
-    const std::string& ErrorText() const { return errorText_; }
 
 private:
     bool Enter() {
@@ -63,7 +64,6 @@ private:
     int depth_ = 0;
     bool depthExceeded_ = false;
     std::size_t errorPosition_ = 0;
-    std::string errorText_;
 };
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -77,44 +77,46 @@ std::string Quoted(char c) {
     return std::string(1, c);
 }
 
-// Runs only after the library has refused a text: walks the text up to the
-// offending token (the part before it is valid JSON, so a plain tokenizer is
-// enough) and describes the error as the package does, with path, line and
-// position.
+// Runs only after the library has refused a text. Replays the text with the
+// library's own tokenizer, following the grammar, and describes the error as
+// the package does, with path, line and position. The replay ends on the
+// token the library stopped on (the one that reaches the position it
+// reported), or earlier at the first token the grammar refuses: a replay that
+// strays from the library's reading still ends in an error, and never leaves
+// the text or its own state. The reason of a token's error is the
+// tokenizer's own fixed text; nothing is taken from the library's exception
+// message, which quotes the input.
 class ErrorLocator {
 public:
-    ErrorLocator(std::string_view text, int maxDepth) : text_(text), maxDepth_(maxDepth) {}
+    // `parsedSize`: the length the library was given (the text up to a NUL byte).
+    ErrorLocator(std::string_view text, std::size_t parsedSize, int maxDepth)
+        : text_(text), parsed_(text.substr(0, parsedSize)), maxDepth_(maxDepth) {}
 
-    [[noreturn]] void ThrowSyntaxError(std::size_t libraryPosition, const std::string& libraryText) {
-        Locate(OffendingToken(libraryPosition, libraryText), false);
-        if (tokenStart_ >= text_.size()) Throw("Unexpected end when reading JSON.", text_.size());
-        if (text_[tokenStart_] == '"' && libraryText.find("invalid string") != std::string::npos) {
-            std::string message = StringMessage(libraryText);
-            if (message.empty()) Throw("Unterminated string. Expected delimiter: \".", text_.size());
-            if (message == "Bad JSON escape sequence." && libraryPosition >= 1 && libraryPosition <= text_.size()) {
-                message = "Bad JSON escape sequence: \\" + Quoted(text_[libraryPosition - 1]) + ".";
-            }
-            Throw(message, libraryPosition);
+    // `libraryPosition`: the characters the library had read when it failed;
+    // npos when it did not fail (a NUL byte ended the text) or stopped at the
+    // depth limit.
+    [[noreturn]] void Throw(std::size_t libraryPosition) {
+        Replay(libraryPosition);
+        if (depthExceeded_) {
+            Throw("The reader's MaxDepth of " + std::to_string(maxDepth_) + " has been exceeded.", tokenStart_ + 1);
         }
-        Throw(TokenMessage(libraryText), tokenStart_ + 1);
-    }
-
-    // A NUL byte at `offset`, which the library takes for the end of the text.
-    [[noreturn]] void ThrowNulError(std::size_t offset) {
-        Locate(offset, false);
-        if (tokenStart_ < offset && text_[tokenStart_] == '"') {
-            Throw("Invalid string: Control character U+0000 (NUL) must be escaped to \\u0000.", offset + 1);
+        const bool atNul = parsed_.size() < text_.size();
+        if (token_ == Token::end_of_input) {
+            if (atNul) Throw(TokenMessage(false), parsed_.size() + 1);
+            Throw("Unexpected end when reading JSON.", text_.size());
         }
-        tokenStart_ = offset;
-        Throw(TokenMessage(""), offset + 1);
-    }
-
-    [[noreturn]] void ThrowDepthError() {
-        Locate(text_.size(), true);
-        Throw("The reader's MaxDepth of " + std::to_string(maxDepth_) + " has been exceeded.", tokenStart_ + 1);
+        if (token_ == Token::parse_error) {
+            const std::string_view error = errorMessage_;
+            if (CharAt(tokenStart_) == '"' && error.starts_with(kInvalidString)) ThrowStringError(error, atNul);
+            Throw(TokenMessage(error.starts_with("invalid number")), tokenStart_ + 1);
+        }
+        Throw(TokenMessage(false), tokenStart_ + 1);
     }
 
 private:
+    using Lexer = nlohmann::detail::lexer<
+        Node, decltype(nlohmann::detail::input_adapter(std::declval<const char*>(), std::declval<const char*>()))>;
+    using Token = Lexer::token_type;
     enum class Expect { Value, ValueOrClose, Name, NameOrClose, Colon, CommaOrClose, End };
     struct Frame {
         bool isArray;
@@ -122,98 +124,100 @@ private:
         std::string_view name;
     };
 
-    static bool IsPunctuation(char c) { return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':'; }
+    static constexpr std::string_view kInvalidString = "invalid string: ";
+
+    char CharAt(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
 
     std::size_t SkipWhiteSpace(std::size_t i) const {
-        while (i < text_.size() && IsWhiteSpace(text_[i])) ++i;
+        while (i < parsed_.size() && IsWhiteSpace(parsed_[i])) ++i;
         return i;
     }
-    std::size_t FirstToken() const { return SkipWhiteSpace(text_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0); }
 
-    // Where the token that the library failed on starts: the library has read
-    // `position` characters. A failure inside a literal, number or string may
-    // have read a character past that token, so it is the last such token
-    // begun before `position`; the end of the input is past every token.
-    std::size_t OffendingToken(std::size_t position, const std::string& libraryText) const {
-        if (libraryText.find("unexpected end of input") != std::string::npos) return text_.size();
-        const bool inToken = libraryText.find("invalid literal") != std::string::npos ||
-                             libraryText.find("invalid number") != std::string::npos ||
-                             libraryText.find("invalid string") != std::string::npos;
-        std::size_t found = text_.size();
-        for (std::size_t i = FirstToken(); i < text_.size() && i < position; i = SkipWhiteSpace(TokenEnd(i))) {
-            if (!inToken || !IsPunctuation(text_[i])) found = i;
-        }
-        return found;
-    }
-
-    // Advances token by token up to the token starting at `target` (or, for
-    // the depth error, the bracket that goes past the limit).
-    void Locate(std::size_t target, bool depthError) {
-        for (std::size_t i = FirstToken();; i = SkipWhiteSpace(i)) {
-            tokenStart_ = i;
-            const bool atEnd = i >= text_.size();
+    void Replay(std::size_t libraryPosition) {
+        Lexer lexer(nlohmann::detail::input_adapter(parsed_.data(), parsed_.data() + parsed_.size()));
+        for (;;) {
+            const std::size_t before = lexer.get_position().chars_read_total;
+            token_ = lexer.scan();
+            const std::size_t after = lexer.get_position().chars_read_total;
+            tokenStart_ = SkipWhiteSpace(before == 0 && parsed_.starts_with("\xEF\xBB\xBF") ? 3 : before);
+            tokenEnd_ = std::min(after, parsed_.size());
             // An element's index counts from where the element is expected.
-            const bool element = expect_ == Expect::Value || (expect_ == Expect::ValueOrClose && !atEnd && text_[i] != ']');
+            const bool element = expect_ == Expect::Value ||
+                                 (expect_ == Expect::ValueOrClose && token_ != Token::end_array &&
+                                  token_ != Token::end_of_input);
             if (element && !frames_.empty() && frames_.back().isArray) ++frames_.back().index;
-            if (atEnd) return;
-            const char c = text_[i];
-            const bool opens = c == '{' || c == '[';
-            const std::size_t end = TokenEnd(i);
-            if (depthError ? (opens && static_cast<int>(frames_.size()) + 1 > maxDepth_) : i >= target || end > target) {
+            if (token_ == Token::parse_error) {
+                errorMessage_ = lexer.get_error_message();
+                lastRead_ = after;
                 return;
             }
-            Apply(i, end);
-            i = end;
-        }
-    }
-
-    std::size_t TokenEnd(std::size_t i) const {
-        const char c = text_[i];
-        if (c == '"') {
-            for (std::size_t j = i + 1; j < text_.size(); ++j) {
-                if (text_[j] == '\\') {
-                    ++j;
-                } else if (text_[j] == '"') {
-                    return j + 1;
-                }
+            const bool opens = token_ == Token::begin_array || token_ == Token::begin_object;
+            if (opens && static_cast<int>(frames_.size()) + 1 > maxDepth_) {
+                depthExceeded_ = true;
+                return;
             }
-            return text_.size();
+            if (token_ == Token::end_of_input || !Accepts(token_) || after >= libraryPosition) return;
+            Apply(token_);
         }
-        const auto isWordChar = [](char ch) {
-            return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-' ||
-                   ch == '+' || ch == '.';
-        };
-        if (!isWordChar(c)) return i + 1;
-        std::size_t j = i;
-        while (j < text_.size() && isWordChar(text_[j])) ++j;
-        return j;
     }
 
-    void Apply(std::size_t start, std::size_t end) {
-        const char c = text_[start];
-        switch (c) {
-            case '{':
+    static bool StartsValue(Token token) {
+        switch (token) {
+            case Token::literal_true:
+            case Token::literal_false:
+            case Token::literal_null:
+            case Token::value_string:
+            case Token::value_unsigned:
+            case Token::value_integer:
+            case Token::value_float:
+            case Token::begin_array:
+            case Token::begin_object:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    bool Accepts(Token token) const {
+        switch (expect_) {
+            case Expect::Value: return StartsValue(token);
+            case Expect::ValueOrClose: return StartsValue(token) || token == Token::end_array;
+            case Expect::Name: return token == Token::value_string;
+            case Expect::NameOrClose: return token == Token::value_string || token == Token::end_object;
+            case Expect::Colon: return token == Token::name_separator;
+            case Expect::CommaOrClose:
+                return !frames_.empty() && (token == Token::value_separator ||
+                                            token == (frames_.back().isArray ? Token::end_array : Token::end_object));
+            case Expect::End: return false;
+        }
+        return false;
+    }
+
+    // Only for a token that Accepts, so every frame it reads is there.
+    void Apply(Token token) {
+        switch (token) {
+            case Token::begin_object:
                 frames_.push_back({false, -1, {}});
                 expect_ = Expect::NameOrClose;
                 return;
-            case '[':
+            case Token::begin_array:
                 frames_.push_back({true, -1, {}});
                 expect_ = Expect::ValueOrClose;
                 return;
-            case '}':
-            case ']':
+            case Token::end_object:
+            case Token::end_array:
                 frames_.pop_back();
                 AfterValue();
                 return;
-            case ':':
+            case Token::name_separator:
                 expect_ = Expect::Value;
                 return;
-            case ',':
+            case Token::value_separator:
                 expect_ = frames_.back().isArray ? Expect::Value : Expect::Name;
                 return;
             default:
-                if (c == '"' && (expect_ == Expect::Name || expect_ == Expect::NameOrClose)) {
-                    frames_.back().name = text_.substr(start + 1, end - start - 2);
+                if (token == Token::value_string && (expect_ == Expect::Name || expect_ == Expect::NameOrClose)) {
+                    frames_.back().name = parsed_.substr(tokenStart_ + 1, tokenEnd_ - tokenStart_ - 2);
                     expect_ = Expect::Colon;
                     return;
                 }
@@ -224,8 +228,23 @@ private:
 
     void AfterValue() { expect_ = frames_.empty() ? Expect::End : Expect::CommaOrClose; }
 
-    std::string TokenMessage(const std::string& libraryText) const {
-        const char c = text_[tokenStart_];
+    // An error inside a string, found by the tokenizer `lastRead_` characters in.
+    [[noreturn]] void ThrowStringError(std::string_view error, bool atNul) const {
+        std::string_view reason = error.substr(kInvalidString.size());
+        if (reason == "missing closing quote") {
+            if (atNul) Throw("Invalid string: Control character U+0000 (NUL) must be escaped to \\u0000.", parsed_.size() + 1);
+            Throw("Unterminated string. Expected delimiter: \".", text_.size());
+        }
+        if (reason == "forbidden character after backslash") {
+            Throw("Bad JSON escape sequence: \\" + Quoted(CharAt(lastRead_ - 1)) + ".", lastRead_);
+        }
+        std::string message = "Invalid string: " + std::string(reason) + ".";
+        if (message[16] >= 'a' && message[16] <= 'z') message[16] = static_cast<char>(message[16] - 32);
+        Throw(message, lastRead_);
+    }
+
+    std::string TokenMessage(bool invalidNumber) const {
+        const char c = CharAt(tokenStart_);
         switch (expect_) {
             case Expect::Name:
             case Expect::NameOrClose:
@@ -240,25 +259,20 @@ private:
             case Expect::ValueOrClose:
                 break;
         }
-        if (libraryText.find("invalid number") != std::string::npos) {
-            return "Input string '" + std::string(text_.substr(tokenStart_, TokenEnd(tokenStart_) - tokenStart_)) +
-                   "' is not a valid number.";
-        }
+        if (invalidNumber) return "Input string '" + std::string(Word(tokenStart_)) + "' is not a valid number.";
         return "Unexpected character encountered while parsing value: " + Quoted(c) + ".";
     }
 
-    // The reason inside a string, or empty for a string cut off by the end.
-    static std::string StringMessage(const std::string& libraryText) {
-        if (libraryText.find("missing closing quote") != std::string::npos) return {};
-        if (libraryText.find("forbidden character after backslash") != std::string::npos) {
-            return "Bad JSON escape sequence.";
-        }
-        const auto at = libraryText.find("invalid string: ");
-        std::string reason = libraryText.substr(at + 16);
-        const auto lastRead = reason.find("; last read");
-        if (lastRead != std::string::npos) reason.resize(lastRead);
-        if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 32);
-        return "Invalid string: " + reason + ".";
+    // The run of number and word characters from `i`.
+    std::string_view Word(std::size_t i) const {
+        const auto isWordChar = [](char ch) {
+            return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-' ||
+                   ch == '+' || ch == '.';
+        };
+        std::size_t j = std::min(i, parsed_.size());
+        const std::size_t start = j;
+        while (j < parsed_.size() && isWordChar(parsed_[j])) ++j;
+        return parsed_.substr(start, j - start);
     }
 
     std::string Path() const {
@@ -286,10 +300,16 @@ private:
     }
 
     std::string_view text_;
+    std::string_view parsed_;
     int maxDepth_;
     std::vector<Frame> frames_;
     Expect expect_ = Expect::Value;
+    Token token_ = Token::uninitialized;
     std::size_t tokenStart_ = 0;
+    std::size_t tokenEnd_ = 0;
+    std::size_t lastRead_ = 0;
+    const char* errorMessage_ = "";
+    bool depthExceeded_ = false;
 };
 
 bool IsBlank(std::string_view text) {
@@ -305,21 +325,13 @@ bool IsBlank(std::string_view text) {
 std::optional<Node> ParseContent(std::string_view text, int maxDepth) {
     if (IsBlank(text)) return std::nullopt;
     // The library ends its input at a NUL byte; no valid text holds one.
-    const std::size_t nul = text.find('\0');
-    const std::string_view parsed = text.substr(0, nul);
+    const std::string_view parsed = text.substr(0, text.find('\0'));
     Node root;
     DepthLimitedSax sax(root, maxDepth);
     const bool ok = Node::sax_parse(parsed.begin(), parsed.end(), &sax);
-    ErrorLocator locator(text, maxDepth);
-    if (ok) {
-        if (nul == std::string_view::npos) return root;
-        locator.ThrowNulError(nul);
-    }
-    if (sax.DepthExceeded()) locator.ThrowDepthError();
-    const bool cutOff = sax.ErrorText().find("unexpected end of input") != std::string::npos ||
-                        sax.ErrorText().find("missing closing quote") != std::string::npos;
-    if (nul != std::string_view::npos && cutOff) locator.ThrowNulError(nul);
-    locator.ThrowSyntaxError(sax.ErrorPosition(), sax.ErrorText());
+    if (ok && parsed.size() == text.size()) return root;
+    const bool located = !ok && !sax.DepthExceeded();
+    ErrorLocator(text, parsed.size(), maxDepth).Throw(located ? sax.ErrorPosition() : std::string_view::npos);
 }
 
 Node ParseNode(std::string_view text, int maxDepth) {

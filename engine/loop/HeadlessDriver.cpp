@@ -2,6 +2,7 @@
 
 #include "engine/application/ApplicationState.h"
 #include "engine/runtime/Engine.h"
+#include "engine/time/ClockService.h"
 #include "engine/time/ManualClockSource.h"
 
 namespace engine {
@@ -9,11 +10,16 @@ namespace engine {
 HeadlessDriver::HeadlessDriver(Engine& engine, float frameTime, ManualClockSource* clock)
     : engine_(engine), frameTime_(frameTime), clock_(clock) {}
 
+float HeadlessDriver::frameTime() const {
+    return followFixedStep_ ? engine_.clock().fixedDeltaTime() : frameTime_;
+}
+
 std::int64_t HeadlessDriver::Step(std::int64_t frames) {
     std::int64_t run = 0;
     while (run < frames && !engine_.application().quitRequested() && !engine_.shutDown()) {
-        if (clock_ != nullptr) clock_->AdvanceSeconds(frameTime_);
-        engine_.RunFrame(frameTime_);
+        const float frame = frameTime();
+        if (clock_ != nullptr) clock_->AdvanceSeconds(frame);
+        engine_.RunFrame(frame);
         ++run;
     }
     return run;

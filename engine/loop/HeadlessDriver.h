@@ -1,8 +1,10 @@
 #pragma once
 // Steps the frames of an engine without a window: each frame gets the same
-// frame time. With a ManualClockSource the driver also moves that clock by
-// the frame time before each frame, so real-time waits advance with the
-// frames; with the system clock, real time is whatever passes.
+// frame time, or (followFixedStep) the fixed step of the moment. With a
+// ManualClockSource the driver also moves that clock by the frame time
+// before each frame, so that real time (real-time waits, the tick count, the
+// stopwatch, the date) is simulated time; with the system clock, real time
+// is whatever passes.
 
 #include <cstdint>
 
@@ -18,8 +20,11 @@ public:
     explicit HeadlessDriver(Engine& engine, float frameTime = kDefaultFrameTime,
                             ManualClockSource* clock = nullptr);
 
-    float frameTime() const { return frameTime_; }
+    // The time the next frame gets.
+    float frameTime() const;
     void SetFrameTime(float seconds) { frameTime_ = seconds; }
+    bool followFixedStep() const { return followFixedStep_; }
+    void SetFollowFixedStep(bool follow) { followFixedStep_ = follow; }
 
     // Runs `frames` frames, or fewer when the application asks to quit.
     // Answers the frames run.
@@ -31,6 +36,7 @@ private:
     Engine& engine_;
     float frameTime_;
     ManualClockSource* clock_;
+    bool followFixedStep_ = false;
 };
 
 }  // namespace engine

@@ -1,14 +1,17 @@
 #pragma once
-// A scene object: a transform, components, an active flag, a tag and a
-// layer. Scenes own their root objects, objects own their children (through
-// their transform) and their components.
+// A scene object: components (the first is its transform), an active flag,
+// a tag and a layer. Scenes own their root objects, objects own their
+// children (through their transform) and their components.
 //
 // Made by GameObject::Create (in the scene being built, else the active
 // scene), by instantiating a template, or by a scene builder.
+// (This header may be read before Transform is complete: Transform.h
+// includes Component.h, which ends by including this one.)
 
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
-#include "engine/object/Transform.h"
+#include "engine/object/Transform.h"  // may be incomplete, see above
+#include "engine/object/TransformMaker.h"
 
 #include <memory>
 #include <string>
@@ -33,11 +36,18 @@ public:
     // base::InvalidOperationException when there is no scene to hold it.
     static GameObject& Create(std::string name = std::string(kDefaultName),
                               Transform* parent = nullptr);
+    // The same with a transform of type T (a Transform or derived from it):
+    // GameObject::Create<RectTransform>("Panel", &canvas.transform()).
+    template <class T>
+    static GameObject& Create(std::string name = std::string(kDefaultName), Transform* parent = nullptr) {
+        return CreateWith(std::move(name), parent, &MakeTransform<T>);
+    }
+    static GameObject& CreateWith(std::string name, Transform* parent, TransformMaker makeTransform);
 
     ~GameObject() override;
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
     // The scene holding it (the kept-objects scene after DontDestroyOnLoad);
     // an invalid scene for a template's own object.
     Scene scene() const;
@@ -47,7 +57,7 @@ public:
     void SetActive(bool active);
 
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     // 0..31; throws base::ArgumentException outside.
@@ -62,6 +72,8 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+        static_assert(!std::is_base_of_v<Transform, T>,
+                      "an object's transform is chosen when it is made (GameObject::Create<T>)");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
         Attach(std::move(component), HookProbe::MaskOf<T>());
@@ -88,7 +100,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
-        for (const auto& child : transform_.children_) {
+        for (const auto& child : children()) {
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
@@ -103,10 +115,9 @@ public:
     // skipped unless includeInactive.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {
-        for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
-            const GameObject& go = t->gameObject();
-            if (!includeInactive && !go.activeInHierarchy_) continue;
-            if (T* found = go.GetComponent<T>()) return found;
+        for (const GameObject* go = this; go != nullptr; go = go->parentObject()) {
+            if (!includeInactive && !go->activeInHierarchy_) continue;
+            if (T* found = go->GetComponent<T>()) return found;
         }
         return nullptr;
     }
@@ -125,8 +136,11 @@ private:
     friend class Transform;
     friend struct ObjectHookCalls;
 
-    GameObject(ObjectSystem& objects, std::string name);
+    GameObject(ObjectSystem& objects, std::string name, TransformMaker makeTransform);
     void Attach(std::unique_ptr<Component> component, HookMask hooks);
+    // Through the transform, for the templates above (Transform may be incomplete here).
+    const std::vector<std::unique_ptr<GameObject>>& children() const;
+    const GameObject* parentObject() const;
 
     template <class T>
     void CollectOwn(std::vector<T*>& found) const {
@@ -138,12 +152,13 @@ private:
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         CollectOwn(found);
-        for (const auto& child : transform_.children_) child->CollectInChildren(found, includeInactive);
+        for (const auto& child : children()) child->CollectInChildren(found, includeInactive);
     }
 
     // The engine's object system, which made it.
     ObjectSystem& objects_;
-    Transform transform_;
+    // The first of the components.
+    Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     SceneData* scene_ = nullptr;
     bool activeSelf_ = true;
@@ -152,6 +167,8 @@ private:
     bool inert_ = false;
     // Destruction has begun (it and its subtree go).
     bool dying_ = false;
+    // Dying children wait in the list for a destruction batch to end.
+    bool sweepChildren_ = false;
     std::string tag_ = std::string(kUntagged);
     int layer_ = 0;
 };

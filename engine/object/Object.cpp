@@ -12,7 +12,8 @@ namespace {
 
 // Depth first: the object, then its children; false stops the walk.
 bool VisitTree(GameObject& object, bool includeInactive, const std::function<bool(GameObject&)>& visit) {
-    if (!includeInactive && !object.activeInHierarchy()) return true;
+    // Dying objects wait in their lists while a scene is torn down.
+    if (!object.alive() || (!includeInactive && !object.activeInHierarchy())) return true;
     if (!visit(object)) return false;
     Transform& transform = object.transform();
     for (int i = 0; i < transform.childCount(); ++i) {

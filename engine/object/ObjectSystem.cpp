@@ -40,7 +40,7 @@ ObjectSystem::ObjectSystem(Engine& engine) : engine_(engine) {}
 
 ObjectSystem::~ObjectSystem() = default;
 
-GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent) {
+GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent, TransformMaker makeTransform) {
     SceneData* scene = nullptr;
     bool inert = false;
     if (parent != nullptr) {
@@ -52,19 +52,20 @@ GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent) 
             throw base::InvalidOperationException("There is no scene to create the object in.");
         }
     }
-    std::unique_ptr<GameObject> created(new GameObject(*this, std::move(name)));
+    std::unique_ptr<GameObject> created(new GameObject(*this, std::move(name), makeTransform));
     GameObject& object = *created;
     object.scene_ = scene;
     object.inert_ = inert;
     object.activeInHierarchy_ =
         !inert && (parent == nullptr || parent->gameObject().activeInHierarchy_);
-    object.transform_.parent_ = parent;
+    object.transform_->parent_ = parent;
     (parent != nullptr ? parent->children_ : scene->roots).push_back(std::move(created));
+    if (parent != nullptr) changes_.Report(ObjectChange::Children, parent->gameObject());
     return object;
 }
 
-std::unique_ptr<GameObject> ObjectSystem::CreateInert(std::string name) {
-    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name)));
+std::unique_ptr<GameObject> ObjectSystem::CreateInert(std::string name, TransformMaker makeTransform) {
+    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), makeTransform));
     object->inert_ = true;
     object->activeInHierarchy_ = false;
     return object;
@@ -89,8 +90,8 @@ GameObject& ObjectSystem::Instantiate(const Template& original, Transform* paren
 GameObject& ObjectSystem::Instantiate(const Template& original, Vector3 position,
                                       const Quaternion& rotation, Transform* parent) {
     return BuildInstance(original, parent, [position, &rotation](GameObject& made) {
-        made.transform_.SetPosition(position);
-        made.transform_.SetRotation(rotation);
+        made.transform_->SetPosition(position);
+        made.transform_->SetRotation(rotation);
     });
 }
 
@@ -100,7 +101,7 @@ GameObject& ObjectSystem::BuildInstance(const Template& original, Transform* und
     GameObject* made = nullptr;
     {
         const BuildScope build(*this);
-        GameObject& object = CreateGameObject(original.name(), under);
+        GameObject& object = CreateGameObject(original.name(), under, original.transformMaker());
         original.BuildInto(object);
         object.SetName(original.name() + "(Clone)");
         place(object);
@@ -157,8 +158,8 @@ void ObjectSystem::WakeWaiting() {
 }
 
 bool ObjectSystem::Doomed(const GameObject& object) const {
-    for (const Transform* t = &object.transform_; t != nullptr; t = t->parent_) {
-        if (t->owner_.dying_) return true;
+    for (const Transform* t = object.transform_; t != nullptr; t = t->parent_) {
+        if (t->gameObject_->dying_) return true;
     }
     return false;
 }
@@ -171,8 +172,8 @@ void ObjectSystem::SetActive(GameObject& object, bool active) {
 }
 
 void ObjectSystem::RefreshActivity(GameObject& object) {
-    const Transform* parent = object.transform_.parent_;
-    const bool parentActive = parent != nullptr ? parent->owner_.activeInHierarchy_ : object.scene_ != nullptr;
+    const Transform* parent = object.transform_->parent_;
+    const bool parentActive = parent != nullptr ? parent->gameObject_->activeInHierarchy_ : object.scene_ != nullptr;
     const bool active = !object.inert_ && parentActive && object.activeSelf_ && !Doomed(object);
     if (active == object.activeInHierarchy_) return;
     if (active) {
@@ -186,20 +187,22 @@ void ObjectSystem::RefreshActivity(GameObject& object) {
 
 void ObjectSystem::MarkActive(GameObject& object) {
     object.activeInHierarchy_ = true;
-    for (const auto& child : object.transform_.children_) {
-        if (child->activeSelf_ && !child->activeInHierarchy_) MarkActive(*child);
+    changes_.Report(ObjectChange::Activity, object);
+    for (const auto& child : object.transform_->children_) {
+        if (child->activeSelf_ && !child->activeInHierarchy_ && !child->dying_) MarkActive(*child);
     }
 }
 
 void ObjectSystem::EnableTree(GameObject& object) {
     if (!object.activeInHierarchy_) return;
     ForEachKept(object.components_, [this](Component& c) { WakeComponent(c); });
-    ForEachKept(object.transform_.children_, [this](GameObject& child) { EnableTree(child); });
+    ForEachKept(object.transform_->children_, [this](GameObject& child) { EnableTree(child); });
 }
 
 void ObjectSystem::MarkInactive(GameObject& object) {
     object.activeInHierarchy_ = false;
-    for (const auto& child : object.transform_.children_) {
+    changes_.Report(ObjectChange::Activity, object);
+    for (const auto& child : object.transform_->children_) {
         if (child->activeInHierarchy_) MarkInactive(*child);
     }
 }
@@ -207,7 +210,7 @@ void ObjectSystem::MarkInactive(GameObject& object) {
 void ObjectSystem::DisableTree(GameObject& object) {
     if (object.activeInHierarchy_) return;
     ForEachKept(object.components_, [this](Component& c) { SleepComponent(c, true); });
-    ForEachKept(object.transform_.children_, [this](GameObject& child) { DisableTree(child); });
+    ForEachKept(object.transform_->children_, [this](GameObject& child) { DisableTree(child); });
 }
 
 void ObjectSystem::SetEnabled(Component& c, bool enabled) {
@@ -231,7 +234,7 @@ void ObjectSystem::SetExecutionOrder(Component& c, int order) {
 }
 
 std::vector<std::unique_ptr<GameObject>>* ObjectSystem::OwnerList(GameObject& object) {
-    if (Transform* parent = object.transform_.parent_) return &parent->children_;
+    if (Transform* parent = object.transform_->parent_) return &parent->children_;
     return object.scene_ != nullptr ? &object.scene_->roots : nullptr;
 }
 
@@ -243,16 +246,17 @@ std::unique_ptr<GameObject> ObjectSystem::Detach(GameObject& object) {
     if (it == list->end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     list->erase(it);
+    if (Transform* parent = object.transform_->parent_) changes_.Report(ObjectChange::Children, parent->gameObject());
     return owned;
 }
 
 void ObjectSystem::SetScene(GameObject& object, SceneData* scene) {
     object.scene_ = scene;
-    for (const auto& child : object.transform_.children_) SetScene(*child, scene);
+    for (const auto& child : object.transform_->children_) SetScene(*child, scene);
 }
 
 void ObjectSystem::Reparent(GameObject& object, Transform* parent, bool worldPositionStays) {
-    Transform& transform = object.transform_;
+    Transform& transform = *object.transform_;
     if (parent == transform.parent_) return;
     if (parent != nullptr && parent->IsChildOf(transform)) {
         engine_.log().Write(LogType::Error, LogOption::None,
@@ -260,7 +264,7 @@ void ObjectSystem::Reparent(GameObject& object, Transform* parent, bool worldPos
                             &object);
         return;
     }
-    const bool parentInert = parent != nullptr && parent->owner_.inert_;
+    const bool parentInert = parent != nullptr && parent->gameObject_->inert_;
     if (OwnerList(object) == nullptr || parentInert != object.inert_) {
         throw base::InvalidOperationException(
             "A template's own objects cannot be moved to or from a scene.");
@@ -270,7 +274,7 @@ void ObjectSystem::Reparent(GameObject& object, Transform* parent, bool worldPos
     const float rotation = transform.rotationZ();
     const Vector3 scale = transform.lossyScale();
     std::unique_ptr<GameObject> owned = Detach(object);
-    SceneData* scene = parent != nullptr ? parent->owner_.scene_ : object.scene_;
+    SceneData* scene = parent != nullptr ? parent->gameObject_->scene_ : object.scene_;
     transform.parent_ = parent;
     (parent != nullptr ? parent->children_ : scene->roots).push_back(std::move(owned));
     if (scene != object.scene_) SetScene(object, scene);
@@ -286,7 +290,10 @@ void ObjectSystem::Reparent(GameObject& object, Transform* parent, bool worldPos
             transform.localScale_ = scale;
         }
     }
-    transform.Touch();
+    transform.hasChanged_ = true;
+    if (parent != nullptr) changes_.Report(ObjectChange::Children, parent->gameObject());
+    changes_.Report(ObjectChange::Reparented, object);
+    changes_.Moved(object);
     RefreshActivity(object);
 }
 
@@ -313,10 +320,11 @@ void ObjectSystem::SetSiblingIndex(GameObject& object, int index) {
     } else {
         std::rotate(first + to, first + from, first + from + 1);
     }
+    if (Transform* parent = object.transform_->parent_) changes_.Report(ObjectChange::Children, parent->gameObject());
 }
 
 void ObjectSystem::MoveToScene(GameObject& root, SceneData& scene) {
-    if (root.transform_.parent_ != nullptr) {
+    if (root.transform_->parent_ != nullptr) {
         throw base::ArgumentException("Gameobject is not a root in a scene", "go");
     }
     if (root.inert_ || root.scene_ == &scene) return;
@@ -329,7 +337,7 @@ void ObjectSystem::DontDestroyOnLoad(Object& object) {
     GameObject* target = dynamic_cast<GameObject*>(&object);
     if (auto* component = dynamic_cast<Component*>(&object)) target = component->gameObject_;
     if (target == nullptr || target->inert_) return;
-    if (target->transform_.parent_ != nullptr) {
+    if (target->transform_->parent_ != nullptr) {
         engine_.log().Write(LogType::Warning, LogOption::None,
                             "DontDestroyOnLoad only works for root GameObjects or components on root "
                             "GameObjects.",
@@ -382,7 +390,62 @@ void ObjectSystem::DestroyGameObject(GameObject& object) {
     }
     CallDestroyHooks(object);
     EndLives(object);
-    Bury(Detach(object));
+    if (batchDepth_ == 0) return Bury(Detach(object));
+    // It stays in its owner's list, marked dying, until the batch sweeps the list.
+    if (Transform* parent = object.transform_->parent_) {
+        GameObject& owner = *parent->gameObject_;
+        if (!std::exchange(owner.sweepChildren_, true)) sweepParents_.push_back(&owner);
+    } else if (SceneData* scene = object.scene_; scene != nullptr && !std::exchange(scene->sweepRoots, true)) {
+        sweepScenes_.push_back(scene->handle);
+    }
+}
+
+ObjectSystem::DestructionBatch::DestructionBatch(ObjectSystem& objects) : objects_(objects), operation_(objects) {
+    ++objects_.batchDepth_;
+}
+
+ObjectSystem::DestructionBatch::~DestructionBatch() {
+    if (--objects_.batchDepth_ == 0) objects_.SweepDestroyed();
+}
+
+void ObjectSystem::Sweep(std::vector<std::unique_ptr<GameObject>>& list) {
+    const auto kept = std::stable_partition(list.begin(), list.end(), [](const auto& o) { return !o->dying_; });
+    for (auto it = kept; it != list.end(); ++it) Bury(std::move(*it));
+    list.erase(kept, list.end());
+}
+
+void ObjectSystem::SweepDestroyed() {
+    // Parents are alive or buried (not freed) while the batch's operation lasts;
+    // scenes are looked up by handle, as one may have been unloaded since.
+    for (GameObject* parent : std::exchange(sweepParents_, {})) {
+        parent->sweepChildren_ = false;
+        // The dying children of a dying parent go with it.
+        if (!parent->dying_) {
+            Sweep(parent->transform_->children_);
+            changes_.Report(ObjectChange::Children, *parent);
+        }
+    }
+    for (const int handle : std::exchange(sweepScenes_, {})) {
+        if (SceneData* scene = engine_.scenes().Find(handle)) SweepRoots(*scene);
+    }
+}
+
+void ObjectSystem::SweepRoots(SceneData& scene) {
+    if (!std::exchange(scene.sweepRoots, false)) return;
+    Sweep(scene.roots);
+}
+
+void ObjectSystem::DestroyRoots(SceneData& scene) {
+    {
+        const DestructionBatch batch(*this);
+        for (std::size_t i = 0; i < scene.roots.size();) {
+            GameObject* const root = scene.roots[i].get();
+            if (!root->dying_) DestroyGameObject(*root);
+            if (i < scene.roots.size() && scene.roots[i].get() == root) ++i;
+        }
+    }
+    // Now even inside an outer batch: the scene may be freed before that one ends.
+    SweepRoots(scene);
 }
 
 void ObjectSystem::CallDestroyHooks(GameObject& object) {
@@ -391,7 +454,7 @@ void ObjectSystem::CallDestroyHooks(GameObject& object) {
         c.dying_ = true;
         if (c.awoken_) CallHook(c, [&c] { c.OnDestroy(); });
     });
-    ForEachKept(object.transform_.children_, [this](GameObject& child) { CallDestroyHooks(child); });
+    ForEachKept(object.transform_->children_, [this](GameObject& child) { CallDestroyHooks(child); });
 }
 
 void ObjectSystem::EndLives(GameObject& object) {
@@ -406,11 +469,19 @@ void ObjectSystem::EndLives(GameObject& object) {
         if (c->routineCount_ > 0) engine_.routines().StopAll(*c);
         c->EndLife();
     }
-    for (const auto& child : object.transform_.children_) EndLives(*child);
+    for (const auto& child : object.transform_->children_) EndLives(*child);
 }
 
 void ObjectSystem::DestroyComponent(Component& c) {
     if (c.dying_) return;
+    if (&c == c.gameObject_->transform_) {
+        engine_.log().Write(LogType::Error, LogOption::None,
+                            "Can't destroy Transform component of '" + c.name() +
+                                "'. If you want to destroy the game object, please call 'Destroy' on the game "
+                                "object instead. Destroying the transform component is not allowed.",
+                            &c);
+        return;
+    }
     c.dying_ = true;
     SleepComponent(c, true);
     if (c.awoken_) CallHook(c, [&c] { c.OnDestroy(); });

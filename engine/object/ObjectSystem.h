@@ -15,6 +15,8 @@
 #include "engine/object/Hooks.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Object.h"
+#include "engine/object/ObjectChanges.h"
+#include "engine/object/TransformMaker.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,6 +67,21 @@ public:
         Operation operation_;
     };
 
+    // While alive, destroyed scene objects stay in their parent's or scene's
+    // list, marked dying, and leave each list in one sweep when the outermost
+    // batch ends: tearing down a scene costs time in proportion to its objects.
+    class DestructionBatch {
+    public:
+        explicit DestructionBatch(ObjectSystem& objects);
+        ~DestructionBatch();
+        DestructionBatch(const DestructionBatch&) = delete;
+        DestructionBatch& operator=(const DestructionBatch&) = delete;
+
+    private:
+        ObjectSystem& objects_;
+        Operation operation_;
+    };
+
     // Positive while assets are being loaded (AssetScope), negative otherwise.
     int NextInstanceId() { return assetDepth_ > 0 ? nextAssetId_++ : nextRuntimeId_--; }
     class AssetScope {
@@ -79,10 +96,11 @@ public:
     };
 
     LayerNames& layers() { return layers_; }
+    ObjectChanges& changes() { return changes_; }
 
-    GameObject& CreateGameObject(std::string name, Transform* parent);
+    GameObject& CreateGameObject(std::string name, Transform* parent, TransformMaker makeTransform);
     // An object outside every scene that never wakes: a template's own object.
-    std::unique_ptr<GameObject> CreateInert(std::string name);
+    std::unique_ptr<GameObject> CreateInert(std::string name, TransformMaker makeTransform);
     void AttachComponent(GameObject& owner, std::unique_ptr<Component> component, HookMask hooks);
 
     GameObject& Instantiate(const Template& original, Transform* parent, bool worldSpace);
@@ -104,6 +122,9 @@ public:
     void DestroyNow(Object& object);
     // The end-of-frame step: every destruction that is due.
     void ProcessDueDestructions();
+    // Destroys the scene's roots in order with their hooks, and those that
+    // the hooks add; the list is empty afterwards.
+    void DestroyRoots(SceneData& scene);
 
     // Hands over an object to be freed when the outermost operation ends.
     void Bury(std::unique_ptr<Object> object);
@@ -138,15 +159,22 @@ private:
     void DestroyComponent(Component& component);
     void CallDestroyHooks(GameObject& object);
     void EndLives(GameObject& object);
+    void Sweep(std::vector<std::unique_ptr<GameObject>>& list);
+    void SweepRoots(SceneData& scene);
+    void SweepDestroyed();
     void FreeBuried();
 
     Engine& engine_;
     LayerNames layers_;
+    ObjectChanges changes_;
     int nextRuntimeId_ = -1;
     int nextAssetId_ = 1;
     int operationDepth_ = 0;
     int buildDepth_ = 0;
     int assetDepth_ = 0;
+    int batchDepth_ = 0;
+    std::vector<GameObject*> sweepParents_;
+    std::vector<int> sweepScenes_;
     std::vector<Waiting> waiting_;
     std::vector<Pending> pending_;
     std::vector<std::unique_ptr<Object>> buried_;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Template::Template(std::string name, Factory factory) : factory_(std::move(factory)) {
+Template::Template(std::string name, Factory factory, TransformMaker makeTransform)
+    : factory_(std::move(factory)),
+      makeTransform_(makeTransform != nullptr ? makeTransform : &MakeTransform<Transform>) {
     SetName(std::move(name));
 }
 
@@ -24,7 +26,7 @@ void Template::BuildInto(GameObject& root) const {
 
 GameObject& Template::asset() const {
     if (asset_ == nullptr) {
-        asset_ = Engine::Current().objects().CreateInert(name());
+        asset_ = Engine::Current().objects().CreateInert(name(), makeTransform_);
         BuildInto(*asset_);
     }
     return *asset_;

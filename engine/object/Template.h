@@ -10,6 +10,7 @@
 // off the template gives (Resources::Load<T> of a template name).
 
 #include "engine/object/Object.h"
+#include "engine/object/TransformMaker.h"
 
 #include <functional>
 #include <memory>
@@ -23,15 +24,18 @@ class Template final : public Object {
 public:
     using Factory = std::function<void(GameObject& root)>;
 
-    Template(std::string name, Factory factory);
+    // The root's transform is made by `makeTransform` (none: a Transform).
+    Template(std::string name, Factory factory, TransformMaker makeTransform = nullptr);
     ~Template() override;
 
     // Runs the factory on `root`; a factory that throws is logged.
     void BuildInto(GameObject& root) const;
     GameObject& asset() const;
+    TransformMaker transformMaker() const { return makeTransform_; }
 
 private:
     Factory factory_;
+    TransformMaker makeTransform_;
     mutable std::unique_ptr<GameObject> asset_;
 };
 

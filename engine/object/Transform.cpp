@@ -4,7 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectSystem.h"
-#include "engine/runtime/Engine.h"
+#include "engine/object/ObjectChanges.h"
 
 #include <limits>
 
@@ -27,9 +27,14 @@ Vector3 Divide(Vector3 v, Vector3 by) {
 
 }  // namespace
 
-Transform::Transform(GameObject& owner) : owner_(owner) {}
+Transform::Transform() = default;
 
 Transform::~Transform() = default;
+
+void Transform::Touch() {
+    hasChanged_ = true;
+    gameObject().objects_.changes().Moved(gameObject());
+}
 
 void Transform::SetLocalPosition(Vector3 position) {
     localPosition_ = position;
@@ -113,7 +118,7 @@ Vector3 Transform::InverseTransformDirection(Vector3 direction) const {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    Engine::Current().objects().Reparent(owner_, parent, worldPositionStays);
+    gameObject().objects_.Reparent(gameObject(), parent, worldPositionStays);
 }
 
 Transform& Transform::root() {
@@ -155,10 +160,10 @@ Transform* Transform::Find(std::string_view path) const {
     return at == this ? nullptr : const_cast<Transform*>(at);
 }
 
-int Transform::GetSiblingIndex() const { return Engine::Current().objects().SiblingIndex(owner_); }
+int Transform::GetSiblingIndex() const { return gameObject().objects_.SiblingIndex(gameObject()); }
 
 void Transform::SetSiblingIndex(int index) {
-    Engine::Current().objects().SetSiblingIndex(owner_, index);
+    gameObject().objects_.SetSiblingIndex(gameObject(), index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }

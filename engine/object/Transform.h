@@ -1,7 +1,13 @@
 #pragma once
 // The place of a scene object: position, rotation about z in degrees and
-// scale, relative to its parent, and the ordered children. Part of its
-// GameObject (gameObject().transform()), never made alone.
+// scale, relative to its parent, and the ordered children. Every scene
+// object has exactly one, the first of its components, made with the object
+// (GameObject::Create<RectTransform> chooses a derived type); it cannot be
+// added or destroyed alone. A transform has no per-frame hooks.
+//
+// Changes are reported to the engine's services through ObjectChanges (the
+// object's own and its descendants' moves, reparenting, child order); the
+// user's hasChanged flag is theirs alone.
 //
 // World values compose parent by parent: a point is scaled, turned about z
 // and moved by each transform from the object up to the root. Rotation about
@@ -11,6 +17,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/Component.h"
+#include "engine/object/TransformMaker.h"
 
 #include <memory>
 #include <string_view>
@@ -20,14 +28,10 @@ namespace engine {
 
 class GameObject;
 
-class Transform {
+class Transform : public Component {
 public:
-    explicit Transform(GameObject& owner);
-    ~Transform();
-    Transform(const Transform&) = delete;
-    Transform& operator=(const Transform&) = delete;
-
-    GameObject& gameObject() const { return owner_; }
+    Transform();
+    ~Transform() override;
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 position);
@@ -94,11 +98,24 @@ private:
     friend class ObjectSystem;
     friend class GameObject;
 
-    void Touch() { hasChanged_ = true; }
+    // A transform has no hooks (it is not a behaviour): none is called, and
+    // a derived transform cannot override them.
+    void Awake() final {}
+    void OnEnable() final {}
+    void Start() final {}
+    void FixedUpdate() final {}
+    void Update() final {}
+    void LateUpdate() final {}
+    void OnGUI() final {}
+    void OnDisable() final {}
+    void OnDestroy() final {}
+
+    // A change of the local values: the user's flag, and the engine's report
+    // of this object's and its descendants' move.
+    void Touch();
     Vector3 ToParentSpace(Vector3 point) const;    // this object's local space to the parent's
     Vector3 FromParentSpace(Vector3 point) const;  // the parent's space to this object's
 
-    GameObject& owner_;
     Transform* parent_ = nullptr;
     // The children, owned here in sibling order.
     std::vector<std::unique_ptr<GameObject>> children_;

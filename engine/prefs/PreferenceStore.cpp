@@ -1,7 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/files/AtomicFile.h"
 #include "engine/log/LogService.h"
-#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PrefsFile.h"
 
 #include <fstream>
@@ -43,7 +43,8 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file, const st
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, LogService& log) : file_(std::move(file)), log_(log) {}
+PreferenceStore::PreferenceStore(std::filesystem::path file, LogService& log, FileCalls& calls)
+    : file_(std::move(file)), log_(log), calls_(calls) {}
 
 void PreferenceStore::Load() {
     const std::lock_guard lock(mutex_);
@@ -133,9 +134,13 @@ bool PreferenceStore::Save() {
     std::string error;
     if (text.size() > kMaxFileBytes) {
         error = "the preferences take more than " + std::to_string(kMaxFileBytes) + " bytes";
-    } else if (AtomicFile::Replace(file_, text, error)) {
-        changed_ = false;
-        return true;
+    } else {
+        FileFailure failure;
+        if (AtomicFile::Replace(calls_, file_, text, failure)) {
+            changed_ = false;
+            return true;
+        }
+        error = failure.Text();
     }
     log_.Write(LogType::Error, LogOption::NoStacktrace,
                "Could not save the preferences to '" + file_.string() + "': " + error);

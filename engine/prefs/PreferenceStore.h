@@ -15,6 +15,7 @@
 //
 // Meant for the main thread; calls from elsewhere are serialised.
 
+#include "engine/files/FileCalls.h"
 #include "engine/prefs/PrefValue.h"
 
 #include <cstddef>
@@ -35,7 +36,8 @@ public:
     // A larger file is not read, and a larger store not written.
     static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
-    PreferenceStore(std::filesystem::path file, LogService& log);
+    // Saves go through `calls` (the engine passes its files service's).
+    PreferenceStore(std::filesystem::path file, LogService& log, FileCalls& calls = SystemFileCalls::Instance());
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -65,6 +67,7 @@ private:
 
     const std::filesystem::path file_;
     LogService& log_;
+    FileCalls& calls_;
     // Recursive: a log receiver of a warning may use the store.
     std::recursive_mutex mutex_;
     PrefEntries entries_;

@@ -58,14 +58,15 @@ void ResourceStore::Adopt(std::unique_ptr<Object> asset) {
     }
 }
 
-Template& ResourceStore::RegisterTemplate(std::string name, Template::Factory factory) {
+Template& ResourceStore::RegisterTemplate(std::string name, Template::Factory factory,
+                                          TransformMaker makeTransform) {
     if (templates_.contains(name)) {
         throw base::ArgumentException("A template named '" + name + "' is already registered.", "name");
     }
     std::unique_ptr<Template> made;
     {
         const ObjectSystem::AssetScope scope(objects());
-        made = std::make_unique<Template>(name, std::move(factory));
+        made = std::make_unique<Template>(name, std::move(factory), makeTransform);
     }
     Template& registered = *made;
     templates_.emplace(std::move(name), std::move(made));

@@ -79,7 +79,8 @@ public:
     void Adopt(std::unique_ptr<Object> asset);
 
     // A second template of the same name throws base::ArgumentException.
-    Template& RegisterTemplate(std::string name, Template::Factory factory);
+    // The root of its instances gets a transform made by `makeTransform` (none: a Transform).
+    Template& RegisterTemplate(std::string name, Template::Factory factory, TransformMaker makeTransform = nullptr);
     Template* FindTemplate(std::string_view name) const;
 
     // Loaded at launch, in the order added, before the code-loaded hooks.

@@ -20,8 +20,9 @@ public:
     static Ref<T> Load(std::string_view path) {
         return Engine::Current().resources().Load<T>(path);
     }
-    static Template& RegisterTemplate(std::string name, Template::Factory factory) {
-        return Engine::Current().resources().RegisterTemplate(std::move(name), std::move(factory));
+    static Template& RegisterTemplate(std::string name, Template::Factory factory,
+                                      TransformMaker makeTransform = nullptr) {
+        return Engine::Current().resources().RegisterTemplate(std::move(name), std::move(factory), makeTransform);
     }
     template <class T>
     static void AddPreloaded(std::string path) {

@@ -2,19 +2,25 @@
 
 #include "base/DateTime.h"
 #include "base/Exceptions.h"
+#include "engine/animation/AnimatorSystem.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/application/LoadTimeHooks.h"
+#include "engine/files/FileService.h"
+#include "engine/files/ProtectedStore.h"
 #include "engine/log/InvokeLogged.h"
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/ObjectSystem.h"
+#include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/threads/ThreadService.h"
 #include "engine/time/ClockService.h"
 #include "engine/time/SystemClockSource.h"
+#include "engine/web/WebService.h"
 
 #include <atomic>
 
@@ -43,14 +49,24 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         clock_ = std::make_unique<ClockService>(clock != nullptr ? std::move(clock)
                                                                  : std::make_unique<SystemClockSource>());
         application_ = std::make_unique<ApplicationState>(std::move(settings.application));
+        files_ = std::make_unique<FileService>();
         prefs_ = std::make_unique<PreferenceStore>(
-            std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_);
+            std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_,
+            files_->calls());
+        protected_ = std::make_unique<ProtectedStore>(application_->persistentDataPath(), *log_, files_->calls());
         loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
         objects_ = std::make_unique<ObjectSystem>(*this);
         loop_ = std::make_unique<FrameLoop>(*log_);
         routines_ = std::make_unique<RoutineScheduler>(*this);
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
+        threads_ = std::make_unique<ThreadService>(*log_);
+        web_ = std::make_unique<WebService>(files_->calls());
+        // Requests end first, so work they hand to the queue runs in the same frame.
+        loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
+        loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
+        physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
+        animation_ = std::make_unique<AnimatorSystem>(*clock_, *loop_);
     } catch (...) {
         current.store(nullptr);
         throw;
@@ -67,6 +83,8 @@ Engine::~Engine() {
     resources_->Clear();
     resources_.reset();
     scenes_.reset();
+    animation_.reset();
+    physics2d_.reset();
     routines_.reset();
     loop_.reset();
     objects_.reset();

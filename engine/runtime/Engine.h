@@ -1,7 +1,7 @@
 #pragma once
 // The engine instance: it owns everything the engine keeps (scenes and their
 // objects, clocks, routines, the frame loop, resources, application state,
-// preferences, the log) and is the one process-wide object the static
+// preferences, files, the log) and is the one process-wide object the static
 // facades (Time, SceneManager, Application, Debug, Resources, PlayerPrefs,
 // Object::Destroy, ...) reach.
 // One instance lives at a time; tests make a fresh one per test.
@@ -20,17 +20,23 @@
 
 namespace engine {
 
+class AnimatorSystem;
 class ApplicationState;
 class ClockService;
 class ClockSource;
+class FileService;
 class FrameLoop;
 class LoadTimeHooks;
 class LogService;
+class PhysicsWorld2D;
 class ObjectSystem;
 class PreferenceStore;
+class ProtectedStore;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
+class ThreadService;
+class WebService;
 
 class Engine {
 public:
@@ -55,6 +61,12 @@ public:
     LogService& log() { return *log_; }
     LoadTimeHooks& loadTimeHooks() { return *loadTimeHooks_; }
     PreferenceStore& prefs() { return *prefs_; }
+    FileService& files() { return *files_; }
+    ProtectedStore& protectedStore() { return *protected_; }
+    ThreadService& threads() { return *threads_; }
+    PhysicsWorld2D& physics2d() { return *physics2d_; }
+    WebService& web() { return *web_; }
+    AnimatorSystem& animation() { return *animation_; }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -79,13 +91,20 @@ private:
     std::unique_ptr<LogService> log_;
     std::unique_ptr<ClockService> clock_;
     std::unique_ptr<ApplicationState> application_;
+    std::unique_ptr<FileService> files_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<ProtectedStore> protected_;
     std::unique_ptr<LoadTimeHooks> loadTimeHooks_;
     std::unique_ptr<ObjectSystem> objects_;
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneSystem> scenes_;
     std::unique_ptr<ResourceStore> resources_;
+    std::unique_ptr<ThreadService> threads_;
+    // Released after the scenes, whose colliders, bodies and animators use them.
+    std::unique_ptr<PhysicsWorld2D> physics2d_;
+    std::unique_ptr<AnimatorSystem> animation_;
+    std::unique_ptr<WebService> web_;
     bool launched_ = false;
     bool shutDown_ = false;
 };

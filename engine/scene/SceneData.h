@@ -18,6 +18,8 @@ struct SceneData {
     bool keepsObjects = false;
     // The root objects, in order.
     std::vector<std::unique_ptr<GameObject>> roots;
+    // Dying roots wait in the list for a destruction batch to end.
+    bool sweepRoots = false;
 };
 
 }  // namespace engine

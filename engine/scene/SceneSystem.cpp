@@ -202,9 +202,7 @@ void SceneSystem::Load(int buildIndex, LoadSceneMode mode) {
     InvokeLogged(engine_.log(), sceneLoaded, Scene(scene.handle), mode);
 }
 
-void SceneSystem::DestroyRoots(SceneData& scene) {
-    while (!scene.roots.empty()) engine_.objects().DestroyNow(*scene.roots.front());
-}
+void SceneSystem::DestroyRoots(SceneData& scene) { engine_.objects().DestroyRoots(scene); }
 
 void SceneSystem::Unload(SceneData& scene, bool chooseNewActive) {
     scene.isLoaded = false;

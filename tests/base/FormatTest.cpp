@@ -86,6 +86,8 @@ TEST(Format, MalformedItemsAreFormatErrors) {
         "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
     EXPECT_EQ(FormatError("{1}", 1), index);
     EXPECT_EQ(FormatError("{0}", 0), index);
+    // Fourteen bytes must not ask for a hundred million digits.
+    EXPECT_EQ(FormatError("{0:F99999999}", 1), "Format specifier was invalid.");
 }
 
 TEST(Format, ArgumentsOfEveryKind) {

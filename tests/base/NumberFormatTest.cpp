@@ -231,6 +231,33 @@ TEST(NumberFormat, UnknownStandardLettersAreErrors) {
     expectBadSpecifier([] { base::ToString(5, "Z12"); });
 }
 
+TEST(NumberFormat, PrecisionGoesUpTo99) {
+    // At the limit every standard format writes all the digits asked for.
+    EXPECT_EQ(base::ToString(1.5, "F99"), "1.5" + std::string(98, '0'));
+    EXPECT_EQ(base::ToString(0.5f, "E99"), "5." + std::string(99, '0') + "E-001");
+    EXPECT_EQ(base::ToString(7, "D99"), std::string(98, '0') + "7");
+    EXPECT_EQ(base::ToString(std::uint8_t{255}, "X099"), std::string(97, '0') + "FF");
+    // Above it a short format text would ask for megabytes: an error, not a
+    // custom format. A text with more after the digits stays custom.
+    for (const char* format : {"F100", "E100", "e00100", "N100", "P100", "G100", "R100", "F99999999", "Q100"}) {
+        SCOPED_TRACE(format);
+        for (const auto& call : {+[](const char* f) { base::ToString(1.5, f); },
+                                 +[](const char* f) { base::ToString(1.5f, f); }}) {
+            try {
+                call(format);
+                ADD_FAILURE() << "no exception";
+            } catch (const base::FormatException& e) {
+                EXPECT_STREQ(e.what(), "Format specifier was invalid.");
+            }
+        }
+    }
+    for (const char* format : {"D100", "X100", "B100", "F100", "C100"}) {
+        SCOPED_TRACE(format);
+        EXPECT_THROW(base::ToString(std::int64_t{-1}, format), base::FormatException);
+    }
+    EXPECT_NO_THROW(base::ToString(1.5, "F100x"));
+}
+
 TEST(NumberFormat, ShortestTextReadsBackToTheSameValue) {
     // A spread of bit patterns: normal, subnormal, huge and tiny values.
     std::uint64_t state = 0x9E3779B97F4A7C15;

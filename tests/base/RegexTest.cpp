@@ -64,6 +64,40 @@ TEST(Regex, CatastrophicBacktrackingHitsTheLimitInsteadOfHanging) {
     // The same pattern is fine on text it can decide quickly.
     EXPECT_EQ(evil.Evaluate("aaaa"), base::RegexOutcome::Match);
     EXPECT_EQ(evil.Evaluate("b"), base::RegexOutcome::NoMatch);
+
+    // The steps count over every starting position together: this pattern
+    // stays under the limit at each one, and would take seconds over 2,000.
+    const base::Regex everywhere("(?:a?){16}[bc]");
+    EXPECT_EQ(everywhere.Evaluate(std::string(2000, 'a')), base::RegexOutcome::LimitExceeded);
+    EXPECT_EQ(everywhere.Evaluate(std::string(16, 'a') + "b"), base::RegexOutcome::Match);
+}
+
+TEST(Regex, LongPatternsManyGroupsAndLongSubjectsMeetLimits) {
+    // Every backtracking frame holds all the captures: 2,000 empty groups
+    // would take 64 MB a starting position, so the memory limit ends the match.
+    std::string groups;
+    for (int i = 0; i < 2000; ++i) groups += "()";
+    const base::Regex manyGroups(groups + "$");
+    EXPECT_EQ(manyGroups.Evaluate(std::string(100, 'a')), base::RegexOutcome::LimitExceeded);
+
+    // A pattern past the length limit is refused before it is compiled.
+    EXPECT_NO_THROW(base::Regex(std::string(base::Regex::kMaxPatternLength, 'a')));
+    try {
+        base::Regex regex(groups + groups + groups);
+        ADD_FAILURE() << "accepted 12,000 bytes";
+    } catch (const base::ArgumentException& e) {
+        EXPECT_EQ(e.ParamName(), "pattern");
+        EXPECT_STREQ(e.what(), "The pattern is 12000 bytes long; at most 4096 are allowed. (Parameter 'pattern')");
+    }
+
+    // A subject past its limit is not searched: the outcome is unknown.
+    const base::Regex last("b$");
+    std::string subject(base::Regex::kMaxSubjectLength - 1, 'a');
+    subject += 'b';
+    EXPECT_EQ(last.Evaluate(subject), base::RegexOutcome::Match);
+    subject += 'b';
+    EXPECT_EQ(last.Evaluate(subject), base::RegexOutcome::LimitExceeded);
+    EXPECT_FALSE(last.IsMatch(subject));
 }
 
 TEST(Regex, OnePatternServesManyThreads) {

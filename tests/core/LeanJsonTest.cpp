@@ -100,6 +100,20 @@ TEST(LeanJsonRead, TextsWithoutAValueGiveNone) {
     }
 }
 
+TEST(LeanJsonRead, AViewEndsTheTextWhereverItsBufferGoesOn) {
+    // Blank runs of every length around the eight-byte steps end exactly on
+    // the end of a view; the buffer behind it holds more blanks and the rest
+    // of a value, which must not be read.
+    for (const std::string opening : {"[", "[1", "{\"a\":", "{\"a\":1"}) {
+        for (size_t blanks = 0; blanks <= 17; ++blanks) {
+            const std::string buffer = opening + std::string(blanks, ' ') + "        2]}";
+            const std::string_view view(buffer.data(), opening.size() + blanks);
+            SCOPED_TRACE(std::string(view) + "|");
+            EXPECT_FALSE(LeanJson::Deserialize(view).has_value());
+        }
+    }
+}
+
 TEST(LeanJsonRead, ObjectMembersOfEveryKind) {
     const std::any parsed = LeanJson::Deserialize(R"({"a": 1, "b": 2.5, "c": true, "d": null, "e": "\""})");
     EXPECT_EQ(Map(parsed).Count(), 5);

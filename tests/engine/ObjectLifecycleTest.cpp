@@ -161,7 +161,7 @@ TEST_F(ObjectLifecycleTest, DestroyingAComponentKeepsItsObject) {
     h.Step();
     EXPECT_FALSE(ref);
     EXPECT_EQ(Without(trace.Take(), "Update"), (std::vector<std::string>{"r.Start", "r.OnDisable", "r.OnDestroy"}));
-    EXPECT_EQ(object.componentCount(), 1);
+    EXPECT_EQ(object.componentCount(), 2) << "the transform and Plain";
     EXPECT_NE(object.GetComponent<Plain>(), nullptr);
 }
 
@@ -196,7 +196,7 @@ TEST_F(ObjectLifecycleTest, AHookMayDestroyItsOwnComponentAtOnceAndTheWalkGoesOn
     object.SetActive(true);
     EXPECT_EQ(trace.Take(), (std::vector<std::string>{"first.Awake", "first.OnEnable", "first.OnDisable",
                                                       "first.OnDestroy", "second.Awake", "second.OnEnable"}));
-    EXPECT_EQ(object.componentCount(), 1);
+    EXPECT_EQ(object.componentCount(), 2) << "the transform and second";
 
     Recorder& third = object.AddComponent<Recorder>(trace, "third");
     Recorder& fourth = object.AddComponent<Recorder>(trace, "fourth");
@@ -230,8 +230,9 @@ TEST_F(ObjectLifecycleTest, RuntimeObjectsCountTheirIdsDown) {
     Plain& c = a.AddComponent<Plain>();
     GameObject& b = GameObject::Create("b");
     EXPECT_LT(a.GetInstanceID(), 0);
-    EXPECT_EQ(c.GetInstanceID(), a.GetInstanceID() - 1);
-    EXPECT_EQ(b.GetInstanceID(), a.GetInstanceID() - 2);
+    EXPECT_EQ(a.transform().GetInstanceID(), a.GetInstanceID() - 1) << "its transform is made with it";
+    EXPECT_EQ(c.GetInstanceID(), a.GetInstanceID() - 2);
+    EXPECT_EQ(b.GetInstanceID(), a.GetInstanceID() - 3);
     EXPECT_EQ(c.name(), "a") << "a component's name is its object's";
 }
 

@@ -4,10 +4,12 @@
 
 #include "engine/application/Application.h"
 #include "engine/object/GameObject.h"
-#include "engine/prefs/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/files/FileService.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/PrefsFile.h"
+#include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/Recorder.h"
 
@@ -26,6 +28,8 @@
 namespace engine {
 namespace {
 
+using testing::FaultyFileCalls;
+using testing::FileCall;
 using testing::HeadlessEngine;
 using testing::Recorder;
 using testing::TemporaryFolder;
@@ -40,7 +44,10 @@ protected:
         return options;
     }
     std::filesystem::path File() const { return data.path() / PreferenceStore::kFileName; }
-    std::filesystem::path Temporary() const { return AtomicFile::TemporaryPath(File()); }
+    // A temporary file of a replacement that never finished.
+    std::filesystem::path Leftover(std::string_view name) const {
+        return data.path() / (AtomicFile::TemporaryPrefix(File()) + std::string(name));
+    }
 
     void WriteFile(const std::filesystem::path& path, std::string_view content) const {
         std::ofstream(path, std::ios::binary) << content;
@@ -198,20 +205,25 @@ TEST_F(PlayerPrefsTest, QuittingSavesWhatTheQuitAndDestroyHooksStored) {
     EXPECT_EQ(PlayerPrefs::GetInt("unsaved"), 1);
 }
 
-TEST_F(PlayerPrefsTest, ALeftoverTemporaryFileIsIgnoredAndReplaced) {
+TEST_F(PlayerPrefsTest, ALeftoverTemporaryFileIsIgnoredAndRemovedOnceOld) {
     {
         HeadlessEngine h(OnData());
         PlayerPrefs::SetInt("kept", 1);
         PlayerPrefs::Save();
     }
-    // A crash after the temporary file was started and before the rename.
-    WriteFile(Temporary(), "VornakPrefs\t1\ni\tkept\t2\ni\tnew");
+    // Crashes after a temporary file was started and before the rename: one
+    // long ago, one just now (which might still be another writer's).
+    WriteFile(Leftover("old"), "VornakPrefs\t1\ni\tkept\t2\ni\tnew");
+    WriteFile(Leftover("fresh"), "VornakPrefs\t1\ni\tkept\t2\ni\tnew");
+    std::filesystem::last_write_time(Leftover("old"), std::filesystem::file_time_type::clock::now() -
+                                                          AtomicFile::kLeftoverAge - std::chrono::seconds(5));
     HeadlessEngine h(OnData());
     EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("new"));
     PlayerPrefs::SetInt("kept", 3);
     EXPECT_TRUE(h.engine().prefs().Save());
-    EXPECT_FALSE(std::filesystem::exists(Temporary()));
+    EXPECT_FALSE(std::filesystem::exists(Leftover("old")));
+    EXPECT_TRUE(std::filesystem::exists(Leftover("fresh")));
     EXPECT_TRUE(h.logged().empty());
 }
 
@@ -222,10 +234,11 @@ TEST_F(PlayerPrefsTest, AFailedSaveKeepsTheOldFileAndTheChangesForTheNextSave) {
         PlayerPrefs::Save();
     }
     const std::string old = ReadFile(File());
-    // Something the writer cannot remove sits where the temporary file goes.
-    std::filesystem::create_directories(Temporary() / "blocking");
+    FaultyFileCalls faults;
+    faults.FailNext(FileCall::Write, ENOSPC);
 
     HeadlessEngine h(OnData());
+    h.engine().files().InterposeCalls(faults);
     PlayerPrefs::SetInt("value", 2);
     EXPECT_FALSE(h.engine().prefs().Save());
     EXPECT_EQ(ReadFile(File()), old);
@@ -234,7 +247,6 @@ TEST_F(PlayerPrefsTest, AFailedSaveKeepsTheOldFileAndTheChangesForTheNextSave) {
     EXPECT_NE(errors[0].find("Could not save the preferences to '" + File().string() + "'"), std::string::npos);
     EXPECT_EQ(PlayerPrefs::GetInt("value"), 2);
 
-    std::filesystem::remove_all(Temporary());
     PlayerPrefs::Save();
     EXPECT_NE(ReadFile(File()), old);
     h.ClearLog();

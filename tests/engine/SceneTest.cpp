@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,57 @@ TEST_F(SceneTest, InvalidRequestsAreLoggedOrRefused) {
     EXPECT_FALSE(boot.IsValid());
     EXPECT_EQ(boot.name(), "");
     EXPECT_THROW(SceneManager::SetActiveScene(boot), base::ArgumentException);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Runs an action in its OnDestroy.
+class OnDestroyAction : public Component {
+public:
+    explicit OnDestroyAction(std::function<void()> action) : action_(std::move(action)) {}
+
+protected:
+    void OnDestroy() override { action_(); }
+
+private:
+    std::function<void()> action_;
+};
+
+TEST(SceneTeardownTest, HooksThatDestroyAndCreateDuringAnUnloadLeaveNothingBehind) {
+    Trace trace;
+    Ref<GameObject> bRef;
+    HeadlessEngine h;
+    h.AddScene("Game", [&trace, &bRef](Scene) {
+        GameObject& a = GameObject::Create("a");
+        GameObject& b = GameObject::Create("b");
+        bRef = b;
+        GameObject& bChild = GameObject::Create("bChild", &b.transform());
+        bChild.AddComponent<Life>(trace, "bChild");
+        b.AddComponent<Life>(trace, "b");
+        a.AddComponent<OnDestroyAction>([&trace, &bChild] {
+            trace.Add("a.OnDestroy");
+            Object::DestroyImmediate(&bChild);
+            GameObject::Create("late").AddComponent<Life>(trace, "late");
+        });
+        GameObject::Create("c").AddComponent<Life>(trace, "c");
+    });
+    h.AddScene("Next");
+    h.Launch();
+    trace.Clear();
+    SceneManager::LoadScene("Next");
+    h.Step();
+    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"a.OnDestroy", "bChild.OnDisable", "bChild.OnDestroy",
+                                                      "late.Awake", "late.OnEnable", "b.OnDisable",
+                                                      "b.OnDestroy", "c.OnDisable", "c.OnDestroy",
+                                                      "late.OnDisable", "late.OnDestroy"}))
+        << "each root once, in order, with what the hooks made at the end";
+    EXPECT_FALSE(bRef);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine::json {
@@ -22,6 +23,24 @@ struct ErrorCase {
     int line;
     int position;
 };
+
+// Parses the case's text through a view into a longer buffer, whose rest
+// (more closers and a quoted library message) must not be read.
+void ExpectError(const ErrorCase& c) {
+    SCOPED_TRACE(c.text);
+    const std::string buffer = std::string(c.text) + "]]}}\"unexpected end of input\"";
+    try {
+        ParseNode(std::string_view(buffer.data(), std::char_traits<char>::length(c.text)));
+        ADD_FAILURE() << "no error";
+    } catch (const base::JsonException& e) {
+        EXPECT_EQ(e.Path(), c.path);
+        EXPECT_EQ(e.LineNumber(), c.line);
+        EXPECT_EQ(e.LinePosition(), c.position);
+        const std::string expected = std::string(c.message) + " Path '" + c.path + "', line " +
+                                     std::to_string(c.line) + ", position " + std::to_string(c.position) + ".";
+        EXPECT_EQ(e.Message(), expected);
+    }
+}
 
 TEST(JsonParser, MalformedTextGivesThePackagesErrorWithItsPosition) {
     const ErrorCase cases[] = {
@@ -38,21 +57,24 @@ TEST(JsonParser, MalformedTextGivesThePackagesErrorWithItsPosition) {
         {"{\n  \"a\": 1,\n  \"b\": @\n}", "Unexpected character encountered while parsing value: @.", "b", 3, 8},
         {"[\"\xC3\xA9\xC3\xA9\", x]", "Unexpected character encountered while parsing value: x.", "[1]", 1, 8},
         {"[\"a\tb\"]", "Invalid string: Control character U+0009 (HT) must be escaped to \\u0009 or \\t.", "[0]", 1, 4},
+        // Texts quoting the library's own error phrases, closers with nothing
+        // open, and bytes that are not UTF-8 inside strings: the error is
+        // located from where the library stopped, never from its message.
+        {"[[\"unexpected end of input\xFF\"]]]{", "Invalid string: Ill-formed UTF-8 byte.", "[0][0]", 1, 27},
+        {"\"unexpected end of input\xFF\",", "Invalid string: Ill-formed UTF-8 byte.", "", 1, 25},
+        {"[\"unexpected end of input\"]]",
+         "Additional text encountered after finished reading JSON content: ].", "", 1, 28},
+        {"[\"invalid literal\", tru]", "Unexpected character encountered while parsing value: t.", "[1]", 1, 21},
+        {"[\"invalid number\" 1]", "After parsing a value an unexpected character was encountered: 1.", "[0]", 1, 19},
+        {"{\"missing closing quote\":\"\\q\"}", "Bad JSON escape sequence: \\q.", "['missing closing quote']", 1,
+         28},
+        {"{\"a\":[1,\"\\u12\"]}", "Invalid string: '\\u' must be followed by 4 hex digits.", "a[1]", 1, 14},
+        {"]", "Unexpected character encountered while parsing value: ].", "", 1, 1},
+        {"[}", "Unexpected character encountered while parsing value: }.", "[0]", 1, 2},
+        {"{]", "Invalid property identifier character: ].", "", 1, 2},
+        {"[1]]", "Additional text encountered after finished reading JSON content: ].", "", 1, 4},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            ParseNode(c.text);
-            ADD_FAILURE() << "no error";
-        } catch (const base::JsonException& e) {
-            EXPECT_EQ(e.Path(), c.path);
-            EXPECT_EQ(e.LineNumber(), c.line);
-            EXPECT_EQ(e.LinePosition(), c.position);
-            const std::string expected = std::string(c.message) + " Path '" + c.path + "', line " +
-                                         std::to_string(c.line) + ", position " + std::to_string(c.position) + ".";
-            EXPECT_EQ(e.Message(), expected);
-        }
-    }
+    for (const ErrorCase& c : cases) ExpectError(c);
 }
 
 TEST(JsonParser, NulBytesAreRefusedWhereverTheyStand) {

@@ -1,4 +1,5 @@
 #include "game/frame/engine_helpers/MathHelper.h"
+#include "game/frame/helpers/AIHelper.h"
 #include "game/frame/extensions/IntExtension.h"
 #include "game/frame/extensions/StringExtension.h"
 #include "game/frame/helpers/MathHelper.h"
@@ -121,6 +122,30 @@ TEST(TextHelpersTest, MarkupTagsAreRemoved) {
         {"x > y <z", "x > y <z"},
     };
     for (const Case& c : cases) EXPECT_EQ(DravEngine::Extensions::StringExtension::RemoveAllTags(c.text), c.plain);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AIHelperTest, DistanceBetweenPointsWithTheNormalFromBToA) {
+    struct Case {
+        Vector2 a, b;
+        float distance;
+        Vector2 normal;
+    };
+    const Case cases[] = {
+        {{3, 4}, {0, 0}, 5.0f, {0.6f, 0.8f}},
+        {{0, 0}, {0, 2}, 2.0f, {0.0f, -1.0f}},
+        {{1, 1}, {1, 1}, 0.0f, {0.0f, 0.0f}},
+        {{1, 1}, {1.000001f, 1}, 0.000001f, {0.0f, 0.0f}},  // within 10^-5: no direction
+    };
+    for (const Case& c : cases) {
+        Vector2 normal(9.0f, 9.0f);
+        EXPECT_NEAR(Vornak::Helpers::AIHelper::GetDistanceBetweenPoints(c.a, c.b, normal), c.distance, 1e-6f);
+        EXPECT_NEAR(normal.x, c.normal.x, 1e-6f);
+        EXPECT_NEAR(normal.y, c.normal.y, 1e-6f);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The engine's animation service: the registry graphs are bound against, and
+// the animators that play, updated in the frame's Animator slot (after
+// Update and the routines) with the frame's scaled time, in the order they
+// were enabled. Made with the engine; released after the scenes.
+
+#include "base/Event.h"
+#include "engine/animation/AnimationRegistry.h"
+
+#include <vector>
+
+namespace engine {
+
+class Animator;
+class ClockService;
+class FrameLoop;
+
+class AnimatorSystem {
+public:
+    AnimatorSystem(ClockService& clock, FrameLoop& loop);
+    ~AnimatorSystem();
+    AnimatorSystem(const AnimatorSystem&) = delete;
+    AnimatorSystem& operator=(const AnimatorSystem&) = delete;
+
+    AnimationRegistry& registry() { return registry_; }
+    const AnimationRegistry& registry() const { return registry_; }
+
+    // Updates every playing animator by `deltaTime` seconds.
+    void UpdateAll(float deltaTime);
+
+private:
+    friend class Animator;
+    void Add(Animator& animator);
+    void Remove(Animator& animator);
+
+    ClockService& clock_;
+    FrameLoop& loop_;
+    AnimationRegistry registry_;
+    std::vector<Animator*> playing_;
+    base::EventToken slotToken_;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A decoded sound (WAV or OGG), ready for the mixer. Loaded from
+// "<path>.wav" or "<path>.ogg" below the resource folder or from bytes;
+// needs the audio system's mixer to be open.
+
+#include "engine/object/Object.h"
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace engine {
+
+class ResourceStore;
+
+class AudioClip : public Object {
+public:
+    ~AudioClip() override;
+
+    // None (logged) when the mixer is closed or the bytes are no sound.
+    static std::unique_ptr<AudioClip> FromBytes(std::span<const std::uint8_t> bytes, std::string_view name);
+    static std::unique_ptr<AudioClip> LoadResource(ResourceStore& store, std::string_view path);
+
+    // Seconds.
+    float length() const { return length_; }
+    Mix_Chunk& chunk() const { return *chunk_; }
+
+private:
+    AudioClip(Mix_Chunk* chunk, float length);
+
+    Mix_Chunk* chunk_;
+    float length_;
+};
+
+}  // namespace engine

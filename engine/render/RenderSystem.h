@@ -1,0 +1,102 @@
+#pragma once
+// Draws the frame in the frame loop's render slot: the world's renderers
+// sorted (see SortingLayers), the debug lines, then the overlays (the UI
+// canvases, the debug GUI), and presents it.
+//
+// One render system runs at a time, made with the engine it draws for and a
+// device (none: nothing is drawn, as with a null back end, but renderers
+// still register and sort). Renderers find it as they are enabled.
+//
+// Render scale: the world is drawn at that fraction of the screen's
+// resolution and stretched to the screen; overlays are drawn at full size.
+
+#include "base/Event.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/SortingLayers.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class RenderDevice;
+class Renderer;
+class SpriteMask;
+class FontLibrary;
+
+class RenderSystem {
+public:
+    RenderSystem(Engine& engine, std::unique_ptr<RenderDevice> device, SortingLayers layers = {});
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* TryCurrent() noexcept;
+
+    RenderDevice* device() const { return device_.get(); }
+    const SortingLayers& sortingLayers() const { return layers_; }
+    FontLibrary& fonts() { return *fonts_; }
+
+    // The view the world is drawn through; none: the system's own
+    // orthographic view (defaultView()).
+    void SetView(const RenderView* view) { view_ = view; }
+    const RenderView& view() const { return view_ != nullptr ? *view_ : defaultView_; }
+    OrthographicView& defaultView() { return defaultView_; }
+
+    float renderScale() const { return renderScale_; }
+    // Clamped to 0.1..1.
+    void SetRenderScale(float scale);
+
+    // A line in world space drawn for `duration` seconds of game time (one frame when 0).
+    void DrawLine(Vector3 start, Vector3 end, Color color, float duration = 0.0f);
+
+    // Called after the world is drawn, on the full-size target.
+    base::Event<RenderDevice&>& overlays() { return overlays_; }
+
+    // Draws one frame now (the render slot calls it each frame).
+    void Render();
+    // The renderers in the order of the last sort (back to front).
+    const std::vector<Renderer*>& drawOrder() const { return drawOrder_; }
+    // Sorts the renderers as Render does.
+    void Sort();
+
+    // Writes the last drawn frame; false without a device or when it cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+
+private:
+    friend class Renderer;
+    friend class SpriteMask;
+
+    struct Line {
+        Vector3 start;
+        Vector3 end;
+        Color color;
+        float until;
+    };
+
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+    void DrawWorld(Vector2 targetSize);
+    void DrawLines(Vector2 targetSize);
+
+    Engine& engine_;
+    std::unique_ptr<RenderDevice> device_;
+    SortingLayers layers_;
+    std::unique_ptr<FontLibrary> fonts_;
+    OrthographicView defaultView_;
+    const RenderView* view_ = nullptr;
+    float renderScale_ = 1.0f;
+    std::vector<Renderer*> renderers_;
+    std::vector<Renderer*> drawOrder_;
+    std::vector<SpriteMask*> masks_;
+    std::vector<Line> lines_;
+    std::uint64_t nextSequence_ = 1;
+    base::Event<RenderDevice&> overlays_;
+    base::EventToken slotToken_;
+};
+
+}  // namespace engine

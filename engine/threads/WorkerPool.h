@@ -1,0 +1,43 @@
+#pragma once
+// A fixed set of worker threads for work off the main thread (the
+// framework's futures). The threads start with the first task. A task that
+// throws is handed to the failure handler on its worker and the worker goes
+// on. The destructor lets running tasks finish, drops queued ones and joins.
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class WorkerPool {
+public:
+    using Task = std::function<void()>;
+    using FailureHandler = std::function<void(std::exception_ptr)>;
+
+    // 0 workers: as many as the processor has, at least 2 and at most 8.
+    explicit WorkerPool(FailureHandler onFailure, unsigned workers = 0);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    void Run(Task task);
+    unsigned WorkerCount() const { return count_; }
+
+private:
+    void Work();
+
+    FailureHandler onFailure_;
+    unsigned count_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> tasks_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace engine

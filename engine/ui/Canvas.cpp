@@ -1,0 +1,59 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Canvas::SetScaleFactor(float factor) { scaleFactor_ = std::max(factor, 0.0001f); }
+
+RectTransform& Canvas::rectTransform() const { return RectTransformOf(*this); }
+
+bool Canvas::isRootCanvas() const {
+    const Transform* parent = transform().parent();
+    return parent == nullptr || parent->gameObject().GetComponentInParent<Canvas>() == nullptr;
+}
+
+Canvas& Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    }
+    return *root;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    if (UiSystem* ui = UiSystem::TryCurrent()) ui->Layout();
+}
+
+void Canvas::Layout(Vector2 screenSize) {
+    if (!isScreenSpace() || !isRootCanvas()) return;
+    if (const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>(); scaler != nullptr && scaler->isActiveAndEnabled()) {
+        SetScaleFactor(scaler->FactorFor(screenSize));
+    }
+    RectTransform& rt = rectTransform();
+    const Vector2 size(screenSize.x / scaleFactor_, screenSize.y / scaleFactor_);
+    if (rt.sizeDelta() != size || rt.anchorMin() != Vector2::zero || rt.anchorMax() != Vector2::zero) {
+        rt.SetAnchorMin(Vector2::zero);
+        rt.SetAnchorMax(Vector2::zero);
+        rt.SetPivot({0.5f, 0.5f});
+        rt.SetSizeDelta(size);
+    }
+    // Canvas space is screen pixels: the centre of the screen, scaled by the factor.
+    transform().SetPosition({screenSize.x * 0.5f, screenSize.y * 0.5f, 0.0f});
+    transform().SetLocalScale({scaleFactor_, scaleFactor_, 1.0f});
+}
+
+void Canvas::OnEnable() {
+    if (UiSystem* ui = UiSystem::TryCurrent()) ui->canvases_.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = UiSystem::TryCurrent()) std::erase(ui->canvases_, this);
+}
+
+}  // namespace engine

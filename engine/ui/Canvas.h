@@ -1,0 +1,52 @@
+#pragma once
+// The root of a UI tree. A screen-space canvas covers the screen: its
+// rectangle is the screen size divided by its scale factor and UI points
+// are screen pixels. A world-space canvas is placed and sized by its own
+// rect transform and drawn through the world's view. Canvases draw after
+// the world, in ascending sorting order (world-space ones first), each tree
+// in hierarchy order: later siblings on top.
+// Its object, like every UI object, is made with a RectTransform
+// (GameObject::Create<RectTransform>).
+
+#include "engine/object/Component.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class RectTransform;
+
+enum class RenderMode : std::uint8_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public Component {
+public:
+    RenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    bool isScreenSpace() const { return renderMode_ != RenderMode::WorldSpace; }
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    float scaleFactor() const { return scaleFactor_; }
+    // Screen-space only; at least 0.0001.
+    void SetScaleFactor(float factor);
+
+    RectTransform& rectTransform() const;
+    // The canvas at the top of the chain of canvases (this one for a root).
+    Canvas& rootCanvas();
+    bool isRootCanvas() const;
+
+    // Lays every canvas out now (scalers, layout groups, rectangles).
+    static void ForceUpdateCanvases();
+    // Sizes a screen-space root to the screen; then its tree.
+    void Layout(Vector2 screenSize);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder_ = 0;
+    float scaleFactor_ = 1.0f;
+};
+
+}  // namespace engine

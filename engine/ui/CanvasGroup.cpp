@@ -1,0 +1,27 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/object/GameObject.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+
+CanvasGroup::Effect CanvasGroup::Of(const GameObject& object) {
+    Effect effect;
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        bool stop = false;
+        for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
+            if (!g->isActiveAndEnabled()) continue;
+            effect.alpha *= g->alpha_;
+            effect.interactable = effect.interactable && g->interactable_;
+            effect.blocksRaycasts = effect.blocksRaycasts && g->blocksRaycasts_;
+            stop = stop || g->ignoreParentGroups_;
+        }
+        if (stop) break;
+    }
+    return effect;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// The base of the UI elements that draw (images, texts): colour, whether
+// pointers can hit them, and how their drawn colour comes about: colour
+// times the state tint of a selectable times the alpha of the canvas
+// groups above. Shadow and Outline effects on the same object draw
+// offset copies underneath.
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/object/Component.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+class UiPainter;
+
+class Graphic : public Component {
+public:
+    Color color() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+    // The alpha of the colour alone (what an alpha tween drives).
+    float alpha() const { return color_.a; }
+    void SetAlpha(float alpha) { color_.a = alpha; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+    // Set by a selectable for its state.
+    Color stateTint() const { return stateTint_; }
+    void SetStateTint(Color tint) { stateTint_ = tint; }
+
+    RectTransform& rectTransform() const;
+    // The nearest canvas above (or at) this object; none outside a canvas.
+    Canvas* canvas() const;
+
+    // Its size when it decides it (an image: its sprite's; a text: its lines').
+    virtual Vector2 preferredSize() const { return {0.0f, 0.0f}; }
+
+    // Whether a screen point hits it: inside its rectangle, and accepted by
+    // its object's raycast filters.
+    bool HitsScreenPoint(Vector2 screenPoint, Vector2 screenSize) const;
+
+    // Draws the effects, then itself.
+    void Render(UiPainter& painter, float groupAlpha);
+
+protected:
+    // Draws its geometry moved by `offset` (in its own space) in `color`.
+    virtual void Paint(UiPainter& painter, Color color, Vector2 offset) = 0;
+
+private:
+    Color color_ = Color::white;
+    Color stateTint_ = Color::white;
+    bool raycastTarget_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/ui/RectTransform.h"
+
+#include "base/Exceptions.h"
+#include "engine/object/GameObject.h"
+
+namespace engine {
+namespace {
+
+Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+
+}  // namespace
+
+void RectTransform::SetAnchorMin(Vector2 anchor) {
+    anchorMin_ = anchor;
+    Apply();
+}
+void RectTransform::SetAnchorMax(Vector2 anchor) {
+    anchorMax_ = anchor;
+    Apply();
+}
+void RectTransform::SetPivot(Vector2 pivot) {
+    pivot_ = pivot;
+    Apply();
+}
+void RectTransform::SetAnchoredPosition(Vector2 position) {
+    anchoredPosition_ = position;
+    Apply();
+}
+void RectTransform::SetSizeDelta(Vector2 size) {
+    sizeDelta_ = size;
+    Apply();
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one - pivot_);
+}
+
+void RectTransform::SetOffsetMin(Vector2 offset) {
+    const Vector2 change = offset - offsetMin();
+    sizeDelta_ = sizeDelta_ - change;
+    anchoredPosition_ = anchoredPosition_ + Vector2::Scale(change, Vector2::one - pivot_);
+    Apply();
+}
+
+void RectTransform::SetOffsetMax(Vector2 offset) {
+    const Vector2 change = offset - offsetMax();
+    sizeDelta_ = sizeDelta_ + change;
+    anchoredPosition_ = anchoredPosition_ + Vector2::Scale(change, pivot_);
+    Apply();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = static_cast<int>(axis);
+    const Rect parent = parentRect();
+    const float parentSize = i == 0 ? parent.width : parent.height;
+    const float span = (i == 0 ? anchorMax_.x - anchorMin_.x : anchorMax_.y - anchorMin_.y) * parentSize;
+    if (i == 0) {
+        sizeDelta_.x = size - span;
+    } else {
+        sizeDelta_.y = size - span;
+    }
+    Apply();
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+    return dynamic_cast<RectTransform*>(parent());
+}
+
+Rect RectTransform::parentRect() const {
+    const RectTransform* parent = parentRectTransform();
+    // A root stretches over nothing: its anchors span no size.
+    return parent != nullptr ? parent->rect() : Rect();
+}
+
+Rect RectTransform::rect() const {
+    const Rect parent = parentRect();
+    const Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parent.size()) + sizeDelta_;
+    return {-Vector2::Scale(pivot_, size), size};
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = rect();
+    return {Vector3(r.xMin(), r.yMin()), Vector3(r.xMin(), r.yMax()), Vector3(r.xMax(), r.yMax()), Vector3(r.xMax(), r.yMin())};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    std::array<Vector3, 4> corners = GetLocalCorners();
+    for (Vector3& c : corners) c = TransformPoint(c);
+    return corners;
+}
+
+void RectTransform::CopyLayoutFrom(const RectTransform& other) {
+    anchorMin_ = other.anchorMin_;
+    anchorMax_ = other.anchorMax_;
+    pivot_ = other.pivot_;
+    anchoredPosition_ = other.anchoredPosition_;
+    sizeDelta_ = other.sizeDelta_;
+    SetLocalRotationZ(other.localRotationZ());
+    Apply();
+}
+
+void RectTransform::ApplySelf() {
+    const RectTransform* parent = parentRectTransform();
+    if (parent == nullptr) return;  // a root is placed by its canvas
+    const Rect p = parent->rect();
+    const Vector2 reference = p.min() + Vector2::Scale(p.size(), Lerp(anchorMin_, anchorMax_, pivot_));
+    const Vector2 at = reference + anchoredPosition_;
+    const Vector3 old = localPosition();
+    if (old.x != at.x || old.y != at.y) SetLocalPosition({at.x, at.y, old.z});
+}
+
+void RectTransform::Apply() {
+    ApplySelf();
+    for (int i = 0; i < childCount(); ++i) {
+        if (auto* child = dynamic_cast<RectTransform*>(&GetChild(i))) child->Apply();
+    }
+}
+
+RectTransform& RectTransformOf(const Component& component) {
+    auto* rect = dynamic_cast<RectTransform*>(&component.transform());
+    if (rect == nullptr) {
+        throw base::InvalidOperationException("\"" + component.name() +
+                                              "\" has no RectTransform: make UI objects with GameObject::Create<RectTransform>");
+    }
+    return *rect;
+}
+
+}  // namespace engine

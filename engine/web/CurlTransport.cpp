@@ -1,0 +1,134 @@
+#include "engine/web/CurlTransport.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "base/Exceptions.h"
+
+namespace engine {
+
+struct CurlTransport::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    WebTransportSink* sink = nullptr;
+    ~Transfer() {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+};
+
+namespace {
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& sink = *static_cast<WebTransportSink*>(user);
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return sink.OnHeader(line) ? size * count : 0;
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& sink = *static_cast<WebTransportSink*>(user);
+    return sink.OnBody(std::string_view(data, size * count)) ? size * count : 0;
+}
+
+CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+
+void Check(CURLcode code) {
+    if (code != CURLE_OK) throw base::InvalidOperationException(std::string("curl: ") + curl_easy_strerror(code));
+}
+
+}  // namespace
+
+CurlTransport::CurlTransport() {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    if (multi_ == nullptr) throw base::InvalidOperationException("curl: the multi handle could not be made");
+}
+
+CurlTransport::~CurlTransport() {
+    for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(Multi(multi_), transfer->easy);
+    transfers_.clear();
+    curl_multi_cleanup(Multi(multi_));
+}
+
+WebTransport::TransferId CurlTransport::Start(const WebTransferSpec& spec, WebTransportSink& sink) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->sink = &sink;
+    transfer->easy = curl_easy_init();
+    if (transfer->easy == nullptr) throw base::InvalidOperationException("curl: a handle could not be made");
+    CURL* const easy = transfer->easy;
+    Check(curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str()));
+    Check(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+    Check(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+    Check(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    Check(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(spec.maxRedirects)));
+    Check(curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(spec.timeoutSeconds)));
+    Check(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    Check(curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)));
+    if (!spec.caFile.empty()) Check(curl_easy_setopt(easy, CURLOPT_CAINFO, spec.caFile.c_str()));
+    if (spec.maxBodyBytes > 0) {
+        Check(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxBodyBytes)));
+    }
+    Check(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader));
+    Check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &sink));
+    Check(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody));
+    Check(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink));
+    if (spec.method != "GET") {
+        // A body (empty for a bare POST) makes the request a POST; other verbs rename it.
+        if (spec.hasBody || spec.method == "POST") {
+            Check(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size())));
+            Check(curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, spec.body.c_str()));
+        }
+        if (spec.method != "POST") Check(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, spec.method.c_str()));
+    }
+    // curl's own "Expect: 100-continue" would hold larger bodies back a second.
+    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    for (const auto& [name, value] : spec.headers) {
+        transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+    }
+    Check(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers));
+
+    const TransferId id = nextId_++;
+    Check(curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id))));
+    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+        throw base::InvalidOperationException("curl: the request could not be started");
+    }
+    transfers_.emplace(id, std::move(transfer));
+    return id;
+}
+
+void CurlTransport::Pump() {
+    if (transfers_.empty()) return;
+    int running = 0;
+    curl_multi_perform(Multi(multi_), &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        void* privateData = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
+        const auto found = transfers_.find(static_cast<TransferId>(reinterpret_cast<std::uintptr_t>(privateData)));
+        if (found == transfers_.end()) continue;
+        std::unique_ptr<Transfer> transfer = std::move(found->second);
+        transfers_.erase(found);
+        WebTransferEnd end;
+        end.completed = message->data.result == CURLE_OK;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &end.responseCode);
+        if (!end.completed) end.error = curl_easy_strerror(message->data.result);
+        end.bodyTooLarge = message->data.result == CURLE_FILESIZE_EXCEEDED;
+        curl_multi_remove_handle(Multi(multi_), transfer->easy);
+        transfer->sink->OnEnd(end);
+    }
+}
+
+void CurlTransport::Abort(TransferId id) {
+    const auto found = transfers_.find(id);
+    if (found == transfers_.end()) return;
+    curl_multi_remove_handle(Multi(multi_), found->second->easy);
+    transfers_.erase(found);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/web/WebService.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <algorithm>
+
+#include "engine/web/CurlTransport.h"
+#include "engine/web/WebRequest.h"
+
+namespace engine {
+
+WebService::WebService(FileCalls& calls, std::unique_ptr<WebTransport> transport)
+    : calls_(calls), transport_(transport != nullptr ? std::move(transport) : std::make_unique<CurlTransport>()) {}
+
+WebService::~WebService() {
+    // No transfer outlives the back end; nothing is called back while the engine ends.
+    for (const std::shared_ptr<WebRequest>& request : inFlight_) request->Detach();
+}
+
+NetworkReachability WebService::internetReachability() const {
+    if (forced_) return *forced_;
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return NetworkReachability::NotReachable;
+    bool reachable = false;
+    for (const ifaddrs* entry = interfaces; entry != nullptr && !reachable; entry = entry->ifa_next) {
+        reachable = entry->ifa_addr != nullptr && (entry->ifa_flags & IFF_UP) != 0 &&
+                    (entry->ifa_flags & IFF_LOOPBACK) == 0;
+    }
+    ::freeifaddrs(interfaces);
+    return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void WebService::Send(const std::shared_ptr<WebRequest>& request) {
+    inFlight_.push_back(request);
+    request->Start(*this, *transport_, calls_);
+}
+
+void WebService::Pump() {
+    transport_->Pump();
+    // Requests refused before they went out end here too, a frame after their send.
+    for (const std::shared_ptr<WebRequest>& request : std::vector(inFlight_)) {
+        if (request->notSent_ && !request->isDone()) {
+            request->Finish(WebRequest::Result::ConnectionError, *request->notSent_);
+        }
+    }
+    std::erase_if(inFlight_, [](const std::shared_ptr<WebRequest>& request) { return request->isDone(); });
+}
+
+}  // namespace engine

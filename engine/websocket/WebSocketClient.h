@@ -1,0 +1,98 @@
+#pragma once
+// The web-socket client (RFC 6455) the program talks to its servers with.
+// The desktop build runs it on Boost.Beast with a thread of its own per
+// connection; a browser build puts its own back end behind the same class.
+//
+// Contract:
+//  - ConnectAsync validates the address first: a malformed address, a bad
+//    port or a scheme other than ws and wss throws base::ArgumentException
+//    at once and starts nothing. Otherwise it returns at once with the state
+//    Connecting; the rest happens on the client's thread.
+//  - Every event runs on the client's thread, one at a time: message (binary,
+//    or a text frame reported as text), error (a text, and the failure's own
+//    text where there is one), close (the code). Every end of a connection
+//    gives exactly one close event, after any error: the peer's code, 1005
+//    when its close frame had no status, 1006 when the connection ended
+//    without a close frame or never opened. The state reads Closed before
+//    these two run.
+//  - Pings are answered by the client and never reported as messages.
+//  - A message longer than `readLimit` ends the connection with close code
+//    1009 (and an error).
+//  - SendAsync queues one binary message; messages go out in order. It is
+//    refused (false) unless the state is Open.
+//  - Close sends a close frame and waits until the connection has ended (the
+//    handshake time-out bounds the wait); CloseAsync starts the same and
+//    returns. Closing while connecting abandons the attempt.
+//  - The destructor ends the connection abruptly when it is still up, and
+//    joins the thread; no event runs after it returns.
+
+#include "engine/websocket/ReceiveBufferHook.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class WebSocketState : std::uint8_t { Connecting = 0, Open = 1, Closing = 2, Closed = 3 };
+
+enum class WebSocketMessageKind : std::uint8_t { Binary, Text };
+
+// The levels of the client's log output, most detailed first.
+enum class WebSocketLogLevel : std::uint8_t { Trace = 0, Debug = 1, Info = 2, Warning = 3, Error = 4, Fatal = 5 };
+
+namespace WebSocketCloseCode {
+inline constexpr std::uint16_t Normal = 1000;
+inline constexpr std::uint16_t NoStatus = 1005;
+inline constexpr std::uint16_t Abnormal = 1006;
+inline constexpr std::uint16_t TooBig = 1009;
+}  // namespace WebSocketCloseCode
+
+struct WebSocketError {
+    std::string message;
+    std::string exception;  // the failure's own text; empty when there is none
+};
+
+struct WebSocketSettings {
+    std::string url;
+    std::vector<std::string> subprotocols;
+    bool noDelay = true;
+    std::size_t readLimit = 65535;
+    // Opening and closing handshakes each end in failure after this long.
+    std::chrono::milliseconds handshakeTimeout{30000};
+    // wss: a file of trusted CA certificates (PEM); empty: the system's.
+    std::string caFile;
+    // May be none: the client then allocates every received array.
+    ReceiveBufferHook* bufferHook = nullptr;
+};
+
+struct WebSocketEvents {
+    std::function<void(std::vector<std::uint8_t>&&, WebSocketMessageKind)> message;
+    std::function<void(std::uint16_t)> close;
+    std::function<void(const WebSocketError&)> error;
+    std::function<void(WebSocketLogLevel, const std::string&)> log;
+};
+
+class WebSocketClient {
+public:
+    virtual ~WebSocketClient() = default;
+
+    virtual void ConnectAsync() = 0;
+    // Closed before ConnectAsync.
+    virtual WebSocketState ReadyState() const = 0;
+    virtual bool SendAsync(std::vector<std::uint8_t> data) = 0;
+    virtual void Close(std::uint16_t code = WebSocketCloseCode::Normal) = 0;
+    virtual void CloseAsync(std::uint16_t code = WebSocketCloseCode::Normal) = 0;
+
+    virtual const std::string& url() const = 0;
+    // The subprotocol the server chose; empty until open or when it chose none.
+    virtual std::string protocol() const = 0;
+};
+
+// The client of this build.
+std::unique_ptr<WebSocketClient> MakeWebSocketClient(WebSocketSettings settings, WebSocketEvents events);
+
+}  // namespace engine

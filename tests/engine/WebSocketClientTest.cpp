@@ -1,0 +1,367 @@
+// The web-socket client against the loopback test server.
+#include "base/Exceptions.h"
+#include "engine/websocket/WebSocketClient.h"
+#include "tests/support/WebSocketProbe.h"
+#include "tests/support/WebSocketTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+using testing::WebSocketProbe;
+using testing::WebSocketTestServer;
+using Bytes = std::vector<std::uint8_t>;
+using namespace std::chrono_literals;
+
+WebSocketSettings SettingsFor(const WebSocketTestServer& server, std::string target = "/") {
+    WebSocketSettings settings;
+    settings.url = server.url(target);
+    settings.subprotocols = {"GpBinaryV16"};
+    return settings;
+}
+
+// A client connected to `server`, with the server's side of the connection.
+struct Connected {
+    WebSocketProbe probe;
+    std::unique_ptr<WebSocketClient> client;
+    std::shared_ptr<WebSocketTestServer::Connection> server;
+
+    Connected(WebSocketTestServer& testServer, WebSocketSettings settings) {
+        client = MakeWebSocketClient(std::move(settings), probe.Events());
+        client->ConnectAsync();
+        server = testServer.WaitForConnection();
+        // Both sides: the server may still be finishing its handshake when the client reads Open.
+        opened = server != nullptr && WebSocketProbe::WaitForOpen(*client) && server->WaitForOpen();
+    }
+    explicit Connected(WebSocketTestServer& testServer) : Connected(testServer, SettingsFor(testServer)) {}
+    bool opened = false;
+};
+
+TEST(WebSocketClientTest, MalformedAddressFailsConnectAtOnceAndStartsNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:80", "Unsupported protocol: http"},
+        {"ws://127.0.0.1:99999", "bad port"},
+        {"ws://", "no host"},
+        {"not an address", "no scheme"},
+    };
+    for (const auto& [url, reason] : cases) {
+        SCOPED_TRACE(url);
+        WebSocketProbe probe;
+        WebSocketSettings settings;
+        settings.url = url;
+        const auto client = MakeWebSocketClient(settings, probe.Events());
+        try {
+            client->ConnectAsync();
+            ADD_FAILURE() << "no error";
+        } catch (const base::ArgumentException& e) {
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(client->ReadyState(), WebSocketState::Closed);
+        EXPECT_FALSE(client->SendAsync({1}));
+        client->Close();  // nothing to close: returns at once
+        EXPECT_TRUE(probe.closes().empty());
+        EXPECT_TRUE(probe.errors().empty());
+    }
+}
+
+TEST(WebSocketClientTest, ExchangesBinaryMessagesBothWaysWithTheChosenSubprotocol) {
+    WebSocketTestServer server({.protocols = {"GpBinaryV16"}});
+    WebSocketSettings settings = SettingsFor(server, "/game?room=2");
+    settings.subprotocols = {"Other", "GpBinaryV16"};
+    Connected c(server, settings);
+    ASSERT_TRUE(c.opened);
+    EXPECT_EQ(c.client->protocol(), "GpBinaryV16");
+    EXPECT_EQ(c.server->offeredProtocols(), "Other, GpBinaryV16");
+    EXPECT_EQ(c.server->requestTarget(), "/game?room=2");
+
+    const Bytes big(3000, 0xAB);
+    EXPECT_TRUE(c.client->SendAsync({1, 2, 3}));
+    EXPECT_TRUE(c.client->SendAsync({}));
+    EXPECT_TRUE(c.client->SendAsync(big));
+    ASSERT_TRUE(c.server->WaitForMessages(3));
+    const auto received = c.server->messages();
+    EXPECT_EQ(received[0].data, (Bytes{1, 2, 3}));
+    EXPECT_TRUE(received[1].data.empty());
+    EXPECT_EQ(received[2].data, big);
+    EXPECT_FALSE(received[0].text);
+
+    c.server->SendBinary({9, 8});
+    c.server->SendBinary({});
+    c.server->SendText("not the game's");
+    ASSERT_TRUE(c.probe.WaitForMessages(3));
+    const auto messages = c.probe.messages();
+    EXPECT_EQ(messages[0].data, (Bytes{9, 8}));
+    EXPECT_EQ(messages[0].kind, WebSocketMessageKind::Binary);
+    EXPECT_TRUE(messages[1].data.empty());
+    EXPECT_EQ(std::string(messages[2].data.begin(), messages[2].data.end()), "not the game's");
+    EXPECT_EQ(messages[2].kind, WebSocketMessageKind::Text);
+}
+
+TEST(WebSocketClientTest, OpensWithoutASubprotocolWhenTheServerChoosesNone) {
+    WebSocketTestServer server;
+    Connected c(server);
+    ASSERT_TRUE(c.opened);
+    EXPECT_EQ(c.client->protocol(), "");
+    EXPECT_EQ(c.server->offeredProtocols(), "GpBinaryV16");
+}
+
+TEST(WebSocketClientTest, PingsAreAnsweredAndNotReported) {
+    WebSocketTestServer server;
+    Connected c(server);
+    ASSERT_TRUE(c.opened);
+    c.server->Ping();
+    c.server->SendBinary({7});
+    ASSERT_TRUE(c.probe.WaitForMessages(1));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(c.probe.messages().size(), 1u);
+    EXPECT_EQ(c.client->ReadyState(), WebSocketState::Open);
+}
+
+// Each way a connection ends, and the close code it gives.
+TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
+    struct Case {
+        const char* name;
+        void (*end)(Connected&);
+        std::uint16_t code;
+        bool error;
+        std::optional<std::uint16_t> serverSaw;  // the client's close frame, as the server read it
+    };
+    const Case cases[] = {
+        {"server closes normally", [](Connected& c) { c.server->Close(1000); }, 1000, false, std::nullopt},
+        {"server time-out code", [](Connected& c) { c.server->Close(4002); }, 4002, false, std::nullopt},
+        {"server close without status", [](Connected& c) { c.server->CloseWithoutStatus(); }, 1005, false, std::nullopt},
+        {"server drops the connection", [](Connected& c) { c.server->Drop(); }, 1006, true, std::nullopt},
+        {"client closes", [](Connected& c) { c.client->Close(); }, 1000, false, 1000},
+        {"client closes with a code", [](Connected& c) { c.client->CloseAsync(4000); }, 4000, false, 4000},
+    };
+    WebSocketTestServer server;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Connected c(server);
+        ASSERT_TRUE(c.opened);
+        test.end(c);
+        EXPECT_EQ(c.probe.WaitForClose(), test.code);
+        EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
+        EXPECT_EQ(c.probe.errors().empty(), !test.error);
+        EXPECT_EQ(c.probe.errorsBeforeClose(), c.probe.errors().size()) << "the error comes before the close";
+        if (test.serverSaw) {
+            EXPECT_EQ(c.server->WaitForClientClose(), test.serverSaw);
+        }
+        EXPECT_FALSE(c.client->SendAsync({1}));
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(c.probe.closes().size(), 1u);
+    }
+}
+
+TEST(WebSocketClientTest, FailedConnectionsReportAnErrorThenAbnormalClose) {
+    struct Case {
+        const char* name;
+        WebSocketTestServer::Options options;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"upgrade refused", {.refuse = true}, "Web-socket handshake failed"},
+        {"subprotocol not offered", {.forcedProtocol = "Elsewhere"}, "The server chose the subprotocol 'Elsewhere'"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WebSocketTestServer server(test.options);
+        WebSocketProbe probe;
+        const auto client = MakeWebSocketClient(SettingsFor(server), probe.Events());
+        client->ConnectAsync();
+        EXPECT_EQ(probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+        ASSERT_EQ(probe.errors().size(), 1u);
+        EXPECT_NE(probe.errors()[0].message.find(test.error), std::string::npos) << probe.errors()[0].message;
+        EXPECT_EQ(client->ReadyState(), WebSocketState::Closed);
+    }
+}
+
+TEST(WebSocketClientTest, NobodyListeningGivesAnErrorAndAbnormalClose) {
+    std::uint16_t port = 0;
+    {
+        WebSocketTestServer gone;
+        port = gone.port();
+    }
+    WebSocketProbe probe;
+    WebSocketSettings settings;
+    settings.url = "ws://127.0.0.1:" + std::to_string(port);
+    const auto client = MakeWebSocketClient(settings, probe.Events());
+    client->ConnectAsync();
+    EXPECT_EQ(probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+    ASSERT_EQ(probe.errors().size(), 1u);
+    EXPECT_NE(probe.errors()[0].message.find("Could not connect to 127.0.0.1:"), std::string::npos);
+}
+
+TEST(WebSocketClientTest, ReadLimitRefusesLongerMessagesWithCode1009) {
+    WebSocketTestServer server;
+    Connected c(server);
+    ASSERT_TRUE(c.opened);
+    c.server->SendBinary(Bytes(65535, 1));
+    ASSERT_TRUE(c.probe.WaitForMessages(1));
+    EXPECT_EQ(c.probe.messages()[0].data.size(), 65535u);
+
+    c.server->SendBinary(Bytes(65536, 2));
+    EXPECT_EQ(c.probe.WaitForClose(), WebSocketCloseCode::TooBig);
+    EXPECT_EQ(c.probe.messages().size(), 1u);
+    EXPECT_EQ(c.probe.errors().size(), 1u);
+}
+
+// A hook that lends arrays of a few lengths and records every request.
+class LendingHook final : public ReceiveBufferHook {
+public:
+    explicit LendingHook(std::vector<std::size_t> lengths) {
+        for (const std::size_t length : lengths) free_[length].emplace_back(length, 0xEE);
+        for (auto& [length, arrays] : free_) lent_[length] = arrays.front().data();
+    }
+    std::optional<Bytes> GetFreeBuffer(std::size_t size) override {
+        const std::lock_guard lock(mutex_);
+        requested_.push_back(size);
+        auto found = free_.find(size);
+        if (found == free_.end() || found->second.empty()) return std::nullopt;
+        Bytes array = std::move(found->second.back());
+        found->second.pop_back();
+        return array;
+    }
+    void ReleaseBuffer(Bytes buffer) override {
+        const std::lock_guard lock(mutex_);
+        released_.push_back(buffer.size());
+    }
+    std::vector<std::size_t> requested() const {
+        const std::lock_guard lock(mutex_);
+        return requested_;
+    }
+    const std::uint8_t* lentArray(std::size_t length) const { return lent_.at(length); }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::size_t, std::vector<Bytes>> free_;
+    std::map<std::size_t, const std::uint8_t*> lent_;
+    std::vector<std::size_t> requested_;
+    std::vector<std::size_t> released_;
+};
+
+TEST(WebSocketClientTest, ReceivedMessagesComeInArraysOfExactlyTheirLengthFromTheHook) {
+    WebSocketTestServer server;
+    LendingHook hook({5, 300});
+    WebSocketSettings settings = SettingsFor(server);
+    settings.bufferHook = &hook;
+    Connected c(server, settings);
+    ASSERT_TRUE(c.opened);
+
+    const std::size_t lengths[] = {5, 0, 300, 2201, 300};
+    for (const std::size_t length : lengths) c.server->SendBinary(Bytes(length, static_cast<std::uint8_t>(length)));
+    ASSERT_TRUE(c.probe.WaitForMessages(5));
+    EXPECT_EQ(hook.requested(), (std::vector<std::size_t>{5, 0, 300, 2201, 300}));
+    const auto messages = c.probe.messages();
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(messages[i].data, Bytes(lengths[i], static_cast<std::uint8_t>(lengths[i])));
+        EXPECT_EQ(messages[i].data.capacity(), lengths[i]);
+    }
+    EXPECT_EQ(messages[0].array, hook.lentArray(5));
+    EXPECT_EQ(messages[2].array, hook.lentArray(300));
+    EXPECT_NE(messages[4].array, hook.lentArray(300)) << "the second 300-byte array is the client's own";
+}
+
+TEST(WebSocketClientTest, ClosingWhileConnectingAbandonsTheAttempt) {
+    WebSocketTestServer server({.stallHandshake = true});
+    for (const bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking);
+        WebSocketProbe probe;
+        const auto client = MakeWebSocketClient(SettingsFor(server), probe.Events());
+        client->ConnectAsync();
+        ASSERT_NE(server.WaitForConnection(), nullptr);
+        EXPECT_EQ(client->ReadyState(), WebSocketState::Connecting);
+        if (blocking) {
+            client->Close();
+            EXPECT_EQ(client->ReadyState(), WebSocketState::Closed);
+        } else {
+            client->CloseAsync();
+        }
+        EXPECT_EQ(probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+        EXPECT_TRUE(probe.errors().empty());
+    }
+}
+
+TEST(WebSocketClientTest, HandshakeTimeOutEndsAServerThatNeverAnswers) {
+    WebSocketTestServer server({.stallHandshake = true});
+    WebSocketProbe probe;
+    WebSocketSettings settings = SettingsFor(server);
+    settings.handshakeTimeout = 200ms;
+    const auto client = MakeWebSocketClient(settings, probe.Events());
+    client->ConnectAsync();
+    EXPECT_EQ(probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+    EXPECT_EQ(probe.errors().size(), 1u);
+}
+
+TEST(WebSocketClientTest, BlockingCloseOfAStalledServerEndsAtTheHandshakeTimeOut) {
+    WebSocketTestServer server;
+    WebSocketSettings settings = SettingsFor(server);
+    settings.handshakeTimeout = 300ms;
+    Connected c(server, settings);
+    ASSERT_TRUE(c.opened);
+    c.server->Stall();
+    std::this_thread::sleep_for(20ms);
+    c.client->Close();
+    EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
+    EXPECT_EQ(c.probe.WaitForClose(0ms), WebSocketCloseCode::Abnormal);
+    EXPECT_EQ(c.probe.errors().size(), 1u);
+}
+
+TEST(WebSocketClientTest, ClosesFromEitherSideWhileSendingEndCleanly) {
+    WebSocketTestServer server;
+    for (const bool serverCloses : {true, false}) {
+        SCOPED_TRACE(serverCloses);
+        Connected c(server);
+        ASSERT_TRUE(c.opened);
+        std::thread sender([&] {
+            while (c.client->SendAsync(Bytes(1000, 3))) std::this_thread::yield();
+        });
+        std::this_thread::sleep_for(20ms);
+        if (serverCloses) {
+            c.server->Close(1001);
+        } else {
+            c.client->Close(1000);
+        }
+        sender.join();
+        ASSERT_TRUE(c.probe.WaitForClose().has_value());
+        EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
+    }
+}
+
+TEST(WebSocketClientTest, DestroyingAnOpenClientEndsItWithoutFurtherEvents) {
+    WebSocketTestServer server;
+    WebSocketProbe probe;
+    std::shared_ptr<WebSocketTestServer::Connection> connection;
+    {
+        const auto client = MakeWebSocketClient(SettingsFor(server), probe.Events());
+        client->ConnectAsync();
+        connection = server.WaitForConnection();
+        ASSERT_TRUE(WebSocketProbe::WaitForOpen(*client) && connection->WaitForOpen());
+        connection->SendBinary({1});
+        ASSERT_TRUE(probe.WaitForMessages(1));
+    }
+    EXPECT_TRUE(connection->WaitForEnd());
+    EXPECT_TRUE(probe.closes().empty());
+}
+
+TEST(WebSocketClientTest, ConnectsOnceOnly) {
+    WebSocketTestServer server;
+    Connected c(server);
+    ASSERT_TRUE(c.opened);
+    EXPECT_THROW(c.client->ConnectAsync(), base::InvalidOperationException);
+}
+
+TEST(WebSocketClientTest, ServerOnAnotherLoopbackAddress) {
+    WebSocketTestServer server({.host = "127.0.0.2"});
+    Connected c(server);
+    ASSERT_TRUE(c.opened);
+    EXPECT_EQ(c.client->url().rfind("ws://127.0.0.2:", 0), 0u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,193 @@
+// Sources on the real mixer (SDL's dummy driver mixes in real time, so these
+// tests wait for real sound to pass).
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/object/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "tests/support/HeadlessEngine.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace engine {
+namespace {
+
+// A mono 16-bit WAV of a quiet tone.
+std::vector<std::uint8_t> Wav(float seconds, int rate = 22050) {
+    const auto samples = static_cast<std::uint32_t>(seconds * float(rate));
+    std::vector<std::uint8_t> out;
+    auto put32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&out](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF");
+    put32(36 + samples * 2);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(static_cast<std::uint32_t>(rate));
+    put32(static_cast<std::uint32_t>(rate) * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000.0 * std::sin(i * 0.05))));
+    }
+    return out;
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest() : audio_(h_.engine(), AudioSystem::Options{"dummy", 44100, 4}) {
+        h_.Launch();
+        EXPECT_TRUE(audio_.ready());
+    }
+
+    std::unique_ptr<AudioClip> Clip(float seconds) {
+        const auto bytes = Wav(seconds);
+        return AudioClip::FromBytes(bytes, "tone");
+    }
+
+    AudioSource& Source() {
+        GameObject& go = GameObject::Create("speaker");
+        AudioSource& s = go.AddComponent<AudioSource>();
+        s.clipEnded().Add([this](AudioSource& ended) { endedSources_.push_back(&ended); });
+        return s;
+    }
+
+    // Steps frames, letting real time pass, until `done` or `seconds` are over.
+    bool RunUntil(const std::function<bool()>& done, float seconds = 3.0f) {
+        const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000.0f);
+        while (SDL_GetTicks64() < until) {
+            h_.Step();
+            if (done()) return true;
+            SDL_Delay(5);
+        }
+        return done();
+    }
+
+    testing::HeadlessEngine h_;
+    AudioSystem audio_;
+    std::vector<AudioSource*> endedSources_;
+};
+
+TEST_F(AudioSourceTest, ClipEndsWithOneNotificationAndItsLength) {
+    auto clip = Clip(0.1f);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length(), 0.1f, 0.002f);
+    AudioSource& s = Source();
+    s.SetClip(clip.get());
+    s.Play();
+    EXPECT_TRUE(s.isPlaying());
+    ASSERT_TRUE(RunUntil([&] { return !endedSources_.empty(); }));
+    EXPECT_FALSE(s.isPlaying());
+    h_.Step(3);
+    EXPECT_EQ(endedSources_, std::vector<AudioSource*>{&s});
+}
+
+TEST_F(AudioSourceTest, PausedSourceHoldsItsTimeAndPlayResumesIt) {
+    auto clip = Clip(0.25f);
+    AudioSource& s = Source();
+    s.SetClip(clip.get());
+    s.Play();
+    ASSERT_TRUE(RunUntil([&] { return s.time() > 0.05f; }));
+    s.Pause();
+    EXPECT_FALSE(s.isPlaying());
+    SDL_Delay(50);  // let the mixer finish the buffer it was in
+    const float held = s.time();
+    RunUntil([] { return false; }, 0.4f);  // longer than the rest of the clip
+    EXPECT_FLOAT_EQ(s.time(), held);
+    EXPECT_TRUE(endedSources_.empty());
+    s.Play();  // resumes rather than restarting
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_GE(s.time(), held);
+    ASSERT_TRUE(RunUntil([&] { return !endedSources_.empty(); }));
+}
+
+TEST_F(AudioSourceTest, StopAndDisableEndWithoutNotification) {
+    auto clip = Clip(0.1f);
+    AudioSource& stopped = Source();
+    AudioSource& disabled = Source();
+    for (AudioSource* s : {&stopped, &disabled}) {
+        s->SetClip(clip.get());
+        s->Play();
+    }
+    stopped.Stop();
+    disabled.SetEnabled(false);
+    EXPECT_FALSE(stopped.isPlaying());
+    EXPECT_FALSE(disabled.isPlaying());
+    RunUntil([] { return false; }, 0.3f);
+    EXPECT_TRUE(endedSources_.empty());
+}
+
+TEST_F(AudioSourceTest, ListenerPauseSparesSourcesThatIgnoreIt) {
+    auto clip = Clip(0.15f);
+    AudioSource& normal = Source();
+    AudioSource& ui = Source();
+    ui.SetIgnoreListenerPause(true);
+    for (AudioSource* s : {&normal, &ui}) {
+        s->SetClip(clip.get());
+        s->Play();
+    }
+    audio_.SetPaused(true);
+    ASSERT_TRUE(RunUntil([&] { return endedSources_.size() == 1; }));
+    EXPECT_EQ(endedSources_.front(), &ui);
+    audio_.SetPaused(false);
+    ASSERT_TRUE(RunUntil([&] { return endedSources_.size() == 2; }));
+    EXPECT_EQ(endedSources_.back(), &normal);
+}
+
+TEST_F(AudioSourceTest, BusyChannelsGoToTheMoreImportantSound) {
+    auto clip = Clip(1.0f);
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 4; ++i) {  // the mixer has four channels
+        AudioSource& s = Source();
+        s.SetClip(clip.get());
+        s.SetPriority(i == 2 ? 200 : 100);
+        s.Play();
+        sources.push_back(&s);
+    }
+    AudioSource& unimportant = Source();
+    unimportant.SetClip(clip.get());
+    unimportant.SetPriority(250);
+    unimportant.Play();
+    EXPECT_FALSE(unimportant.isPlaying());  // nothing less important to take from
+
+    AudioSource& important = Source();
+    important.SetClip(clip.get());
+    important.SetPriority(0);
+    important.Play();
+    EXPECT_TRUE(important.isPlaying());
+    EXPECT_FALSE(sources[2]->isPlaying());  // the least important lost its channel
+    EXPECT_TRUE(sources[0]->isPlaying() && sources[1]->isPlaying() && sources[3]->isPlaying());
+}
+
+TEST_F(AudioSourceTest, MissingOrBrokenSoundsPlayAsNothing) {
+    EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/none"));
+    EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/none"));
+    const std::string junk = "not a sound";
+    EXPECT_EQ(AudioClip::FromBytes({reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()}, "junk"), nullptr);
+    const auto errors = h_.LoggedMessages(LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Sound not found: Sounds/none");
+    EXPECT_TRUE(errors[1].starts_with("Sound \"junk\" could not be decoded")) << errors[1];
+    AudioSource& s = Source();
+    s.Play();
+    s.PlayOneShot(nullptr);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+}  // namespace
+}  // namespace engine

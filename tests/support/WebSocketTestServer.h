@@ -1,0 +1,116 @@
+#pragma once
+// An in-process web-socket server on loopback for tests, on Boost.Beast with
+// a thread of its own, on an ephemeral port. Each test scripts it: accept or
+// refuse the upgrade, which subprotocols to echo, TLS from a certificate
+// file, echo what arrives; and per connection send frames, close with a code
+// or without a status, drop the connection without a close frame, or stall
+// (read nothing more, answer nothing). Every connection records what it
+// received and how the client closed. All waits take a time limit.
+//
+//   engine::testing::WebSocketTestServer server({.protocols = {"GpBinaryV16"}});
+//   client connects to server.url() ...
+//   auto connection = server.WaitForConnection();
+//   connection->SendBinary({1, 2, 3});
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::testing {
+
+using namespace std::chrono_literals;
+
+class WebSocketTestServer {
+public:
+    struct Options {
+        std::string host = "127.0.0.1";
+        // The server echoes the first subprotocol the client offers that is listed here.
+        std::vector<std::string> protocols{};
+        // Answer with this subprotocol whatever was offered (a faulty server).
+        std::string forcedProtocol{};
+        // Answer the upgrade request with 403.
+        bool refuse = false;
+        // Accept the TCP connection and never answer the upgrade request.
+        bool stallHandshake = false;
+        // Send every received message straight back.
+        bool echo = false;
+        std::size_t readLimit = 16 * 1024 * 1024;
+        // TLS when both are set (PEM files).
+        std::string certificateFile{};
+        std::string keyFile{};
+    };
+
+    struct Message {
+        std::vector<std::uint8_t> data;
+        bool text = false;
+    };
+
+    // One accepted connection; its operations may be called from any thread.
+    class Connection {
+    public:
+        virtual ~Connection() = default;
+        virtual void SendBinary(std::vector<std::uint8_t> data) = 0;
+        virtual void SendText(std::string text) = 0;
+        virtual void Close(std::uint16_t code) = 0;
+        virtual void CloseWithoutStatus() = 0;
+        virtual void Drop() = 0;
+        virtual void Stall() = 0;
+        virtual void Ping() = 0;
+
+        // The Sec-WebSocket-Protocol header of the upgrade request, as sent.
+        std::string offeredProtocols() const;
+        std::string requestTarget() const;
+        std::vector<Message> messages() const;
+        bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = 5s) const;
+        // The code of the client's close frame (0: it had no status); none
+        // when the connection ended otherwise or the limit passed.
+        std::optional<std::uint16_t> WaitForClientClose(std::chrono::milliseconds limit = 5s) const;
+        // Whether the server has completed the opening handshake.
+        bool WaitForOpen(std::chrono::milliseconds limit = 5s) const;
+        // Whether the connection has ended on the server's side.
+        bool WaitForEnd(std::chrono::milliseconds limit = 5s) const;
+
+    protected:
+        void RecordRequest(std::string protocols, std::string target);
+        void RecordOpen();
+        void RecordMessage(Message message);
+        void RecordClientClose(std::uint16_t code);
+        void RecordEnd();
+
+    private:
+        mutable std::mutex mutex_;
+        mutable std::condition_variable changed_;
+        std::string offeredProtocols_;
+        std::string requestTarget_;
+        std::vector<Message> messages_;
+        std::optional<std::uint16_t> clientClose_;
+        bool opened_ = false;
+        bool ended_ = false;
+    };
+
+    WebSocketTestServer();
+    explicit WebSocketTestServer(Options options);
+    ~WebSocketTestServer();
+    WebSocketTestServer(const WebSocketTestServer&) = delete;
+    WebSocketTestServer& operator=(const WebSocketTestServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    // "ws://host:port" + target, or "wss://..." with TLS.
+    std::string url(const std::string& target = "/") const;
+
+    // The next connection accepted (in order of acceptance), or none after the limit.
+    std::shared_ptr<Connection> WaitForConnection(std::chrono::milliseconds limit = 5s);
+    std::size_t acceptedCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::uint16_t port_ = 0;
+};
+
+}  // namespace engine::testing
