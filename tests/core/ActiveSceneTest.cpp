@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/routines/DelayedRoutine.h"
+#include "core/routines/QInvoke.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -92,6 +94,27 @@ TEST_F(ActiveSceneTest, RelaysAndSceneAges) {
 
     EXPECT_GE(ActiveScene::GetSceneAge().Ticks, 0);
     EXPECT_EQ(ActiveScene::GetSceneAge("Next"), TimeInterval::Zero);  // never loaded
+}
+
+TEST_F(ActiveSceneTest, AfterDelay) {
+    h.Launch();
+    h.Step(2);
+    auto* runner = dynamic_cast<RoutineRunner*>(&ActiveScene::Routines());
+    ASSERT_NE(runner, nullptr);
+    std::vector<std::string> calls;
+    QInvoke::AfterDelay([&] { calls.push_back("now"); }, TimeInterval::Zero);
+    QInvoke::AfterDelay([&] { calls.push_back("never"); }, TimeInterval::Zero, [] { return false; });
+    EXPECT_EQ(calls, std::vector<std::string>{"now"});
+    EXPECT_EQ(runner->ActiveRoutineCount(), 0);  // nothing scheduled
+
+    bool allowed = true;
+    QInvoke::AfterDelay([&] { calls.push_back("later"); }, TimeInterval::OfFrames(2), [&] { return allowed; });
+    QInvoke::AfterDelay([&] { calls.push_back("refused"); }, TimeInterval::OfFrames(2), [&] { return !allowed; });
+    EXPECT_EQ(runner->ActiveRoutineCount(), 2);
+    h.Step(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"now", "later"}));
+    EXPECT_EQ(runner->ActiveRoutineCount(), 0);
+    EXPECT_THROW(QInvoke::AfterDelay([] { throw std::runtime_error("x"); }, TimeInterval::Zero), std::runtime_error);
 }
 
 }  // namespace
