@@ -176,7 +176,8 @@ void RenderSystem::DrawLines(Vector2 targetSize) {
         const Vector2 a = view().WorldToScreen(line.start, targetSize);
         const Vector2 b = view().WorldToScreen(line.end, targetSize);
         device_->SetDrawColor(line.color);
-        SDL_RenderDrawLineF(&sdl, a.x, targetSize.y - a.y, b.x, targetSize.y - b.y);
+        // A point on a pixel boundary lights the pixel above it, as sprite edges do.
+        SDL_RenderDrawLineF(&sdl, a.x, targetSize.y - 1.0f - a.y, b.x, targetSize.y - 1.0f - b.y);
     }
     std::erase_if(lines_, [now](const Line& line) { return line.until <= now; });
 }

@@ -234,6 +234,20 @@ TEST_F(SpriteRenderingTest, VisibilityHooksWhenASpriteComesOnAndGoesOffScreen) {
     EXPECT_EQ(probe.became, 2);
 }
 
+TEST_F(SpriteRenderingTest, DebugLinesLastTheirDuration) {
+    // Horizontal lines through the centre row and 1 unit (20 pixels) above it.
+    render_.DrawLine({-2, 0, 0}, {2, 0, 0}, Color::green);          // one frame
+    render_.DrawLine({-2, 1, 0}, {2, 1, 0}, Color::red, 0.05f);     // a few frames at 1/60 s
+    h_.Step();
+    EXPECT_EQ(Pixel(100, 50), kGreen);
+    EXPECT_EQ(Pixel(100, 70), kRed);
+    h_.Step();
+    EXPECT_EQ(Pixel(100, 50), kBlack);
+    EXPECT_EQ(Pixel(100, 70), kRed);
+    h_.Step(3);
+    EXPECT_EQ(Pixel(100, 70), kBlack);
+}
+
 TEST_F(SpriteRenderingTest, DisabledAndSpritelessRenderersDrawNothing) {
     auto red = SolidTexture(10, 10, kRed);
     SpriteRenderer& r = AddSprite("s", *red, {0, 0, 0});
