@@ -1,6 +1,8 @@
 #include "app/LoadHooks.h"
 
 #include "core/json/JsonPackageAuthority.h"
+#include "core/scene/ActiveScene.h"
+#include "engine/application/LoadTimeHooks.h"
 #include "engine/runtime/Engine.h"
 
 namespace vornak::app {
@@ -8,6 +10,10 @@ namespace vornak::app {
 void RegisterLoadHooks(engine::Engine& engine) {
     // Earliest stage: every configuration text read later relies on these defaults.
     Quellix::Ostrel::JsonPackageAuthority::RegisterLoadHooks(engine.loadTimeHooks());
+    // Once the code is loaded: the scene hub follows the scenes from the first one on.
+    engine.loadTimeHooks().Add(engine::RuntimeInitializeLoadType::AfterAssembliesLoaded,
+                               "ActiveScene.RegisterActiveSceneListener",
+                               &Quellix::Ostrel::ActiveScene::RegisterActiveSceneListener);
 }
 
 }  // namespace vornak::app

@@ -1,5 +1,6 @@
 #include "app/LoadHooks.h"
 
+#include "core/scene/ActiveScene.h"
 #include "engine/json/JsonConvert.h"
 #include "tests/support/HeadlessEngine.h"
 
@@ -25,6 +26,18 @@ TEST(LoadHooks, InstallTheJsonDefaultsBeforeTheFirstScene) {
     h.Launch();
     EXPECT_EQ(seenBySceneBuilder, NullValueHandling::Ignore);
     JsonConvert::ResetDefaultSettings();
+}
+
+// The scene hub is in the first scene without anyone asking for it.
+TEST(LoadHooks, PutTheSceneHubIntoTheFirstScene) {
+    engine::testing::HeadlessEngine h;
+    h.AddScene("Start", [](engine::Scene) {});
+    vornak::app::RegisterLoadHooks(h.engine());
+    h.Launch();
+    h.Step();
+    const engine::Ref<Quellix::Ostrel::ActiveScene> hub = Quellix::Ostrel::ActiveScene::Current();
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->gameObject().name(), "[ActiveScene]");
 }
 
 }  // namespace
