@@ -75,6 +75,7 @@ void AdsMediationSdk::Show(const std::string& adUnitId, const std::string& forma
     units_[adUnitId].ready = false;
     showing_ = Showing{adUnitId, format, settings_.showSeconds};
     overlay_->Show(format, adUnitId, [this] { Skip(); });
+    overlay_->SetSecondsLeft(settings_.showSeconds);
     Post([this, adUnitId, format, info] {
         EventsOf(format).displayed.Invoke(adUnitId, info);
         EventsOf(format).revenuePaid.Invoke(adUnitId, info);
@@ -129,7 +130,12 @@ void AdsMediationSdk::Update(double seconds) {
     for (auto& [adUnitId, unit] : units_) {
         if (unit.loadDueIn && (*unit.loadDueIn -= seconds) <= 0) FinishLoad(adUnitId, unit);
     }
-    if (showing_ && (showing_->left -= seconds) <= 0) EndShow(true);
+    if (!showing_) return;
+    if ((showing_->left -= seconds) <= 0) {
+        EndShow(true);
+    } else {
+        overlay_->SetSecondsLeft(showing_->left);
+    }
 }
 
 AdsMediationSdk::FormatEvents& AdsMediationSdk::EventsOf(const std::string& format) {

@@ -14,6 +14,7 @@ public:
         skip_ = std::move(skip);
     }
     void Hide() override { trace_.push_back("overlay hides"); }
+    void SetSecondsLeft(double) override {}
     std::function<void()>& skip() { return skip_; }
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/RealTimeSteps.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -68,15 +69,7 @@ protected:
     }
 
     // Steps frames, letting real time pass, until `done` or `seconds` are over.
-    bool RunUntil(const std::function<bool()>& done, float seconds = 3.0f) {
-        const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000.0f);
-        while (SDL_GetTicks64() < until) {
-            h_.Step();
-            if (done()) return true;
-            SDL_Delay(5);
-        }
-        return done();
-    }
+    bool RunUntil(const std::function<bool()>& done, float seconds = 3.0f) { return testing::StepUntil(h_, done, seconds); }
 
     testing::HeadlessEngine h_;
     AudioSystem audio_;
