@@ -33,6 +33,12 @@ public:
     static T Deserialize(const std::string& path) {
         return engine::json::JsonUtility::FromJson<T>(ReadFile(path));
     }
+    // Empty text gives T's default without reaching the JSON reader.
+    template <class T>
+    static T DeserializeObjectFromJson(std::string_view json) {
+        if (json.empty()) return T{};
+        return engine::json::JsonUtility::FromJson<T>(json);
+    }
     template <class T>
     static void DeserializeAsset(const std::string& path, T& asset) {
         engine::json::JsonUtility::FromJsonOverwrite(ReadFile(path), asset);

@@ -140,6 +140,30 @@ TEST_F(FilesTest, AnAsyncWriteReportsOnTheMainThread) {
     GlobalDispatcher::Shutdown();
 }
 
+struct CachedFlags {
+    int count = 0;
+    std::string name;
+};
+VORNAK_FIELDS(CachedFlags, count, name)
+
+TEST_F(FilesTest, ObjectsRoundTripThroughTheirFieldTables) {
+    const std::string path = InRoot("objects/flags.json");
+    ASSERT_TRUE(ObjectSerializer::Serialize(path, CachedFlags{3, "grüne"}, true));
+    const CachedFlags read = ObjectDeserializer::Deserialize<CachedFlags>(path);
+    EXPECT_EQ(read.count, 3);
+    EXPECT_EQ(read.name, "grüne");
+
+    CachedFlags kept{9, "kept"};
+    ObjectSerializer::WriteText(path, R"({"count":4})", false);
+    ObjectDeserializer::DeserializeAsset(path, kept);
+    EXPECT_EQ(kept.count, 4);
+    EXPECT_EQ(kept.name, "kept") << "absent members leave fields alone";
+
+    const CachedFlags none = ObjectDeserializer::DeserializeObjectFromJson<CachedFlags>("");
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(ObjectDeserializer::DeserializeObjectFromJson<CachedFlags>(R"({"count":2})").count, 2);
+}
+
 TEST_F(FilesTest, PathHelpers) {
     EXPECT_EQ(FileUtils::GetDirectoryName("/data/Errors/Errors"), "/data/Errors/");
     EXPECT_EQ(FileUtils::GetDirectoryName("/data/file"), "/data/");
