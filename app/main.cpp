@@ -1,16 +1,22 @@
 // The vornak executable: the desktop stand-in for the phone build, or a
 // headless run of the frame loop for tests and servers without a display.
 #include "app/LoadHooks.h"
+#include "app/PageCallOption.h"
 #include "app/SignalPump.h"
 #include "app/Signals.h"
 #include "app/StartupScene.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser/PageLoop.h"
+#endif
 #include "engine/application/Application.h"
 #include "engine/application/ApplicationState.h"
+#include "engine/application/SystemBrowser.h"
 #include "engine/loop/HeadlessDriver.h"
 #include "engine/loop/RealtimeDriver.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/ManualClockSource.h"
 #include "engine/time/SystemClockSource.h"
+#include "platform/page/HostPage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +28,21 @@ namespace {
 
 struct Options {
     bool headless = false;
-    bool webgl = false;  // the browser build's behaviour
+#ifdef __EMSCRIPTEN__
+    bool webgl = true;  // the browser build's behaviour
+#else
+    bool webgl = false;
+#endif
     long frames = -1;    // -1: until the game quits
     // Headless: the simulated time of each frame; fixedStep: the fixed step's.
     float frameTime = engine::HeadlessDriver::kDefaultFrameTime;
     bool frameTimeIsFixedStep = false;
+    std::vector<platform::PageCall> pageCalls;
 };
 
 void PrintUsage() {
-    std::fputs("usage: vornak [--headless [--frame-time SECONDS|fixed]] [--frames N] [--webgl]\n", stderr);
+    std::fputs("usage: vornak [--headless [--frame-time SECONDS|fixed]] [--frames N] [--webgl] [--page-call Name=Value]...\n",
+               stderr);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -44,6 +56,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             char* end = nullptr;
             options.frames = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || options.frames < 0) return false;
+        } else if (const auto taken = vornak::app::TakePageCallOption(argc, argv, i, options.pageCalls);
+                   taken != vornak::app::OptionTaken::NotThisOption) {
+            if (taken == vornak::app::OptionTaken::Malformed) return false;
         } else if (arg == "--frame-time" && i + 1 < argc) {
             const std::string_view value = argv[++i];
             if (value == "fixed") {
@@ -104,12 +119,25 @@ int main(int argc, char** argv) {
     settings.assetsPath = VORNAK_ASSETS_DIR;
     std::unique_ptr<engine::ManualClockSource> simulated = options.headless ? SimulatedClock() : nullptr;
     engine::ManualClockSource* const clock = simulated.get();
-    engine::Engine engine(std::move(settings), std::move(simulated));
-    vornak::app::RegisterLoadHooks(engine);
-    vornak::app::RegisterScenes(engine);
+    auto engine = std::make_unique<engine::Engine>(std::move(settings), std::move(simulated));
+    if (!options.headless) {
+        engine->application().SetUrlOpener(
+            [&log = engine->log()](const std::string& url) { engine::OpenInSystemBrowser(url, log); });
+    }
+    // The page's calls wait in it until the level that takes them registers.
+    platform::HostPage page(engine->log());
+    for (platform::PageCall& call : options.pageCalls) page.Call(std::move(call));
+    vornak::app::RegisterLoadHooks(*engine);
+    vornak::app::RegisterScenes(*engine);
     vornak::app::InstallSignalHandlers();
-    engine.Launch();
-    RunFrames(engine, options, clock);
-    engine.Shutdown();
-    return engine.application().exitCode();
+    engine->Launch();
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) {
+        vornak::app::RunPageLoop(std::move(engine));
+        return 0;
+    }
+#endif
+    RunFrames(*engine, options, clock);
+    engine->Shutdown();
+    return engine->application().exitCode();
 }

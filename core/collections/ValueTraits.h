@@ -144,7 +144,11 @@ struct ValueTraits {
 
     // Negative, 0 or positive.
     static int Compare(const T& a, const T& b) {
-        if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        if constexpr (detail::IsOptional<T>::value) {
+            // absent first, then by the held value's own ordering (texts ordinally)
+            if (!a || !b) return a.has_value() == b.has_value() ? 0 : (a ? 1 : -1);
+            return ValueTraits<typename T::value_type>::Compare(*a, *b);
+        } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
             return base::CompareOrdinal(std::string_view(a), std::string_view(b));
         } else if constexpr (detail::HasCompareTo<T>) {
             return a.CompareTo(b);

@@ -86,6 +86,8 @@ private:
 
     template <class T>
     static bool IsNone(const T& data);
+    template <class T>
+    static std::string WriteSome(const T& data, const PackageSettings* serializer);
     // The plain text form of a value (the None provider).
     template <class T>
     static std::string PlainText(const T& data);
@@ -157,6 +159,18 @@ std::string JsonAuthority::PlainText(const T& data) {
 
 template <class T>
 std::string JsonAuthority::Write(const T& data, const PackageSettings* serializer) {
+    // None is "null" whoever writes; a bare null never reaches a provider,
+    // which may have no form for its type.
+    if constexpr (std::is_same_v<T, std::nullptr_t>) {
+        return "null";
+    } else {
+        if (IsNone(data)) return "null";
+        return WriteSome(data, serializer);
+    }
+}
+
+template <class T>
+std::string JsonAuthority::WriteSome(const T& data, const PackageSettings* serializer) {
     std::string text;
     switch (Provider()) {
         case JsonProvider::EngineJson:
@@ -172,7 +186,6 @@ std::string JsonAuthority::Write(const T& data, const PackageSettings* serialize
             break;
         }
         case JsonProvider::None:
-            if (IsNone(data)) return "null";
             text = PlainText(data);
             break;
         default:
@@ -184,6 +197,10 @@ std::string JsonAuthority::Write(const T& data, const PackageSettings* serialize
 
 template <class T>
 std::ostream& JsonAuthority::Write(const T& data, std::ostream& toStream, const PackageSettings* serializer) {
+    if constexpr (std::is_same_v<T, std::nullptr_t>) {
+        if (Provider() != JsonProvider::None) toStream << "null";
+        return toStream;
+    }
     switch (Provider()) {
         case JsonProvider::EngineJson: {
             const std::string text = Write(data, serializer);

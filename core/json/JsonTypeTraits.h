@@ -9,6 +9,7 @@
 
 #include "core/collections/HashMap.h"
 #include "core/json/JsonShared.h"
+#include "core/text/TypeMembers.h"
 
 namespace Quellix::Ostrel::json_traits {
 
@@ -37,10 +38,7 @@ struct IsJsonShared : std::false_type {};
 template <class T>
 struct IsJsonShared<JsonShared<T>> : std::true_type {};
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
+using ::Quellix::Ostrel::detail::IsVector;
 
 template <class T>
 struct IsStdArray : std::false_type {};

@@ -47,6 +47,7 @@
 #include "core/text/Strings.h"
 #include "core/text/TypeMembers.h"
 #include "core/time/DateTimes.h"
+#include "engine/object/LayerMask.h"
 
 namespace Quellix::Ostrel {
 
@@ -288,7 +289,9 @@ T LeanJsonConvert::Plain(const std::any& value) {
         T target = Construct<T>();
         if (target.ReadJson(value)) return target;
     }
-    if constexpr (!std::is_aggregate_v<T>) {
+    if constexpr (std::is_same_v<T, engine::LayerMask>) {
+        return engine::LayerMask(ConvertValue<int32_t>(value));
+    } else if constexpr (!std::is_aggregate_v<T>) {
         return ConstructWith<T>(value);
     } else {
         lean_convert::ThrowCast(value, typeid(T));

@@ -37,6 +37,7 @@
 #include "core/json/IWriteJson.h"
 #include "core/json/JsonTypeTraits.h"
 #include "core/text/TypeMembers.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
 
@@ -316,6 +317,8 @@ void LeanJsonSerializer::WriteOther(const T& value, bool allowEngineObject) {
         WriteDateTime(value);
     } else if constexpr (std::is_same_v<T, base::TimeSpan>) {
         WriteInteger(value.Ticks());
+    } else if constexpr (std::is_same_v<T, engine::LayerMask>) {
+        WriteInteger(value.value);
     } else if constexpr (std::is_base_of_v<engine::Object, T>) {
         if (!allowEngineObject) {
             WriteNull();

@@ -64,7 +64,9 @@ std::string RecycledStringBuilder::HireBuilder(std::string_view init, int32_t in
             while (pool.s_Next > 0 && !pool.UNEMPLOYED[static_cast<size_t>(pool.s_Next)]) --pool.s_Next;
         }
     }
-    bob.reserve(capacity);
+    // A smaller reserve may shrink in some C++ libraries (libc++ 13), losing
+    // what the pool kept.
+    if (bob.capacity() < capacity) bob.reserve(capacity);
     bob.append(init);
     return bob;
 }
@@ -77,8 +79,10 @@ void RecycledStringBuilder::FireBuilder(std::string&& bob) {
     if (slot == POOL_SIZE) return;  // full: the builder is dropped
     bob.clear();
     if (bob.capacity() > MAX_IDLE_CAPACITY) {
+        // Within the cap also where the library rounds a reserve up (libc++
+        // to its 16-byte allocation step).
         std::string smaller;
-        smaller.reserve(MAX_IDLE_CAPACITY);
+        smaller.reserve(MAX_IDLE_CAPACITY - 16);
         bob.swap(smaller);
     }
     pool.UNEMPLOYED[static_cast<size_t>(slot)] = std::move(bob);

@@ -85,8 +85,9 @@ private:
 };
 
 bool IsNamespace(std::string_view name) {
-    static constexpr std::array<std::string_view, 16> kNamespaces = {
-        "std", "__cxx11", "__1", "Quellix", "Ostrel", "base", "engine", "Vornak", "DWebSockets",
+    // __1 and __2: libc++'s inline namespaces (ABI versions 1 and 2).
+    static constexpr std::array<std::string_view, 17> kNamespaces = {
+        "std", "__cxx11", "__1", "__2", "Quellix", "Ostrel", "base", "engine", "Vornak", "DWebSockets",
         "Serialization", "DravEngine", "(anonymous namespace)", "detail", "testing", "internal",
         "absl"};
     for (const auto& ns : kNamespaces) {

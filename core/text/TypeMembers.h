@@ -14,6 +14,13 @@
 
 namespace Quellix::Ostrel {
 
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+}  // namespace detail
+
 class TypeMembers {
 public:
     // "null" for an absent type.
@@ -66,9 +73,7 @@ public:
     static const std::type_info* GetListElementType() {
         if constexpr (std::is_array_v<T>) {
             return &typeid(std::remove_extent_t<T>);
-        } else if constexpr (requires { typename T::value_type; typename T::allocator_type; } &&
-                             std::is_same_v<T, std::vector<typename T::value_type,
-                                                           typename T::allocator_type>>) {
+        } else if constexpr (detail::IsVector<T>::value) {
             return &typeid(typename T::value_type);
         } else {
             return nullptr;

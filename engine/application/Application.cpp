@@ -30,6 +30,8 @@ void Application::SetRunInBackground(bool run) { State().SetRunInBackground(run)
 int Application::targetFrameRate() { return State().targetFrameRate(); }
 void Application::SetTargetFrameRate(int rate) { State().SetTargetFrameRate(rate); }
 void Application::Quit(int exitCode) { State().RequestQuit(exitCode); }
+bool Application::isQuitting() { return State().isQuitting(); }
+void Application::OpenURL(std::string_view url) { State().OpenUrl(url, Engine::Current().log()); }
 
 void Application::RequestLowMemoryNotification() {
     if (Engine* engine = Engine::TryCurrent()) engine->application().RequestLowMemory();

@@ -18,6 +18,7 @@
 #include "engine/log/LogType.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -45,6 +46,11 @@ public:
 
     // Ends the frame loop after the current frame.
     static void Quit(int exitCode = 0);
+    // True from the first quit notification on.
+    static bool isQuitting();
+    // Opens an address in the system's browser (http, https, mailto, market;
+    // others are logged and refused). Headless it is only recorded.
+    static void OpenURL(std::string_view url);
     // Thread-safe and signal-safe.
     static void RequestLowMemoryNotification();
 

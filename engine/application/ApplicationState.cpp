@@ -1,5 +1,9 @@
 #include "engine/application/ApplicationState.h"
 
+#include "engine/log/LogService.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
@@ -34,6 +38,22 @@ ApplicationState::ApplicationState(ApplicationSettings settings)
     : settings_(std::move(settings)),
       persistentDataPath_(Prepare(settings_.persistentDataPath, "XDG_DATA_HOME", ".local/share", settings_)),
       temporaryCachePath_(Prepare(settings_.temporaryCachePath, "XDG_CACHE_HOME", ".cache", settings_)) {}
+
+bool ApplicationState::OpenUrl(std::string_view address, LogService& log) {
+    const std::size_t colon = address.find(':');
+    std::string scheme(address.substr(0, colon == std::string_view::npos ? 0 : colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::find(kUrlSchemes.begin(), kUrlSchemes.end(), scheme) == kUrlSchemes.end()) {
+        // The address itself may carry private data: only its scheme is logged.
+        log.Write(LogType::Error, LogOption::None,
+                  "OpenURL refused an address with the scheme '" + scheme + "'.");
+        return false;
+    }
+    openedUrls_.emplace_back(address);
+    if (urlOpener_) urlOpener_(openedUrls_.back());
+    return true;
+}
 
 void ApplicationState::RequestQuit(int exitCode) {
     quitRequested_ = true;

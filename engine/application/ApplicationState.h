@@ -4,11 +4,18 @@
 
 #include "base/Event.h"
 #include "engine/application/ApplicationSettings.h"
+#include "engine/application/ScreenState.h"
 
+#include <array>
 #include <atomic>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
+
+class LogService;
 
 class ApplicationState {
 public:
@@ -25,13 +32,26 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
 
+    ScreenState& screen() { return screen_; }
+
     bool quitRequested() const { return quitRequested_; }
+    // From the first quit notification on.
+    bool isQuitting() const { return quitting_; }
+    void SetQuitting() { quitting_ = true; }
     int exitCode() const { return exitCode_; }
     void RequestQuit(int exitCode);
 
     // Any thread (also a signal handler): a low-memory notification for the next frame.
     void RequestLowMemory() { lowMemoryRequested_.store(true, std::memory_order_relaxed); }
     bool TakeLowMemoryRequest() { return lowMemoryRequested_.exchange(false, std::memory_order_relaxed); }
+
+    // The schemes an address may open with; others are logged and refused.
+    static constexpr std::array<std::string_view, 4> kUrlSchemes = {"http", "https", "mailto", "market"};
+    // Records the address and hands it to the opener (none, as in headless
+    // runs and tests: recorded only). False when refused.
+    bool OpenUrl(std::string_view address, LogService& log);
+    void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     void SetFocused(bool focused) { focused_ = focused; }
     void SetPaused(bool paused) { paused_ = paused; }
@@ -49,6 +69,10 @@ private:
     bool runInBackground_ = false;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
+    bool quitting_ = false;
+    ScreenState screen_;
+    std::function<void(const std::string&)> urlOpener_;
+    std::vector<std::string> openedUrls_;
     int exitCode_ = 0;
     std::atomic<bool> lowMemoryRequested_{false};
 };

@@ -12,7 +12,7 @@
 // "MainCamera".
 
 #include "engine/camera/Plane.h"
-#include "engine/camera/ScreenState.h"
+#include "engine/application/ScreenState.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"

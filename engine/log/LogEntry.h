@@ -13,8 +13,8 @@ class Object;
 struct LogEntry {
     LogType type = LogType::Log;
     std::string message;
-    // Empty when the entry was written without one (the engine captures no
-    // native call stacks).
+    // The native call stack where it was written (see LogService), the
+    // caller's own, or empty.
     std::string stackTrace;
     Ref<const Object> context;
 };

@@ -1,6 +1,7 @@
 #include "engine/log/LogService.h"
 
 #include "base/Exceptions.h"
+#include "engine/log/StackTrace.h"
 #include "engine/object/Object.h"
 #include "engine/runtime/MainThread.h"
 
@@ -28,11 +29,19 @@ void ReportReceiverFailure(const std::exception_ptr& error) {
 
 bool LogService::IsMainThread() { return engine::IsMainThread(); }
 
-void LogService::Write(LogType type, LogOption /*option*/, std::string_view message,
-                       const Object* context) {
+void LogService::Write(LogType type, LogOption option, std::string_view message, const Object* context) {
+    // Past this function and the facade that called it.
+    WriteWithStackTrace(type, message,
+                        option == LogOption::None && capturesStackTrace(type) ? CaptureStackTrace(2) : std::string(),
+                        context);
+}
+
+void LogService::WriteWithStackTrace(LogType type, std::string_view message, std::string stackTrace,
+                                     const Object* context) {
     LogEntry entry;
     entry.type = type;
     entry.message = std::string(message);
+    entry.stackTrace = std::move(stackTrace);
     if (context != nullptr) entry.context = Ref<const Object>(context);
     Deliver(entry);
 }

@@ -13,6 +13,7 @@
 #include "engine/log/LogEntry.h"
 #include "engine/log/LogType.h"
 
+#include <array>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -32,8 +33,19 @@ public:
 
     LogService() = default;
 
+    // With LogOption::None an entry of a type whose capture is on carries the
+    // native call stack (Error, Assert and Exception by default).
     void Write(LogType type, LogOption option, std::string_view message,
                const Object* context = nullptr);
+    // With the caller's own stack trace (a managed or remote one).
+    void WriteWithStackTrace(LogType type, std::string_view message, std::string stackTrace,
+                             const Object* context = nullptr);
+    bool capturesStackTrace(LogType type) const {
+        return capture_[static_cast<std::size_t>(type)].load(std::memory_order_relaxed);
+    }
+    void SetStackTraceCapture(LogType type, bool capture) {
+        capture_[static_cast<std::size_t>(type)].store(capture, std::memory_order_relaxed);
+    }
     // "TypeName: message" of the exception, as an Exception entry.
     void WriteException(const std::exception_ptr& error, const Object* context = nullptr);
 
@@ -59,6 +71,8 @@ private:
     void ToConsole(const LogEntry& entry);
 
     std::atomic<bool> consoleEnabled_{true};
+    // By LogType value: Error, Assert, Warning, Log, Exception.
+    std::array<std::atomic<bool>, 5> capture_{true, true, false, false, true};
     std::mutex consoleMutex_;
     MainThreadReceivers messageReceived_;
     ThreadedReceivers messageReceivedThreaded_;

@@ -3,7 +3,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectSystem.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 
@@ -38,7 +37,7 @@ void Component::SetExecutionOrder(int order) {
 }
 
 RoutineHandle Component::StartCoroutine(EnumeratorPtr routine) {
-    return Engine::Current().routines().Start(*this, std::move(routine));
+    return gameObject_->objects_.routines().Start(*this, std::move(routine));
 }
 
 RoutineHandle Component::StartCoroutine(Routine&& routine) {
@@ -46,9 +45,9 @@ RoutineHandle Component::StartCoroutine(Routine&& routine) {
 }
 
 void Component::StopCoroutine(const RoutineHandle& routine) {
-    Engine::Current().routines().Stop(*this, routine);
+    gameObject_->objects_.routines().Stop(*this, routine);
 }
 
-void Component::StopAllCoroutines() { Engine::Current().routines().StopAll(*this); }
+void Component::StopAllCoroutines() { gameObject_->objects_.routines().StopAll(*this); }
 
 }  // namespace engine

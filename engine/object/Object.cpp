@@ -53,6 +53,10 @@ GameObject& Object::Instantiate(const Template& original, Vector3 position, Quat
     return Engine::Current().objects().Instantiate(original, position, rotation, parent);
 }
 
+GameObject& Object::Instantiate(const GameObject& original, Transform* parent) {
+    return Engine::Current().objects().InstantiateCopy(original, parent);
+}
+
 void Object::VisitSceneObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
     for (SceneData* scene : Engine::Current().scenes().SearchOrder()) {
         for (std::size_t i = 0; i < scene->roots.size(); ++i) {

@@ -64,6 +64,12 @@ public:
                                    bool instantiateInWorldSpace = false);
     static GameObject& Instantiate(const Template& original, Vector3 position, Quaternion rotation,
                                    Transform* parent = nullptr);
+    // A copy of a live scene object (or of a template's own object), named
+    // after it with "(Clone)", under `parent` (none: a root of the active
+    // scene) with the original's local values. Components are copied when
+    // their type is registered in ObjectSystem::componentTypes (a component
+    // of another type is logged and left out); references are not remapped.
+    static GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 
     // The first component of type T on an active scene object: loaded scenes in
     // load order, then the kept objects; within a scene its roots in order, each

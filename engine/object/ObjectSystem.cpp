@@ -4,6 +4,7 @@
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/Component.h"
+#include "engine/object/ComponentTypes.h"
 #include "engine/object/ForEachKept.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/HookCall.h"
@@ -36,9 +37,11 @@ ObjectSystem::BuildScope::~BuildScope() {
     if (--objects_.buildDepth_ == 0) objects_.WakeWaiting();
 }
 
-ObjectSystem::ObjectSystem(Engine& engine) : engine_(engine) {}
+ObjectSystem::ObjectSystem(Engine& engine) : engine_(engine), componentTypes_(std::make_unique<ComponentTypes>()) {}
 
 ObjectSystem::~ObjectSystem() = default;
+
+RoutineScheduler& ObjectSystem::routines() { return engine_.routines(); }
 
 GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent, TransformMaker makeTransform) {
     SceneData* scene = nullptr;

@@ -27,7 +27,9 @@
 namespace engine {
 
 class Component;
+class ComponentTypes;
 class Engine;
+class RoutineScheduler;
 class GameObject;
 class Template;
 class Transform;
@@ -97,6 +99,9 @@ public:
 
     LayerNames& layers() { return layers_; }
     ObjectChanges& changes() { return changes_; }
+    ComponentTypes& componentTypes() { return *componentTypes_; }
+    // The routines of the engine this system belongs to (components start theirs there).
+    RoutineScheduler& routines();
 
     GameObject& CreateGameObject(std::string name, Transform* parent, TransformMaker makeTransform);
     // An object outside every scene that never wakes: a template's own object.
@@ -106,6 +111,10 @@ public:
     GameObject& Instantiate(const Template& original, Transform* parent, bool worldSpace);
     GameObject& Instantiate(const Template& original, Vector3 position, const Quaternion& rotation,
                             Transform* parent);
+    // A copy of a live object (ObjectCopy.cpp): its hierarchy, tags, layers,
+    // active flags, transforms, and its components of registered types with
+    // their fields; it wakes when complete.
+    GameObject& InstantiateCopy(const GameObject& original, Transform* parent);
 
     void SetActive(GameObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
@@ -143,6 +152,7 @@ private:
     // Builds an instance of `original` below `under`, then `place` puts it; it wakes afterwards.
     GameObject& BuildInstance(const Template& original, Transform* under,
                               const std::function<void(GameObject&)>& place);
+    GameObject& CopyTree(const GameObject& original, Transform* parent);
     void WakeComponent(Component& c);
     void SleepComponent(Component& c, bool stopRoutines);
     void RefreshActivity(GameObject& object);
@@ -167,6 +177,7 @@ private:
     Engine& engine_;
     LayerNames layers_;
     ObjectChanges changes_;
+    std::unique_ptr<ComponentTypes> componentTypes_;
     int nextRuntimeId_ = -1;
     int nextAssetId_ = 1;
     int operationDepth_ = 0;

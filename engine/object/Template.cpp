@@ -3,12 +3,14 @@
 #include "engine/log/LogService.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectSystem.h"
-#include "engine/runtime/Engine.h"
 
 namespace engine {
 
-Template::Template(std::string name, Factory factory, TransformMaker makeTransform)
-    : factory_(std::move(factory)),
+Template::Template(ObjectSystem& objects, LogService& log, std::string name, Factory factory,
+                   TransformMaker makeTransform)
+    : objects_(objects),
+      log_(log),
+      factory_(std::move(factory)),
       makeTransform_(makeTransform != nullptr ? makeTransform : &MakeTransform<Transform>) {
     SetName(std::move(name));
 }
@@ -20,13 +22,13 @@ void Template::BuildInto(GameObject& root) const {
     try {
         factory_(root);
     } catch (...) {
-        Engine::Current().log().WriteException(std::current_exception(), this);
+        log_.WriteException(std::current_exception(), this);
     }
 }
 
 GameObject& Template::asset() const {
     if (asset_ == nullptr) {
-        asset_ = Engine::Current().objects().CreateInert(name(), makeTransform_);
+        asset_ = objects_.CreateInert(name(), makeTransform_);
         BuildInto(*asset_);
     }
     return *asset_;

@@ -19,13 +19,17 @@
 namespace engine {
 
 class GameObject;
+class LogService;
+class ObjectSystem;
 
 class Template final : public Object {
 public:
     using Factory = std::function<void(GameObject& root)>;
 
     // The root's transform is made by `makeTransform` (none: a Transform).
-    Template(std::string name, Factory factory, TransformMaker makeTransform = nullptr);
+    // Made by the resource store (Resources::RegisterTemplate).
+    Template(ObjectSystem& objects, LogService& log, std::string name, Factory factory,
+             TransformMaker makeTransform = nullptr);
     ~Template() override;
 
     // Runs the factory on `root`; a factory that throws is logged.
@@ -34,6 +38,8 @@ public:
     TransformMaker transformMaker() const { return makeTransform_; }
 
 private:
+    ObjectSystem& objects_;
+    LogService& log_;
     Factory factory_;
     TransformMaker makeTransform_;
     mutable std::unique_ptr<GameObject> asset_;

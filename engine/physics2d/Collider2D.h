@@ -89,6 +89,8 @@ private:
     float builtRelativeRotation_ = 0.0f;
     int filteredLayer_ = 0;
     int outlineProxy_ = -1;
+    bool moved_ = false;
+    bool reparented_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ObjectChanges.h"
 #include "engine/physics2d/Box2DLinks.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -103,13 +105,48 @@ private:
     const Transform* origin_ = nullptr;
 };
 
-PhysicsWorld2D::PhysicsWorld2D(ClockService& clock, FrameLoop& loop, const LayerNames& layers)
-    : clock_(clock), loop_(loop), layers_(layers), world_(b2Vec2(0.0f, 0.0f)), filter_(std::make_unique<Filter>(*this)) {
+PhysicsWorld2D::PhysicsWorld2D(ClockService& clock, FrameLoop& loop, const LayerNames& layers, ObjectChanges& changes)
+    : clock_(clock),
+      loop_(loop),
+      changes_(changes),
+      layers_(layers),
+      world_(b2Vec2(0.0f, 0.0f)),
+      filter_(std::make_unique<Filter>(*this)) {
     world_.SetContactFilter(filter_.get());
     slotToken_ = loop_.slot(FrameSlot::Physics).Add([this] { Simulate(clock_.deltaTime()); });
+    movedToken_ = changes_.on(ObjectChange::Moved).Add([this](GameObject& o) { OnMoved(o, false); });
+    reparentedToken_ = changes_.on(ObjectChange::Reparented).Add([this](GameObject& o) { OnMoved(o, true); });
+    layerToken_ = changes_.on(ObjectChange::Layer).Add([this](GameObject& o) { OnLayer(o); });
 }
 
-PhysicsWorld2D::~PhysicsWorld2D() { loop_.slot(FrameSlot::Physics).Remove(slotToken_); }
+PhysicsWorld2D::~PhysicsWorld2D() {
+    loop_.slot(FrameSlot::Physics).Remove(slotToken_);
+    changes_.on(ObjectChange::Moved).Remove(movedToken_);
+    changes_.on(ObjectChange::Reparented).Remove(reparentedToken_);
+    changes_.on(ObjectChange::Layer).Remove(layerToken_);
+}
+
+void PhysicsWorld2D::OnMoved(GameObject& object, bool reparented) {
+    if (writingPoses_) return;
+    for (int i = 0; i < object.componentCount(); ++i) {
+        Component& component = object.GetComponentAt(i);
+        if (auto* body = dynamic_cast<Rigidbody2D*>(&component)) {
+            if (body->body_ != nullptr && !std::exchange(body->moved_, true)) movedBodies_.push_back(body);
+        } else if (auto* collider = dynamic_cast<Collider2D*>(&component)) {
+            if (collider->body_ == nullptr) continue;
+            collider->reparented_ = collider->reparented_ || reparented;
+            if (!std::exchange(collider->moved_, true)) movedColliders_.push_back(collider);
+        }
+    }
+}
+
+void PhysicsWorld2D::OnLayer(GameObject& object) {
+    for (Collider2D* collider : object.GetComponents<Collider2D>()) {
+        if (collider->body_ == nullptr || collider->filteredLayer_ == object.layer()) continue;
+        collider->filteredLayer_ = object.layer();
+        for (b2Fixture* f : collider->fixtures_) f->Refilter();
+    }
+}
 
 void PhysicsWorld2D::LoadCollisionMatrix(std::string_view json) {
     matrix_.Load(json, layers_);
@@ -235,6 +272,7 @@ void PhysicsWorld2D::Detach(Collider2D& collider, bool reportExits) {
 }
 
 void PhysicsWorld2D::Forget(Collider2D& collider) {
+    if (collider.moved_) std::erase(movedColliders_, &collider);
     Detach(collider, false);
     contacts_.Forget(collider);
     if (!collider.registered_) return;
@@ -304,6 +342,7 @@ void PhysicsWorld2D::ReleaseBody(Rigidbody2D& body) {
     world_.DestroyBody(body.body_);
     body.body_ = nullptr;
     std::erase(bodies_, &body);
+    if (std::exchange(body.moved_, false)) std::erase(movedBodies_, &body);
     // Colliders that stay move to the next body up, or become static.
     for (Collider2D* c : attached) {
         if (c->isActiveAndEnabled()) Attach(*c);
@@ -358,11 +397,6 @@ void PhysicsWorld2D::SyncBody(Rigidbody2D& body) {
 
 void PhysicsWorld2D::SyncCollider(Collider2D& collider) {
     if (collider.body_ == nullptr) return;
-    const int layer = collider.gameObject().layer();
-    if (layer != collider.filteredLayer_) {
-        collider.filteredLayer_ = layer;
-        for (b2Fixture* f : collider.fixtures_) f->Refilter();
-    }
     const Transform& t = collider.transform();
     if (!(t.lossyScale() == collider.builtScale_)) return Attach(collider);
     if (collider.ownsBody_) {
@@ -389,9 +423,21 @@ void PhysicsWorld2D::SyncCollider(Collider2D& collider) {
 }
 
 void PhysicsWorld2D::SyncTransforms() {
-    for (Rigidbody2D* body : bodies_) SyncBody(*body);
-    // Attach (a rebuild) keeps the list as it is: colliders are only added when first enabled.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    for (Rigidbody2D* body : movedBodies_) {
+        body->moved_ = false;
+        if (body->body_ != nullptr) SyncBody(*body);
+    }
+    movedBodies_.clear();
+    // Attach (a rebuild) reports nothing, so the list stays as it is.
+    for (Collider2D* collider : movedColliders_) {
+        collider->moved_ = false;
+        if (std::exchange(collider->reparented_, false) && collider->isActiveAndEnabled()) {
+            Attach(*collider);
+        } else {
+            SyncCollider(*collider);
+        }
+    }
+    movedColliders_.clear();
 }
 
 void PhysicsWorld2D::BeginMoves(float dt) {
@@ -420,6 +466,7 @@ void PhysicsWorld2D::EndMoves() {
 }
 
 void PhysicsWorld2D::WritePoses() {
+    writingPoses_ = true;
     for (Rigidbody2D* body : bodies_) {
         const b2Body& b = *body->body_;
         if (b.GetType() == b2_staticBody || !b.IsAwake()) continue;
@@ -430,6 +477,7 @@ void PhysicsWorld2D::WritePoses() {
         body->writtenPosition_ = t.position();
         body->writtenRotation_ = t.rotationZ();
     }
+    writingPoses_ = false;
     if (outlineCount_ == 0) return;
     for (Collider2D* collider : colliders_) {
         if (collider->outlineProxy_ >= 0 && !collider->ownsBody_) PlaceOutline(*collider);

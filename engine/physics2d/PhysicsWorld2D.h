@@ -3,9 +3,11 @@
 // loaded scene, the collision matrix and ignored pairs, and the step that the
 // frame's Physics slot runs at each fixed step:
 //
-//   1. the transforms are taken in: a moved object (or ancestor) teleports
-//      its body or static collider, a rescaled one rebuilds its shapes, a
-//      changed layer is filtered anew;
+//   1. the transforms are taken in (from the engine's change reports, not
+//      the user's hasChanged): a moved object (or ancestor) teleports its
+//      body or static collider, a rescaled one rebuilds its shapes, a
+//      reparented one finds its body again; a changed layer is filtered
+//      anew at once;
 //   2. MovePosition / MoveRotation become the step's velocity;
 //   3. Box2D steps (8 velocity and 3 position iterations, no gravity);
 //   4. the poses of awake bodies are written to their transforms (which
@@ -35,12 +37,14 @@ namespace engine {
 class ClockService;
 class Collider2D;
 class FrameLoop;
+class GameObject;
 class LayerNames;
+class ObjectChanges;
 class Rigidbody2D;
 
 class PhysicsWorld2D {
 public:
-    PhysicsWorld2D(ClockService& clock, FrameLoop& loop, const LayerNames& layers);
+    PhysicsWorld2D(ClockService& clock, FrameLoop& loop, const LayerNames& layers, ObjectChanges& changes);
     ~PhysicsWorld2D();
     PhysicsWorld2D(const PhysicsWorld2D&) = delete;
     PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
@@ -93,6 +97,8 @@ private:
     Bounds BoundsOf(const Collider2D& collider) const;
     bool ColliderContains(const Collider2D& collider, Vector2 point) const;
 
+    void OnMoved(GameObject& object, bool reparented);
+    void OnLayer(GameObject& object);
     void SyncBody(Rigidbody2D& body);
     void SyncCollider(Collider2D& collider);
     void BeginMoves(float dt);
@@ -105,6 +111,7 @@ private:
 
     ClockService& clock_;
     FrameLoop& loop_;
+    ObjectChanges& changes_;
     const LayerNames& layers_;
     b2World world_;
     std::unique_ptr<Filter> filter_;
@@ -118,6 +125,11 @@ private:
     std::uint64_t nextSequence_ = 1;
     bool queriesHitTriggers_ = true;
     base::EventToken slotToken_;
+    base::EventToken movedToken_, reparentedToken_, layerToken_;
+    // Moved since the last sync; the step's own write-back is not a move.
+    std::vector<Rigidbody2D*> movedBodies_;
+    std::vector<Collider2D*> movedColliders_;
+    bool writingPoses_ = false;
 };
 
 }  // namespace engine

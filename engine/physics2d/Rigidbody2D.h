@@ -99,6 +99,7 @@ private:
     Vector2 velocityBeforeMove_;
     float angularVelocityBeforeMove_ = 0.0f;
     bool moving_ = false;
+    bool moved_ = false;
     Vector3 writtenPosition_;
     float writtenRotation_ = 0.0f;
 };

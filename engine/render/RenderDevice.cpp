@@ -29,9 +29,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateSoftware(int width, int height
     return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(surface), std::move(renderer)));
 }
 
-std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window& window, bool vsync) {
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window& window, bool vsync, bool software) {
     const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SdlRendererPtr renderer(SDL_CreateRenderer(&window, -1, flags));
+    SdlRendererPtr renderer(software ? nullptr : SDL_CreateRenderer(&window, -1, flags));
     if (renderer == nullptr) renderer.reset(SDL_CreateRenderer(&window, -1, SDL_RENDERER_SOFTWARE));
     if (renderer == nullptr) throw base::InvalidOperationException(SDL_GetError());
     return std::unique_ptr<RenderDevice>(new RenderDevice(nullptr, std::move(renderer)));

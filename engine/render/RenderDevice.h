@@ -23,9 +23,9 @@ class RenderDevice {
 public:
     // Headless: draws into RGBA pixels of the given size.
     static std::unique_ptr<RenderDevice> CreateSoftware(int width, int height);
-    // On a window's own renderer; falls back to the software renderer when
-    // no accelerated one is available.
-    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window& window, bool vsync);
+    // On a window's own renderer: SDL's software one, or an accelerated one
+    // falling back to software when none is available.
+    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window& window, bool vsync, bool software = false);
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;

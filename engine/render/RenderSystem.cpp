@@ -1,11 +1,18 @@
 #include "engine/render/RenderSystem.h"
 
 #include "base/Exceptions.h"
+#include "engine/camera/Camera.h"
+#include "engine/log/Debug.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/render/CameraView.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/ObjectHooks.h"
+#include "engine/object/Ref.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/ClockService.h"
@@ -38,6 +45,17 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::TryCurrent() noexcept { return current.load(); }
 
+const RenderView& RenderSystem::view() const {
+    if (view_ != nullptr) return *view_;
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return defaultView_;
+    if (cameraOfView_ != camera || cameraView_ == nullptr) {
+        cameraView_ = std::make_unique<CameraView>(*camera);
+        cameraOfView_ = camera;
+    }
+    return *cameraView_;
+}
+
 void RenderSystem::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.1f, 1.0f); }
 
 void RenderSystem::DrawLine(Vector3 start, Vector3 end, Color color, float duration) {
@@ -59,16 +77,43 @@ void RenderSystem::Remove(Renderer& renderer) {
 }
 
 void RenderSystem::Sort() {
-    drawOrder_ = renderers_;
-    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Renderer* a, const Renderer* b) {
-        if (a->sortingLayerValue_ != b->sortingLayerValue_) return a->sortingLayerValue_ < b->sortingLayerValue_;
-        if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
+    // A renderer in a sorting group sorts first by its group's keys, and
+    // stays with its group (the group's instance id), then by its own.
+    struct Key {
+        int layer;
+        int order;
+        float z;
+        int group;
+        int innerLayer;
+        int innerOrder;
+        std::uint64_t sequence;
+        Renderer* renderer;
+    };
+    std::vector<Key> keys;
+    keys.reserve(renderers_.size());
+    for (Renderer* r : renderers_) {
+        const float z = r->transform().position().z;
+        const SortingGroup* group = r->gameObject().GetComponentInParent<SortingGroup>();
+        if (group != nullptr && group->isActiveAndEnabled()) {
+            keys.push_back({layers_.ValueOf(group->sortingLayerName()), group->sortingOrder(),
+                            group->transform().position().z, group->GetInstanceID(), r->sortingLayerValue_,
+                            r->sortingOrder_, r->enableSequence_, r});
+        } else {
+            keys.push_back({r->sortingLayerValue_, r->sortingOrder_, z, 0, 0, 0, r->enableSequence_, r});
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
         // The camera looks along +z: the farther one is drawn first.
-        const float za = a->transform().position().z;
-        const float zb = b->transform().position().z;
-        if (za != zb) return za > zb;
-        return a->enableSequence_ < b->enableSequence_;
+        if (a.z != b.z) return a.z > b.z;
+        if (a.group != b.group) return a.group < b.group;
+        if (a.innerLayer != b.innerLayer) return a.innerLayer < b.innerLayer;
+        if (a.innerOrder != b.innerOrder) return a.innerOrder < b.innerOrder;
+        return a.sequence < b.sequence;
     });
+    drawOrder_.clear();
+    for (const Key& k : keys) drawOrder_.push_back(k.renderer);
 }
 
 void RenderSystem::Render() {
@@ -78,6 +123,9 @@ void RenderSystem::Render() {
         return;
     }
     const Vector2 screen(static_cast<float>(device_->width()), static_cast<float>(device_->height()));
+    if (view_ == nullptr) {
+        if (Camera* camera = Camera::main()) camera->screen().SetResolution(device_->width(), device_->height());
+    }
     device_->BeginFrame(view().background());
     SDL_Renderer& sdl = device_->renderer();
     if (renderScale_ < 1.0f) {
@@ -102,8 +150,23 @@ void RenderSystem::Render() {
 
 void RenderSystem::DrawWorld(Vector2 targetSize) {
     const RenderContext context{*device_, view(), targetSize, masks_};
-    for (Renderer* renderer : drawOrder_) renderer->visible_ = renderer->Draw(context);
+    std::vector<Ref<Renderer>> turned;
+    for (Renderer* renderer : drawOrder_) {
+        const bool visible = renderer->Draw(context);
+        if (visible != renderer->visible_) turned.emplace_back(renderer);
+        renderer->visible_ = visible;
+    }
     DrawLines(targetSize);
+    // After the drawing: a hook may change or destroy what is drawn.
+    for (const Ref<Renderer>& renderer : turned) {
+        Renderer* r = renderer.get();
+        if (r == nullptr) continue;
+        if (r->visible_) {
+            SendBecameVisible(r->gameObject());
+        } else {
+            SendBecameInvisible(r->gameObject());
+        }
+    }
 }
 
 void RenderSystem::DrawLines(Vector2 targetSize) {
@@ -116,6 +179,10 @@ void RenderSystem::DrawLines(Vector2 targetSize) {
         SDL_RenderDrawLineF(&sdl, a.x, targetSize.y - a.y, b.x, targetSize.y - b.y);
     }
     std::erase_if(lines_, [now](const Line& line) { return line.until <= now; });
+}
+
+void RenderSystem::ReportMissing(std::string_view name) {
+    if (reported_.insert(std::string(name)).second) Debug::LogError("Picture not found: " + std::string(name));
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& file) const {

@@ -18,6 +18,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -41,10 +44,11 @@ public:
     const SortingLayers& sortingLayers() const { return layers_; }
     FontLibrary& fonts() { return *fonts_; }
 
-    // The view the world is drawn through; none: the system's own
-    // orthographic view (defaultView()).
+    // The view the world is drawn through: the one set, else the main
+    // camera (Camera::main(), which is then given the device's size), else
+    // the system's own orthographic view (defaultView()).
     void SetView(const RenderView* view) { view_ = view; }
-    const RenderView& view() const { return view_ != nullptr ? *view_ : defaultView_; }
+    const RenderView& view() const;
     OrthographicView& defaultView() { return defaultView_; }
 
     float renderScale() const { return renderScale_; }
@@ -63,6 +67,9 @@ public:
     const std::vector<Renderer*>& drawOrder() const { return drawOrder_; }
     // Sorts the renderers as Render does.
     void Sort();
+
+    // A missing picture, reported once per name.
+    void ReportMissing(std::string_view name);
 
     // Writes the last drawn frame; false without a device or when it cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file) const;
@@ -89,6 +96,8 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     OrthographicView defaultView_;
     const RenderView* view_ = nullptr;
+    mutable std::unique_ptr<RenderView> cameraView_;
+    mutable const void* cameraOfView_ = nullptr;
     float renderScale_ = 1.0f;
     std::vector<Renderer*> renderers_;
     std::vector<Renderer*> drawOrder_;
@@ -97,6 +106,7 @@ private:
     std::uint64_t nextSequence_ = 1;
     base::Event<RenderDevice&> overlays_;
     base::EventToken slotToken_;
+    std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace engine

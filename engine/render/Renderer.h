@@ -26,7 +26,8 @@ public:
     // Clamped to the 16-bit range of SortingLayers.
     void SetSortingOrder(int order) { sortingOrder_ = SortingLayers::ClampOrder(order); }
 
-    // Whether it was drawn in the last rendered frame.
+    // Whether it was drawn in the last rendered frame. Its object hears
+    // OnBecameVisible and OnBecameInvisible when this turns.
     bool isVisible() const { return visible_; }
 
 protected:

@@ -6,7 +6,8 @@
 // (lower first), then farther z first, then in the order they were
 // enabled. Sorting orders are 16-bit: values outside -32768..32767 are
 // clamped when set, as the engine does. A renderer naming a layer that does
-// not exist draws in "Default".
+// not exist draws in "Default". Renderers below a SortingGroup sort by the
+// group's keys first and stay together.
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 #include "base/Exceptions.h"
 #include "engine/log/Debug.h"
 #include "engine/render/ImageHeader.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceStore.h"
 
 #include <SDL_image.h>
@@ -57,7 +58,14 @@ Texture2D::Decoded Texture2D::Decode(std::span<const std::uint8_t> bytes, const 
 std::unique_ptr<Texture2D> Texture2D::LoadResource(ResourceStore& store, std::string_view path) {
     static constexpr std::array<std::string_view, 1> kExtensions{".png"};
     const auto file = store.FindFile(path, kExtensions);
-    if (!file) return nullptr;
+    if (!file) {
+        if (RenderSystem* render = RenderSystem::TryCurrent()) {
+            render->ReportMissing(path);
+        } else {
+            Debug::LogError("Picture not found: " + std::string(path));
+        }
+        return nullptr;
+    }
     const std::optional<std::string> content = ResourceStore::ReadFile(*file);
     if (!content) return nullptr;
     const auto* data = reinterpret_cast<const std::uint8_t*>(content->data());

@@ -9,6 +9,70 @@
 #include <sstream>
 
 namespace engine {
+namespace {
+
+thread_local ResourceStore* resolving = nullptr;
+
+}  // namespace
+
+ResourceStore* ResourceStore::Resolving() {
+    if (resolving != nullptr) return resolving;
+    Engine* engine = Engine::TryCurrent();
+    return engine != nullptr ? &engine->resources() : nullptr;
+}
+
+ScriptableObject* ResourceStore::LoadData(std::string_view path, MakeData makeAsked) {
+    if (const auto it = data_.find(path); it != data_.end()) return it->second;
+    const auto file = FindFile(path, std::span<const std::string_view>(&ScriptableObject::kExtension, 1));
+    if (!file) return nullptr;
+    const std::optional<std::string> text = ReadFile(*file);
+    if (!text) return nullptr;
+    const auto fail = [this, path](const std::string& why) {
+        log().Write(LogType::Error, LogOption::None, "Data asset '" + std::string(path) + "' could not be read: " + why);
+        return nullptr;
+    };
+    json::Node node;
+    try {
+        node = json::detail::ParseEngineObject(*text);
+    } catch (...) {
+        return fail(LogService::ExceptionText(std::current_exception()));
+    }
+    Made made;
+    {
+        const ObjectSystem::AssetScope scope(objects());
+        if (const auto type = node.find("$type"); type != node.end() && type->is_string()) {
+            const DataAssetTypes::Entry* entry = types_.Find(type->get_ref<const std::string&>());
+            if (entry == nullptr) return fail("no data asset type is named '" + type->get<std::string>() + "'.");
+            made = Made{entry->make(), entry->read};
+        } else {
+            made = makeAsked();
+            if (made.asset == nullptr) return fail("its file names no type, and the type asked for cannot be made.");
+        }
+    }
+    ScriptableObject& asset = *made.asset;
+    asset.SetName(file->stem().string());
+    asset.resourcePath_ = std::string(path);
+    // Known before it is read, so that assets referring back to it find it.
+    data_.emplace(std::string(path), &asset);
+    owned_.push_back(std::move(made.asset));
+    {
+        ResourceStore* const outer = std::exchange(resolving, this);
+        try {
+            made.read(node, asset);
+        } catch (...) {
+            resolving = outer;
+            log().Write(LogType::Error, LogOption::None,
+                        "Data asset '" + std::string(path) +
+                            "' could not be read: " + LogService::ExceptionText(std::current_exception()));
+            asset.EndLife();
+            Release(asset);
+            return nullptr;
+        }
+        resolving = outer;
+    }
+    Wake(asset);
+    return &asset;
+}
 
 ResourceStore::ResourceStore(Engine& engine, std::filesystem::path root)
     : engine_(engine), root_(std::move(root)) {}
@@ -48,13 +112,15 @@ void ResourceStore::Adopt(std::unique_ptr<Object> asset) {
     if (asset == nullptr) return;
     Object& kept = *asset;
     owned_.push_back(std::move(asset));
-    if (auto* data = dynamic_cast<ScriptableObject*>(&kept)) {
-        const ObjectSystem::Operation operation(objects());
-        CallHook(*data, [data] { data->Awake(); });
-        if (!data->enabled_ && data->alive()) {
-            data->enabled_ = true;
-            CallHook(*data, [data] { data->OnEnable(); });
-        }
+    if (auto* data = dynamic_cast<ScriptableObject*>(&kept)) Wake(*data);
+}
+
+void ResourceStore::Wake(ScriptableObject& data) {
+    const ObjectSystem::Operation operation(objects());
+    CallHook(data, [&data] { data.Awake(); });
+    if (!data.enabled_ && data.alive()) {
+        data.enabled_ = true;
+        CallHook(data, [&data] { data.OnEnable(); });
     }
 }
 
@@ -66,7 +132,7 @@ Template& ResourceStore::RegisterTemplate(std::string name, Template::Factory fa
     std::unique_ptr<Template> made;
     {
         const ObjectSystem::AssetScope scope(objects());
-        made = std::make_unique<Template>(name, std::move(factory), makeTransform);
+        made = std::make_unique<Template>(objects(), log(), name, std::move(factory), makeTransform);
     }
     Template& registered = *made;
     templates_.emplace(std::move(name), std::move(made));
@@ -84,6 +150,7 @@ void ResourceStore::LoadPreloaded() {
 
 void ResourceStore::Release(Object& asset) {
     std::erase_if(cache_, [&asset](const auto& entry) { return entry.second == &asset; });
+    std::erase_if(data_, [&asset](const auto& entry) { return entry.second == &asset; });
     const auto it = std::find_if(owned_.begin(), owned_.end(), [&asset](const auto& o) { return o.get() == &asset; });
     if (it == owned_.end()) return;
     std::unique_ptr<Object> gone = std::move(*it);
@@ -133,6 +200,7 @@ void ResourceStore::UnloadAll() {
 
 void ResourceStore::Clear() {
     cache_.clear();
+    data_.clear();
     std::vector<std::unique_ptr<Object>> owned = std::move(owned_);
     owned_.clear();
     owned.clear();

@@ -3,7 +3,10 @@
 // found by their path below it without extension, loaded once and kept:
 //  - TextAsset: text files;
 //  - data assets (ScriptableObject types): ".asset" JSON files through the
-//    type's field table;
+//    field table of the type the file names in "$type" (DataAssetTypes),
+//    else of the type asked for; one asset per path, whatever type is asked
+//    (another type reads as none). Their fields may reference other data
+//    assets and templates by path (AssetReference.h);
 //  - templates: factories registered by name (Template), and the
 //    components of a template's own object (Load<SomeComponent>("GameConfig"));
 //  - any other object type T that offers
@@ -19,6 +22,7 @@
 #include "engine/object/ObjectSystem.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Template.h"
+#include "engine/resources/DataAssetTypes.h"
 #include "engine/resources/ScriptableObject.h"
 #include "engine/runtime/Engine.h"
 
@@ -59,6 +63,8 @@ public:
         } else if constexpr (std::is_base_of_v<Component, T>) {
             Template* found = FindTemplate(path);
             return found != nullptr ? Ref<T>(found->asset().GetComponent<T>()) : Ref<T>();
+        } else if constexpr (std::is_base_of_v<ScriptableObject, T>) {
+            return Ref<T>(dynamic_cast<T*>(LoadData(path, &MakeAs<T>)));
         } else {
             const Key key{std::type_index(typeid(T)), std::string(path)};
             if (const auto it = cache_.find(key); it != cache_.end()) return Ref<T>(static_cast<T*>(it->second));
@@ -77,6 +83,37 @@ public:
 
     // Keeps an asset made at run time (its Awake and OnEnable run now).
     void Adopt(std::unique_ptr<Object> asset);
+
+    DataAssetTypes& types() { return types_; }
+    // The store whose data asset is being read on this thread, else the
+    // running engine's: where asset references in JSON are resolved.
+    static ResourceStore* Resolving();
+
+    // A new data asset with the fields of `original` (ScriptableObject::Instantiate).
+    template <class T>
+    Ref<T> CloneData(const T& original) {
+        std::unique_ptr<ScriptableObject> made;
+        if (const DataAssetTypes::Entry* type = types_.Of(original)) {
+            made = type->make();
+            const std::string text = type->write(original);
+            type->read(json::detail::ParseEngineObject(text), *made);
+        } else if constexpr (json::Record<T> && std::is_default_constructible_v<T>) {
+            if (typeid(original) == typeid(T)) {
+                auto copy = std::make_unique<T>();
+                json::JsonUtility::FromJsonOverwrite(json::JsonUtility::ToJson(original), *copy);
+                made = std::move(copy);
+            }
+        }
+        if (made == nullptr) {
+            log().Write(LogType::Error, LogOption::None,
+                        "The data asset '" + original.name() + "' is of a type that cannot be cloned.", &original);
+            return {};
+        }
+        made->SetName(original.name() + "(Clone)");
+        T* const typed = dynamic_cast<T*>(made.get());
+        Adopt(std::move(made));
+        return Ref<T>(typed);
+    }
 
     // A second template of the same name throws base::ArgumentException.
     // The root of its instances gets a transform made by `makeTransform` (none: a Transform).
@@ -113,39 +150,48 @@ private:
 
     template <class T>
     std::unique_ptr<T> LoadNew(std::string_view path) {
-        if constexpr (std::is_base_of_v<ScriptableObject, T>) {
-            static_assert(json::Record<T>, "a data asset type needs a field table");
-            const auto file = FindFile(path, std::span<const std::string_view>(&ScriptableObject::kExtension, 1));
-            if (!file) return nullptr;
-            const std::optional<std::string> text = ReadFile(*file);
-            if (!text) return nullptr;
-            auto asset = std::make_unique<T>();
-            try {
-                json::JsonUtility::FromJsonOverwrite(*text, *asset);
-            } catch (...) {
-                log().Write(LogType::Error, LogOption::None,
-                            "Data asset '" + std::string(path) + "' could not be read: " +
-                                LogService::ExceptionText(std::current_exception()));
-                return nullptr;
-            }
-            asset->SetName(file->stem().string());
-            return asset;
+        return T::LoadResource(*this, path);
+    }
+
+    // The type asked for, when the file names none: made and read through T's table.
+    struct Made {
+        std::unique_ptr<ScriptableObject> asset;
+        std::function<void(const json::Node&, ScriptableObject&)> read;
+    };
+    using MakeData = Made (*)();
+    template <class T>
+    static Made MakeAs() {
+        if constexpr (json::Record<T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            return {std::make_unique<T>(), [](const json::Node& node, ScriptableObject& asset) {
+                        json::detail::EngineReader().Populate(node, static_cast<T&>(asset));
+                    }};
         } else {
-            return T::LoadResource(*this, path);
+            return {};
         }
     }
+    // Loads (once) the data asset at `path`; nullptr when missing or unreadable.
+    ScriptableObject* LoadData(std::string_view path, MakeData makeAsked);
 
     ObjectSystem& objects();
     LogService& log();
     void Release(Object& asset);
+    // Awake, then OnEnable.
+    void Wake(ScriptableObject& data);
 
     Engine& engine_;
     std::filesystem::path root_;
     std::vector<std::unique_ptr<Object>> owned_;
     std::map<Key, Object*> cache_;
+    std::map<std::string, ScriptableObject*, std::less<>> data_;
+    DataAssetTypes types_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     std::vector<std::function<void()>> preloads_;
 };
+
+template <class T>
+Ref<T> ScriptableObject::Instantiate(const T& original) {
+    return Engine::Current().resources().CloneData(original);
+}
 
 template <class T>
 Ref<T> ScriptableObject::CreateInstance() {

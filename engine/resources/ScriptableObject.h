@@ -10,6 +10,7 @@
 #include "engine/object/Ref.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -20,6 +21,15 @@ public:
 
     template <class T>
     static Ref<T> CreateInstance();
+    // A new asset with the original's fields (through its own type's field
+    // table: the type must be registered in DataAssetTypes, or be T itself),
+    // named after it with "(Clone)". References to other assets are shared.
+    template <class T>
+    static Ref<T> Instantiate(const T& original);
+
+    // The path it was loaded from (below the resource folder, without
+    // extension); empty for assets made at run time.
+    const std::string& resourcePath() const { return resourcePath_; }
 
 protected:
     ScriptableObject() = default;
@@ -32,6 +42,7 @@ protected:
 private:
     friend class ResourceStore;
     bool enabled_ = false;
+    std::string resourcePath_;
 };
 
 }  // namespace engine

@@ -7,19 +7,23 @@
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/files/FileService.h"
 #include "engine/files/ProtectedStore.h"
+#include "engine/localization/LocalizationService.h"
 #include "engine/log/InvokeLogged.h"
 #include "engine/log/LogService.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/ObjectSystem.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/random/RandomSource.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/system/SystemService.h"
 #include "engine/threads/ThreadService.h"
 #include "engine/time/ClockService.h"
 #include "engine/time/SystemClockSource.h"
+#include "engine/tween/TweenService.h"
 #include "engine/web/WebService.h"
 
 #include <atomic>
@@ -55,6 +59,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
             files_->calls());
         protected_ = std::make_unique<ProtectedStore>(application_->persistentDataPath(), *log_, files_->calls());
         loadTimeHooks_ = std::make_unique<LoadTimeHooks>();
+        random_ = std::make_unique<RandomSource>(static_cast<std::uint32_t>(clock_->source().UtcTicks()));
         objects_ = std::make_unique<ObjectSystem>(*this);
         loop_ = std::make_unique<FrameLoop>(*log_);
         routines_ = std::make_unique<RoutineScheduler>(*this);
@@ -65,8 +70,14 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         // Requests end first, so work they hand to the queue runs in the same frame.
         loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });
-        physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers());
+        physics2d_ = std::make_unique<PhysicsWorld2D>(*clock_, *loop_, objects_->layers(), objects_->changes());
         animation_ = std::make_unique<AnimatorSystem>(*clock_, *loop_);
+        // After the animators in their slot: a tween has the last word on what it drives.
+        tweens_ = std::make_unique<TweenService>(*clock_);
+        loop_->slot(FrameSlot::Animator).Add([tweens = tweens_.get()] { tweens->Step(); });
+        localization_ = std::make_unique<LocalizationService>(*resources_, *log_);
+        system_ = std::make_unique<SystemService>();
+        loop_->slot(FrameSlot::Render).Add([system = system_.get()] { system->Sample(); });
     } catch (...) {
         current.store(nullptr);
         throw;
@@ -80,6 +91,7 @@ Engine::~Engine() {
     routines_->Clear();
     loop_->Clear();
     scenes_->Clear();
+    while (!services_.empty()) services_.pop_back();
     resources_->Clear();
     resources_.reset();
     scenes_.reset();
@@ -170,6 +182,7 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     const ObjectSystem::Operation operation(*objects_);
+    application_->SetQuitting();
     loop_->DeliverQuit();
     InvokeLogged(*log_, application_->quitting);
     scenes_->UnloadAllForShutdown();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,10 +33,14 @@ class PhysicsWorld2D;
 class ObjectSystem;
 class PreferenceStore;
 class ProtectedStore;
+class RandomSource;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
+class LocalizationService;
+class SystemService;
 class ThreadService;
+class TweenService;
 class WebService;
 
 class Engine {
@@ -67,6 +72,21 @@ public:
     PhysicsWorld2D& physics2d() { return *physics2d_; }
     WebService& web() { return *web_; }
     AnimatorSystem& animation() { return *animation_; }
+    TweenService& tweens() { return *tweens_; }
+    LocalizationService& localization() { return *localization_; }
+    SystemService& system() { return *system_; }
+    RandomSource& random() { return *random_; }
+
+    // A service of a later layer (a physics world, the audio mixer, web
+    // pumps), kept until the engine goes: released after the scenes and
+    // every object in them (the last added first), so that components may
+    // still reach it in OnDestroy and in their destructors.
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& added = *service;
+        services_.push_back(std::shared_ptr<void>(std::move(service)));
+        return added;
+    }
 
     // Starts with the scene of build index 0, or the named one.
     void Launch();
@@ -95,6 +115,7 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<ProtectedStore> protected_;
     std::unique_ptr<LoadTimeHooks> loadTimeHooks_;
+    std::unique_ptr<RandomSource> random_;
     std::unique_ptr<ObjectSystem> objects_;
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -105,6 +126,10 @@ private:
     std::unique_ptr<PhysicsWorld2D> physics2d_;
     std::unique_ptr<AnimatorSystem> animation_;
     std::unique_ptr<WebService> web_;
+    std::unique_ptr<TweenService> tweens_;
+    std::unique_ptr<LocalizationService> localization_;
+    std::unique_ptr<SystemService> system_;
+    std::vector<std::shared_ptr<void>> services_;
     bool launched_ = false;
     bool shutDown_ = false;
 };

@@ -23,11 +23,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
     return Scenes().RequestLoad(buildIndex, mode);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene, UnloadSceneOptions /*options*/) {
     return Scenes().RequestUnload(scene);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name,
+                                                               UnloadSceneOptions /*options*/) {
     return Scenes().RequestUnload(Scenes().ByName(name));
 }
 

@@ -26,8 +26,12 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     // nullptr (and an error in the log) for a scene that is not loaded, or the last one.
-    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
-    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+    // The options are accepted as the engine's; scenes built in code hold no
+    // embedded assets, so UnloadAllEmbeddedSceneObjects frees nothing more.
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene,
+                                                            UnloadSceneOptions options = UnloadSceneOptions::None);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name,
+                                                            UnloadSceneOptions options = UnloadSceneOptions::None);
 
     static Scene GetActiveScene();
     // Throws base::ArgumentException for a scene that is not loaded.

@@ -143,10 +143,7 @@ void LayoutGroup::SetLayout() {
         const float w = main == 0 ? size : crossSize;
         const float h = main == 0 ? crossSize : size;
         const Vector2 pivot = child.pivot();
-        child.SetAnchorMin({0.0f, 1.0f});
-        child.SetAnchorMax({0.0f, 1.0f});
-        child.SetSizeDelta({w, h});
-        child.SetAnchoredPosition({x + pivot.x * w, -(y + (1.0f - pivot.y) * h)});
+        child.SetLayoutValues({0.0f, 1.0f}, {0.0f, 1.0f}, {x + pivot.x * w, -(y + (1.0f - pivot.y) * h)}, {w, h});
         at += slot.size + spacing;
     }
 }

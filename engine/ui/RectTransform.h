@@ -40,6 +40,8 @@ public:
     void SetOffsetMin(Vector2 offset);
     Vector2 offsetMax() const;
     void SetOffsetMax(Vector2 offset);
+    // All four at once, applied once (nothing when they are as they were).
+    void SetLayoutValues(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
     // Keeps the anchors and makes the rectangle this wide or tall.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 

@@ -103,8 +103,9 @@ Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
     const std::vector<Graphic*> graphics = DrawOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
-        if (!g->raycastTarget() || !CanvasGroup::Of(g->gameObject()).blocksRaycasts) continue;
-        if (g->HitsScreenPoint(screenPoint, screen)) return g;
+        // The cheap test first: most graphics are not under the point.
+        if (!g->raycastTarget() || !g->HitsScreenPoint(screenPoint, screen)) continue;
+        if (CanvasGroup::Of(g->gameObject()).blocksRaycasts) return g;
     }
     return nullptr;
 }

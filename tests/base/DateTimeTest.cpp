@@ -10,6 +10,7 @@
 
 #include "base/Exceptions.h"
 #include "base/NumberFormat.h"
+#include "tests/support/BrowserBuild.h"
 
 namespace base {
 // Readable values in failure messages.
@@ -29,6 +30,7 @@ using base::TimeSpan;
 class CentralEuropeanTime : public ::testing::Test {
 protected:
     void SetUp() override {
+        VORNAK_SKIP_IN_BROWSER_BUILD("TZ does not set the zone there");
         if (const char* tz = std::getenv("TZ")) saved_ = tz;
         setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
         tzset();

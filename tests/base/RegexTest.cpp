@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/BrowserBuild.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TEST(Regex, LongPatternsManyGroupsAndLongSubjectsMeetLimits) {
 TEST(Regex, OnePatternServesManyThreads) {
     const base::Regex regex("^item-(\\d+)$");
     std::vector<int> matches(4, 0);
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {

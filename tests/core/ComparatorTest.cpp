@@ -5,6 +5,7 @@
 #include <any>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,15 @@ TEST(Comparator, Ordering) {
     EXPECT_LT(texts.Compare("", "a"), 0);
     // By UTF-16 code units: U+10000 (a surrogate pair) sorts before U+FFFD.
     EXPECT_LT(texts.Compare("\xF0\x90\x80\x80", "\xEF\xBF\xBD"), 0);
+
+    // Texts that can be absent: absent first, then by UTF-16 code units too
+    // (U+10000, a surrogate pair, before U+E000, though its UTF-8 bytes sort after).
+    const auto& maybeTexts = Comparator<std::optional<std::string>>::Default();
+    EXPECT_GT(maybeTexts.Compare("\xEE\x80\x80", "\xF0\x90\x80\x80"), 0);
+    EXPECT_LT(maybeTexts.Compare(std::nullopt, ""), 0);
+    EXPECT_GT(maybeTexts.Compare("", std::nullopt), 0);
+    EXPECT_EQ(maybeTexts.Compare(std::nullopt, std::nullopt), 0);
+    EXPECT_LT(maybeTexts.Compare("B", "a"), 0);
 
     const auto& objects = Comparator<std::shared_ptr<int>>::Default();
     EXPECT_LT(objects.Compare(nullptr, std::make_shared<int>(1)), 0);

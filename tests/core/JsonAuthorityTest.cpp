@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -96,6 +98,9 @@ TEST_F(JsonAuthorityTest, EveryProviderWrites) {
         const JsonAuthority::Scope scope(c.provider, c.pretty);
         EXPECT_EQ(JsonAuthority::Write(Reward{3, 0}), c.reward);
         EXPECT_EQ(JsonAuthority::Write(std::any()), c.none);
+        EXPECT_EQ(JsonAuthority::Write(nullptr), c.none);
+        EXPECT_EQ(JsonAuthority::Write(std::shared_ptr<Reward>()), c.none);
+        EXPECT_EQ(JsonAuthority::Write(std::optional<int>()), c.none);
     }
 }
 

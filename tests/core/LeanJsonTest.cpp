@@ -311,6 +311,7 @@ TEST(LeanJsonWrite, NumbersAndOtherKinds) {
         {LeanJson::Serialize(Versionish(), true), "\"pretty\""},
         {LeanJson::Serialize(std::vector<Versionish>(1), false), "[\"compact\"]"},
         {LeanJson::Serialize(std::map<int, bool>{{2, true}}, false), "{\"2\":true}"},
+        {LeanJson::Serialize(engine::LayerMask(0x21), false), "33"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
 }
@@ -455,6 +456,9 @@ TEST(LeanJsonTyped, ConversionTable) {
     EXPECT_EQ(C::ConvertValue<Colour>(std::string("4")), Colour::Blue);
     EXPECT_EQ(C::ConvertValue<Colour>(int64_t{2}), Colour::Green);
     EXPECT_EQ(C::ConvertValue<base::DateTime>(1.5).Ticks(), base::DateTime::UnixEpochTicks + 15'000'000);
+    EXPECT_EQ(C::ConvertValue<engine::LayerMask>(int64_t{33}).value, 33);
+    EXPECT_EQ(C::ConvertValue<engine::LayerMask>(std::string("33")).value, 33);  // a number in a text
+    EXPECT_THROW(C::ConvertValue<engine::LayerMask>(int64_t{1} << 40), base::OverflowException);
     EXPECT_THROW(C::ConvertValue<uint8_t>(int64_t{256}), base::OverflowException);
     EXPECT_THROW(C::ConvertValue<int32_t>(std::string("x")), base::FormatException);
     EXPECT_THROW(C::ConvertValue<bool>(std::any(JsonArrayPtr::Make())), base::InvalidCastException);

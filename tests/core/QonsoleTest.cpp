@@ -12,6 +12,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 namespace Quellix::Ostrel {
 namespace {
@@ -206,6 +207,7 @@ TEST_F(QonsoleTest, OnceOnlyForms) {
 
     // Callers on several threads share the memory safely.
     asset->m_LogOnceMemorySize = 256;
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([] {
@@ -253,8 +255,12 @@ TEST_F(QonsoleTest, DisabledAssetFallsSilent) {
 }
 
 TEST(QonsoleDeathTest, PanicAbortsWithOrWithoutAnAsset) {
+#if GTEST_HAS_DEATH_TEST
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(Qonsole::Panic("no asset"), "");
+#else
+    GTEST_SKIP() << "a death test needs a child process, which the browser build has not";
+#endif
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/text/StringStream.h"
 #include "engine/runtime/Engine.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 namespace Quellix::Ostrel {
 namespace {
@@ -41,6 +42,7 @@ TEST(RecycledStringBuilder, ScopeGuardAndThreads) {
         EXPECT_EQ(rsb.Builder(), "abc");
     }
     EXPECT_GE(RecycledStringBuilder::IdleCount(), 1);
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([] {

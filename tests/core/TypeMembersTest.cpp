@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/collections/HashMap.h"
+#include "tests/support/BrowserBuild.h"
 
 namespace Quellix::Ostrel {
 namespace {
@@ -35,6 +37,7 @@ TEST(TypeMembers, NiceNames) {
     EXPECT_EQ(TypeMembers::NiceName<Box<int>::Lid>(), "Box<int>.Lid");
     EXPECT_EQ(TypeMembers::NiceName<base::InvalidOperationException>(), "InvalidOperationException");
     // Served from the cache the second time, also from other threads.
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<std::thread> threads;
     std::vector<std::string> names(4);
     for (size_t i = 0; i < names.size(); ++i) {
@@ -48,6 +51,8 @@ TEST(TypeMembers, ListElementsAndConstruction) {
     EXPECT_EQ(TypeMembers::GetListElementType<std::vector<int>>(), &typeid(int));
     EXPECT_EQ(TypeMembers::GetListElementType<int[2]>(), &typeid(int));
     EXPECT_EQ(TypeMembers::GetListElementType<std::string>(), nullptr);
+    EXPECT_EQ(TypeMembers::GetListElementType<int>(), nullptr);  // no member types at all
+    EXPECT_EQ((TypeMembers::GetListElementType<std::map<int, int>>()), nullptr);
     EXPECT_TRUE(TypeMembers::IsDefaultConstructible<Outer>());
     EXPECT_FALSE(TypeMembers::IsDefaultConstructible<base::Exception&>());
     EXPECT_EQ(*TypeMembers::ConstructDefault<std::string>(), "");

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/BrowserBuild.h"
 
 namespace engine {
 namespace {
@@ -85,6 +86,7 @@ TEST_F(ApplicationTest, BackgroundAndForegroundReachComponentsAndListeners) {
 TEST_F(ApplicationTest, LowMemoryRequestedFromAnotherThreadArrivesAtTheNextFrame) {
     h.Launch();
     trace.Clear();
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::thread([] { Application::RequestLowMemoryNotification(); }).join();
     EXPECT_EQ(Notifications(), std::vector<std::string>{});
     h.Step();

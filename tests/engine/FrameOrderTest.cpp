@@ -3,11 +3,16 @@
 // routines, animator slot, LateUpdate, render slot, OnGUI, end-of-frame
 // routines, deferred destruction; and plug-ins that fail in their slot.
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorSystem.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/object/GameObject.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/engine/physics2d/PhysicsScene.h"
 #include "tests/support/Recorder.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +139,56 @@ TEST(FrameOrderTest, APluginThatThrowsIsLoggedAndTheOthersOfItsSlotStillRun) {
     EXPECT_TRUE(loop.slot(FrameSlot::Render).Remove(token));
     h.Step();
     EXPECT_EQ(trace.Take(), (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
+// Writes its state's enter, update and exit to the trace of the test.
+Trace* stateTrace = nullptr;
+class StateRecorder : public StateMachineBehaviour {
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { stateTrace->Add("Idle.OnStateEnter"); }
+    void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) override { stateTrace->Add("Idle.OnStateUpdate"); }
+};
+
+TEST(FrameOrderTest, ContactsFollowTheirPhysicsStepAndStateBehavioursRunInTheAnimatorSlot) {
+    Trace trace;
+    stateTrace = &trace;
+    HeadlessEngine h(0.02f);  // one fixed step a frame
+    h.engine().animation().registry().RegisterBehaviour<StateRecorder>("StateRecorder");
+    const auto graph = AnimatorController::Parse(
+        "Order", R"({"layers": [{"name": "Base", "states": [{"name": "Idle", "behaviours": ["StateRecorder"]}]}]})");
+    h.AddScene("Start", [&](Scene) {
+        GameObject& sensor = GameObject::Create("sensor");
+        auto& trigger = sensor.AddComponent<CircleCollider2D>();
+        trigger.SetIsTrigger(true);
+        sensor.AddComponent<testing::ContactProbe>(trace);
+        sensor.AddComponent<Recorder>(trace, "sensor");
+        GameObject& mover = GameObject::Create("mover");
+        mover.AddComponent<Rigidbody2D>();
+        mover.AddComponent<CircleCollider2D>();
+        mover.AddComponent<Animator>().SetRuntimeAnimatorController(Ref<AnimatorController>(graph.get()));
+    });
+    FrameLoop& loop = h.engine().loop();
+    loop.slot(FrameSlot::Physics).Add([&trace] { trace.Add("Physics"); });
+    loop.slot(FrameSlot::Animator).Add([&trace] { trace.Add("Animator"); });
+
+    struct Frame {
+        const char* when;
+        std::vector<std::string> trace;
+    };
+    const std::vector<Frame> frames = {
+        {"frame 1",
+         {"sensor.Start", "sensor.FixedUpdate", "sensor.OnTriggerEnter2D(mover)", "Physics", "sensor.Update",
+          "Idle.OnStateEnter", "Animator", "sensor.LateUpdate"}},
+        {"frame 2",
+         {"sensor.FixedUpdate", "sensor.OnTriggerStay2D(mover)", "Physics", "sensor.Update", "Idle.OnStateUpdate",
+          "Animator", "sensor.LateUpdate"}},
+    };
+    h.Launch();
+    trace.Clear();
+    for (const Frame& frame : frames) {
+        h.Step();
+        EXPECT_EQ(trace.Take(), frame.trace) << frame.when;
+    }
+    stateTrace = nullptr;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/BrowserBuild.h"
 
 namespace engine {
 namespace {
@@ -67,6 +68,7 @@ TEST_F(LogTest, EveryKindReachesTheReceiversWithItsText) {
 TEST_F(LogTest, TheConsoleSwitchSilencesOutputOnly) {
     h.Launch();
     h.engine().log().SetConsoleEnabled(true);
+    VORNAK_SKIP_IN_BROWSER_BUILD("it captures the standard error");
     ::testing::internal::CaptureStderr();
     Debug::Log("shown");
     Debug::SetLogEnabled(false);
@@ -79,6 +81,7 @@ TEST_F(LogTest, TheConsoleSwitchSilencesOutputOnly) {
 
 TEST_F(LogTest, EntriesFromOtherThreadsReachOnlyTheThreadedReceivers) {
     h.Launch();
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i) {
         threads.emplace_back([i] {
@@ -95,6 +98,7 @@ TEST_F(LogTest, AFailingReceiverDoesNotStopTheEntry) {
     Application::logMessageReceived().Add([](const std::string&, const std::string&, LogType) {
         throw base::IOException("disk full");
     });
+    VORNAK_SKIP_IN_BROWSER_BUILD("it captures the standard error");
     ::testing::internal::CaptureStderr();
     Debug::Log("still delivered");
     const std::string console = ::testing::internal::GetCapturedStderr();

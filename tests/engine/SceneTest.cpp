@@ -222,3 +222,44 @@ TEST(SceneTeardownTest, HooksThatDestroyAndCreateDuringAnUnloadLeaveNothingBehin
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A service of a later layer, and a component that holds on to it until its destructor.
+struct World {
+    explicit World(Trace& trace) : trace(trace) {}
+    ~World() { trace.Add("world released"); }
+    Trace& trace;
+    int bodies = 0;
+};
+
+class Body : public Component {
+public:
+    explicit Body(World& world) : world_(world) { ++world_.bodies; }
+    ~Body() override {
+        --world_.bodies;
+        world_.trace.Add("body released, " + std::to_string(world_.bodies) + " left");
+    }
+
+protected:
+    void OnDestroy() override { world_.trace.Add("body.OnDestroy"); }
+
+private:
+    World& world_;
+};
+
+TEST(EngineTeardownTest, ServicesOfLaterLayersOutliveTheObjectsThatHoldThem) {
+    Trace trace;
+    {
+        HeadlessEngine h;
+        World& world = h.engine().AddService(std::make_unique<World>(trace));
+        h.AddScene("Game", [&world](Scene) { GameObject::Create("ball").AddComponent<Body>(world); });
+        h.Launch();
+        h.Step();
+    }
+    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"body.OnDestroy", "body released, 0 left", "world released"}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include "tests/support/BrowserBuild.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,7 @@ namespace {
 using testing::HeadlessEngine;
 
 TEST(ThreadsTest, TheThreadThatMakesTheEngineIsTheMainThread) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::atomic<bool> elsewhere{true};
     std::thread([&elsewhere] { elsewhere = IsMainThread(); }).join();
     EXPECT_FALSE(elsewhere);

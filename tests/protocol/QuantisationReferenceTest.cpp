@@ -249,7 +249,8 @@ public:
     }
     double Unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
     uint32_t Word() { return static_cast<uint32_t>(random_()); }
-    size_t Pick(size_t count) { return static_cast<size_t>(random_() % count); }
+    // 64 bits wide on every build: some draws reach past 2^32.
+    uint64_t Pick(uint64_t count) { return random_() % count; }
     int32_t Between(int32_t from, int32_t to) {
         return std::uniform_int_distribution<int32_t>(from, to)(random_);
     }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "tests/protocol/MessageSerializerFixture.h"
+#include "tests/support/BrowserBuild.h"
 
 namespace ProtocolTestTypes {
 namespace {
@@ -121,6 +122,7 @@ TEST_F(SerializationTypeRegisterTest, CustomValuesCanBeWrittenAndReadOnTwoThread
             if (messages.at(0).opRequest->Parameters->At(3).Get<TypedArray>().Count() != 100) ++failures;
         }
     };
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::thread reader(readMany);
     for (int i = 0; i < 200; ++i) {
         if (Encode(TypedValue::Custom(Label{"x"})).size() != 5) ++failures;

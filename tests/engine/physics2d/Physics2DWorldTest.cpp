@@ -200,6 +200,15 @@ TEST_F(Physics2DWorldTest, MovingAnObjectOrItsParentMovesItsShapes) {
     // Scale reaches the shapes too.
     child.transform().SetLocalScale({4.0f, 4.0f, 1.0f});
     EXPECT_EQ(Physics2D::OverlapPoint({5.0f, 1.9f}), &childCircle);
+
+    // Put under a body, a static collider moves with it from then on.
+    EXPECT_EQ(childCircle.attachedRigidbody(), nullptr);
+    child.transform().SetParent(&mover.transform());
+    Steps(1);
+    EXPECT_EQ(childCircle.attachedRigidbody(), &body);
+    const Vector2 before = childCircle.bounds().center();
+    Steps(10);
+    EXPECT_NEAR(childCircle.bounds().center().y - before.y, 0.2f, 1e-3f);
 }
 
 TEST_F(Physics2DWorldTest, CollisionMatrixAndIgnoredPairsKeepBodiesApart) {

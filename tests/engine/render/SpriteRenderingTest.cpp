@@ -1,8 +1,10 @@
 // Sprites drawn through the real SDL software renderer, checked pixel by pixel.
 
+#include "engine/camera/Camera.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/HeadlessEngine.h"
@@ -104,6 +106,24 @@ TEST_F(SpriteRenderingTest, SortKeysInTheirOrder) {
     EXPECT_EQ(made.back()->sortingOrder(), SortingLayers::kMinOrder);
 }
 
+TEST_F(SpriteRenderingTest, SortingGroupKeepsItsRenderersTogether) {
+    auto texture = SolidTexture(2, 2, kRed);
+    GameObject& creature = GameObject::Create("creature");
+    creature.AddComponent<SortingGroup>().SetSortingOrder(10);
+    SpriteRenderer& body = AddSprite("body", *texture, {0, 0, 0});
+    SpriteRenderer& eyes = AddSprite("eyes", *texture, {0, 0, 0});
+    body.transform().SetParent(&creature.transform());
+    eyes.transform().SetParent(&creature.transform());
+    eyes.SetSortingOrder(100);  // within the group only
+    body.SetSortingOrder(-100);
+    SpriteRenderer& above = AddSprite("above", *texture, {0, 0, 0});
+    above.SetSortingOrder(50);
+    SpriteRenderer& below = AddSprite("below", *texture, {0, 0, 0});
+    below.SetSortingOrder(5);
+    render_.Sort();
+    EXPECT_EQ(render_.drawOrder(), (std::vector<Renderer*>{&below, &body, &eyes, &above}));
+}
+
 TEST_F(SpriteRenderingTest, PivotFlipTintAndRotation) {
     // Left half red, right half blue.
     auto halves = SolidTexture(10, 10, kRed);
@@ -137,6 +157,22 @@ TEST_F(SpriteRenderingTest, PivotFlipTintAndRotation) {
     EXPECT_EQ(Pixel(90, 52), kRed);
     EXPECT_EQ(Pixel(90, 68), kBlue);
     EXPECT_EQ(Pixel(110, 60), kBlack);
+}
+
+TEST_F(SpriteRenderingTest, TheMainCameraDecidesWhatIsSeen) {
+    auto red = SolidTexture(10, 10, kRed);
+    AddSprite("s", *red, {3, 1, 0});
+    GameObject& eye = GameObject::Create("camera");
+    eye.SetTag(std::string(Camera::kMainCameraTag));
+    eye.transform().SetPosition({3, 1, -10});
+    auto& camera = eye.AddComponent<Camera>();
+    camera.SetOrthographicSize(1.25f);  // 40 pixels per unit on the 100 pixel high target
+    camera.SetBackgroundColor(Color::blue);
+    h_.Step();
+    EXPECT_EQ(camera.pixelWidth(), 200);
+    EXPECT_EQ(Pixel(100, 50), kRed);   // the sprite is where the camera looks
+    EXPECT_EQ(Pixel(81, 50), kRed);    // 1 unit wide: 40 pixels
+    EXPECT_EQ(Pixel(78, 50), kBlue);
 }
 
 TEST_F(SpriteRenderingTest, RenderScaleKeepsThePictureInPlace) {
@@ -173,6 +209,29 @@ TEST_F(SpriteRenderingTest, MaskShowsOnlyInsideOrOutside) {
     EXPECT_EQ(Pixel(95, 50), kBlack);
     EXPECT_EQ(Pixel(105, 50), kRed);
     EXPECT_EQ(Pixel(85, 50), kRed);
+}
+
+// Counts the visibility hooks of its object.
+class VisibilityProbe : public Component {
+public:
+    int became = 0;
+    int left = 0;
+    void OnBecameVisible() override { ++became; }
+    void OnBecameInvisible() override { ++left; }
+};
+
+TEST_F(SpriteRenderingTest, VisibilityHooksWhenASpriteComesOnAndGoesOffScreen) {
+    auto red = SolidTexture(10, 10, kRed);
+    SpriteRenderer& r = AddSprite("s", *red, {0, 0, 0});
+    auto& probe = r.gameObject().AddComponent<VisibilityProbe>();
+    h_.Step(3);
+    EXPECT_EQ(probe.became, 1);
+    r.transform().SetPosition({50, 0, 0});
+    h_.Step(2);
+    EXPECT_EQ(probe.left, 1);
+    r.transform().SetPosition({0, 0, 0});
+    h_.Step();
+    EXPECT_EQ(probe.became, 2);
 }
 
 TEST_F(SpriteRenderingTest, DisabledAndSpritelessRenderersDrawNothing) {

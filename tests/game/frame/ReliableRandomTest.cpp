@@ -13,6 +13,7 @@
 #include <limits>
 #include <thread>
 #include <vector>
+#include "tests/support/BrowserBuild.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ TEST_F(ReliableRandomTest, WeightsBeyondTheValuesAreAnIndexError) {
 }
 
 TEST_F(ReliableRandomTest, DrawsFromSeveralThreadsStayInRange) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<std::thread> threads;
     std::array<bool, 4> ok{};
     for (std::size_t t = 0; t < ok.size(); ++t) {

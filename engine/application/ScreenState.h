@@ -1,6 +1,9 @@
 #pragma once
-// The screen as the camera sees it: the pixel size and the orientation, with
-// the rotations automatic rotation may take.
+// The screen's facts: the pixel size, dots per inch, sleep timeout and the
+// orientation, with the rotations automatic rotation may take. The
+// application state holds the one the Screen facade reads (the window sets
+// its size; headless runs and tests set what they need); a camera keeps the
+// one it renders to.
 //
 // The size is the one of the current orientation: turning between portrait
 // and landscape swaps width and height. A fixed orientation is taken at
@@ -9,9 +12,15 @@
 // (portrait, upside down, landscape left, right) is taken; with none allowed
 // it stays where it is.
 
-#include "engine/camera/ScreenOrientation.h"
+#include "engine/application/ScreenOrientation.h"
 
 namespace engine {
+
+// Sleep timeouts beside a number of seconds.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
 
 class ScreenState {
 public:
@@ -46,6 +55,13 @@ public:
     // Width over height.
     float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
 
+    // Dots per inch; 0 when unknown.
+    float dpi() const { return dpi_; }
+    void SetDpi(float dpi) { dpi_ = dpi; }
+    // Seconds, or SleepTimeout::NeverSleep / SystemSetting.
+    int sleepTimeout() const { return sleepTimeout_; }
+    void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
+
 private:
     void Allow(ScreenOrientation orientation, bool allowed);
     void TurnTo(ScreenOrientation orientation);
@@ -57,6 +73,8 @@ private:
     ScreenOrientation current_ = ScreenOrientation::Portrait;
     ScreenOrientation device_ = ScreenOrientation::Portrait;
     bool allowed_[4] = {true, true, true, true};
+    float dpi_ = 96.0f;
+    int sleepTimeout_ = SleepTimeout::SystemSetting;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/camera/ScreenState.h"
+#include "engine/application/ScreenState.h"
 
 #include <algorithm>
 #include <utility>

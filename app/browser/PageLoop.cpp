@@ -1,0 +1,78 @@
+#include "app/browser/PageLoop.h"
+
+#include <emscripten/emscripten.h>
+
+#include <exception>
+#include <string>
+
+#include "engine/application/Application.h"
+#include "engine/application/ApplicationState.h"
+#include "engine/time/ClockService.h"
+
+namespace vornak::app {
+namespace {
+
+struct Page {
+    std::unique_ptr<engine::Engine> engine;
+    std::int64_t last = 0;
+    long frames = 0;
+};
+
+// The page's one frame loop, which outlives main(): process-wide by nature.
+std::unique_ptr<Page> page;
+
+void SetTitle(const std::string& title) {
+    EM_ASM({ if (typeof document !== 'undefined') document.title = UTF8ToString($0); }, title.c_str());
+}
+
+void Stop(const std::string& title) {
+    emscripten_cancel_main_loop();
+    SetTitle(title);
+}
+
+void Fail(const char* what) {
+    emscripten_log(EM_LOG_ERROR, "vornak: the frame loop stopped: %s", what);
+    Stop("vornak failed");
+    page.reset();
+}
+
+void Frame() {
+    try {
+        engine::Engine& engine = *page->engine;
+        if (engine.application().quitRequested()) {
+            engine.Shutdown();
+            Stop("vornak stopped");
+            page.reset();
+            return;
+        }
+        const std::int64_t start = engine.clock().StopwatchTimestamp();
+        engine.RunFrame(static_cast<float>(start - page->last) / engine::ClockService::kStopwatchFrequency);
+        page->last = start;
+        SetTitle("vornak frame " + std::to_string(++page->frames));
+    } catch (const std::exception& e) {
+        Fail(e.what());
+    } catch (...) {
+        Fail("an exception that is not a std::exception");
+    }
+}
+
+}  // namespace
+
+void RunPageLoop(std::unique_ptr<engine::Engine> engine) {
+    page = std::make_unique<Page>();
+    page->last = engine->clock().StopwatchTimestamp();
+    page->engine = std::move(engine);
+    EM_ASM({
+        if (typeof window !== 'undefined') {
+            window.addEventListener('pagehide', function(event) {
+                if (!event.persisted) Module._vornak_quit();
+            });
+        }
+    });
+    // Frames at the page's own rate; main() returns and the page keeps the loop.
+    emscripten_set_main_loop(Frame, 0, false);
+}
+
+}  // namespace vornak::app
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vornak_quit() { engine::Application::Quit(); }

@@ -1,0 +1,48 @@
+# The browser build (emscripten): exceptions on, memory that grows, the
+# libraries from the prefix that scripts/setup-web builds, and test programs
+# run under node on the host's own files.
+if(NOT VORNAK_WEB_PREFIX)
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/setup-web --print-prefix
+                    OUTPUT_VARIABLE VORNAK_WEB_PREFIX OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+endif()
+if(NOT EXISTS ${VORNAK_WEB_PREFIX}/.complete)
+    message(FATAL_ERROR "The browser build's libraries are not in ${VORNAK_WEB_PREFIX}: run scripts/setup-web")
+endif()
+message(STATUS "Browser libraries: ${VORNAK_WEB_PREFIX}")
+# Ahead of the sysroot, whose SDL2 configuration would mean the port.
+list(PREPEND CMAKE_FIND_ROOT_PATH ${VORNAK_WEB_PREFIX})
+set(PKG_CONFIG_USE_CMAKE_PREFIX_PATH OFF)
+set(ENV{PKG_CONFIG_LIBDIR} ${VORNAK_WEB_PREFIX}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+
+# libc++ 13 has only <experimental/coroutine>, which clang 14 calls deprecated.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# SDL's audio calls two runtime functions that the linker keeps only when named;
+# the list goes through a file because of its quotes and dollar signs.
+file(WRITE ${CMAKE_BINARY_DIR}/web-link-functions.rsp
+     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]")
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 "SHELL:@${CMAKE_BINARY_DIR}/web-link-functions.rsp")
+
+# The optimised links run emscripten's JavaScript optimiser, which needs acorn
+# from Debian's shared node modules.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# Node 20 would fetch the .wasm file instead of reading it.
+find_program(VORNAK_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VORNAK_NODE} --no-experimental-fetch)
+
+# vornak_node_program(<target>): a program run under node, as the tests and
+# the headless start are: the host's files in place, its exit code kept.
+function(vornak_node_program target)
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+endfunction()
+
+# vornak_header_library(<imported target> <folder under the prefix's include>)
+function(vornak_header_library target folder)
+    if(NOT EXISTS ${VORNAK_WEB_PREFIX}/include/${folder})
+        message(FATAL_ERROR "${folder} is not staged in ${VORNAK_WEB_PREFIX}/include: run scripts/setup-web")
+    endif()
+    add_library(${target} INTERFACE IMPORTED)
+    set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${VORNAK_WEB_PREFIX}/include)
+endfunction()

@@ -1,0 +1,112 @@
+#include "core/scene/ActiveScene.h"
+
+#include "base/DateTime.h"
+#include "core/routines/DelayedRoutine.h"
+#include "engine/application/Application.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Quellix::Ostrel {
+
+void ActiveScene::RegisterActiveSceneListener() {
+    engine::SceneManager::activeSceneChanged().Add(&ActiveScene::UpdateActiveSceneObject);
+    engine::SceneManager::sceneLoaded().Add(&ActiveScene::OnSceneBirth);
+    engine::SceneManager::sceneUnloaded().Add(&ActiveScene::OnSceneDeath);
+    engine::Application::quitting().Add(&ActiveScene::OnQuitting);
+}
+
+HashMap<int, int64_t>& ActiveScene::SceneBirthdays() {
+    static HashMap<int, int64_t> birthdays;
+    return birthdays;
+}
+
+IRoutineRunner& ActiveScene::Routines() {
+    if (s_Runner) return *s_Runner;
+    if (!s_Buffer) s_Buffer = std::make_unique<RoutineRunnerBuffer>();
+    return *s_Buffer;
+}
+
+TimeInterval ActiveScene::GetSceneAge() { return GetSceneAge(s_ActiveScene); }
+
+TimeInterval ActiveScene::GetSceneAge(engine::Scene scene) {
+    const int64_t* born = SceneBirthdays().FindPtr(scene.handle());
+    if (born == nullptr) return TimeInterval::Zero;
+    return TimeInterval::OfTicks(base::DateTime::UtcNow().Ticks() - *born);
+}
+
+TimeInterval ActiveScene::GetSceneAge(std::string_view sceneName) {
+    return GetSceneAge(engine::SceneManager::GetSceneByName(sceneName));
+}
+
+engine::Ref<ActiveScene> ActiveScene::Instantiate() {
+    s_Quitting = false;
+    engine::GameObject& host = engine::GameObject::Create("[ActiveScene]");
+    return engine::Ref<ActiveScene>(host.AddComponent<ActiveScene>());
+}
+
+void ActiveScene::UpdateActiveSceneObject(engine::Scene /*prev*/, engine::Scene next) {
+    s_ActiveScene = next;
+    engine::Ref<ActiveScene> hub = s_Current;
+    if (!hub) hub = Instantiate();
+    if (hub) {
+        // Into the new active scene while it is loaded; across loads otherwise.
+        if (next.isLoaded()) {
+            engine::SceneManager::MoveGameObjectToScene(hub->gameObject(), next);
+        } else {
+            engine::Object::DontDestroyOnLoad(&hub->gameObject());
+        }
+    }
+    s_OnActiveSceneChanged.Invoke(next);
+}
+
+void ActiveScene::OnSceneBirth(engine::Scene scene, engine::LoadSceneMode /*mode*/) {
+    SceneBirthdays().Set(scene.handle(), base::DateTime::UtcNow().Ticks());
+    // The engine names a loading scene active before it has loaded; the hub
+    // waited across loads until now and moves in once it has.
+    if (s_Current && scene == s_ActiveScene) {
+        engine::SceneManager::MoveGameObjectToScene(s_Current->gameObject(), scene);
+    }
+}
+
+void ActiveScene::OnSceneDeath(engine::Scene scene) {
+    SceneBirthdays().Remove(scene.handle());
+    s_OnSceneUnloaded.Invoke(scene);
+}
+
+void ActiveScene::SetupRoutineRunner() {
+    if (s_Current.get() != this) return;
+    RoutineRunner* runner = gameObject().GetComponent<RoutineRunner>();
+    if (runner == nullptr) runner = &gameObject().AddComponent<RoutineRunner>();
+    if (s_Buffer) {
+        runner->AdoptAndRun(*s_Buffer);  // refused while quitting: the requests go with the buffer
+        s_Buffer.reset();
+    }
+    s_Runner = engine::Ref<RoutineRunner>(runner);
+}
+
+void ActiveScene::OnEnable() {
+    // The newest hub wins: the library's own hub is replaceable.
+    if (s_Current && s_Current.get() != this) engine::Object::Destroy(&s_Current->gameObject());
+    s_Current = engine::Ref<ActiveScene>(*this);
+    if (m_WasDisabled) SetupRoutineRunner();
+}
+
+void ActiveScene::Start() {
+    const TimeInterval delay =
+        m_DelayStartRoutineRunner <= TimeInterval::Frame ? TimeInterval::Frame : m_DelayStartRoutineRunner;
+    StartCoroutine(std::make_shared<DelayedRoutine>([this] { SetupRoutineRunner(); }, delay));
+}
+
+void ActiveScene::OnDisable() {
+    m_WasDisabled = s_Current.get() == this;
+    if (m_WasDisabled) {
+        s_Current = nullptr;
+        s_Runner = nullptr;
+    }
+}
+
+void ActiveScene::OnDestroy() {
+    if (s_Current.get() == this) s_Current = nullptr;
+}
+
+}  // namespace Quellix::Ostrel

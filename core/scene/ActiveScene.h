@@ -1,0 +1,88 @@
+#pragma once
+// The scene hub: one component on a scene object named "[ActiveScene]",
+// made at the first active-scene change and rebuilt at the next change after
+// a scene load took it away. It relays the frame callbacks to static
+// listeners, keeps the load time of every loaded scene, says whether the
+// game plays or quits, and owns the global routine runner: requests made
+// before the runner exists wait in a buffer and start, in request order, one
+// frame after the hub's start.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "base/Event.h"
+#include "core/collections/HashMap.h"
+#include "core/routines/IRoutineRunner.h"
+#include "core/routines/RoutineRunner.h"
+#include "core/routines/RoutineRunnerBuffer.h"
+#include "core/time/TimeInterval.h"
+#include "engine/object/Component.h"
+#include "engine/scene/LoadSceneMode.h"
+#include "engine/scene/Scene.h"
+
+namespace Quellix::Ostrel {
+
+class ActiveScene : public engine::Component {
+public:
+    // Subscribes the hub's handlers to the engine's scene and quitting reports.
+    static void RegisterActiveSceneListener();
+
+    // The runner, or the buffer standing in for it. Never none.
+    static IRoutineRunner& Routines();
+    static engine::Ref<ActiveScene> Current() { return s_Current; }
+    static engine::Scene Scene() { return s_ActiveScene; }
+    static bool IsPlaying() { return !s_Quitting && static_cast<bool>(s_Current); }
+    static bool IsQuitting() { return s_Quitting; }
+    static void SetQuitting(bool quitting) { s_Quitting = quitting; }
+
+    // Now minus the scene's load time; zero for a scene without one.
+    static TimeInterval GetSceneAge();
+    static TimeInterval GetSceneAge(engine::Scene scene);
+    static TimeInterval GetSceneAge(std::string_view sceneName);
+
+    static base::Event<engine::Scene>& OnActiveSceneChanged() { return s_OnActiveSceneChanged; }
+    static base::Event<engine::Scene>& OnSceneUnloaded() { return s_OnSceneUnloaded; }
+    static base::Event<>& OnFixedUpdate() { return s_OnFixedUpdate; }
+    static base::Event<>& OnUpdate() { return s_OnUpdate; }
+    static base::Event<>& OnLateUpdate() { return s_OnLateUpdate; }
+
+    static engine::Ref<ActiveScene> Instantiate();
+    static void UpdateActiveSceneObject(engine::Scene prev, engine::Scene next);
+    static void OnSceneBirth(engine::Scene scene, engine::LoadSceneMode mode);
+    static void OnSceneDeath(engine::Scene scene);
+    static void OnQuitting() { s_Quitting = true; }
+
+    // Installs the runner behind Routines, starting what waited in the buffer.
+    void SetupRoutineRunner();
+
+    TimeInterval m_DelayStartRoutineRunner = TimeInterval::Frame;
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void FixedUpdate() override { s_OnFixedUpdate.Invoke(); }
+    void Update() override { s_OnUpdate.Invoke(); }
+    void LateUpdate() override { s_OnLateUpdate.Invoke(); }
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    // Load times of the loaded scenes by scene handle (from 1): UTC ticks.
+    static HashMap<int, int64_t>& SceneBirthdays();
+
+    bool m_WasDisabled = false;
+
+    static inline bool s_Quitting = false;
+    static inline engine::Ref<ActiveScene> s_Current;
+    static inline engine::Scene s_ActiveScene;
+    static inline engine::Ref<RoutineRunner> s_Runner;  // installed runner, when set
+    static inline std::unique_ptr<RoutineRunnerBuffer> s_Buffer;
+    static inline base::Event<engine::Scene> s_OnActiveSceneChanged;
+    static inline base::Event<engine::Scene> s_OnSceneUnloaded;
+    static inline base::Event<> s_OnFixedUpdate;
+    static inline base::Event<> s_OnUpdate;
+    static inline base::Event<> s_OnLateUpdate;
+};
+
+}  // namespace Quellix::Ostrel

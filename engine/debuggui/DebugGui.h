@@ -1,0 +1,76 @@
+#pragma once
+// The immediate-mode debug GUI (Dear ImGui) for the debug overlays:
+// labels, buttons and text areas at pixel rectangles, lines and triangles.
+// Rectangles and points are in screen pixels from the top-left, as the
+// engine's immediate-mode GUI has them.
+//
+// A GUI frame runs from one frame's early slot to the next: calls made
+// during a frame (in OnGUI, or anywhere on the main thread) are drawn over
+// the next frame's picture, on the render system's device through ImGui's
+// SDL renderer back end. Without a device the back end is null: the GUI
+// lays out and answers (a button reports its click) but draws nothing.
+// The pointer is the input system's touch 0, so scripted input works it too.
+//
+// One debug GUI runs at a time; the static calls of DebugGui reach it and
+// do nothing without one.
+
+#include "base/Event.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+#include <memory>
+#include <string>
+
+struct ImGuiContext;
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+class RenderDevice;
+class RenderSystem;
+
+class DebugGui {
+public:
+    // `window`: the SDL window, for the platform back end; none headless.
+    DebugGui(Engine& engine, RenderSystem* render, SDL_Window* window = nullptr);
+    ~DebugGui();
+    DebugGui(const DebugGui&) = delete;
+    DebugGui& operator=(const DebugGui&) = delete;
+
+    static DebugGui* TryCurrent() noexcept;
+    // Whether it draws (a device and the renderer back end), or is the null back end.
+    bool drawing() const { return rendererReady_; }
+
+    static void Label(Rect rect, const std::string& text);
+    // True in the frame the button was clicked.
+    static bool Button(Rect rect, const std::string& text);
+    // The text as edited.
+    static std::string TextArea(Rect rect, const std::string& text);
+    static void DrawLine(Vector2 from, Vector2 to, Color color, float thickness = 1.0f);
+    static void DrawTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
+
+    // Ends the GUI frame that is open and opens the next (the early slot calls it).
+    void NextFrame();
+
+private:
+    struct Frame;
+
+    void Begin();
+    void Draw(RenderDevice& device);
+
+    Engine& engine_;
+    RenderSystem* render_;
+    SDL_Window* window_;
+    ImGuiContext* context_ = nullptr;
+    bool platformReady_ = false;
+    bool rendererReady_ = false;
+    bool open_ = false;
+    int nextId_ = 0;
+    std::unique_ptr<Frame> last_;
+    base::EventToken earlyToken_;
+    base::EventToken overlayToken_;
+};
+
+}  // namespace engine

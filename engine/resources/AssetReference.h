@@ -1,0 +1,40 @@
+#pragma once
+// A data asset's reference to another data asset or to a template, as its
+// JSON holds it: the referenced resource's path ("Features/ServerTime"),
+// resolved through the resource store that is loading (or else the running
+// engine's): Ref<Feature> fields load the asset the path names, made as the
+// type its file names (DataAssetTypes). An empty text, a missing resource or
+// one of another type read as none; none is written as "".
+
+#include "engine/json/ValueKinds.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Template.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/resources/ScriptableObject.h"
+
+#include <string>
+#include <type_traits>
+
+namespace engine::json {
+
+template <class T>
+    requires(std::is_base_of_v<ScriptableObject, T> || std::is_same_v<T, Template>)
+struct JsonAdapter<Ref<T>> {
+    template <class W>
+    static void Write(W& writer, const Ref<T>& value) {
+        if constexpr (std::is_same_v<T, Template>) {
+            writer.String(value ? value->name() : std::string());
+        } else {
+            writer.String(value ? value->resourcePath() : std::string());
+        }
+    }
+
+    static void Read(const Node& node, Ref<T>& value) {
+        if (!node.is_string()) return;
+        const std::string& path = node.get_ref<const std::string&>();
+        ResourceStore* store = ResourceStore::Resolving();
+        value = path.empty() || store == nullptr ? Ref<T>() : store->Load<T>(path);
+    }
+};
+
+}  // namespace engine::json

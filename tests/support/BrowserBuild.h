@@ -1,0 +1,13 @@
+#pragma once
+// What a test program of the browser build cannot have: more threads (the
+// page runs one), a child process, the process's own standard streams to
+// capture, a zone set through TZ (the zone is the browser's). A test that
+// needs one of them says so and is skipped there, with the reason shown.
+
+#include <gtest/gtest.h>
+
+#ifdef __EMSCRIPTEN__
+#define VORNAK_SKIP_IN_BROWSER_BUILD(reason) GTEST_SKIP() << "not in the browser build: " << (reason)
+#else
+#define VORNAK_SKIP_IN_BROWSER_BUILD(reason) static_cast<void>(0)
+#endif
