@@ -1,0 +1,63 @@
+#pragma once
+// The framework's application root: one component for the whole run. At
+// start it turns the engine's console log off (log receivers keep every
+// entry), becomes the global context, makes the main-thread dispatcher, loads
+// the player settings when none were given, fills the application facts and
+// wakes and starts the features. Every frame it drains the dispatcher and
+// steps the features; it forwards pause and resume to them and clears the
+// global context at quit. A second root destroys its own scene object.
+
+#include "engine/object/Ref.h"
+#include "framework/ambit/QuellixBehaviour.h"
+#include "framework/app/FeatureList.h"
+#include "framework/app/IContext.h"
+#include "framework/app/PlayerSettingsData.h"
+
+#include <memory>
+#include <string_view>
+
+namespace Quellix {
+
+class ApplicationContext : public Ambit::QuellixBehaviour, public IContext {
+public:
+    // The single root, or none.
+    static ApplicationContext* Instance();
+    static Feature* GetFeature(std::string_view featureName);
+    static engine::RoutineHandle StaticStartRoutine(engine::Routine&& routine);
+
+    const PlayerSettingsData* PlayerSettings() const override { return playerSettings_.get(); }
+    void SetPlayerSettings(engine::Ref<PlayerSettingsData> settings) { playerSettings_ = std::move(settings); }
+    // May be none: the start and the frames then skip the feature work.
+    FeatureList* Features() const { return features_.get(); }
+    void SetFeatures(std::unique_ptr<FeatureList> features) { features_ = std::move(features); }
+
+    engine::RoutineHandle StartRoutine(engine::Routine&& routine) override;
+    void StopRoutine(const engine::RoutineHandle& handle) override;
+    void StopAllRoutines() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // The creation hook; derived roots extend it.
+    virtual void OnCreated();
+    // The start routine; derived roots extend it.
+    virtual engine::Routine StartSequence();
+
+    void SetupPlayerSettings();
+    void WakeUpFeatures();
+    void InitializeFeatures();
+    void PauseFeatures();
+    void ResumeFeatures();
+
+private:
+    engine::Ref<PlayerSettingsData> playerSettings_;
+    std::unique_ptr<FeatureList> features_;
+    bool isInstance_ = false;
+};
+
+}  // namespace Quellix

@@ -1,0 +1,53 @@
+#pragma once
+// A framework feature: set up once at start by the application root's
+// feature list, and optionally stepped every frame, paused and resumed.
+// Init decides what a disabled feature does; the list never reads IsEnabled.
+
+#include <memory>
+#include <string>
+
+namespace Quellix {
+
+class IContext;
+
+class IFeature {
+public:
+    virtual ~IFeature() = default;
+};
+
+class IFeatureUpdate {
+public:
+    virtual ~IFeatureUpdate() = default;
+    virtual void OnUpdate(float deltaTime) = 0;
+};
+
+class IFeaturePause {
+public:
+    virtual ~IFeaturePause() = default;
+    virtual void OnPause() = 0;
+};
+
+class IFeatureResume {
+public:
+    virtual ~IFeatureResume() = default;
+    virtual void OnResume() = 0;
+};
+
+class Feature : public IFeature {
+public:
+    // The full name of the feature's own type, namespaces joined by ".".
+    virtual std::string ToString() const;
+    virtual bool IsEnabled() const { return _IsEnabled; }
+    virtual void SetIsEnabled(bool enabled) { _IsEnabled = enabled; }
+    // Returns this feature.
+    virtual IFeature& Init(IContext& context) = 0;
+
+    const std::string& featureName() const { return _featureName; }
+    void SetFeatureName(std::string name) { _featureName = std::move(name); }
+
+private:
+    std::string _featureName;
+    bool _IsEnabled = true;
+};
+
+}  // namespace Quellix
