@@ -24,6 +24,8 @@ endif()
 
 # The tsan preset sets VORNAK_TSAN (not together with VORNAK_SANITIZE).
 if(VORNAK_TSAN)
-    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    # -Wno-tsan: g++ warns that ThreadSanitizer does not model the fences
+    # inside Boost.Asio's headers; the warning is about the tool, not our code.
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
     add_link_options(-fsanitize=thread)
 endif()
