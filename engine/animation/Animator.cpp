@@ -410,7 +410,7 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t, int layer, float
     return true;
 }
 
-void Animator::Start(int layer, const AnimatorStateTransition& t) {
+void Animator::BeginTransition(int layer, const AnimatorStateTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
         if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == ParameterType::Trigger) {
             parameters_[static_cast<std::size_t>(c.parameter)].b = false;
@@ -454,7 +454,8 @@ void Animator::FireEvents(int layer, int state, float from, float to, bool inclu
         }
         for (int i = 0; i < times; ++i) {
             for (const auto& [target, operation] : bound.targets) {
-                if (Component* component = target.get()) CallHook(*component, [&] { (*operation)(*component, event); });
+                const AnimationRegistry::Operation& call = *operation;
+                if (Component* component = target.get()) CallHook(*component, [&] { call(*component, event); });
                 if (!self) return;
             }
         }
@@ -533,7 +534,7 @@ void Animator::UpdateLayer(int index, float deltaTime) {
             }
         }
         if (chosen != nullptr) {
-            Start(index, *chosen);
+            BeginTransition(index, *chosen);
             entered.push_back(run.next);
             if (run.duration <= 0.0f) {
                 Exit(index, run.current, run.time);

@@ -126,6 +126,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // The frame hook stays the base's; Update(float) above is the animator's own step.
+    using Component::Update;
+
     struct ParameterValue {
         float f = 0.0f;
         int i = 0;
@@ -161,7 +164,7 @@ private:
     void ResetToDefaults();
     void UpdateLayer(int index, float deltaTime);
     bool ConditionsHold(const AnimatorStateTransition& transition, int layer, float previousTime) const;
-    void Start(int layer, const AnimatorStateTransition& transition);
+    void BeginTransition(int layer, const AnimatorStateTransition& transition);
     void Enter(int layer, int state, float time);
     void Exit(int layer, int state, float time);
     void Notify(int layer, int state, float time, void (StateMachineBehaviour::*hook)(Animator&, const AnimatorStateInfo&, int));

@@ -27,7 +27,6 @@ private:
     Vector2 WindowSize() const;
 
     SDL_Window* window_;
-    bool mouseDown_ = false;
 };
 
 }  // namespace engine
