@@ -5,13 +5,12 @@
 
 #include <algorithm>
 
-#include "engine/web/CurlTransport.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
 
 WebService::WebService(FileCalls& calls, std::unique_ptr<WebTransport> transport)
-    : calls_(calls), transport_(transport != nullptr ? std::move(transport) : std::make_unique<CurlTransport>()) {}
+    : calls_(calls), transport_(transport != nullptr ? std::move(transport) : MakeDefaultWebTransport()) {}
 
 WebService::~WebService() {
     // No transfer outlives the back end; nothing is called back while the engine ends.

@@ -6,6 +6,7 @@
 // thread, and the sink's calls come from `Pump`, or from `Abort` not at all.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,5 +58,8 @@ public:
     virtual void Abort(TransferId id) = 0;
     virtual std::size_t Running() const = 0;
 };
+
+// The back end of this build, chosen at link time.
+std::unique_ptr<WebTransport> MakeDefaultWebTransport();
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "tests/support/TestCertificates.h"
+#include "tests/support/native/TestCertificates.h"
 
 #include <cstdlib>
 #include <fstream>

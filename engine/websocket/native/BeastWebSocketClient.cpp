@@ -6,7 +6,7 @@
 #include "engine/websocket/WebSocketAddress.h"
 #include "engine/websocket/WebSocketClient.h"
 
-#include "engine/websocket/BeastStreams.h"
+#include "engine/websocket/native/BeastStreams.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 

@@ -1,8 +1,8 @@
 // wss:// against the loopback test server with certificates made for the test.
 #include "engine/websocket/WebSocketClient.h"
-#include "tests/support/TestCertificates.h"
+#include "tests/support/native/TestCertificates.h"
 #include "tests/support/WebSocketProbe.h"
-#include "tests/support/WebSocketTestServer.h"
+#include "tests/support/native/WebSocketTestServer.h"
 
 #include <gtest/gtest.h>
 

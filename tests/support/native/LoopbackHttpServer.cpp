@@ -1,4 +1,4 @@
-#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/native/LoopbackHttpServer.h"
 
 #include <httplib.h>
 

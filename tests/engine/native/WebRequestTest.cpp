@@ -10,8 +10,8 @@
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebService.h"
 #include "tests/support/HeadlessEngine.h"
-#include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/TestCertificates.h"
+#include "tests/support/native/LoopbackHttpServer.h"
+#include "tests/support/native/TestCertificates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/web/CurlTransport.h"
+#include "engine/web/native/CurlTransport.h"
 
 #include <curl/curl.h>
 
@@ -130,5 +130,7 @@ void CurlTransport::Abort(TransferId id) {
     curl_multi_remove_handle(Multi(multi_), found->second->easy);
     transfers_.erase(found);
 }
+
+std::unique_ptr<WebTransport> MakeDefaultWebTransport() { return std::make_unique<CurlTransport>(); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-#include "tests/support/WebSocketTestServer.h"
+#include "tests/support/native/WebSocketTestServer.h"
 
-#include "engine/websocket/BeastStreams.h"
+#include "engine/websocket/native/BeastStreams.h"
 
 #include <deque>
 #include <sstream>
