@@ -116,15 +116,19 @@ TEST_F(FutureTest, AThrowingCallbackKeepsTheListsForTheNextFlush) {
     });
     future->OnComplete([&](IFuture<int>&) { ++later; });
     future->Process([] { return 1; });
+    // Drained by hand: every drain must sit inside the try, since the worker
+    // may finish between any two of them.
     bool propagated = false;
-    ASSERT_TRUE(DrainUntil([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!propagated && std::chrono::steady_clock::now() < deadline) {
         try {
             GlobalDispatcher::RunQueue();
         } catch (const std::runtime_error&) {
             propagated = true;
         }
-        return propagated;
-    }));
+        if (!propagated) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(propagated);
     EXPECT_EQ(later, 0);
 }
 
