@@ -4,6 +4,10 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/ClockService.h"
 
@@ -49,17 +53,27 @@ std::shared_ptr<ValueTween<T>> Started(std::shared_ptr<ValueTween<T>> tween) {
     return tween;
 }
 
-std::shared_ptr<ValueTween<Vector3>> OnTransform(Transform& transform, Vector3 endValue, float duration,
-                                                 Vector3 (Transform::*get)() const, void (Transform::*set)(Vector3)) {
-    const Ref<Transform> held = Ref<Transform>::Of(transform.gameObject(), &transform);
-    auto tween = std::make_shared<ValueTween<Vector3>>(
-        [held, get] { return held ? (held.get()->*get)() : Vector3(); },
-        [held, set](Vector3 value) {
-            if (held) (held.get()->*set)(value);
+// A tween of one value of a component, through its getter and setter, that
+// ends with the component's object.
+template <class C, class T, class Get, class Set>
+std::shared_ptr<ValueTween<T>> OnComponent(C& component, T endValue, float duration, Get get, Set set) {
+    const Ref<C> held = Ref<C>::Of(component.gameObject(), &component);
+    auto tween = std::make_shared<ValueTween<T>>(
+        [held, get] { return held ? get(*held.get()) : T(); },
+        [held, set](T value) {
+            if (held) set(*held.get(), value);
         },
         endValue, duration);
-    tween->SetTarget(Ref<const Object>(&transform.gameObject()));
+    tween->SetTarget(Ref<const Object>(&component.gameObject()));
     return Started(std::move(tween));
+}
+
+template <class C, class T>
+std::shared_ptr<ValueTween<T>> OnComponent(C& component, T endValue, float duration, T (C::*get)() const,
+                                           void (C::*set)(T)) {
+    return OnComponent(
+        component, endValue, duration, [get](const C& c) { return (c.*get)(); },
+        [set](C& c, T value) { (c.*set)(value); });
 }
 
 }  // namespace
@@ -76,19 +90,49 @@ std::shared_ptr<Sequence> Tweens::NewSequence() {
 }
 
 std::shared_ptr<ValueTween<Vector3>> Tweens::DOMove(Transform& transform, Vector3 endValue, float duration) {
-    return OnTransform(transform, endValue, duration, &Transform::position, &Transform::SetPosition);
+    return OnComponent(transform, endValue, duration, &Transform::position, &Transform::SetPosition);
 }
 
 std::shared_ptr<ValueTween<Vector3>> Tweens::DOLocalMove(Transform& transform, Vector3 endValue, float duration) {
-    return OnTransform(transform, endValue, duration, &Transform::localPosition, &Transform::SetLocalPosition);
+    return OnComponent(transform, endValue, duration, &Transform::localPosition, &Transform::SetLocalPosition);
 }
 
 std::shared_ptr<ValueTween<Vector3>> Tweens::DOScale(Transform& transform, Vector3 endValue, float duration) {
-    return OnTransform(transform, endValue, duration, &Transform::localScale, &Transform::SetLocalScale);
+    return OnComponent(transform, endValue, duration, &Transform::localScale, &Transform::SetLocalScale);
 }
 
 std::shared_ptr<ValueTween<Vector3>> Tweens::DOScale(Transform& transform, float endValue, float duration) {
     return DOScale(transform, Vector3(endValue, endValue, endValue), duration);
+}
+
+std::shared_ptr<ValueTween<Color>> Tweens::DOColor(SpriteRenderer& renderer, Color endValue, float duration) {
+    return OnComponent(renderer, endValue, duration, &SpriteRenderer::color, &SpriteRenderer::SetColor);
+}
+
+std::shared_ptr<ValueTween<Color>> Tweens::DOColor(TextMesh& text, Color endValue, float duration) {
+    return OnComponent(text, endValue, duration, &TextMesh::color, &TextMesh::SetColor);
+}
+
+std::shared_ptr<ValueTween<Color>> Tweens::DOColor(Graphic& graphic, Color endValue, float duration) {
+    return OnComponent(graphic, endValue, duration, &Graphic::color, &Graphic::SetColor);
+}
+
+std::shared_ptr<ValueTween<float>> Tweens::DOFade(SpriteRenderer& renderer, float endAlpha, float duration) {
+    return OnComponent(
+        renderer, endAlpha, duration, [](const SpriteRenderer& r) { return r.color().a; },
+        [](SpriteRenderer& r, float alpha) {
+            Color color = r.color();
+            color.a = alpha;
+            r.SetColor(color);
+        });
+}
+
+std::shared_ptr<ValueTween<float>> Tweens::DOFade(Graphic& graphic, float endAlpha, float duration) {
+    return OnComponent(graphic, endAlpha, duration, &Graphic::alpha, &Graphic::SetAlpha);
+}
+
+std::shared_ptr<ValueTween<float>> Tweens::DOFade(CanvasGroup& group, float endAlpha, float duration) {
+    return OnComponent(group, endAlpha, duration, &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
 }
 
 int Tweens::Kill(const Object& target, bool complete) { return Service().KillTweensOf(target, complete); }

@@ -7,14 +7,19 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
 
+class CanvasGroup;
 class ClockService;
+class Graphic;
 class Object;
+class SpriteRenderer;
+class TextMesh;
 class Transform;
 
 class TweenService {
@@ -45,6 +50,14 @@ public:
     static std::shared_ptr<ValueTween<Vector3>> DOLocalMove(Transform& transform, Vector3 endValue, float duration);
     static std::shared_ptr<ValueTween<Vector3>> DOScale(Transform& transform, Vector3 endValue, float duration);
     static std::shared_ptr<ValueTween<Vector3>> DOScale(Transform& transform, float endValue, float duration);
+    // Colour and alpha tweens of renderers, world texts, UI graphics and
+    // canvas groups; they too carry the component's object as their target.
+    static std::shared_ptr<ValueTween<Color>> DOColor(SpriteRenderer& renderer, Color endValue, float duration);
+    static std::shared_ptr<ValueTween<Color>> DOColor(TextMesh& text, Color endValue, float duration);
+    static std::shared_ptr<ValueTween<Color>> DOColor(Graphic& graphic, Color endValue, float duration);
+    static std::shared_ptr<ValueTween<float>> DOFade(SpriteRenderer& renderer, float endAlpha, float duration);
+    static std::shared_ptr<ValueTween<float>> DOFade(Graphic& graphic, float endAlpha, float duration);
+    static std::shared_ptr<ValueTween<float>> DOFade(CanvasGroup& group, float endAlpha, float duration);
     static int Kill(const Object& target, bool complete = false);
 };
 

@@ -5,9 +5,12 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +146,29 @@ TEST_F(TweenTest, TransformsMoveAndScale) {
     EXPECT_NEAR(transform.localScale().y, 3.0f, 1e-4f);
     h.Step(5);
     EXPECT_EQ(transform.position(), Vector3(3.0f, 2.0f, 3.0f));
+}
+
+TEST_F(TweenTest, ColoursAndAlphasOfRenderersAndWidgets) {
+    SpriteRenderer& sprite = object->AddComponent<SpriteRenderer>();
+    Image& image = object->AddComponent<Image>();
+    CanvasGroup& group = object->AddComponent<CanvasGroup>();
+    sprite.SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    image.SetColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
+    Tweens::DOColor(sprite, Color(0.0f, 1.0f, 0.0f, 1.0f), 1.0f)->SetEase(Ease::Linear);
+    Tweens::DOFade(image, 0.0f, 1.0f)->SetEase(Ease::Linear);
+    Tweens::DOFade(group, 0.5f, 1.0f)->SetEase(Ease::Linear);
+    h.Step(5);
+    EXPECT_NEAR(sprite.color().r, 0.5f, 1e-4f);
+    EXPECT_NEAR(sprite.color().g, 1.0f, 1e-4f);
+    EXPECT_NEAR(image.color().a, 0.5f, 1e-4f);
+    EXPECT_NEAR(group.alpha(), 0.75f, 1e-4f);
+    // A fade keeps the colour; the sprite's own colour tween is killed with its object's tweens.
+    EXPECT_EQ(Tweens::Kill(*object), 3);
+    Tweens::DOFade(sprite, 0.0f, 0.5f)->SetEase(Ease::Linear);
+    h.Step(10);
+    EXPECT_NEAR(sprite.color().r, 0.5f, 1e-4f);
+    EXPECT_EQ(sprite.color().a, 0.0f);
+    EXPECT_NEAR(image.color().a, 0.5f, 1e-4f);
 }
 
 TEST_F(TweenTest, SequencesAppendJoinWaitAndCallBack) {
