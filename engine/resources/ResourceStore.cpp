@@ -53,7 +53,7 @@ ScriptableObject* ResourceStore::LoadData(std::string_view path, MakeData makeAs
     }
     Made made;
     {
-        const ObjectSystem::AssetScope scope(objects());
+        const instance_ids::AssetScope scope;
         if (const auto type = node.find("$type"); type != node.end() && type->is_string()) {
             const DataAssetTypes::Entry* entry = types_.Find(type->get_ref<const std::string&>());
             if (entry == nullptr) return fail("no data asset type is named '" + type->get<std::string>() + "'.");
@@ -132,10 +132,10 @@ void ResourceStore::Adopt(std::unique_ptr<Object> asset) {
 
 void ResourceStore::Wake(ScriptableObject& data) {
     const ObjectSystem::Operation operation(objects());
-    CallHook(data, [&data] { data.Awake(); });
+    CallHook(log(), data, [&data] { data.Awake(); });
     if (!data.enabled_ && data.alive()) {
         data.enabled_ = true;
-        CallHook(data, [&data] { data.OnEnable(); });
+        CallHook(log(), data, [&data] { data.OnEnable(); });
     }
 }
 
@@ -146,7 +146,7 @@ Template& ResourceStore::RegisterTemplate(std::string name, Template::Factory fa
     }
     std::unique_ptr<Template> made;
     {
-        const ObjectSystem::AssetScope scope(objects());
+        const instance_ids::AssetScope scope;
         made = std::make_unique<Template>(objects(), log(), name, std::move(factory), makeTransform);
     }
     Template& registered = *made;
@@ -190,9 +190,9 @@ void ResourceStore::DestroyAsset(Object& asset) {
     if (auto* data = dynamic_cast<ScriptableObject*>(&asset)) {
         if (data->enabled_) {
             data->enabled_ = false;
-            CallHook(*data, [data] { data->OnDisable(); });
+            CallHook(log(), *data, [data] { data->OnDisable(); });
         }
-        CallHook(*data, [data] { data->OnDestroy(); });
+        CallHook(log(), *data, [data] { data->OnDestroy(); });
     }
     asset.EndLife();
     Release(asset);
@@ -204,9 +204,9 @@ void ResourceStore::UnloadAll() {
         if (auto* data = dynamic_cast<ScriptableObject*>(owned_[i].get()); data != nullptr && data->alive()) {
             if (data->enabled_) {
                 data->enabled_ = false;
-                CallHook(*data, [data] { data->OnDisable(); });
+                CallHook(log(), *data, [data] { data->OnDisable(); });
             }
-            CallHook(*data, [data] { data->OnDestroy(); });
+            CallHook(log(), *data, [data] { data->OnDestroy(); });
             data->EndLife();
         }
     }

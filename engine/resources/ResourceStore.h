@@ -19,6 +19,7 @@
 #include "engine/log/LogService.h"
 #include "engine/object/Component.h"
 #include "engine/object/HookCall.h"
+#include "engine/object/InstanceIds.h"
 #include "engine/object/ObjectSystem.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Template.h"
@@ -72,7 +73,7 @@ public:
             if (const auto it = cache_.find(key); it != cache_.end()) return Ref<T>(static_cast<T*>(it->second));
             std::unique_ptr<T> loaded;
             {
-                const ObjectSystem::AssetScope scope(objects());
+                const instance_ids::AssetScope scope;
                 loaded = LoadNew<T>(path);
             }
             if (loaded == nullptr) return {};
