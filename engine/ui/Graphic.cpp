@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Shadow.h"
@@ -32,7 +33,7 @@ bool Graphic::HitsScreenPoint(Vector2 screenPoint, Vector2 screenSize) const {
             return false;
         }
     }
-    return true;
+    return RectMask2D::Admits(gameObject(), screenPoint, screenSize);
 }
 
 void Graphic::Render(UiPainter& painter, float groupAlpha) {

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
@@ -118,10 +119,16 @@ void UiSystem::Draw(RenderDevice& device) {
         UiPainter painter(device, view, screen);
         std::vector<Graphic*> graphics;
         Collect(c->gameObject(), graphics);
+        const auto toScreen = [&painter](Vector3 point) { return painter.ToScreen(point); };
         for (Graphic* g : graphics) {
             const float alpha = CanvasGroup::Of(g->gameObject()).alpha;
-            if (alpha > 0.0f) g->Render(painter, alpha);
+            if (alpha <= 0.0f) continue;
+            const std::optional<Rect> clip = g->maskable() ? RectMask2D::ClipOf(g->gameObject(), toScreen) : std::nullopt;
+            if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) continue;
+            painter.SetClip(clip);
+            g->Render(painter, alpha);
         }
+        painter.SetClip(std::nullopt);
     }
 }
 
