@@ -46,6 +46,11 @@ public:
     void Render(UiPainter& painter, float groupAlpha);
 
 protected:
+    // Its preferred size may have changed: the groups it sits in lay out again.
+    void SetLayoutDirty() const;
+    void OnEnable() override { SetLayoutDirty(); }
+    void OnDisable() override { SetLayoutDirty(); }
+
     // Draws its geometry moved by `offset` (in its own space) in `color`.
     virtual void Paint(UiPainter& painter, Color color, Vector2 offset) = 0;
 
