@@ -107,7 +107,7 @@ void RuntimeSamplers::OnTaskInOut(bool taskedIn) {
     }
 }
 
-bool RuntimeSamplers::SampleOf(const std::shared_ptr<CoarseSampler> RuntimeSamplers::*which, double& sample) {
+bool RuntimeSamplers::SampleOf(Which which, double& sample) {
     sample = 0.0;
     const engine::Ref<RuntimeSamplers> asset = Current();
     if (!asset) return false;
@@ -117,33 +117,26 @@ bool RuntimeSamplers::SampleOf(const std::shared_ptr<CoarseSampler> RuntimeSampl
     return sampler->HasSamples();
 }
 
-bool RuntimeSamplers::SampleSystemRAM(float& mebibytes) {
+bool RuntimeSamplers::SampleOf(Which which, float& mebibytes) {
     double bytes = 0.0;
-    const bool has = SampleOf(&RuntimeSamplers::m_RAMSampler, bytes);
+    const bool has = SampleOf(which, bytes);
     mebibytes = static_cast<float>(bytes / kMebibyte);
     return has;
 }
 
-bool RuntimeSamplers::SampleSystemRAM(int64_t& bytes) {
+bool RuntimeSamplers::SampleOf(Which which, int64_t& bytes) {
     double sample = 0.0;
-    const bool has = SampleOf(&RuntimeSamplers::m_RAMSampler, sample);
-    bytes = std::llround(sample);
+    const bool has = SampleOf(which, sample);
+    bytes = std::llround(sample);  // half away from zero
     return has;
 }
 
+bool RuntimeSamplers::SampleSystemRAM(float& mebibytes) { return SampleOf(&RuntimeSamplers::m_RAMSampler, mebibytes); }
+bool RuntimeSamplers::SampleSystemRAM(int64_t& bytes) { return SampleOf(&RuntimeSamplers::m_RAMSampler, bytes); }
 bool RuntimeSamplers::SampleManagedRAM(float& mebibytes) {
-    double bytes = 0.0;
-    const bool has = SampleOf(&RuntimeSamplers::m_ManagedRAMSampler, bytes);
-    mebibytes = static_cast<float>(bytes / kMebibyte);
-    return has;
+    return SampleOf(&RuntimeSamplers::m_ManagedRAMSampler, mebibytes);
 }
-
-bool RuntimeSamplers::SampleManagedRAM(int64_t& bytes) {
-    double sample = 0.0;
-    const bool has = SampleOf(&RuntimeSamplers::m_ManagedRAMSampler, sample);
-    bytes = std::llround(sample);
-    return has;
-}
+bool RuntimeSamplers::SampleManagedRAM(int64_t& bytes) { return SampleOf(&RuntimeSamplers::m_ManagedRAMSampler, bytes); }
 
 bool RuntimeSamplers::SampleOther(const std::string& stat, double& sample) {
     const std::shared_ptr<CoarseSampler>* sampler = s_Samplers().FindPtr(stat);

@@ -72,8 +72,11 @@ private:
     static Samplers& s_Samplers();
     static Running& s_RunningSamplers();
     static MTTimer* FindTimer(const std::string& identifier);
-    // The sampler's last value when the asset is loaded.
-    static bool SampleOf(const std::shared_ptr<CoarseSampler> RuntimeSamplers::*which, double& sample);
+    // The sampler's last value when the asset is loaded: bytes, whole bytes or MiB.
+    using Which = const std::shared_ptr<CoarseSampler> RuntimeSamplers::*;
+    static bool SampleOf(Which which, double& sample);
+    static bool SampleOf(Which which, int64_t& bytes);
+    static bool SampleOf(Which which, float& mebibytes);
 };
 
 }  // namespace Quellix::Ostrel
