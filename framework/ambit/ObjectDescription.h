@@ -4,7 +4,7 @@
 //
 //   enum class AdReadyState : int32_t { Ready = 0, NoFill = 1 };
 //   VORNAK_ENUM_NAMES(AdReadyState, Ready, NoFill)
-//   QUELLIX_ENUM_DESCRIPTIONS(AdReadyState, {AdReadyState::Ready, "ready"}, {AdReadyState::NoFill, "no_fill"})
+//   VORNAK_ENUM_DESCRIPTIONS(AdReadyState, {AdReadyState::Ready, "ready"}, {AdReadyState::NoFill, "no_fill"})
 //
 // A member without a description gives its own text, as the enumeration's
 // names (or, without names, its number) print it. The tables are built at
@@ -42,7 +42,7 @@ public:
 }  // namespace Quellix::Ambit
 
 // At namespace scope of the enumeration; entries are {Enum::Member, "text"}.
-#define QUELLIX_ENUM_DESCRIPTIONS(Enum, ...)                                                          \
+#define VORNAK_ENUM_DESCRIPTIONS(Enum, ...)                                                          \
     [[maybe_unused]] inline constexpr auto QuellixEnumDescriptions(::base::TypeTag<Enum>) {          \
         return ::Quellix::Ambit::MakeEnumDescriptions<Enum>(#Enum, std::to_array<::base::EnumName<Enum>>({__VA_ARGS__})); \
     }

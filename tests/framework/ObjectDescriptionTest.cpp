@@ -8,7 +8,7 @@ namespace Quellix::testing {
 
 enum class NoFillCause : std::int32_t { Waterfall = 0, Timeout = 1, Unknown = 2 };
 VORNAK_ENUM_NAMES(NoFillCause, Waterfall, Timeout, Unknown)
-QUELLIX_ENUM_DESCRIPTIONS(NoFillCause, {NoFillCause::Waterfall, "waterfall_exhausted"}, {NoFillCause::Timeout, "load_timeout"})
+VORNAK_ENUM_DESCRIPTIONS(NoFillCause, {NoFillCause::Waterfall, "waterfall_exhausted"}, {NoFillCause::Timeout, "load_timeout"})
 
 enum class Unnamed : std::uint8_t { First = 1 };
 
