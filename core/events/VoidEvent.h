@@ -3,6 +3,7 @@
 // switch; the engine event's own Invoke (SerializedEvent<>::Invoke) ignores
 // it, for callers that did their own tests.
 
+#include "base/FieldTable.h"
 #include "engine/events/SerializedEvent.h"
 
 namespace Quellix::Ostrel {
@@ -22,5 +23,8 @@ public:
 
     bool m_IsEnabled = false;
 };
+
+// Stored with an asset: the persistent calls and the switch.
+VORNAK_FIELDS_DERIVED(VoidEvent, engine::SerializedEvent<>, m_IsEnabled)
 
 }  // namespace Quellix::Ostrel

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/time/TimeInterval.h"
-#include "engine/math/Color.h"
+#include "engine/math/Color32.h"
 #include "engine/math/Rect.h"
 
 namespace Quellix::Ostrel {
@@ -68,7 +68,7 @@ public:
     void RecalulateHeight(int32_t skipFirst);
 
     // Drawing (the overlay's): only on repaint events.
-    void DrawOnGUI(engine::Rect screenRect, engine::Color line, engine::Color background, int32_t flags) const;
+    void DrawOnGUI(engine::Rect screenRect, engine::Color32 line, engine::Color32 background, int32_t flags) const;
     void DrawMeanLine(engine::Rect bounds) const;
     void DrawStdDevLine(engine::Rect bounds) const;
 
@@ -76,9 +76,8 @@ public:
 
 private:
     bool ShouldAggregate(float value);
-    // Calls `vertex` for `count` slots from the newest backwards.
-    template <class F>
-    void WalkNewestFirst(int32_t count, F&& vertex) const;
+    // One vertex per slot for `count` slots from the newest backwards, right to left.
+    void DrawSeries(engine::Rect bounds, int32_t count, float bottom, float span, float Sample::*value) const;
 
     std::vector<float> m_SampleBucket;
     TimeInterval m_Period;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -33,12 +34,24 @@ struct Pool {
         if (current == nullptr || current == hookedEngine || !current->log().IsMainThread()) return;
         engine::Application::lowMemory().Add(&RecycledStringBuilder::OnLowMemory);
         hookedEngine = current;
+        // Forgets the engine when it goes: a later engine may be made at the same address.
+        current->AddService(std::make_unique<EngineGone>());
     }
+
+    struct EngineGone {
+        ~EngineGone();
+    };
 };
 
 Pool& ThePool() {
     static Pool pool;
     return pool;
+}
+
+Pool::EngineGone::~EngineGone() {
+    Pool& pool = ThePool();
+    const std::lock_guard guard(pool.lock);
+    pool.hookedEngine = nullptr;
 }
 
 }  // namespace

@@ -151,6 +151,27 @@ void DebugGui::Draw(RenderDevice&) {
     ImGui_ImplSDLRenderer_RenderDrawData(&last_->data);
 }
 
+void DebugGui::Label(Rect rect, const std::string& text, Color color) {
+    DebugGui* gui = TryCurrent();
+    if (gui == nullptr || !gui->open_) return;
+    ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(color));
+    Label(rect, text);
+    ImGui::PopStyleColor();
+}
+
+Vector2 DebugGui::TextSize(const std::string& text) {
+    DebugGui* gui = TryCurrent();
+    if (gui == nullptr || !gui->open_) return {7.0f * static_cast<float>(text.size()), 13.0f};
+    const ImVec2 size = ImGui::CalcTextSize(text.c_str());
+    return {size.x, size.y};
+}
+
+float DebugGui::LineHeight() {
+    DebugGui* gui = TryCurrent();
+    if (gui == nullptr || !gui->open_) return 13.0f;
+    return ImGui::GetTextLineHeight();
+}
+
 void DebugGui::Label(Rect rect, const std::string& text) {
     DebugGui* gui = TryCurrent();
     if (gui == nullptr || !gui->open_) return;

@@ -44,6 +44,10 @@ public:
     bool drawing() const { return rendererReady_; }
 
     static void Label(Rect rect, const std::string& text);
+    static void Label(Rect rect, const std::string& text, Color color);
+    // The default font's metrics; without an open GUI frame, a fixed estimate.
+    static Vector2 TextSize(const std::string& text);
+    static float LineHeight();
     // True in the frame the button was clicked.
     static bool Button(Rect rect, const std::string& text);
     // The text as edited.

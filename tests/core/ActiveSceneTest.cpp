@@ -117,5 +117,36 @@ TEST_F(ActiveSceneTest, AfterDelay) {
     EXPECT_THROW(QInvoke::AfterDelay([] { throw std::runtime_error("x"); }, TimeInterval::Zero), std::runtime_error);
 }
 
+TEST_F(ActiveSceneTest, AHubPlacedInASceneReplacesTheLibrarysOwnAndRelaysToItsEvents) {
+    h.Launch();
+    h.Step(2);
+    const engine::Ref<ActiveScene> own = ActiveScene::Current();
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->IsReplaceable());
+    ActiveScene& placed = engine::GameObject::Create("placed hub").AddComponent<ActiveScene>();
+    EXPECT_EQ(ActiveScene::Current().get(), &placed);
+    EXPECT_FALSE(placed.IsReplaceable());
+    h.Step();
+    EXPECT_FALSE(own);  // its scene object went at the end of the frame
+
+    std::vector<std::string> order;
+    const auto token = ActiveScene::OnUpdate().Add([&] { order.push_back("static"); });
+    placed.m_OnUpdate.AddListener([&] { order.push_back("own"); });
+    h.Step();
+    EXPECT_EQ(order, std::vector<std::string>{"static"});  // the own event is off until switched on
+    placed.m_OnUpdate.SetEnabled(true);
+    order.clear();
+    h.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"static", "own"}));
+    ActiveScene::OnUpdate().Remove(token);
+
+    // A second placed hub goes: the first is not replaceable.
+    ActiveScene& second = engine::GameObject::Create("second hub").AddComponent<ActiveScene>();
+    const engine::Ref<ActiveScene> doomed(second);
+    h.Step();
+    EXPECT_FALSE(doomed);
+    EXPECT_EQ(ActiveScene::Current().get(), &placed);
+}
+
 }  // namespace
 }  // namespace Quellix::Ostrel

@@ -12,6 +12,7 @@
 #include "core/events/VoidEvent.h"
 #include "core/scene/ActiveScene.h"
 #include "engine/object/GameObject.h"
+#include "engine/json/JsonUtility.h"
 #include "engine/resources/ScriptableObject.h"
 #include "engine/time/Time.h"
 #include "tests/support/HeadlessEngine.h"
@@ -77,6 +78,16 @@ TEST_F(CoreEventsTest, DisabledEventsCallNothingUntilSwitchedOn) {
     scene.m_IsEnabled = true;
     scene.Invoke(engine::Scene());
     EXPECT_EQ(count, 4);
+}
+
+TEST_F(CoreEventsTest, AStoredSwitchIsReadWithTheCallsAndKeepsRuntimeListeners) {
+    VoidEvent event;
+    int count = 0;
+    event.AddListener([&] { ++count; });
+    engine::json::JsonUtility::FromJsonOverwrite(R"({"persistentCalls": [], "m_IsEnabled": true})", event);
+    event.Invoke();
+    EXPECT_EQ(count, 1);
+    EXPECT_NE(engine::json::JsonUtility::ToJson(event).find("\"m_IsEnabled\":true"), std::string::npos);
 }
 
 TEST_F(CoreEventsTest, ADelayBelowOneFrameInvokesInsideTheCall) {

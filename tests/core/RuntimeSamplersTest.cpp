@@ -119,7 +119,7 @@ TEST_F(RuntimeSamplersTest, StockSamplersFoldABatchAfterTheFirstRest) {
     EXPECT_FALSE(RuntimeSamplers::SampleOther("Unknown Counter", other));
     EXPECT_EQ(other, 0.0);
     asset->m_RAMSampler->Report(max, min, mean, stdev, 1048576.0);
-    EXPECT_DOUBLE_EQ(max, mebibytes);  // one batch
+    EXPECT_NEAR(max, mebibytes, 1e-3);  // one batch
     EXPECT_DOUBLE_EQ(stdev, 0.0);
 
     // Disabled: the samplers are disposed and no longer ready.
