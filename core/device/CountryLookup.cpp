@@ -9,6 +9,7 @@
 #include "core/json/JsonAuthority.h"
 #include "core/time/DateTimes.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/web/WebForm.h"
 
 namespace Quellix::Ostrel {
 
@@ -39,16 +40,23 @@ CountryLookup::TextPromise CountryLookup::FetchIfStale(const TimeInterval& stale
 
 CountryLookup::TextPromise CountryLookup::Fetch(int32_t timeoutSeconds) {
     if (s_WWW) return s_Promise;
-    auto request = engine::WebRequest::Post(m_Settings.platformServer + std::string(PATH),
-                                            "appName=&ipAddress=&timestamp=&hash=" + m_Settings.hash,
-                                            "application/x-www-form-urlencoded");
+    engine::WebForm form;
+    for (const char* empty : {"appName", "ipAddress", "timestamp"}) form.AddField(empty, "");
+    form.AddField("hash", m_Settings.hash);
+    auto request = engine::WebRequest::Post(m_Settings.platformServer + std::string(PATH), form);
     request->SetTimeout(timeoutSeconds);
     s_Promise->Reset();
     WebRequests::PromiseText(m_Web, request, std::string("\"error\""), s_Promise);
     if (s_Promise->IsCompleted() && !s_Promise->IsSucceeded()) return s_Promise;
     s_WWW = std::move(request);
-    s_Promise->AddCompleted([this] { s_WWW.reset(); });
-    s_Promise->AddSucceeded([this](const std::string& body) { OnReply(body); });
+    // The shared promise may be stepped after this lookup is gone (replaced in the facade).
+    const std::weak_ptr<const bool> alive = m_Alive;
+    s_Promise->AddCompleted([this, alive] {
+        if (alive.lock()) s_WWW.reset();
+    });
+    s_Promise->AddSucceeded([this, alive](const std::string& body) {
+        if (alive.lock()) OnReply(body);
+    });
     return s_Promise;
 }
 

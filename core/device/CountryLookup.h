@@ -44,6 +44,8 @@ public:
     using Settings = CountryLookupSettings;
 
     explicit CountryLookup(engine::WebService& web, Settings settings = {});
+    CountryLookup(const CountryLookup&) = delete;
+    CountryLookup& operator=(const CountryLookup&) = delete;
 
     // The cached code while younger than staleAfter (a time in the future,
     // from a clock set back, counts as stale); else Fetch.
@@ -69,6 +71,7 @@ private:
     std::shared_ptr<engine::WebRequest> s_WWW;
     const TextPromise s_Promise = Promise<std::string>::Make();
     std::optional<base::DateTime> s_LastFetchedAt;
+    const std::shared_ptr<const bool> m_Alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace Quellix::Ostrel

@@ -216,5 +216,15 @@ TEST_F(CountryLookupTest, TheSameCodeAgainIsWrittenAgainButNotAnnounced) {
     EXPECT_EQ(lookup->TimeSinceLastFetched(), TimeInterval::Zero);
 }
 
+TEST_F(CountryLookupTest, APromiseSteppedAfterItsLookupIsGoneTouchesNothing) {
+    Reply(R"({"result":{"countryCode":"NZ"}})");
+    const auto promise = lookup->Fetch(10);
+    Settle(*promise);
+    lookup.reset();  // replaced in the facade, say, while the runner still holds the promise
+    EXPECT_FALSE(promise->MoveNext());
+    EXPECT_EQ(DeviceSpy::CountryISOString(), "AT");
+    EXPECT_FALSE(CountryLookup::CachedValue());
+}
+
 }  // namespace
 }  // namespace Quellix::Ostrel
