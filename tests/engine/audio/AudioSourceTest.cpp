@@ -246,23 +246,22 @@ TEST_F(AudioSourceTest, PanTurnsTheFarSideDownAtOnce) {
 }
 
 TEST_F(AudioSourceTest, RateTwoEndsTheClipInAboutHalfTheTime) {
-    auto clip = Clip(0.4f);
-    auto framesToEnd = [&](float pitch) {
+    auto clip = Clip(0.6f);
+    // Measured on the wall clock: the mixer plays in real time, while the frames
+    // stepped meanwhile vary with the machine's load.
+    auto millisecondsToEnd = [&](float pitch) {
         AudioSource& s = Source();
         s.SetClip(clip.get());
         s.SetPitch(pitch);
         endedSources_.clear();
+        const Uint64 start = SDL_GetTicks64();
         s.Play();
-        int frames = 0;
-        EXPECT_TRUE(RunUntil([&] {
-            ++frames;
-            return !endedSources_.empty();
-        }));
-        return frames;
+        EXPECT_TRUE(RunUntil([&] { return !endedSources_.empty(); }));
+        return double(SDL_GetTicks64() - start);
     };
-    const int normal = framesToEnd(1.0f);
-    const int doubled = framesToEnd(2.0f);
-    EXPECT_NEAR(double(doubled) / double(normal), 0.5, 0.15) << normal << " and " << doubled << " frames";
+    const double normal = millisecondsToEnd(1.0f);
+    const double doubled = millisecondsToEnd(2.0f);
+    EXPECT_NEAR(doubled / normal, 0.5, 0.15) << normal << " ms and " << doubled << " ms";
 
     // Half way through the faster sound is half way through the clip.
     AudioSource& s = Source();
