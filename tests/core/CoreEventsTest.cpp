@@ -10,6 +10,7 @@
 #include "core/events/SceneEvent.h"
 #include "core/events/ThingEvent.h"
 #include "core/events/VoidEvent.h"
+#include "core/routines/OnEnableRunner.h"
 #include "core/scene/ActiveScene.h"
 #include "engine/object/GameObject.h"
 #include "engine/json/JsonUtility.h"
@@ -251,6 +252,31 @@ TEST_F(CoreEventsTest, VoidListenersOfAThingEventFollowTheNewestOwner) {
     engine::Object::DestroyImmediate(&late.gameObject());
     thing.Invoke(8);
     EXPECT_EQ(order, std::vector<std::string>{"with 8"});  // the older listener is skipped too
+}
+
+TEST_F(CoreEventsTest, ADisablingRunnerCannotHostDelayedEventsOnItself) {
+    OnEnableRunner& runner = engine::GameObject::Create("runner").AddComponent<OnEnableRunner>();
+    std::vector<std::string> ran;
+    const auto event = [&ran](std::string name, TimeInterval delay, bool global) {
+        DelayedEvent e;
+        e.m_IsEnabled = true;
+        e.m_Delay = delay;
+        e.m_RunInGlobalContext = global;
+        e.AddListener([&ran, name] { ran.push_back(name); });
+        return e;
+    };
+    runner.m_OnDisabled = {event("now", TimeInterval::Zero, false), event("on self", TimeInterval::Frame, false),
+                           event("global", TimeInterval::Frame, true)};
+    runner.m_OnEnabled = {event("enabled", TimeInterval::Frame, false)};
+    runner.SetEnabled(false);
+    EXPECT_EQ(ran, std::vector<std::string>{"now"});
+    EXPECT_FALSE(runner.m_OnDisabled[1].IsPending());
+    h.Step(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "global"}));
+    runner.SetEnabled(true);  // an enabled runner hosts its own
+    h.Step(2);
+    EXPECT_EQ(ran.back(), "enabled");
+    runner.m_OnDisabled.clear();  // the engine's teardown disables it after `ran` is gone
 }
 
 }  // namespace
