@@ -7,7 +7,10 @@
 // it, as it must be: MessagePack does not keep a 16-bit integer apart from a
 // 32-bit one), so the ratio is the codec's alone. MessagePack writes the
 // records as arrays of all their fields, the way its struct adaptors do; a
-// second MessagePack decoder into plain structs shows its best case.
+// second MessagePack decoder into plain structs shows its best case. Writing
+// is measured twice: into a new exact-size array per frame, and into one
+// array kept across frames (for MessagePack its packer's own buffer, which
+// then needs no copy).
 // Allocations per iteration are counted by the replaced global operator new.
 #include <benchmark/benchmark.h>
 #include <msgpack.hpp>
@@ -161,7 +164,8 @@ Requests InputOperation() {
 
 // --- MessagePack: the same messages as [type, code, {key: value}] ---
 
-void PackRecord(msgpack::packer<msgpack::sbuffer>& packer, const CustomValue& value) {
+template <class Stream>
+void PackRecord(msgpack::packer<Stream>& packer, const CustomValue& value) {
     if (const auto* raw = value.TryGet<RawState>()) {
         packer.pack_array(11);
         VisitFields(*raw, [&](const auto& field) { packer.pack(field); });
@@ -188,7 +192,8 @@ void PackRecord(msgpack::packer<msgpack::sbuffer>& packer, const CustomValue& va
     }
 }
 
-void PackValue(msgpack::packer<msgpack::sbuffer>& packer, const TypedValue& value) {
+template <class Stream>
+void PackValue(msgpack::packer<Stream>& packer, const TypedValue& value) {
     switch (value.Code()) {
         case TypeCode::nullType: packer.pack_nil(); break;
         case TypeCode::shortType: packer.pack(value.Get<std::int16_t>()); break;
@@ -198,9 +203,8 @@ void PackValue(msgpack::packer<msgpack::sbuffer>& packer, const TypedValue& valu
     }
 }
 
-std::vector<uint8_t> MsgPackEncode(const Requests& requests, msgpack::sbuffer& buffer) {
-    buffer.clear();
-    msgpack::packer<msgpack::sbuffer> packer(buffer);
+template <class Stream>
+void PackMessages(msgpack::packer<Stream>& packer, const Requests& requests) {
     packer.pack_array(static_cast<uint32_t>(requests.size()));
     for (const auto& request : requests) {
         packer.pack_array(3);
@@ -212,6 +216,12 @@ std::vector<uint8_t> MsgPackEncode(const Requests& requests, msgpack::sbuffer& b
             PackValue(packer, entry.value);
         }
     }
+}
+
+std::vector<uint8_t> MsgPackEncode(const Requests& requests, msgpack::sbuffer& buffer) {
+    buffer.clear();
+    msgpack::packer<msgpack::sbuffer> packer(buffer);
+    PackMessages(packer, requests);
     // The same contract as ours: a new array of exactly the frame's size.
     return std::vector<uint8_t>(buffer.data(), buffer.data() + buffer.size());
 }
@@ -327,11 +337,39 @@ void BM_Ours_Decode(benchmark::State& state, Requests (*make)()) {
     Measure(state, frame.size(), [&] { benchmark::DoNotOptimize(serializer.Deserialize(frame)); });
 }
 
+// Into one array kept across frames, as a sender that owns its buffer writes: no allocation.
+void BM_Ours_EncodeKept(benchmark::State& state, Requests (*make)()) {
+    const Requests requests = make();
+    const MessageSerializer& serializer = SerializerFor(make);
+    std::vector<uint8_t> frame;
+    serializer.Serialize(requests, frame);
+    Measure(state, frame.size(), [&] {
+        serializer.Serialize(requests, frame);
+        benchmark::DoNotOptimize(frame.data());
+    });
+}
+
 void BM_MsgPack_Encode(benchmark::State& state, Requests (*make)()) {
     const Requests requests = make();
     msgpack::sbuffer buffer;
     Measure(state, MsgPackEncode(requests, buffer).size(),
             [&] { benchmark::DoNotOptimize(MsgPackEncode(requests, buffer)); });
+}
+
+// MessagePack's best case of the same: its packer's own buffer, kept, is the frame (no copy).
+void BM_MsgPack_EncodeKept(benchmark::State& state, Requests (*make)()) {
+    const Requests requests = make();
+    msgpack::sbuffer buffer;
+    const auto encode = [&] {
+        buffer.clear();
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        PackMessages(packer, requests);
+    };
+    encode();
+    Measure(state, buffer.size(), [&] {
+        encode();
+        benchmark::DoNotOptimize(buffer.data());
+    });
 }
 
 void BM_MsgPack_Decode(benchmark::State& state, Requests (*make)()) {
@@ -371,15 +409,21 @@ const bool kChecked = (CheckSameValues(), true);
 
 BENCHMARK_CAPTURE(BM_Ours_Encode, StateFrame20, &StateFrame);
 BENCHMARK_CAPTURE(BM_MsgPack_Encode, StateFrame20, &StateFrame);
+BENCHMARK_CAPTURE(BM_Ours_EncodeKept, StateFrame20, &StateFrame);
+BENCHMARK_CAPTURE(BM_MsgPack_EncodeKept, StateFrame20, &StateFrame);
 BENCHMARK_CAPTURE(BM_Ours_Decode, StateFrame20, &StateFrame);
 BENCHMARK_CAPTURE(BM_MsgPack_Decode, StateFrame20, &StateFrame);
 BENCHMARK(BM_MsgPack_DecodePlainStructs);
 BENCHMARK_CAPTURE(BM_Ours_Encode, StandInStateFrame20, &RawStateFrame);
 BENCHMARK_CAPTURE(BM_MsgPack_Encode, StandInStateFrame20, &RawStateFrame);
+BENCHMARK_CAPTURE(BM_Ours_EncodeKept, StandInStateFrame20, &RawStateFrame);
+BENCHMARK_CAPTURE(BM_MsgPack_EncodeKept, StandInStateFrame20, &RawStateFrame);
 BENCHMARK_CAPTURE(BM_Ours_Decode, StandInStateFrame20, &RawStateFrame);
 BENCHMARK_CAPTURE(BM_MsgPack_Decode, StandInStateFrame20, &RawStateFrame);
 BENCHMARK_CAPTURE(BM_Ours_Encode, InputOperation, &InputOperation);
 BENCHMARK_CAPTURE(BM_MsgPack_Encode, InputOperation, &InputOperation);
+BENCHMARK_CAPTURE(BM_Ours_EncodeKept, InputOperation, &InputOperation);
+BENCHMARK_CAPTURE(BM_MsgPack_EncodeKept, InputOperation, &InputOperation);
 BENCHMARK_CAPTURE(BM_Ours_Decode, InputOperation, &InputOperation);
 BENCHMARK_CAPTURE(BM_MsgPack_Decode, InputOperation, &InputOperation);
 
