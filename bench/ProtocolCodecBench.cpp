@@ -7,7 +7,10 @@
 // it, as it must be: MessagePack does not keep a 16-bit integer apart from a
 // 32-bit one), so the ratio is the codec's alone. MessagePack writes the
 // records as arrays of all their fields, the way its struct adaptors do; a
-// second MessagePack decoder into plain structs shows its best case. Writing
+// second MessagePack decoder into plain structs shows its best case.
+// MessagePack's encoder and decoder are flattened (every step inlined into
+// them): what the compiler chose to inline otherwise moved MessagePack's
+// instructions by 14 % when only this file's other code changed. Writing
 // is measured twice: into a new exact-size array per frame, and into one
 // array kept across frames (for MessagePack its packer's own buffer, which
 // then needs no copy).
@@ -164,8 +167,7 @@ Requests InputOperation() {
 
 // --- MessagePack: the same messages as [type, code, {key: value}] ---
 
-template <class Stream>
-void PackRecord(msgpack::packer<Stream>& packer, const CustomValue& value) {
+void PackRecord(msgpack::packer<msgpack::sbuffer>& packer, const CustomValue& value) {
     if (const auto* raw = value.TryGet<RawState>()) {
         packer.pack_array(11);
         VisitFields(*raw, [&](const auto& field) { packer.pack(field); });
@@ -192,8 +194,7 @@ void PackRecord(msgpack::packer<Stream>& packer, const CustomValue& value) {
     }
 }
 
-template <class Stream>
-void PackValue(msgpack::packer<Stream>& packer, const TypedValue& value) {
+void PackValue(msgpack::packer<msgpack::sbuffer>& packer, const TypedValue& value) {
     switch (value.Code()) {
         case TypeCode::nullType: packer.pack_nil(); break;
         case TypeCode::shortType: packer.pack(value.Get<std::int16_t>()); break;
@@ -203,8 +204,10 @@ void PackValue(msgpack::packer<Stream>& packer, const TypedValue& value) {
     }
 }
 
-template <class Stream>
-void PackMessages(msgpack::packer<Stream>& packer, const Requests& requests) {
+// The frame into the packer's buffer, which is cleared first.
+[[gnu::flatten]] void PackMessages(const Requests& requests, msgpack::sbuffer& buffer) {
+    buffer.clear();
+    msgpack::packer<msgpack::sbuffer> packer(buffer);
     packer.pack_array(static_cast<uint32_t>(requests.size()));
     for (const auto& request : requests) {
         packer.pack_array(3);
@@ -219,9 +222,7 @@ void PackMessages(msgpack::packer<Stream>& packer, const Requests& requests) {
 }
 
 std::vector<uint8_t> MsgPackEncode(const Requests& requests, msgpack::sbuffer& buffer) {
-    buffer.clear();
-    msgpack::packer<msgpack::sbuffer> packer(buffer);
-    PackMessages(packer, requests);
+    PackMessages(requests, buffer);
     // The same contract as ours: a new array of exactly the frame's size.
     return std::vector<uint8_t>(buffer.data(), buffer.data() + buffer.size());
 }
@@ -248,7 +249,7 @@ TypedValue UnpackRecord(const msgpack::object& object, uint8_t code, bool raw) {
     return TypedValue::Custom(state);
 }
 
-Messages MsgPackDecode(const std::vector<uint8_t>& frame, bool raw) {
+[[gnu::flatten]] Messages MsgPackDecode(const std::vector<uint8_t>& frame, bool raw) {
     const msgpack::object_handle handle =
         msgpack::unpack(reinterpret_cast<const char*>(frame.data()), frame.size());
     const msgpack::object_array& array = handle.get().via.array;
@@ -284,7 +285,7 @@ struct PlainState {
     bool last;
 };
 
-std::vector<PlainState> MsgPackDecodePlain(const std::vector<uint8_t>& frame) {
+[[gnu::flatten]] std::vector<PlainState> MsgPackDecodePlain(const std::vector<uint8_t>& frame) {
     const msgpack::object_handle handle =
         msgpack::unpack(reinterpret_cast<const char*>(frame.data()), frame.size());
     const msgpack::object_array& array = handle.get().via.array;
@@ -360,14 +361,9 @@ void BM_MsgPack_Encode(benchmark::State& state, Requests (*make)()) {
 void BM_MsgPack_EncodeKept(benchmark::State& state, Requests (*make)()) {
     const Requests requests = make();
     msgpack::sbuffer buffer;
-    const auto encode = [&] {
-        buffer.clear();
-        msgpack::packer<msgpack::sbuffer> packer(buffer);
-        PackMessages(packer, requests);
-    };
-    encode();
+    PackMessages(requests, buffer);
     Measure(state, buffer.size(), [&] {
-        encode();
+        PackMessages(requests, buffer);
         benchmark::DoNotOptimize(buffer.data());
     });
 }
