@@ -2,6 +2,7 @@
 // the error texts, and custom handlers under its lock.
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "tests/protocol/MessageSerializerFixture.h"
 #include "tests/support/BrowserBuild.h"
@@ -129,6 +130,41 @@ TEST_F(SerializationTypeRegisterTest, CustomValuesCanBeWrittenAndReadOnTwoThread
     }
     reader.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+// Reads take no lock, so a registration must never move or half-show an
+// entry another thread is using: frames of a registered type keep going
+// through while 200 more types are registered beside them.
+template <int N>
+struct Numbered {};
+
+template <int... N>
+void RegisterNumbered(SerializationTypeRegister& typeRegister, std::integer_sequence<int, N...>) {
+    (typeRegister.RegisterCustomType(CustomType::Of<Numbered<N>>(), static_cast<std::uint8_t>(50 + N),
+                                     WriteNothing(), ReadNothing()),
+     ...);
+}
+
+TEST_F(SerializationTypeRegisterTest, RegisteringBesideFramesInFlightDisturbsNone) {
+    const Bytes frame = serializer.Serialize(std::vector{Request(
+        MessageSerializer::MessageType::eventType, 0, {{3, TypedValue::Custom(Point{1, 2})}})});
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    const auto readAndWrite = [&] {
+        while (!done.load()) {
+            const auto messages = serializer.Deserialize(frame);
+            if (!(messages.at(0).opRequest->Parameters->At(3) == TypedValue::Custom(Point{1, 2}))) ++failures;
+            if (Encode(TypedValue::Custom(Label{"x"})).size() != 5) ++failures;
+        }
+    };
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
+    std::thread other(readAndWrite);
+    RegisterNumbered(typeRegister, std::make_integer_sequence<int, 200>{});
+    done = true;
+    other.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Encode(TypedValue::Custom(Numbered<199>{})), (Bytes{0xFF, 249}));
+    EXPECT_EQ(typeRegister.GetCustomType(50), CustomType::Of<Numbered<0>>());
 }
 
 }  // namespace
