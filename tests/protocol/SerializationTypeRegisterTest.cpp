@@ -133,8 +133,10 @@ TEST_F(SerializationTypeRegisterTest, CustomValuesCanBeWrittenAndReadOnTwoThread
 }
 
 // Reads take no lock, so a registration must never move or half-show an
-// entry another thread is using: frames of a registered type keep going
-// through while 200 more types are registered beside them.
+// entry another thread is using: frames of registered types keep going
+// through while 200 more types are registered beside them. A moved entry
+// shows as a use after free under the address sanitizer only when a reader
+// holds it at that moment; ten rounds on fresh registers give it more chances.
 template <int N>
 struct Numbered {};
 
@@ -146,25 +148,38 @@ void RegisterNumbered(SerializationTypeRegister& typeRegister, std::integer_sequ
 }
 
 TEST_F(SerializationTypeRegisterTest, RegisteringBesideFramesInFlightDisturbsNone) {
-    const Bytes frame = serializer.Serialize(std::vector{Request(
-        MessageSerializer::MessageType::eventType, 0, {{3, TypedValue::Custom(Point{1, 2})}})});
-    std::atomic<bool> done{false};
-    std::atomic<int> failures{0};
-    const auto readAndWrite = [&] {
-        while (!done.load()) {
-            const auto messages = serializer.Deserialize(frame);
-            if (!(messages.at(0).opRequest->Parameters->At(3) == TypedValue::Custom(Point{1, 2}))) ++failures;
-            if (Encode(TypedValue::Custom(Label{"x"})).size() != 5) ++failures;
-        }
-    };
     VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
-    std::thread other(readAndWrite);
-    RegisterNumbered(typeRegister, std::make_integer_sequence<int, 200>{});
-    done = true;
-    other.join();
-    EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(Encode(TypedValue::Custom(Numbered<199>{})), (Bytes{0xFF, 249}));
-    EXPECT_EQ(typeRegister.GetCustomType(50), CustomType::Of<Numbered<0>>());
+    for (int round = 0; round < 10; ++round) {
+        SerializationTypeRegister fresh;
+        RegisterTestTypes(fresh);
+        CountingBufferPool freshPool;
+        const MessageSerializer writer(fresh, freshPool);
+        const Bytes frame = writer.Serialize(std::vector{Request(
+            MessageSerializer::MessageType::eventType, 0, {{3, TypedValue::Custom(Point{1, 2})}})});
+        std::atomic<bool> started{false};
+        std::atomic<bool> done{false};
+        std::atomic<int> failures{0};
+        std::thread other([&] {
+            CountingBufferPool ownPool;  // the serializer's buffer is one thread's
+            const MessageSerializer own(fresh, ownPool);
+            const auto label = std::vector{Request(MessageSerializer::MessageType::eventType, 0,
+                                                   {{3, TypedValue::Custom(Label{"x"})}})};
+            while (!done.load()) {
+                const auto messages = own.Deserialize(frame);
+                if (!(messages.at(0).opRequest->Parameters->At(3) == TypedValue::Custom(Point{1, 2}))) ++failures;
+                if (own.Serialize(label).size() != 8) ++failures;
+                started = true;
+            }
+        });
+        while (!started.load()) std::this_thread::yield();
+        RegisterNumbered(fresh, std::make_integer_sequence<int, 200>{});
+        done = true;
+        other.join();
+        ASSERT_EQ(failures.load(), 0);
+        EXPECT_EQ(writer.Serialize(std::vector{Request(MessageSerializer::MessageType::eventType, 0,
+                                                       {{1, TypedValue::Custom(Numbered<199>{})}})}),
+                  (Bytes{0x01, 0x00, 0x01, 0xFF, 249}));
+    }
 }
 
 }  // namespace
