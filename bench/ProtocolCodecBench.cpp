@@ -8,6 +8,12 @@
 // 32-bit one), so the ratio is the codec's alone. MessagePack writes the
 // records as arrays of all their fields, the way its struct adaptors do; a
 // second MessagePack decoder into plain structs shows its best case.
+// MessagePack's encoder and decoder are flattened (every step inlined into
+// them): what the compiler chose to inline otherwise moved MessagePack's
+// instructions by 14 % when only this file's other code changed. Writing
+// is measured twice: into a new exact-size array per frame, and into one
+// array kept across frames (for MessagePack its packer's own buffer, which
+// then needs no copy).
 // Allocations per iteration are counted by the replaced global operator new.
 #include <benchmark/benchmark.h>
 #include <msgpack.hpp>
@@ -198,7 +204,8 @@ void PackValue(msgpack::packer<msgpack::sbuffer>& packer, const TypedValue& valu
     }
 }
 
-std::vector<uint8_t> MsgPackEncode(const Requests& requests, msgpack::sbuffer& buffer) {
+// The frame into the packer's buffer, which is cleared first.
+[[gnu::flatten]] void PackMessages(const Requests& requests, msgpack::sbuffer& buffer) {
     buffer.clear();
     msgpack::packer<msgpack::sbuffer> packer(buffer);
     packer.pack_array(static_cast<uint32_t>(requests.size()));
@@ -212,6 +219,10 @@ std::vector<uint8_t> MsgPackEncode(const Requests& requests, msgpack::sbuffer& b
             PackValue(packer, entry.value);
         }
     }
+}
+
+std::vector<uint8_t> MsgPackEncode(const Requests& requests, msgpack::sbuffer& buffer) {
+    PackMessages(requests, buffer);
     // The same contract as ours: a new array of exactly the frame's size.
     return std::vector<uint8_t>(buffer.data(), buffer.data() + buffer.size());
 }
@@ -238,7 +249,7 @@ TypedValue UnpackRecord(const msgpack::object& object, uint8_t code, bool raw) {
     return TypedValue::Custom(state);
 }
 
-Messages MsgPackDecode(const std::vector<uint8_t>& frame, bool raw) {
+[[gnu::flatten]] Messages MsgPackDecode(const std::vector<uint8_t>& frame, bool raw) {
     const msgpack::object_handle handle =
         msgpack::unpack(reinterpret_cast<const char*>(frame.data()), frame.size());
     const msgpack::object_array& array = handle.get().via.array;
@@ -274,7 +285,7 @@ struct PlainState {
     bool last;
 };
 
-std::vector<PlainState> MsgPackDecodePlain(const std::vector<uint8_t>& frame) {
+[[gnu::flatten]] std::vector<PlainState> MsgPackDecodePlain(const std::vector<uint8_t>& frame) {
     const msgpack::object_handle handle =
         msgpack::unpack(reinterpret_cast<const char*>(frame.data()), frame.size());
     const msgpack::object_array& array = handle.get().via.array;
@@ -327,11 +338,34 @@ void BM_Ours_Decode(benchmark::State& state, Requests (*make)()) {
     Measure(state, frame.size(), [&] { benchmark::DoNotOptimize(serializer.Deserialize(frame)); });
 }
 
+// Into one array kept across frames, as a sender that owns its buffer writes: no allocation.
+void BM_Ours_EncodeKept(benchmark::State& state, Requests (*make)()) {
+    const Requests requests = make();
+    const MessageSerializer& serializer = SerializerFor(make);
+    std::vector<uint8_t> frame;
+    serializer.Serialize(requests, frame);
+    Measure(state, frame.size(), [&] {
+        serializer.Serialize(requests, frame);
+        benchmark::DoNotOptimize(frame.data());
+    });
+}
+
 void BM_MsgPack_Encode(benchmark::State& state, Requests (*make)()) {
     const Requests requests = make();
     msgpack::sbuffer buffer;
     Measure(state, MsgPackEncode(requests, buffer).size(),
             [&] { benchmark::DoNotOptimize(MsgPackEncode(requests, buffer)); });
+}
+
+// MessagePack's best case of the same: its packer's own buffer, kept, is the frame (no copy).
+void BM_MsgPack_EncodeKept(benchmark::State& state, Requests (*make)()) {
+    const Requests requests = make();
+    msgpack::sbuffer buffer;
+    PackMessages(requests, buffer);
+    Measure(state, buffer.size(), [&] {
+        PackMessages(requests, buffer);
+        benchmark::DoNotOptimize(buffer.data());
+    });
 }
 
 void BM_MsgPack_Decode(benchmark::State& state, Requests (*make)()) {
@@ -371,15 +405,21 @@ const bool kChecked = (CheckSameValues(), true);
 
 BENCHMARK_CAPTURE(BM_Ours_Encode, StateFrame20, &StateFrame);
 BENCHMARK_CAPTURE(BM_MsgPack_Encode, StateFrame20, &StateFrame);
+BENCHMARK_CAPTURE(BM_Ours_EncodeKept, StateFrame20, &StateFrame);
+BENCHMARK_CAPTURE(BM_MsgPack_EncodeKept, StateFrame20, &StateFrame);
 BENCHMARK_CAPTURE(BM_Ours_Decode, StateFrame20, &StateFrame);
 BENCHMARK_CAPTURE(BM_MsgPack_Decode, StateFrame20, &StateFrame);
 BENCHMARK(BM_MsgPack_DecodePlainStructs);
 BENCHMARK_CAPTURE(BM_Ours_Encode, StandInStateFrame20, &RawStateFrame);
 BENCHMARK_CAPTURE(BM_MsgPack_Encode, StandInStateFrame20, &RawStateFrame);
+BENCHMARK_CAPTURE(BM_Ours_EncodeKept, StandInStateFrame20, &RawStateFrame);
+BENCHMARK_CAPTURE(BM_MsgPack_EncodeKept, StandInStateFrame20, &RawStateFrame);
 BENCHMARK_CAPTURE(BM_Ours_Decode, StandInStateFrame20, &RawStateFrame);
 BENCHMARK_CAPTURE(BM_MsgPack_Decode, StandInStateFrame20, &RawStateFrame);
 BENCHMARK_CAPTURE(BM_Ours_Encode, InputOperation, &InputOperation);
 BENCHMARK_CAPTURE(BM_MsgPack_Encode, InputOperation, &InputOperation);
+BENCHMARK_CAPTURE(BM_Ours_EncodeKept, InputOperation, &InputOperation);
+BENCHMARK_CAPTURE(BM_MsgPack_EncodeKept, InputOperation, &InputOperation);
 BENCHMARK_CAPTURE(BM_Ours_Decode, InputOperation, &InputOperation);
 BENCHMARK_CAPTURE(BM_MsgPack_Decode, InputOperation, &InputOperation);
 

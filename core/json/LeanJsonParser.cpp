@@ -1,5 +1,6 @@
 #include "core/json/LeanJsonParser.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -64,11 +65,84 @@ inline uint64_t Load8(const char* p) {
     return v;
 }
 
+// The word tests below find the first byte in the lowest one.
+static_assert(std::endian::native == std::endian::little);
+
 inline int HexValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at p
+// (the ranges of Unicode's table 3-7), or 0 where it is malformed or cut off.
+inline size_t WellFormedLength(const char* p, const char* end) {
+    const auto lead = static_cast<unsigned char>(p[0]);
+    const auto n = static_cast<size_t>(end - p);
+    const auto in = [&](size_t i, unsigned char low, unsigned char high) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        return b >= low && b <= high;
+    };
+    if (lead >= 0xC2 && lead <= 0xDF) return n >= 2 && in(1, 0x80, 0xBF) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return n >= 3 && in(1, low, high) && in(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return n >= 4 && in(1, low, high) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The first byte from p on that a text cannot simply copy: a quote, a
+// backslash, or a byte that does not start a well-formed character; end
+// when there is none. Eight bytes a step: a word's bytes from 0x80 up, and
+// those equal to '"' or '\\' (a zero byte after the XOR; the borrow of the
+// zero test marks only bytes above a true zero, so the lowest mark is exact).
+inline const char* SkipPlainText(const char* p, const char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    for (;;) {
+        while (end - p >= 8) {
+            const uint64_t x = Load8(p);
+            const uint64_t quote = x ^ (kOnes * '"');
+            const uint64_t backslash = x ^ (kOnes * '\\');
+            const uint64_t marks = (x | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash)) & kHigh;
+            if (marks == 0) {
+                p += 8;
+                continue;
+            }
+            p += std::countr_zero(marks) / 8;
+            break;
+        }
+        if (end - p < 8) {
+            while (p < end && static_cast<unsigned char>(*p) < 0x80 && *p != '"' && *p != '\\') ++p;
+        }
+        if (p == end || static_cast<unsigned char>(*p) < 0x80) return p;  // a quote or a backslash
+        const size_t length = WellFormedLength(p, end);
+        if (length == 0) return p;
+        p += length;
+    }
+}
+
+// The first byte from p on that is not a decimal digit, or end; eight bytes a
+// step. A byte is marked where subtracting '0' borrows (below '0') or adding
+// 0x46 reaches 0x80 (above '9'); digits neither borrow nor carry, so the
+// lowest mark is the first other byte.
+inline const char* SkipDigits(const char* p, const char* end) {
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        const uint64_t x = Load8(p);
+        const uint64_t marks = ((x - 0x3030303030303030ull) | (x + 0x4646464646464646ull)) & kHigh;
+        if (marks != 0) return p + std::countr_zero(marks) / 8;
+        p += 8;
+    }
+    while (p < end && static_cast<unsigned>(*p - '0') <= 9) ++p;
+    return p;
 }
 
 // long.Parse of a word (a sign and digits).
@@ -145,16 +219,9 @@ public:
 
     TOKEN NextToken() {
         if (m_P == m_End) throw PastTheEnd{};
-        for (;;) {
-            // Indented text: runs of spaces, eight at a time.
-            while (m_End - m_P >= 8 && Load8(m_P) == 0x2020202020202020ull) m_P += 8;
-            // The run may end exactly at the end of the text, which need not
-            // be followed by a NUL (a view into a larger buffer).
-            if (m_P == m_End) return TOKEN::NONE;
-            const size_t ws = WhiteSpaceAt(m_P, m_End);
-            if (ws == 0) break;
-            m_P += ws;
-        }
+        // Compact text: the token follows at once.
+        const auto first = static_cast<unsigned char>(*m_P);
+        if ((first <= ' ' || first >= 0x80) && !SkipWhiteSpace()) return TOKEN::NONE;
         switch (*m_P) {
             case '"': return TOKEN::STRING;
             case ',': ++m_P; return TOKEN::COMMA;
@@ -183,6 +250,28 @@ public:
     }
 
 private:
+    // Moves past white space; false when the text ends in it.
+    bool SkipWhiteSpace() {
+        for (;;) {
+            // Indented text: a run of spaces in steps of eight, the step that
+            // ends it by the number of its leading spaces.
+            while (m_End - m_P >= 8) {
+                const uint64_t others = Load8(m_P) ^ 0x2020202020202020ull;
+                if (others != 0) {
+                    m_P += std::countr_zero(others) / 8;
+                    break;
+                }
+                m_P += 8;
+            }
+            // The run may end exactly at the end of the text, which need not
+            // be followed by a NUL (a view into a larger buffer).
+            if (m_P == m_End) return false;
+            const size_t ws = WhiteSpaceAt(m_P, m_End);
+            if (ws == 0) return true;
+            m_P += ws;
+        }
+    }
+
     void Enter() {
         if (++m_Depth > LeanJsonParser::MaxDepth) throw PastTheEnd{};
     }
@@ -269,36 +358,48 @@ private:
     std::string ParseString() {
         if (m_P == m_End) throw PastTheEnd{};
         ++m_P;  // the opening quote, whatever it is
-        std::string s;
+        // Most texts are copied as they stand up to their closing quote: made
+        // at their size in one step. The rest go on where the copy stopped.
+        const char* const start = m_P;
+        m_P = SkipPlainText(m_P, m_End);
+        std::string s(start, m_P);
+        if (m_P < m_End && *m_P == '"') {
+            ++m_P;
+            return s;
+        }
+        ContinueString(s);
+        return s;
+    }
+
+    // Appends the rest of a text up to and past its closing quote (or the end), decoding escapes.
+    void ContinueString(std::string& s) {
         while (m_P < m_End) {
-            const char* run = m_P;
-            while (m_P < m_End && static_cast<unsigned char>(*m_P) < 0x80 && *m_P != '"' && *m_P != '\\') ++m_P;
-            s.append(run, m_P);
-            if (m_P == m_End) break;
             const char c = *m_P;
             if (c == '"') {
                 ++m_P;
-                break;
+                return;
             }
             if (c != '\\') {
-                AppendNonAscii(s);
-                continue;
+                AppendNonAscii(s);  // a malformed character: what the copy stopped at
+            } else {
+                if (++m_P == m_End) return;  // a backslash at the very end
+                switch (*m_P++) {
+                    case '"': s += '"'; break;
+                    case '/': s += '/'; break;
+                    case '\\': s += '\\'; break;
+                    case 'b': s += '\b'; break;
+                    case 'f': s += '\f'; break;
+                    case 'n': s += '\n'; break;
+                    case 'r': s += '\r'; break;
+                    case 't': s += '\t'; break;
+                    case 'u': AppendEscapedUnit(s); break;
+                    default: break;  // dropped with its backslash
+                }
             }
-            if (++m_P == m_End) break;  // a backslash at the very end
-            switch (*m_P++) {
-                case '"': s += '"'; break;
-                case '/': s += '/'; break;
-                case '\\': s += '\\'; break;
-                case 'b': s += '\b'; break;
-                case 'f': s += '\f'; break;
-                case 'n': s += '\n'; break;
-                case 'r': s += '\r'; break;
-                case 't': s += '\t'; break;
-                case 'u': AppendEscapedUnit(s); break;
-                default: break;  // dropped with its backslash
-            }
+            const char* const run = m_P;
+            m_P = SkipPlainText(m_P, m_End);
+            s.append(run, m_P);
         }
-        return s;
     }
 
     // One character of two to four bytes; malformed bytes become U+FFFD,
@@ -372,7 +473,50 @@ private:
         return {start, static_cast<size_t>(m_P - start)};
     }
 
+    // A number as JSON writes it, ending where a word ends: read in one pass.
+    // Anything else (a longer word, digits beyond 18, a word that may end in
+    // a non-ASCII space) takes the general way below.
     std::any ParseNumber() {
+        const char* p = m_P;
+        const bool negative = p < m_End && *p == '-';
+        p += negative ? 1 : 0;
+        const char* const digits = p;
+        uint64_t magnitude = 0;
+        while (p < m_End && static_cast<unsigned>(*p - '0') <= 9) magnitude = magnitude * 10 + static_cast<unsigned>(*p++ - '0');
+        const auto integerDigits = p - digits;
+        bool integer = true;
+        if (integerDigits > 0 && p < m_End && *p == '.') {
+            integer = false;
+            const char* const fraction = ++p;
+            p = SkipDigits(p, m_End);
+            if (p == fraction) return ParseWord();
+        }
+        if (integerDigits > 0 && p < m_End && (*p == 'e' || *p == 'E')) {
+            integer = false;
+            ++p;
+            if (p < m_End && (*p == '+' || *p == '-')) ++p;
+            const char* const exponent = p;
+            while (p < m_End && static_cast<unsigned>(*p - '0') <= 9) ++p;
+            if (p == exponent) return ParseWord();
+        }
+        if (integerDigits == 0 || (p < m_End && !EndsWord(static_cast<unsigned char>(*p)))) return ParseWord();
+        if (integer) {
+            if (integerDigits > 18) return ParseWord();
+            m_P = p;
+            const auto value = static_cast<int64_t>(magnitude);
+            return std::any(negative ? -value : value);
+        }
+        double real = 0;
+        const auto [end, ec] = base::FromChars(m_P, p, real);
+        if (ec != std::errc() || end != p) return ParseWord();
+        m_P = p;
+        return std::any(real);
+    }
+
+    // Where a number's word ends for certain: a break, ASCII white space.
+    static bool EndsWord(unsigned char c) { return IsWordBreak(c) || c == ' ' || (c >= '\t' && c <= '\r'); }
+
+    std::any ParseWord() {
         const std::string_view word = NextWord();
         int64_t integer = 0;
         if (word.find('.') == std::string_view::npos) {

@@ -463,10 +463,12 @@ void LeanJsonSerializer::WriteDouble(double value) {
     // general format does (an exponent once the integer digits outnumber
     // both those digits and 15, and below 1E-04); a test holds this to
     // base::AppendNumber's "R".
-    // The digits are written eight at a time straight to the output, which
-    // gives their number; the point then goes in by moving the (at most 16)
-    // digits after it one place on, in two words whatever their number. The
-    // room ahead is large enough for the excess.
+    // The digits are written eight at a time straight to the output, one
+    // place on, which gives their number; the layout then moves the digits
+    // ahead of the point (or the first digit) one place back, a byte at a
+    // time: loading a word over bytes that several wide stores have just
+    // written would stall until the stores complete. The room ahead is
+    // large enough for the excess.
     char* o = Room(64);
     if (std::signbit(value)) *o++ = '-';
     if (value == 0) {
@@ -475,18 +477,16 @@ void LeanJsonSerializer::WriteDouble(double value) {
         return;
     }
     const base::ShortestDecimal decimal = base::ShortestDecimalOf(std::fabs(value));
-    const int count = static_cast<int>(PutDoubleDigits(o, decimal.digits) - o);
+    char* const digits = o + 1;
+    // Read a byte at a time (volatile, so that the compiler does not make
+    // the loops a call to memmove, which loads words).
+    const volatile char* const digit = digits;
+    const int count = static_cast<int>(PutDoubleDigits(digits, decimal.digits) - digits);
     const int scale = decimal.exponent + count;  // the value is 0.digits × 10^scale
-    const auto pointAt = [o](int at) {
-        const uint64_t head = Load8(o + at);
-        const uint64_t tail = Load8(o + at + 8);
-        Store8(o + at + 1, head);
-        Store8(o + at + 9, tail);
-        o[at] = '.';
-    };
     if (scale > std::max(count, 15) || scale < -3) {
+        o[0] = digit[0];
         if (count > 1) {
-            pointAt(1);
+            o[1] = '.';
             o += count + 1;
         } else {
             ++o;
@@ -500,19 +500,21 @@ void LeanJsonSerializer::WriteDouble(double value) {
     } else if (scale <= 0) {
         // "0." and up to three zeros ahead of the digits, which move on by as many.
         const int shift = 2 - scale;
-        const uint64_t first = Load8(o);
-        const uint64_t second = Load8(o + 8);
-        const uint64_t third = Load8(o + 16);
+        const uint64_t first = Load8(digits);
+        const uint64_t second = Load8(digits + 8);
+        const uint64_t third = Load8(digits + 16);
         std::memcpy(o, "0.000000", 8);
         Store8(o + shift, first);
         Store8(o + shift + 8, second);
         Store8(o + shift + 16, third);
         o += shift + count;
     } else if (scale >= count) {
+        for (int k = 0; k < count; ++k) o[k] = digit[k];
         std::memcpy(o + count, "0000000000000000", 16);  // at most 14 of them count
         o += scale;
     } else {
-        pointAt(scale);
+        for (int k = 0; k < scale; ++k) o[k] = digit[k];
+        o[scale] = '.';
         o += count + 1;
     }
     m_Pos = o;

@@ -1,7 +1,7 @@
 #pragma once
 // The value steps of the message serializer (type signatures, values and
 // collections) over one open session of the type register, so that a whole
-// frame takes the register's lock once. MessageSerializer's value steps and
+// frame shares one. MessageSerializer's value steps and
 // its frame operations are built on it.
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "protocol/serialization/MessageSerializer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/Exceptions.h"
@@ -41,6 +42,19 @@ void CheckMessageType(MessageSerializer::MessageType type) {
     }
 }
 
+// The number of messages an aggregated frame announces by its length fields,
+// to size the list once. Only a hint: reading follows the messages
+// themselves. Every message reads at least its length and its two header
+// bytes, so the hint is never more than reading could make.
+std::size_t CountMessages(std::span<const std::uint8_t> frame) {
+    std::size_t count = 0;
+    for (std::size_t at = 1; at + 2 <= frame.size(); ++count) {
+        const std::size_t length = frame[at] | static_cast<std::size_t>(frame[at + 1]) << 8;
+        at += 2 + std::max<std::size_t>(length, 2);
+    }
+    return count;
+}
+
 void Append(std::vector<std::uint8_t>& to, std::span<const std::uint8_t> bytes) {
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
@@ -53,31 +67,44 @@ MessageSerializer::MessageSerializer(SerializationTypeRegister& typeRegister,
 
 std::vector<std::uint8_t> MessageSerializer::Serialize(
     std::span<const SerializationRequestData> requests) const {
+    std::vector<std::uint8_t> frame;
+    Serialize(requests, frame);
+    return frame;
+}
+
+void MessageSerializer::Serialize(std::span<const SerializationRequestData> requests,
+                                  std::vector<std::uint8_t>& frame) const {
+    frame.clear();
     if (requests.empty()) {
         throw base::ArgumentException("Serialization requests list cannot be null or empty",
                                       "serializationRequests");
     }
     BufferLease lease(*bufferPool_);
-    const auto session = typeRegister_->Lock();  // once for the frame's custom values
-    return SerializeInto(requests, lease.Buffer(), ContentCodec(session));
+    const auto session = typeRegister_->Open();
+    try {
+        SerializeInto(requests, lease.Buffer(), ContentCodec(session), frame);
+    } catch (...) {
+        frame.clear();  // no half frame to send by mistake
+        throw;
+    }
 }
 
 // Messages are written one after another into the scratch buffer, already in
-// frame layout, so that a frame that fits is copied out once at its exact
-// size. A message that does not fit behind the ones before it moves them out
-// and is written again from the start of the buffer: each message is still
-// bounded by the whole buffer, as when every message had a buffer of its own.
-std::vector<std::uint8_t> MessageSerializer::SerializeInto(
-    std::span<const SerializationRequestData> requests, std::span<std::uint8_t> scratch,
-    const ContentCodec& codec) const {
+// frame layout, so that a frame that fits is copied out once. A message that
+// does not fit behind the ones before it moves them out to the frame and is
+// written again from the start of the buffer: each message is still bounded
+// by the whole buffer, as when every message had a buffer of its own.
+void MessageSerializer::SerializeInto(std::span<const SerializationRequestData> requests,
+                                      std::span<std::uint8_t> scratch, const ContentCodec& codec,
+                                      std::vector<std::uint8_t>& frame) const {
     if (requests.size() == 1) {
         std::int32_t index = 0;
         WriteMessage(requests[0], scratch, index, codec);
         CheckMessageLength(index);
-        return std::vector<std::uint8_t>(scratch.begin(), scratch.begin() + index);
+        frame.assign(scratch.begin(), scratch.begin() + index);
+        return;
     }
 
-    std::vector<std::uint8_t> spilled;  // the frame's start, once the buffer has filled up
     std::int32_t fill = 0;
     SerializeAggregationHeader(scratch, fill);
     for (const SerializationRequestData& request : requests) {
@@ -89,14 +116,14 @@ std::vector<std::uint8_t> MessageSerializer::SerializeInto(
             WriteMessage(request, scratch, index, codec);
             length = index - (lengthAt + 2);
         } catch (const base::IndexOutOfRangeException&) {
-            Append(spilled, scratch.first(static_cast<std::size_t>(lengthAt)));
+            Append(frame, scratch.first(static_cast<std::size_t>(lengthAt)));
             index = 0;
             WriteMessage(request, scratch, index, codec);  // fails for good if the buffer is too small
             CheckMessageLength(index);
-            std::int32_t at = static_cast<std::int32_t>(spilled.size());
-            spilled.resize(spilled.size() + 2);
-            ByteSerializer::Serialize(static_cast<std::uint16_t>(index), spilled, at);
-            Append(spilled, scratch.first(static_cast<std::size_t>(index)));
+            std::int32_t at = static_cast<std::int32_t>(frame.size());
+            frame.resize(frame.size() + 2);
+            ByteSerializer::Serialize(static_cast<std::uint16_t>(index), frame, at);
+            Append(frame, scratch.first(static_cast<std::size_t>(index)));
             fill = 0;
             continue;
         }
@@ -105,11 +132,7 @@ std::vector<std::uint8_t> MessageSerializer::SerializeInto(
         ByteSerializer::Serialize(static_cast<std::uint16_t>(length), scratch, at);
         fill = index;
     }
-    if (spilled.empty()) {
-        return std::vector<std::uint8_t>(scratch.begin(), scratch.begin() + fill);
-    }
-    Append(spilled, scratch.first(static_cast<std::size_t>(fill)));
-    return spilled;
+    Append(frame, scratch.first(static_cast<std::size_t>(fill)));
 }
 
 void MessageSerializer::WriteMessage(const SerializationRequestData& request,
@@ -132,8 +155,8 @@ std::vector<MessageSerializer::DeserializationData> MessageSerializer::Deseriali
     if (aggregated) DeserializeAggregationHeader(data, offset);
 
     std::vector<DeserializationData> messages;
-    messages.reserve(aggregated ? 8 : 1);
-    const auto session = typeRegister_->Lock();  // once for the frame's custom values
+    messages.reserve(aggregated ? CountMessages(data) : 1);
+    const auto session = typeRegister_->Open();
     const ContentCodec codec(session);
     while (offset < frameLength) {
         std::int32_t length = frameLength;
@@ -178,7 +201,7 @@ void MessageSerializer::DeserializeGeneralHeader(std::span<const std::uint8_t> d
 
 void MessageSerializer::SerializeParameters(std::span<std::uint8_t> data, std::int32_t& index,
                                             const ParameterTable& parameters) const {
-    const auto session = typeRegister_->Lock();
+    const auto session = typeRegister_->Open();
     ContentCodec(session).WriteParameters(parameters, data, index);
 }
 
@@ -186,7 +209,7 @@ void MessageSerializer::DeserializeParameters(std::span<const std::uint8_t> data
                                               std::int32_t& index, std::int32_t startIndex,
                                               ParameterTable& parameters,
                                               std::int32_t messageLength) const {
-    const auto session = typeRegister_->Lock();
+    const auto session = typeRegister_->Open();
     ContentCodec(session).ReadParameters(data, index, startIndex, parameters, messageLength);
 }
 

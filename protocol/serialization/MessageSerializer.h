@@ -72,6 +72,11 @@ public:
     // scratch buffer or than MaxMessageLength, or a value the type register
     // cannot write; the pool's buffer is handed back in every case.
     std::vector<std::uint8_t> Serialize(std::span<const SerializationRequestData> requests) const;
+    // The same frame into `frame`, replacing its contents (left empty on
+    // failure). The array keeps its capacity, so a caller that writes its
+    // frames into one array allocates nothing once it has grown to their size.
+    void Serialize(std::span<const SerializationRequestData> requests,
+                   std::vector<std::uint8_t>& frame) const;
 
     // The messages of a received frame, in frame order; each with a new
     // request and table. Fails (and returns nothing) on malformed input.
@@ -114,9 +119,9 @@ public:
                                    std::int32_t& typeTargetIndex) const;
 
 private:
-    std::vector<std::uint8_t> SerializeInto(std::span<const SerializationRequestData> requests,
-                                            std::span<std::uint8_t> scratch,
-                                            const ContentCodec& codec) const;
+    void SerializeInto(std::span<const SerializationRequestData> requests,
+                       std::span<std::uint8_t> scratch, const ContentCodec& codec,
+                       std::vector<std::uint8_t>& frame) const;
     void WriteMessage(const SerializationRequestData& request, std::span<std::uint8_t> scratch,
                       std::int32_t& index, const ContentCodec& codec) const;
 

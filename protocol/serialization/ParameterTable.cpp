@@ -39,9 +39,12 @@ void ParameterTable::Reserve(std::size_t count) {
     if (count > InlineCapacity) spilled_.reserve(count);
 }
 
-void ParameterTable::Append(Entry entry) {
+// The value is moved once, into its place.
+void ParameterTable::Append(std::uint8_t key, TypedValue&& value) {
     if (spilled_.empty() && inlineCount_ < InlineCapacity) {
-        inline_[inlineCount_++] = std::move(entry);
+        Entry& entry = inline_[inlineCount_++];
+        entry.key = key;
+        entry.value = std::move(value);
         return;
     }
     if (spilled_.empty()) {
@@ -50,19 +53,19 @@ void ParameterTable::Append(Entry entry) {
         for (std::size_t i = 0; i < inlineCount_; ++i) inline_[i].value = TypedValue();
         inlineCount_ = 0;
     }
-    spilled_.push_back(std::move(entry));
+    spilled_.push_back(Entry{key, std::move(value)});
 }
 
 void ParameterTable::Add(std::uint8_t key, TypedValue value) {
     if (Find(key) != nullptr) throw base::DuplicateKeyException(std::to_string(key));
-    Append(Entry{key, std::move(value)});
+    Append(key, std::move(value));
 }
 
 void ParameterTable::Set(std::uint8_t key, TypedValue value) {
     if (TypedValue* present = FindMutable(key)) {
         *present = std::move(value);
     } else {
-        Append(Entry{key, std::move(value)});
+        Append(key, std::move(value));
     }
 }
 

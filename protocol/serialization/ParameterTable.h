@@ -64,7 +64,7 @@ public:
 
 private:
     TypedValue* FindMutable(std::uint8_t key);
-    void Append(Entry entry);
+    void Append(std::uint8_t key, TypedValue&& value);
 
     std::array<Entry, InlineCapacity> inline_{};
     std::size_t inlineCount_ = 0;

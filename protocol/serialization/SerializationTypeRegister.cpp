@@ -24,36 +24,43 @@ constexpr const char* kInvalidTypeCode = "Invalid type code or not simple type. 
 
 }  // namespace
 
-SerializationTypeRegister::SerializationTypeRegister() { _byteToCustomDataDictionary.fill(-1); }
+SerializationTypeRegister::SerializationTypeRegister() = default;
 
 void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t typeCode,
                                                    WriteHandler serializeHandler,
                                                    DeserializeHandler deserializeHandler) {
-    const Session session = Lock();
-    // Both keys are checked before either table changes, so a refused
+    const std::lock_guard guard(_lockObject);
+    // Both keys are checked before anything changes, so a refused
     // registration leaves no half-entered type behind.
     if (FindByType(type) != nullptr) throw base::DuplicateKeyException(type.FullName());
     if (FindByCode(typeCode) != nullptr) throw base::DuplicateKeyException(std::to_string(typeCode));
-    _byteToCustomDataDictionary[typeCode] =
-        static_cast<std::int16_t>(_typeToCustomDataDictionary.size());
-    _typeToCustomDataDictionary.push_back(CustomTypeData{
+    const CustomTypeData& entry = _entries.emplace_back(CustomTypeData{
         type, typeCode, std::move(serializeHandler), std::move(deserializeHandler)});
+    // 256 codes, so at most 256 entries: the order table cannot overflow.
+    const std::size_t count = _count.load(std::memory_order_relaxed);
+    _typeToCustomDataDictionary[count].store(&entry, std::memory_order_relaxed);
+    _count.store(count + 1, std::memory_order_release);
+    _byteToCustomDataDictionary[typeCode].store(&entry, std::memory_order_release);
 }
 
-// The writer fills the register's reused array (under the lock, as every
-// writer runs), which is then copied into the frame.
+// The writer fills an array of the calling thread, kept between calls, which
+// is then copied into the frame. The array is taken out while the writer
+// runs, so a writer that writes another record does not share it.
 void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t typeCode,
                                                    SerializeIntoHandler serializeHandler,
                                                    DeserializeHandler deserializeHandler) {
     RegisterCustomType(
         type, typeCode,
-        WriteHandler([this, writer = std::move(serializeHandler)](
+        WriteHandler([writer = std::move(serializeHandler)](
                          const CustomValue& value, std::span<std::uint8_t> data,
                          std::int32_t& index) {
-            writerBytes_.clear();
-            writer(value, writerBytes_);
+            thread_local std::vector<std::uint8_t> kept;
+            std::vector<std::uint8_t> bytes = std::move(kept);
+            bytes.clear();
+            writer(value, bytes);
             std::int32_t from = 0;
-            ByteSerializer::CopyBytes(writerBytes_, data, from, index);
+            ByteSerializer::CopyBytes(bytes, data, from, index);
+            kept = std::move(bytes);
         }),
         std::move(deserializeHandler));
 }
@@ -72,23 +79,12 @@ void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t
 
 const SerializationTypeRegister::CustomTypeData* SerializationTypeRegister::FindByType(
     CustomType type) const {
-    if (lastFound_ < _typeToCustomDataDictionary.size() &&
-        _typeToCustomDataDictionary[lastFound_].type == type) {
-        return &_typeToCustomDataDictionary[lastFound_];
-    }
-    for (std::size_t i = 0; i < _typeToCustomDataDictionary.size(); ++i) {
-        if (_typeToCustomDataDictionary[i].type == type) {
-            lastFound_ = i;
-            return &_typeToCustomDataDictionary[i];
-        }
+    const std::size_t count = _count.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < count; ++i) {
+        const CustomTypeData* entry = _typeToCustomDataDictionary[i].load(std::memory_order_relaxed);
+        if (entry->type == type) return entry;
     }
     return nullptr;
-}
-
-const SerializationTypeRegister::CustomTypeData* SerializationTypeRegister::FindByCode(
-    std::uint8_t code) const {
-    const std::int16_t at = _byteToCustomDataDictionary[code];
-    return at < 0 ? nullptr : &_typeToCustomDataDictionary[static_cast<std::size_t>(at)];
 }
 
 void SerializationTypeRegister::GetTypeCode(const TypeDescriptor& type, TypeCode& typeCode,
@@ -99,7 +95,7 @@ void SerializationTypeRegister::GetTypeCode(const TypeDescriptor& type, TypeCode
         return;
     }
     if (!type.IsCustom()) ThrowUnknownType(type.FullName(), true);
-    customTypeCode = Lock().GetCustomTypeCode(type.Custom());
+    customTypeCode = Open().GetCustomTypeCode(type.Custom());
     typeCode = TypeCode::customType;
 }
 
@@ -110,7 +106,7 @@ void SerializationTypeRegister::SerializeType(const TypedValue& content,
         return;
     }
     if (const CustomValue* custom = content.TryGet<CustomValue>()) {
-        return Lock().SerializeCustomValue(*custom, false, data, index);
+        return Open().SerializeCustomValue(*custom, false, data, index);
     }
     ThrowUnknownType(content.Type().FullName(), false);
 }
@@ -143,7 +139,7 @@ TypedValue SerializationTypeRegister::DeserializeSimpleType(TypeCode typeCode,
 CustomValue SerializationTypeRegister::DeserializeCustomType(std::uint8_t typeCode,
                                                              std::span<const std::uint8_t> data,
                                                              std::int32_t& index) const {
-    return Lock().DeserializeCustomType(typeCode, data, index);
+    return Open().DeserializeCustomType(typeCode, data, index);
 }
 
 TypeDescriptor SerializationTypeRegister::GetSimpleType(TypeCode typeCode) const {
@@ -152,31 +148,38 @@ TypeDescriptor SerializationTypeRegister::GetSimpleType(TypeCode typeCode) const
 }
 
 CustomType SerializationTypeRegister::GetCustomType(std::uint8_t typeCode) const {
-    return Lock().GetCustomType(typeCode);
+    return Open().GetCustomType(typeCode);
+}
+
+const SerializationTypeRegister::CustomTypeData& SerializationTypeRegister::Registered(
+    CustomType type, bool withSignature) const {
+    const CustomTypeData* last = _lastFound.load(std::memory_order_acquire);
+    if (last != nullptr && last->type == type) return *last;
+    const CustomTypeData* registered = FindByType(type);
+    if (registered == nullptr) ThrowUnknownType(type.FullName(), withSignature);
+    _lastFound.store(registered, std::memory_order_release);
+    return *registered;
 }
 
 std::uint8_t SerializationTypeRegister::Session::GetCustomTypeCode(CustomType type) const {
-    const CustomTypeData* registered = register_->FindByType(type);
-    if (registered == nullptr) ThrowUnknownType(type.FullName(), true);
-    return registered->typeCode;
+    return register_->Registered(type, true).typeCode;
 }
 
 void SerializationTypeRegister::Session::SerializeCustomValue(const CustomValue& content,
                                                               bool withSignature,
                                                               std::span<std::uint8_t> data,
                                                               std::int32_t& index) const {
-    const CustomTypeData* registered = register_->FindByType(content.Type());
-    if (registered == nullptr) ThrowUnknownType(content.Type().FullName(), withSignature);
+    const CustomTypeData& registered = register_->Registered(content.Type(), withSignature);
     if (withSignature) {
         // Both bytes after one range check.
         ByteSerializer::CheckRange(data.size(), index, 2);
         const std::span<std::uint8_t> signature = data.subspan(static_cast<std::size_t>(index), 2);
         std::int32_t at = 0;
         ByteSerializer::Serialize(static_cast<std::uint8_t>(TypeCode::customType), signature, at);
-        ByteSerializer::Serialize(registered->typeCode, signature, at);
+        ByteSerializer::Serialize(registered.typeCode, signature, at);
         index += 2;
     }
-    registered->serialize(content, data, index);
+    registered.serialize(content, data, index);
 }
 
 CustomValue SerializationTypeRegister::Session::DeserializeCustomType(

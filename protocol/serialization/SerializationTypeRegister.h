@@ -2,19 +2,18 @@
 // Maps the simple kinds to their type codes and holds the registered custom
 // record types with their custom codes, writers and readers.
 //
-// Simple types need no lock. The custom tables are guarded by one lock, held
-// also while a registered writer or reader runs. A Session holds the lock
-// for as long as it lives and offers the custom operations without taking
-// it again: the message serializer keeps one for a whole frame, so the lock
-// is paid once per frame rather than once per custom value. The register's
-// own operations take the lock per call; it is recursive, so calling them
-// while a session is open on the same thread is safe.
-//
-// A register is filled once, before the first frame is written or read, and
-// nothing is ever removed.
+// A register is filled at start-up and read on every frame afterwards, from
+// any thread; nothing is ever removed. So only registering takes a lock: an
+// entry is complete before it is published (by a release store of its code's
+// slot and of the count), entries never move, and readers take no lock at
+// all. Registered writers and readers may therefore run on several threads
+// at once; the ones of this program keep no state. A Session is the custom
+// operations for one frame.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <span>
@@ -55,7 +54,7 @@ public:
         DeserializeHandler deserialize;
     };
 
-    // The custom operations under the register's lock, held while the session lives.
+    // The custom operations for one frame, on one thread.
     class Session {
     public:
         const SerializationTypeRegister& Register() const { return *register_; }
@@ -76,18 +75,16 @@ public:
 
     private:
         friend class SerializationTypeRegister;
-        explicit Session(const SerializationTypeRegister& owner)
-            : register_(&owner), lock_(owner._lockObject) {}
+        explicit Session(const SerializationTypeRegister& owner) : register_(&owner) {}
 
         const SerializationTypeRegister* register_;
-        std::unique_lock<std::recursive_mutex> lock_;
     };
 
     SerializationTypeRegister();
     SerializationTypeRegister(const SerializationTypeRegister&) = delete;
     SerializationTypeRegister& operator=(const SerializationTypeRegister&) = delete;
 
-    [[nodiscard]] Session Lock() const { return Session(*this); }
+    [[nodiscard]] Session Open() const { return Session(*this); }
 
     // Fails with the duplicate-key error when the type or the code is taken;
     // a refused registration changes nothing.
@@ -115,7 +112,7 @@ public:
     // `withSignature`; unregistered types fail as in GetTypeCode.
     void SerializeCustomValue(const CustomValue& content, bool withSignature,
                               std::span<std::uint8_t> data, std::int32_t& index) const {
-        Lock().SerializeCustomValue(content, withSignature, data, index);
+        Open().SerializeCustomValue(content, withSignature, data, index);
     }
 
     // The value of a code 0 to 12; any other code fails with the
@@ -132,17 +129,25 @@ public:
     CustomType GetCustomType(std::uint8_t typeCode) const;
 
 private:
-    const CustomTypeData* FindByType(CustomType type) const;    // lock held; remembers the last hit
-    const CustomTypeData* FindByCode(std::uint8_t code) const;  // lock held
+    const CustomTypeData* FindByType(CustomType type) const;
+    // The entry of a registered type; others fail as in GetCustomTypeCode.
+    const CustomTypeData& Registered(CustomType type, bool withSignature) const;
+    const CustomTypeData* FindByCode(std::uint8_t code) const {
+        return _byteToCustomDataDictionary[code].load(std::memory_order_acquire);
+    }
 
-    mutable std::recursive_mutex _lockObject;
-    std::vector<CustomTypeData> _typeToCustomDataDictionary;
-    // Index into the type table per custom code, -1 where none is registered.
-    std::array<std::int16_t, 256> _byteToCustomDataDictionary;
-    // The last type found: frames mostly carry runs of one record type.
-    mutable std::size_t lastFound_ = 0;
-    // The output of writers that do not write into the frame, reused under the lock.
-    mutable std::vector<std::uint8_t> writerBytes_;
+    // Taken only while registering.
+    std::mutex _lockObject;
+    // The entries, in registration order; a deque, so that they never move.
+    std::deque<CustomTypeData> _entries;
+    // The published entries in registration order, the first `_count` of them.
+    std::array<std::atomic<const CustomTypeData*>, 256> _typeToCustomDataDictionary{};
+    std::atomic<std::size_t> _count{0};
+    // The entry of each custom code, null where none is registered.
+    std::array<std::atomic<const CustomTypeData*>, 256> _byteToCustomDataDictionary{};
+    // The last type found, frames mostly carry runs of one record type. Any
+    // thread may replace it; each value it ever holds is a published entry.
+    mutable std::atomic<const CustomTypeData*> _lastFound{nullptr};
 };
 
 }  // namespace DWebSockets::Serialization

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <map>
 #include <sstream>
 #include <string>
@@ -123,6 +125,97 @@ TEST(LeanJsonFastPath, OutputLargerThanTheWritersChunk) {
         LeanJson::SerializeTo(stream, many, pretty);
         EXPECT_EQ(stream.str(), text);
         EXPECT_EQ(LeanJson::Serialize(LeanJson::Deserialize(text), pretty), text);
+    }
+}
+
+// Parses a copy of the text in a buffer of exactly its size, so that a read
+// past its end is caught by the address sanitizer.
+std::any ParseExactly(std::string_view text) {
+    const auto buffer = std::make_unique<char[]>(text.size());
+    std::memcpy(buffer.get(), text.data(), text.size());
+    return LeanJson::Deserialize(std::string_view(buffer.get(), text.size()));
+}
+
+// The first element of a parsed list; none when there is none.
+std::any FirstElement(const std::any& parsed) {
+    const JsonArrayPtr* list = AsJsonArray(parsed);
+    return list != nullptr && !(*list)->empty() ? (**list)[0] : std::any();
+}
+
+TEST(LeanJsonFastPath, TextsReadEveryCharacterKindAtEveryPlace) {
+    // Texts are copied up to their closing quote eight bytes at a time:
+    // escapes, well-formed and malformed UTF-8 anywhere around the steps,
+    // with and without the closing quote (the end of the text ends it).
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    struct Special {
+        std::string raw;
+        std::string read;
+    };
+    const std::vector<Special> specials = {
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+        {"\xFF", std::string(kReplacement)},
+        {"\xE2\x82", std::string(kReplacement)},                        // cut short
+        {"\xED\xA0\x80", std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement)},  // a surrogate
+        {"\xC0\xAF", std::string(kReplacement) + std::string(kReplacement)},  // overlong
+        {"\xE0\x80\xAF", std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement)},
+        {"\xF0\x80\x80\x80", std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement) +
+                               std::string(kReplacement)},
+        {"\xF4\x90\x80\x80", std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement) +
+                               std::string(kReplacement)},  // above U+10FFFF
+        {"\\n", "\n"},
+        {"\\\"", "\""},
+        {"\\u00e9", "\xC3\xA9"},
+        {"\\/", "/"},
+    };
+    for (size_t length = 0; length <= 20; ++length) {
+        for (size_t at = 0; at <= length; ++at) {
+            for (const Special& special : specials) {
+                std::string plain;
+                for (size_t i = 0; i < length; ++i) plain += static_cast<char>('a' + i % 26);
+                const std::string raw = plain.substr(0, at) + special.raw + plain.substr(at);
+                const std::string read = plain.substr(0, at) + special.read + plain.substr(at);
+                SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at) + ": " + raw);
+                ASSERT_EQ(std::any_cast<std::string>(ParseExactly("\"" + raw + "\"")), read);
+                ASSERT_EQ(std::any_cast<std::string>(ParseExactly("\"" + raw)), read);
+                // Two texts in a row: the first ends exactly at its quote.
+                const std::any list = ParseExactly("[\"" + raw + "\",\"" + raw + "\"]");
+                ASSERT_NE(AsJsonArray(list), nullptr);
+                ASSERT_EQ(std::any_cast<std::string>((**AsJsonArray(list)).at(1)), read);
+            }
+        }
+    }
+}
+
+TEST(LeanJsonFastPath, NumbersReadAsTheGeneralRuleReadsThem) {
+    // A number is read in one pass when its word ends at a break or ASCII
+    // white space; a word followed by a non-ASCII space takes the general
+    // way. Both must give the same kind and value, also for words that are
+    // no plain number at all, and a number that ends the text.
+    const std::vector<std::string> words = {
+        "0", "-0", "7", "12345678", "123456789", "123456789012345678", "999999999999999999",
+        "1234567890123456789", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+        "-9223372036854775809", "00012", "0.5", "-65.613616999999977", "3.14159265358979323846264338327950288",
+        "0.0000000000000000000001", "1e5", "1E+20", "1.5e-3", "-2.5E+300", "1E400", "-1E400", "1e-400", "2e", "1e+",
+        "1.e5", "1.", "-", "--1", "1.2.3", "12abc", "0x10", "1.5x", "Infinity", "NaN", "-Infinity"};
+    const auto same = [](const std::any& a, const std::any& b) {
+        if (a.type() != b.type()) return false;
+        if (const auto* x = std::any_cast<double>(&a)) {
+            const double y = std::any_cast<double>(b);
+            return std::memcmp(x, &y, sizeof y) == 0;
+        }
+        return std::any_cast<int64_t>(a) == std::any_cast<int64_t>(b);
+    };
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        const std::any general = FirstElement(ParseExactly("[" + word + "\xC2\xA0]"));
+        ASSERT_TRUE(general.has_value());
+        for (const std::string& text : {"[" + word + "]", "[" + word + " ,1]", "[" + word + "\n]"}) {
+            ASSERT_TRUE(same(FirstElement(ParseExactly(text)), general)) << text;
+        }
+        ASSERT_TRUE(same(ParseExactly(word), general));
     }
 }
 

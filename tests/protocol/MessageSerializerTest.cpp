@@ -1,5 +1,7 @@
 // Frames: golden bytes, the aggregated layout, the pool's buffer, and the
 // failure tables of the frame writer and reader.
+#include <utility>
+
 #include "tests/protocol/MessageSerializerFixture.h"
 
 namespace ProtocolTestTypes {
@@ -141,6 +143,38 @@ TEST_F(MessageSerializerTest, EachMessageIsBoundedByTheWholeScratchBuffer) {
     // The next call succeeds with the same buffer.
     EXPECT_EQ(bounded.Serialize(std::vector{Request(MessageType::operationType, 1, {})}),
               (Bytes{0x00, 0x01}));
+}
+
+TEST_F(MessageSerializerTest, AKeptArrayGetsEachFrameInPlaceAndNothingOnFailure) {
+    CountingBufferPool small(16);
+    const MessageSerializer bounded(typeRegister, small);
+    const std::vector one = {Request(MessageType::eventType, 7, {{1, std::int16_t{5}}})};
+    const std::vector several = {
+        Request(MessageType::operationType, 1, {{3, std::string(10, 'a')}}),
+        Request(MessageType::operationType, 2, {{3, std::string(5, 'b')}}),
+        Request(MessageType::operationType, 3, {{3, TypedValue::Custom(Point{1, 2})}}),
+    };
+    // Whatever the array held before is replaced, also where the frame
+    // outgrows the scratch buffer and is put together in the array itself.
+    Bytes kept(40, 0xEE);
+    for (const auto* requests : {&one, &several}) {
+        for (const MessageSerializer* writer : {&std::as_const(serializer), &bounded}) {
+            writer->Serialize(*requests, kept);
+            EXPECT_EQ(kept, serializer.Serialize(*requests));
+        }
+    }
+    // A smaller frame after a larger one keeps the array's storage.
+    const std::uint8_t* const storage = kept.data();
+    serializer.Serialize(one, kept);
+    EXPECT_EQ(kept.data(), storage);
+    EXPECT_EQ(kept, (Bytes{0x01, 0x07, 0x01, 0x04, 0x05, 0x00}));
+    // A failure, here in the last message, leaves no part of a frame to send.
+    const std::vector failing = {several[0], Request(MessageType::operationType, 1,
+                                                     {{1, TypedValue::Custom(Unregistered{})}})};
+    EXPECT_THROW(serializer.Serialize(failing, kept), base::ArgumentException);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_THROW(serializer.Serialize({}, kept), base::ArgumentException);
+    EXPECT_TRUE(pool.Holds());
 }
 
 TEST_F(MessageSerializerTest, OverflowingTheNetworkClientsBufferFailsAndTheNextCallSucceeds) {

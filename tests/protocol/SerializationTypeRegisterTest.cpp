@@ -2,6 +2,7 @@
 // the error texts, and custom handlers under its lock.
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "tests/protocol/MessageSerializerFixture.h"
 #include "tests/support/BrowserBuild.h"
@@ -129,6 +130,56 @@ TEST_F(SerializationTypeRegisterTest, CustomValuesCanBeWrittenAndReadOnTwoThread
     }
     reader.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+// Reads take no lock, so a registration must never move or half-show an
+// entry another thread is using: frames of registered types keep going
+// through while 200 more types are registered beside them. A moved entry
+// shows as a use after free under the address sanitizer only when a reader
+// holds it at that moment; ten rounds on fresh registers give it more chances.
+template <int N>
+struct Numbered {};
+
+template <int... N>
+void RegisterNumbered(SerializationTypeRegister& typeRegister, std::integer_sequence<int, N...>) {
+    (typeRegister.RegisterCustomType(CustomType::Of<Numbered<N>>(), static_cast<std::uint8_t>(50 + N),
+                                     WriteNothing(), ReadNothing()),
+     ...);
+}
+
+TEST_F(SerializationTypeRegisterTest, RegisteringBesideFramesInFlightDisturbsNone) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
+    for (int round = 0; round < 10; ++round) {
+        SerializationTypeRegister fresh;
+        RegisterTestTypes(fresh);
+        CountingBufferPool freshPool;
+        const MessageSerializer writer(fresh, freshPool);
+        const Bytes frame = writer.Serialize(std::vector{Request(
+            MessageSerializer::MessageType::eventType, 0, {{3, TypedValue::Custom(Point{1, 2})}})});
+        std::atomic<bool> started{false};
+        std::atomic<bool> done{false};
+        std::atomic<int> failures{0};
+        std::thread other([&] {
+            CountingBufferPool ownPool;  // the serializer's buffer is one thread's
+            const MessageSerializer own(fresh, ownPool);
+            const auto label = std::vector{Request(MessageSerializer::MessageType::eventType, 0,
+                                                   {{3, TypedValue::Custom(Label{"x"})}})};
+            while (!done.load()) {
+                const auto messages = own.Deserialize(frame);
+                if (!(messages.at(0).opRequest->Parameters->At(3) == TypedValue::Custom(Point{1, 2}))) ++failures;
+                if (own.Serialize(label).size() != 8) ++failures;
+                started = true;
+            }
+        });
+        while (!started.load()) std::this_thread::yield();
+        RegisterNumbered(fresh, std::make_integer_sequence<int, 200>{});
+        done = true;
+        other.join();
+        ASSERT_EQ(failures.load(), 0);
+        EXPECT_EQ(writer.Serialize(std::vector{Request(MessageSerializer::MessageType::eventType, 0,
+                                                       {{1, TypedValue::Custom(Numbered<199>{})}})}),
+                  (Bytes{0x01, 0x00, 0x01, 0xFF, 249}));
+    }
 }
 
 }  // namespace
