@@ -374,6 +374,9 @@ private:
         int32_t Hash31(const K& k) const { return c->GetHashCode(k) & HASH_BITS; }
     };
 
+    // Buckets whose hash words outgrow a core's second-level cache (256 KiB).
+    static constexpr int32_t kPrefetchAbove = 1 << 16;
+
     static const V& DefaultValue() {
         static const V value{};
         return value;
@@ -553,12 +556,16 @@ inline int32_t HashMap<K, V>::FindBucketWith(const Rules& keys, const K& key, in
     // lookup to the one before, and probing finds the same bucket anyway.
     if (hash31 < 0) hash31 = keys.Hash31(key);
     uint32_t idx = m_Probe.Home(hash31);
-    // The step is worked out and the second bucket's hash word fetched while
-    // the home bucket's is still on its way: a miss in a large table then
-    // waits for one cache miss where it would wait for two in turn. Keys
-    // are read only where the stored hash matches.
-    const uint32_t jump = m_Probe.Jump(hash31);
-    m_Slots.Prefetch(m_Probe.Next(idx, jump));
+    // In a table larger than a core's cache, the step is worked out and the
+    // second bucket's hash word fetched while the home bucket's is still on
+    // its way: a miss then waits for one cache miss where it would wait for
+    // two in turn. In a smaller one that is work a hit at home never needs.
+    // Keys are read only where the stored hash matches.
+    uint32_t jump = 0;
+    if (m_Size > kPrefetchAbove) {
+        jump = m_Probe.Jump(hash31);
+        m_Slots.Prefetch(m_Probe.Next(idx, jump));
+    }
     int32_t examined = 0;
     const int32_t limit = m_LongestChain + 1;
     for (; examined < limit; ++examined) {
@@ -571,6 +578,7 @@ inline int32_t HashMap<K, V>::FindBucketWith(const Rules& keys, const K& key, in
         } else if (m_Slots.NeverUsed(idx, dirty)) {
             break;
         }
+        if (jump == 0) jump = m_Probe.Jump(hash31);
         idx = m_Probe.Next(idx, jump);
     }
     m_CachedLookup = ~static_cast<int32_t>(idx);

@@ -205,10 +205,10 @@ private:
         }
         const HashMap& map = *m_Map;
         if (map.m_Version != m_Version) ThrowModified();
-        if (m_Word * 64 < static_cast<size_t>(map.m_Size)) {
-            m_Bits &= map.m_Slots.OccupiedWord(m_Word);  // what a rebuild freed drops out
-            if (m_Bits != 0) {
-                m_Pos = detail::LowestOccupied(m_Word, m_Bits);
+        if (m_Base < map.m_Size) [[likely]] {
+            m_Bits &= map.m_Slots.OccupiedWord(static_cast<size_t>(m_Base) / 64);  // what a rebuild freed drops out
+            if (m_Bits != 0) [[likely]] {
+                m_Pos = m_Base + 63 - std::countr_zero(m_Bits);
                 m_Bits &= m_Bits - 1;
                 return;
             }
@@ -221,13 +221,13 @@ private:
         // Positions past a shrunken array read as free buckets.
         m_Pos = map.m_Slots.PrevOccupied(m_Pos < map.m_Size ? m_Pos : map.m_Size - 1);
         if (m_Pos < 0) return;
-        m_Word = static_cast<size_t>(m_Pos) / 64;
-        m_Bits = detail::OccupiedBelow(map.m_Slots.OccupiedWord(m_Word), static_cast<size_t>(m_Pos));
+        m_Base = m_Pos & ~63;
+        m_Bits = detail::OccupiedBelow(map.m_Slots.OccupiedWord(static_cast<size_t>(m_Pos) / 64), static_cast<size_t>(m_Pos));
     }
 
     const HashMap* m_Map;
-    uint64_t m_Bits = 0;  // occupied buckets of word m_Word below m_Pos
-    size_t m_Word = 0;
+    uint64_t m_Bits = 0;        // occupied buckets below m_Pos in its bitmap word
+    int32_t m_Base = INT32_MAX;  // the first bucket of that word
     int32_t m_Left;
     int32_t m_Pos;
     int32_t m_Version;

@@ -4,36 +4,30 @@
 // (size - 1), the same sequence HashMapParams::CalcJump gives.
 //
 // The divisors are fixed per size, so each remainder is a multiplication by
-// a reciprocal made when the size is set: the quotient of a 31-bit dividend
-// is (n * m) >> shift with m = ceil(2^shift / d) and shift = 31 + ceil(log2 d).
-// It is exact: m * d - 2^shift = e < d <= 2^ceil(log2 d), so n * e < 2^shift
-// and the error n * e / (d * 2^shift) stays below 1/d, which never reaches
-// the next multiple of d. n * m < 2^31 * 2^32 fits in 64 bits, so a page
-// build without a native 128-bit multiply pays no more than a native one.
+// a reciprocal made when the size is set (Lemire, Kaser and Kurz's direct
+// remainder): with m = floor((2^64 - 1) / d) + 1, the low 64 bits of m * n
+// are the fraction n / d scaled by 2^64, and their high product with d is
+// n mod d. It is exact for every 32-bit n and d: m carries 64 bits, twice
+// the dividend's, which the paper shows is enough.
 
-#include <bit>
 #include <cstdint>
 
 namespace Quellix::Ostrel::detail {
 
-// n mod d for n < 2^31 and 1 < d < 2^31.
-class Remainder31 {
+// n mod d for 32-bit n and 1 < d < 2^32.
+class Remainder32 {
 public:
-    Remainder31() = default;
-    explicit Remainder31(uint32_t d)
-        : m_Divisor(d), m_Shift(31 + std::bit_width(d - 1)),
-          m_Multiplier(((uint64_t{1} << m_Shift) + d - 1) / d) {}
+    Remainder32() = default;
+    explicit Remainder32(uint32_t d) : m_Divisor(d), m_Multiplier(~uint64_t{0} / d + 1) {}
 
     uint32_t Of(uint32_t n) const {
-        const auto quotient = static_cast<uint32_t>((uint64_t{n} * m_Multiplier) >> m_Shift);
-        return n - quotient * m_Divisor;
+        const uint64_t fraction = m_Multiplier * n;
+        return static_cast<uint32_t>((static_cast<__uint128_t>(fraction) * m_Divisor) >> 64);
     }
-    uint32_t Divisor() const { return m_Divisor; }
 
 private:
     uint32_t m_Divisor = 1;
-    uint32_t m_Shift = 31;
-    uint64_t m_Multiplier = uint64_t{1} << 31;
+    uint64_t m_Multiplier = 0;
 };
 
 class HashProbe {
@@ -55,8 +49,8 @@ public:
 private:
     uint32_t m_Size = 0;
     uint32_t m_HashPrime = 0;
-    Remainder31 m_Home;
-    Remainder31 m_Jump;
+    Remainder32 m_Home;
+    Remainder32 m_Jump;
 };
 
 }  // namespace Quellix::Ostrel::detail

@@ -1,6 +1,6 @@
 // The probe's remainders are multiplications by precomputed reciprocals;
-// they must equal the plain `%` for every 31-bit hash and every bucket count
-// a map can have, and the step must equal HashMapParams::CalcJump.
+// they must equal the plain `%` for every 32-bit dividend and every bucket
+// count a map can have, and the step must equal HashMapParams::CalcJump.
 #include "core/collections/HashMapProbe.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +16,18 @@ namespace Quellix::Ostrel {
 namespace {
 
 using detail::HashProbe;
-using detail::Remainder31;
+using detail::Remainder32;
 
-constexpr uint32_t kMaxDividend = 0x7FFFFFFFu;
+constexpr uint32_t kMaxDividend = 0xFFFFFFFFu;
+constexpr int32_t kMaxHash = 0x7FFFFFFF;
 
 // Divisors where a reciprocal's rounding is tightest: powers of two and
 // their neighbours, the table's primes and their even neighbours (the step
 // divides by size - 1), and the largest sizes.
 std::vector<uint32_t> Divisors() {
-    std::vector<uint32_t> divisors = {2, 3, 5, 6, 7, 10, 641, 6700417, 0x7FFFFFFEu, kMaxDividend,
+    std::vector<uint32_t> divisors = {2, 3, 5, 6, 7, 10, 641, 6700417, 0x7FFFFFFEu, 0x7FFFFFFFu, 0xFFFFFFFEu, kMaxDividend,
                                       static_cast<uint32_t>(Primes::MaxSize), static_cast<uint32_t>(Primes::MaxSize) - 1};
-    for (int bit = 2; bit < 31; ++bit) {
+    for (int bit = 2; bit < 32; ++bit) {
         const uint32_t power = uint32_t{1} << bit;
         divisors.insert(divisors.end(), {power - 1, power, power + 1});
     }
@@ -57,7 +58,7 @@ TEST(HashProbe, RemainderEqualsPlainModulo) {
     std::vector<uint32_t> divisors = Divisors();
     for (int i = 0; i < 2000; ++i) divisors.push_back(anyDivisor(random));
     for (const uint32_t d : divisors) {
-        const Remainder31 remainder(d);
+        const Remainder32 remainder(d);
         std::vector<uint32_t> dividends = EdgeDividends(d);
         for (int i = 0; i < 200; ++i) dividends.push_back(anyDividend(random));
         for (const uint32_t n : dividends) {
@@ -70,7 +71,7 @@ TEST(HashProbe, EveryDividendForSmallDivisors) {
     // Exhaustive over the low dividends, where a small map's hashes fall
     // when keys are small integers.
     for (const uint32_t d : {2u, 3u, 7u, 347u, 1000u}) {
-        const Remainder31 remainder(d);
+        const Remainder32 remainder(d);
         for (uint32_t n = 0; n < (1u << 20); ++n) ASSERT_EQ(remainder.Of(n), n % d) << n << " mod " << d;
     }
 }
@@ -78,10 +79,10 @@ TEST(HashProbe, EveryDividendForSmallDivisors) {
 TEST(HashProbe, HomeAndStepFollowTheSizingRecord) {
     const HashMapParams& params = HashMapParams::Default();
     std::mt19937 random(7);
-    std::uniform_int_distribution<int32_t> anyHash(0, static_cast<int32_t>(kMaxDividend));
+    std::uniform_int_distribution<int32_t> anyHash(0, kMaxHash);
     for (const int32_t size : {3, 347, 26387, 1750871, Primes::MaxSize}) {
         const HashProbe probe(static_cast<uint32_t>(size), params.HashPrime);
-        std::vector<int32_t> hashes = {0, 1, size - 1, size, static_cast<int32_t>(kMaxDividend)};
+        std::vector<int32_t> hashes = {0, 1, size - 1, size, kMaxHash};
         for (int i = 0; i < 1000; ++i) hashes.push_back(anyHash(random));
         for (const int32_t hash : hashes) {
             ASSERT_EQ(probe.Home(hash), static_cast<uint32_t>(hash % size)) << hash << " in " << size;
