@@ -3,6 +3,7 @@
 #include <dragonbox/dragonbox.h>
 #include <fast_float/fast_float.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,147 @@ std::to_chars_result PrintfChars(char* first, char* last, double value, std::cha
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     std::snprintf(text.data(), text.size(), pattern, precision, value);
     return CopyOut(first, last, text.data(), static_cast<std::size_t>(length));
+}
+
+// Digits to a precision from the shortest digits: when the number's ulp is
+// finer than the last place kept, rounding the shortest decimal s gives
+// printf's exact result unless a rounding midpoint lies between s and the
+// number. The number is within ulp/2 of s, so the cut is safe when the
+// digits of s past it are more than an ulp away from the midpoint (twice
+// what is needed, which absorbs the rounding of the floating comparison);
+// otherwise printf decides. Digits before the cut are not affected by the
+// number lying just across a multiple of the last place: both round to it.
+class RoundedDigits {
+public:
+    // x finite and above zero.
+    explicit RoundedDigits(double x) : m_X(x), m_Decimal(ShortestDecimalOf(x)) {
+        const auto bits = std::bit_cast<std::uint64_t>(x);
+        const auto biased = static_cast<int>(bits >> 52);
+        m_Ulp = std::ldexp(1.0, biased == 0 ? -1074 : biased - 1075);
+        char scratch[24];
+        m_Count = static_cast<int>(scratch + sizeof scratch - DigitsBackwards(scratch + sizeof scratch, m_Decimal.digits));
+    }
+
+    // s rounded to a multiple of 10^-places: false when that may differ
+    // from the number rounded so.
+    bool ToPlaces(int places, std::uint64_t& rounded) const {
+        if (places > kMaxPlaces || !(m_Ulp < 0.5 * kNegativePowers[places])) return false;
+        return Cut(-m_Decimal.exponent - places, rounded);
+    }
+    // s rounded to `significant` digits (at least 1): the digits, and the
+    // exponent of the first; false as above.
+    bool ToSignificant(int significant, std::uint64_t& rounded, int& leadExponent) const {
+        leadExponent = m_Decimal.exponent + m_Count - 1;
+        if (significant > kMaxPlaces) return false;
+        // Just below a power of ten the number's own last place is ten times finer than s's.
+        const double lastPlace = Pow10(leadExponent - significant + 1) * (m_Decimal.digits == 1 ? 0.1 : 1.0);
+        if (!(m_Ulp < 0.5 * lastPlace)) return false;
+        if (!Cut(m_Count - significant, rounded)) return false;
+        if (rounded == kPositivePowers[significant]) {  // 9.99 up to 10.0
+            rounded /= 10;
+            ++leadExponent;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kMaxPlaces = 19;
+    static constexpr std::uint64_t kPositivePowers[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+        10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
+        10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+        100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
+    static constexpr double kNegativePowers[] = {1e0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
+                                                 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19};
+
+    static double Pow10(int exponent) {
+        if (exponent >= 0 && exponent <= kMaxPlaces) return static_cast<double>(kPositivePowers[exponent]);
+        if (exponent < 0 && exponent >= -kMaxPlaces) return kNegativePowers[-exponent];
+        return std::pow(10.0, exponent);
+    }
+
+    // Drops the last `dropped` digits of s with rounding to nearest.
+    bool Cut(int dropped, std::uint64_t& rounded) const {
+        const std::uint64_t digits = m_Decimal.digits;
+        if (dropped <= 0) {
+            // s ends at or before the cut: the rest are zeros.
+            if (-dropped > kMaxPlaces) return false;
+            const std::uint64_t scale = kPositivePowers[-dropped];
+            if (digits > ~std::uint64_t{0} / scale) return false;
+            rounded = digits * scale;
+            return true;
+        }
+        if (dropped > kMaxPlaces) {
+            // Every digit lies past the cut, far below its midpoint.
+            rounded = 0;
+            return true;
+        }
+        const std::uint64_t unit = kPositivePowers[dropped];
+        const std::uint64_t tail = digits % unit;
+        const std::uint64_t half = unit / 2;
+        const std::uint64_t gap = tail > half ? tail - half : half - tail;
+        // gap × 10^exponent > ulp, relative to s (which is the number within ulp/2).
+        if (!(static_cast<double>(gap) / static_cast<double>(digits) > m_Ulp / m_X)) return false;
+        rounded = digits / unit + (tail > half ? 1 : 0);
+        return true;
+    }
+
+    double m_X;
+    ShortestDecimal m_Decimal;
+    double m_Ulp = 0;
+    int m_Count = 0;
+};
+
+// %.*f or %.*e of a finite non-zero number from its shortest digits, into
+// text (room for 64); the length, or 0 when printf must decide.
+int RoundedChars(char* text, double value, std::chars_format format, int precision) {
+    const RoundedDigits digits(std::fabs(value));
+    char* o = text;
+    if (std::signbit(value)) *o++ = '-';
+    char scratch[24];
+    char* const scratchEnd = scratch + sizeof scratch;
+    std::uint64_t rounded = 0;
+    if (format == std::chars_format::fixed) {
+        if (!digits.ToPlaces(precision, rounded)) return 0;
+        char* start = DigitsBackwards(scratchEnd, rounded);
+        // At least one digit before the point.
+        while (scratchEnd - start < precision + 1) *--start = '0';
+        const auto whole = static_cast<std::size_t>(scratchEnd - start - precision);
+        std::memcpy(o, start, whole);
+        o += whole;
+        if (precision > 0) {
+            *o++ = '.';
+            std::memcpy(o, start + whole, static_cast<std::size_t>(precision));
+            o += precision;
+        }
+        return static_cast<int>(o - text);
+    }
+    int exponent = 0;
+    if (!digits.ToSignificant(precision + 1, rounded, exponent)) return 0;
+    const char* const start = DigitsBackwards(scratchEnd, rounded);
+    *o++ = start[0];
+    if (precision > 0) {
+        *o++ = '.';
+        std::memcpy(o, start + 1, static_cast<std::size_t>(precision));
+        o += precision;
+    }
+    *o++ = 'e';
+    *o++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) *o++ = '0';
+    o = std::to_chars(o, o + 3, magnitude).ptr;
+    return static_cast<int>(o - text);
+}
+
+// The precision forms: from the shortest digits where that is exact, else printf.
+std::to_chars_result PrecisionChars(char* first, char* last, double value, std::chars_format format, int precision) {
+    if (precision < 0) precision = 6;
+    const bool fixedOrScientific = format == std::chars_format::fixed || format == std::chars_format::scientific;
+    if (fixedOrScientific && std::isfinite(value) && value != 0) {
+        char text[64];
+        const int length = RoundedChars(text, value, format, precision);
+        if (length > 0) return CopyOut(first, last, text, static_cast<std::size_t>(length));
+    }
+    return PrintfChars(first, last, value, format, precision);
 }
 
 template <typename T>
@@ -177,11 +319,11 @@ std::to_chars_result ToChars(char* first, char* last, double value) { return Sho
 std::to_chars_result ToChars(char* first, char* last, float value) { return ShortestChars(first, last, value); }
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
-    return PrintfChars(first, last, value, format, precision);
+    return PrecisionChars(first, last, value, format, precision);
 }
 
 std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format, int precision) {
-    return PrintfChars(first, last, static_cast<double>(value), format, precision);
+    return PrecisionChars(first, last, static_cast<double>(value), format, precision);
 }
 
 std::from_chars_result FromChars(const char* first, const char* last, double& value) {

@@ -12,6 +12,7 @@
 // Comparators are not owned: they must outlive the map (the defaults are static).
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "core/collections/Comparator.h"
 #include "core/collections/HashMapDiagnostics.h"
 #include "core/collections/HashMapParams.h"
+#include "core/collections/HashMapProbe.h"
 #include "core/collections/HashMapSlots.h"
 #include "core/collections/Primes.h"
 #include "core/diagnostics/UnanticipatedException.h"
@@ -300,8 +302,9 @@ public:
     ValueCollection Values();
     // Removes every entry whose value is none; the number removed.
     int32_t UnmapNulls();
-    // Range-for walks in falling bucket order with the enumerator's checks.
-    using Iterator = detail::AdvanceIterator<Enumerator, Sentinel>;
+    // Range-for walks in falling bucket order with the enumerator's checks
+    // (HashMapEnumerator.h).
+    class Iterator;
     Iterator begin();
     Sentinel end() { return {}; }
     // f(key, value) for every entry in the enumeration order, without an
@@ -349,6 +352,11 @@ public:
 
 private:
     friend class Enumerator;
+    friend class Iterator;
+
+    [[noreturn]] static void ThrowModified() {
+        throw base::InvalidOperationException("HashMap was modified elsewhere while iterating through it.");
+    }
 
     using Slot = detail::HashMapSlot<K, V>;
     using Slots = detail::HashMapSlots<K, V>;
@@ -366,34 +374,8 @@ private:
         int32_t Hash31(const K& k) const { return c->GetHashCode(k) & HASH_BITS; }
     };
 
-    // The probe sequence over the current size: home = hash31 mod size, step =
-    // CalcJump. Remainders by multiplication (the divisors are fixed per size).
-    struct Probe {
-        uint32_t size = 0;
-        uint32_t jumpDivisor = 0;
-        uint32_t hashPrime = 0;
-        uint64_t sizeMagic = 0;
-        uint64_t jumpMagic = 0;
-
-        Probe() = default;
-        Probe(uint32_t n, int32_t prime)
-            : size(n), jumpDivisor(n - 1), hashPrime(static_cast<uint32_t>(prime)),
-              sizeMagic(~uint64_t{0} / n + 1), jumpMagic(~uint64_t{0} / (n - 1) + 1) {}
-        static uint32_t FastMod(uint32_t a, uint64_t magic, uint32_t d) {
-            return static_cast<uint32_t>((static_cast<__uint128_t>(magic * a) * d) >> 64);
-        }
-        uint32_t Home(int32_t hash31) const {
-            return FastMod(static_cast<uint32_t>(hash31), sizeMagic, size);
-        }
-        uint32_t Jump(int32_t hash31) const {
-            return FastMod((static_cast<uint32_t>(hash31) * hashPrime) & 0x7FFFFFFFu, jumpMagic,
-                           jumpDivisor) + 1;
-        }
-        uint32_t Next(uint32_t i, uint32_t jump) const {
-            i += jump;
-            return i >= size ? i - size : i;
-        }
-    };
+    // Buckets whose hash words outgrow a core's second-level cache (256 KiB).
+    static constexpr int32_t kPrefetchAbove = 1 << 16;
 
     static const V& DefaultValue() {
         static const V value{};
@@ -408,7 +390,7 @@ private:
     }
     void SetProbe(int32_t size) {
         m_Size = size;
-        m_Probe = Probe(static_cast<uint32_t>(size), m_Params.HashPrime);
+        m_Probe = detail::HashProbe(static_cast<uint32_t>(size), m_Params.HashPrime);
     }
 
     // Smear: the key and value go, the mark stays.
@@ -499,7 +481,7 @@ private:
     int32_t m_Version = 0;
     mutable int32_t m_CachedLookup = NO_LOOKUP;
     bool m_DefaultKeys = true;
-    Probe m_Probe;
+    detail::HashProbe m_Probe;
 };
 
 // ---------------------------------------------------------------------------
@@ -574,16 +556,16 @@ inline int32_t HashMap<K, V>::FindBucketWith(const Rules& keys, const K& key, in
     // lookup to the one before, and probing finds the same bucket anyway.
     if (hash31 < 0) hash31 = keys.Hash31(key);
     uint32_t idx = m_Probe.Home(hash31);
-    if constexpr (std::is_scalar_v<K> && detail::kTrivialSlot<K, V>) {
-        // Most hits lie in their home bucket: load its hash and key at once
-        // rather than one after the other (inline slots only).
-        const int32_t dirty = m_Slots.Dirty(idx);
-        if (keys.Equals(key, m_Slots.At(idx).Key) && m_Slots.Holds(idx, dirty, hash31)) {
-            m_CachedLookup = static_cast<int32_t>(idx);
-            return static_cast<int32_t>(idx);
-        }
-    }
+    // In a table larger than a core's cache, the step is worked out and the
+    // second bucket's hash word fetched while the home bucket's is still on
+    // its way: a miss then waits for one cache miss where it would wait for
+    // two in turn. In a smaller one that is work a hit at home never needs.
+    // Keys are read only where the stored hash matches.
     uint32_t jump = 0;
+    if (m_Size > kPrefetchAbove) {
+        jump = m_Probe.Jump(hash31);
+        m_Slots.Prefetch(m_Probe.Next(idx, jump));
+    }
     int32_t examined = 0;
     const int32_t limit = m_LongestChain + 1;
     for (; examined < limit; ++examined) {

@@ -95,10 +95,7 @@ public:
     }
 
     void CheckModified() const {
-        if (m_Parent != nullptr && m_Parent->m_Version != m_Version) {
-            throw base::InvalidOperationException(
-                "HashMap was modified elsewhere while iterating through it.");
-        }
+        if (m_Parent != nullptr && m_Parent->m_Version != m_Version) ThrowModified();
     }
 
     void ProcessChangedBuckets() {
@@ -175,9 +172,70 @@ typename HashMap<K, V>::Enumerator HashMap<K, V>::GetEnumerator() {
     return Enumerator(*this);
 }
 
+// The enumerator's walk for range-for, which cannot remove or replace
+// entries: the same order, the same end once every counted entry is handed
+// out, the same check of the map's version before each step, and nothing of
+// the enumerator's bookkeeping for removals. The occupied buckets left in
+// the current bitmap word stay in a register, so that a step waits only for
+// the bit arithmetic of the one before. A rebuild keeps the version: the
+// register is masked with the live word at each step (a load that waits for
+// nothing), so that only buckets occupied now are handed out.
+template <class K, class V>
+class HashMap<K, V>::Iterator {
+public:
+    explicit Iterator(const HashMap& map) : m_Map(&map), m_Left(map.m_Count), m_Pos(map.m_Size), m_Version(map.m_Version) {
+        Step();
+    }
+    std::pair<const K&, const V&> operator*() const {
+        const Slot& slot = m_Map->m_Slots.At(static_cast<size_t>(m_Pos));
+        return {slot.Key, slot.Value};
+    }
+    Iterator& operator++() {
+        Step();
+        return *this;
+    }
+    bool operator!=(Sentinel) const { return m_Pos >= 0; }
+    bool operator==(Sentinel) const { return m_Pos < 0; }
+
+private:
+    void Step() {
+        if (--m_Left < 0) {
+            m_Pos = -1;
+            return;
+        }
+        const HashMap& map = *m_Map;
+        if (map.m_Version != m_Version) ThrowModified();
+        if (m_Base < map.m_Size) [[likely]] {
+            m_Bits &= map.m_Slots.OccupiedWord(static_cast<size_t>(m_Base) / 64);  // what a rebuild freed drops out
+            if (m_Bits != 0) [[likely]] {
+                m_Pos = m_Base + 63 - std::countr_zero(m_Bits);
+                m_Bits &= m_Bits - 1;
+                return;
+            }
+        }
+        NextWord(map);
+    }
+    // The next occupied bucket below m_Pos from the live bitmap.
+    void NextWord(const HashMap& map) {
+        if (--m_Pos < 0) return;
+        // Positions past a shrunken array read as free buckets.
+        m_Pos = map.m_Slots.PrevOccupied(m_Pos < map.m_Size ? m_Pos : map.m_Size - 1);
+        if (m_Pos < 0) return;
+        m_Base = m_Pos & ~63;
+        m_Bits = detail::OccupiedBelow(map.m_Slots.OccupiedWord(static_cast<size_t>(m_Pos) / 64), static_cast<size_t>(m_Pos));
+    }
+
+    const HashMap* m_Map;
+    uint64_t m_Bits = 0;        // occupied buckets below m_Pos in its bitmap word
+    int32_t m_Base = INT32_MAX;  // the first bucket of that word
+    int32_t m_Left;
+    int32_t m_Pos;
+    int32_t m_Version;
+};
+
 template <class K, class V>
 typename HashMap<K, V>::Iterator HashMap<K, V>::begin() {
-    return Iterator(Enumerator(*this));
+    return Iterator(*this);
 }
 
 template <class K, class V>

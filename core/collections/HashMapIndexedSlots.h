@@ -104,17 +104,13 @@ public:
         return (dirty & kBucketHashBits) == hash31 && Entry(i) != 0;
     }
     bool NeverUsed(size_t i, int32_t dirty) const { return dirty == 0 && Entry(i) == 0; }
+    // The occupancy bits of buckets 64 * w to 64 * w + 63 (HashMapSlots.h).
+    uint64_t OccupiedWord(size_t w) const { return m_Bitmap[w]; }
     // The highest occupied bucket at or below pos, or -1.
-    int32_t PrevOccupied(int32_t pos) const {
-        if (pos < 0) return -1;
-        auto word = static_cast<size_t>(pos) / 64;
-        uint64_t bits = m_Bitmap[word] & (~uint64_t{0} >> (63 - static_cast<size_t>(pos) % 64));
-        while (bits == 0) {
-            if (word == 0) return -1;
-            bits = m_Bitmap[--word];
-        }
-        return static_cast<int32_t>(word * 64 + 63 - static_cast<size_t>(std::countl_zero(bits)));
-    }
+    int32_t PrevOccupied(int32_t pos) const { return PrevOccupiedIn(m_Bitmap, pos); }
+
+    // Brings bucket i's word towards the cache ahead of its use.
+    void Prefetch(size_t i) const { __builtin_prefetch(m_Buckets + i); }
 
     Slot& At(size_t i) { return m_Entries[Entry(i) - 1]; }
     const Slot& At(size_t i) const { return m_Entries[Entry(i) - 1]; }
@@ -156,7 +152,7 @@ public:
         std::destroy_at(m_Entries + e);
         ReleaseEntry(e);
         Set(i, Dirty(i) & kBucketMark, 0);
-        m_Bitmap[i / 64] &= ~(uint64_t{1} << (i % 64));
+        m_Bitmap[i / 64] &= ~OccupancyBit(i);
         m_Ordered = false;
     }
     // Every bucket never used; the entries' storage is kept for refilling.
@@ -190,7 +186,7 @@ private:
     // Occupies bucket i with entry number `entry`.
     void Fill(size_t i, int32_t dirty, uint32_t entry) {
         Set(i, dirty, entry);
-        m_Bitmap[i / 64] |= uint64_t{1} << (i % 64);
+        m_Bitmap[i / 64] |= OccupancyBit(i);
     }
 
     // OrderEntries in place (every entry below m_Used is held).

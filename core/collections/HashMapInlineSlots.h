@@ -4,11 +4,13 @@
 // without a further indirection. Trivial slots stay constructed (zeroed
 // memory costs nothing to make); other slots are constructed only in
 // occupied buckets, so a larger array constructs and destroys nothing for
-// its free buckets. Occupied buckets whose hash bits are 0 look like free
-// ones; a side set of bits tells them apart (C++ keys have no null to mark a
-// free slot). Included by HashMapSlots.h.
+// its free buckets. A bitmap of the occupied buckets lets enumeration skip
+// free buckets 64 at a time, and tells occupied buckets whose hash bits are
+// 0 from free ones (C++ keys have no null to mark a free slot). Included by
+// HashMapSlots.h.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,9 +26,9 @@ public:
 
     HashMapInlineSlots() = default;
     // n never-used buckets (the room for entries is theirs already).
-    explicit HashMapInlineSlots(size_t n, size_t = 0) : m_Hashes(n, 0), m_Storage(n) {}
+    explicit HashMapInlineSlots(size_t n, size_t = 0) : m_Hashes(n, 0), m_Storage(n), m_Occupied((n + 63) / 64, 0) {}
     HashMapInlineSlots(const HashMapInlineSlots& other)
-        : m_Hashes(other.m_Hashes), m_Storage(other.m_Hashes.size()), m_ZeroHashed(other.m_ZeroHashed),
+        : m_Hashes(other.m_Hashes), m_Storage(other.m_Hashes.size()), m_Occupied(other.m_Occupied),
           m_ZeroCount(other.m_ZeroCount) {
         if constexpr (kTrivial) {
             std::copy(other.m_Storage.Data(), other.m_Storage.Data() + size(), m_Storage.Data());
@@ -60,23 +62,20 @@ public:
     void Mark(size_t i) { m_Hashes[i] |= kBucketMark; }
 
     bool IsFree(size_t i, int32_t dirty) const {
-        return (dirty & kBucketHashBits) == 0 && (m_ZeroCount == 0 || !ZeroBit(i));
+        return (dirty & kBucketHashBits) == 0 && (m_ZeroCount == 0 || !OccupiedBit(i));
     }
     bool IsFree(size_t i) const { return IsFree(i, m_Hashes[i]); }
     // Occupied by a key of this hash31 (dirty is the bucket's hash word).
     bool Holds(size_t i, int32_t dirty, int32_t hash31) const {
-        return (dirty & kBucketHashBits) == hash31 && (hash31 != 0 || ZeroBit(i));
+        return (dirty & kBucketHashBits) == hash31 && (hash31 != 0 || OccupiedBit(i));
     }
-    bool NeverUsed(size_t i, int32_t dirty) const { return dirty == 0 && (m_ZeroCount == 0 || !ZeroBit(i)); }
+    bool NeverUsed(size_t i, int32_t dirty) const { return dirty == 0 && (m_ZeroCount == 0 || !OccupiedBit(i)); }
+    // The occupancy bits of buckets 64 * w to 64 * w + 63 (HashMapSlots.h).
+    uint64_t OccupiedWord(size_t w) const { return m_Occupied[w]; }
     // The highest occupied bucket at or below pos, or -1.
-    int32_t PrevOccupied(int32_t pos) const {
-        if (m_ZeroCount == 0) {
-            while (pos >= 0 && (m_Hashes[static_cast<size_t>(pos)] & kBucketHashBits) == 0) --pos;
-        } else {
-            while (pos >= 0 && IsFree(static_cast<size_t>(pos))) --pos;
-        }
-        return pos;
-    }
+    int32_t PrevOccupied(int32_t pos) const { return PrevOccupiedIn(m_Occupied.data(), pos); }
+    // Brings bucket i's hash word towards the cache ahead of its use.
+    void Prefetch(size_t i) const { __builtin_prefetch(m_Hashes.data() + i); }
 
     Slot& At(size_t i) { return m_Storage.Data()[i]; }
     const Slot& At(size_t i) const { return m_Storage.Data()[i]; }
@@ -95,14 +94,13 @@ public:
             std::construct_at(m_Storage.Data() + i, std::forward<KK>(key), std::forward<VV>(value));
         }
         m_Hashes[i] = hash31 | (m_Hashes[i] & kBucketMark);
-        if (hash31 == 0) SetZeroBit(i);
+        m_Occupied[i / 64] |= OccupancyBit(i);
+        if (hash31 == 0) ++m_ZeroCount;
     }
     // Frees occupied bucket i; its mark stays and its slot reads as defaults.
     void Vacate(size_t i) {
-        if ((m_Hashes[i] & kBucketHashBits) == 0) {
-            m_ZeroHashed[i / 64] &= ~(uint64_t{1} << (i % 64));
-            --m_ZeroCount;
-        }
+        if ((m_Hashes[i] & kBucketHashBits) == 0) --m_ZeroCount;
+        m_Occupied[i / 64] &= ~OccupancyBit(i);
         m_Hashes[i] &= kBucketMark;
         if constexpr (kTrivial) {
             At(i) = Slot{};
@@ -114,7 +112,7 @@ public:
     void Clear() {
         DestroyOccupied();
         std::fill(m_Hashes.begin(), m_Hashes.end(), 0);
-        m_ZeroHashed.clear();
+        std::fill(m_Occupied.begin(), m_Occupied.end(), 0);
         m_ZeroCount = 0;
     }
     // Rehashing: the entry of old bucket `from` goes to free bucket `to`, or is dropped.
@@ -168,7 +166,7 @@ private:
     void Swap(HashMapInlineSlots& other) noexcept {
         std::swap(m_Hashes, other.m_Hashes);
         std::swap(m_Storage, other.m_Storage);
-        std::swap(m_ZeroHashed, other.m_ZeroHashed);
+        std::swap(m_Occupied, other.m_Occupied);
         std::swap(m_ZeroCount, other.m_ZeroCount);
     }
     void DestroyOccupied() {
@@ -179,19 +177,12 @@ private:
         }
     }
 
-    bool ZeroBit(size_t i) const {
-        return i / 64 < m_ZeroHashed.size() && ((m_ZeroHashed[i / 64] >> (i % 64)) & 1u) != 0;
-    }
-    void SetZeroBit(size_t i) {
-        if (m_ZeroHashed.empty()) m_ZeroHashed.assign((m_Hashes.size() + 63) / 64, 0);
-        m_ZeroHashed[i / 64] |= uint64_t{1} << (i % 64);
-        ++m_ZeroCount;
-    }
+    bool OccupiedBit(size_t i) const { return (m_Occupied[i / 64] & OccupancyBit(i)) != 0; }
 
     std::vector<int32_t> m_Hashes;
     Storage m_Storage;
-    std::vector<uint64_t> m_ZeroHashed;
-    int32_t m_ZeroCount = 0;
+    std::vector<uint64_t> m_Occupied;  // the occupied buckets (HashMapSlots.h)
+    int32_t m_ZeroCount = 0;           // occupied buckets whose hash bits are 0
 };
 
 }  // namespace Quellix::Ostrel::detail

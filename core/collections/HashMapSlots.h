@@ -12,6 +12,8 @@
 // business; the layouts only store.
 
 #include <any>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -31,6 +33,32 @@ struct HashMapSlot {
     template <class KK, class VV>
     HashMapSlot(KK&& key, VV&& value) : Key(std::forward<KK>(key)), Value(std::forward<VV>(value)) {}
 };
+
+// Bitmaps of the occupied buckets, which enumeration scans 64 buckets at a
+// time: bucket i is bit 63 - i % 64 of word i / 64, so that falling bucket
+// order is rising bit order (take the lowest set bit, then clear it: a
+// one-cycle step that waits for no count of leading zeros).
+inline constexpr uint64_t OccupancyBit(size_t i) { return uint64_t{1} << (63 - i % 64); }
+// The bucket of the lowest set bit of word w.
+inline int32_t LowestOccupied(size_t w, uint64_t bits) {
+    return static_cast<int32_t>(w * 64 + 63 - static_cast<size_t>(std::countr_zero(bits)));
+}
+// The set bits of word w for buckets below `bucket` (which lies in it).
+inline uint64_t OccupiedBelow(uint64_t word, size_t bucket) {
+    const size_t bit = 63 - bucket % 64;
+    return bit == 63 ? 0 : word & (~uint64_t{0} << (bit + 1));
+}
+// The highest occupied bucket at or below pos, or -1.
+inline int32_t PrevOccupiedIn(const uint64_t* words, int32_t pos) {
+    if (pos < 0) return -1;
+    auto w = static_cast<size_t>(pos) / 64;
+    uint64_t bits = words[w] & (~uint64_t{0} << (63 - static_cast<size_t>(pos) % 64));
+    while (bits == 0) {
+        if (w == 0) return -1;
+        bits = words[--w];
+    }
+    return LowestOccupied(w, bits);
+}
 
 template <class K, class V>
 inline constexpr bool kTrivialSlot =

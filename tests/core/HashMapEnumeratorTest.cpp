@@ -4,8 +4,11 @@
 
 #include <any>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "tests/core/BlockHash.h"
 
 namespace Quellix::Ostrel {
 namespace {
@@ -158,6 +161,62 @@ TEST(HashMapViews, LiveReadOnlyViews) {
     }
     auto walk = keys.GetEnumerator();
     EXPECT_THROW(walk.Reset(), base::NotSupportedException);
+}
+// Range-for keeps its own walk over the occupancy bits; it must hand out
+// what the enumerator hands out, for every layout, across words of the
+// bitmap, with removals and with keys whose hash bits are 0.
+template <class Map, class Make>
+void ExpectRangeForWalksAsTheEnumerator(Make make) {
+    std::mt19937 random(5);
+    for (const int32_t size : {0, 1, 2, 63, 64, 65, 200, 1000}) {
+        for (const bool blockHashed : {false, true}) {
+            Map map;
+            if (blockHashed) map.SetKeyComparator(&CoreTests::kBlockHash);
+            std::uniform_int_distribution<int64_t> key(1, 4 * static_cast<int64_t>(size) + 1);
+            for (int32_t i = 0; i < size; ++i) map.Set(key(random), make(i));
+            for (int32_t i = 0; i < size / 3; ++i) map.Unmap(key(random));
+            std::vector<int64_t> enumerated;
+            auto e = map.GetEnumerator();
+            while (e.Advance()) enumerated.push_back(e.Current().first);
+            e.Dispose();
+            std::vector<int64_t> walked;
+            for (auto [k, v] : map) walked.push_back(k);
+            EXPECT_EQ(walked, enumerated) << "size " << size << (blockHashed ? " block-hashed" : "");
+            EXPECT_EQ(walked.size(), static_cast<size_t>(map.Count()));
+        }
+    }
+}
+
+TEST(HashMapEnumerator, RangeForWalksAsTheEnumerator) {
+    ExpectRangeForWalksAsTheEnumerator<LongMap>([](int32_t i) { return int64_t{i}; });
+    ExpectRangeForWalksAsTheEnumerator<HashMap<int64_t, std::string>>([](int32_t i) { return std::to_string(i); });
+    ExpectRangeForWalksAsTheEnumerator<HashMap<int64_t, std::any>>([](int32_t i) { return std::any(i); });
+}
+
+TEST(HashMapEnumerator, RebuildInsideARangeForHandsOutOnlyHeldEntries) {
+    // Growing or trimming the buckets keeps the version, so the walk goes
+    // on; whatever it then hands out must be an entry the map holds.
+    for (const bool grow : {true, false}) {
+        HashMap<int64_t, std::string> map;
+        for (int64_t k = 1; k <= 500; ++k) map.Set(k * 7919, std::to_string(k * 7919));
+        for (int64_t k = 1; k <= 450; ++k) map.Unmap(k * 7919);  // trimming then shrinks the array
+        bool rebuilt = false;
+        int32_t seen = 0;
+        for (auto entry : map) {
+            const int64_t k = entry.first;  // copies: the rebuild moves the entry
+            const std::string v = entry.second;
+            if (!rebuilt) {
+                grow ? (void)map.EnsureCapacity(4000) : map.TrimExcess();
+                rebuilt = true;
+            }
+            const std::string* held = map.FindPtr(k);
+            ASSERT_NE(held, nullptr) << k;
+            EXPECT_EQ(v, *held);
+            EXPECT_EQ(v, std::to_string(k));
+            ++seen;
+        }
+        EXPECT_LE(seen, 50);
+    }
 }
 
 TEST(HashMapViews, CopyTo) {
