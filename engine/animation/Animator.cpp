@@ -78,16 +78,19 @@ std::function<void(float)> BuiltInSetter(const Ref<GameObject>& target, std::str
 
 bool AnimatorStateInfo::IsName(std::string_view name) const { return StringToHash(name) == shortNameHash; }
 
-Animator::Animator() : system_(Engine::Current().animation()) {}
+// Out of line: the channel and event lists hold types complete only here.
+Animator::Animator() = default;
 
-Animator::~Animator() { system_.Remove(*this); }
+Animator::~Animator() { system_->Remove(*this); }
+
+void Animator::BindServices(Engine& engine) { system_ = &engine.animation(); }
 
 void Animator::OnEnable() {
-    system_.Add(*this);
+    system_->Add(*this);
     if (controller_ && !initialized_) Bind();
 }
 
-void Animator::OnDisable() { system_.Remove(*this); }
+void Animator::OnDisable() { system_->Remove(*this); }
 
 void Animator::SetRuntimeAnimatorController(Ref<AnimatorController> controller) {
     Unbind();
@@ -110,7 +113,7 @@ void Animator::Unbind() {
 
 void Animator::Bind() {
     const AnimatorController& graph = *controller_;
-    const AnimationRegistry& registry = system_.registry();
+    const AnimationRegistry& registry = system_->registry();
     auto fail = [&](const std::string& what) {
         Unbind();
         throw base::ArgumentException("Animator graph '" + graph.name() + "' on '" + gameObject().name() + "': " + what +
@@ -375,7 +378,7 @@ void Animator::Notify(int layer, int state, float time,
     auto& behaviours = layers_[static_cast<std::size_t>(layer)].behaviours[static_cast<std::size_t>(state)];
     if (behaviours.empty()) return;
     const AnimatorStateInfo info = InfoOf(layer, state, time);
-    for (const auto& behaviour : behaviours) CallHook(system_.log(), *this, [&] { ((*behaviour).*hook)(*this, info, layer); });
+    for (const auto& behaviour : behaviours) CallHook(system_->log(), *this, [&] { ((*behaviour).*hook)(*this, info, layer); });
 }
 
 void Animator::Enter(int layer, int state, float time) { Notify(layer, state, time, &StateMachineBehaviour::OnStateEnter); }
@@ -455,7 +458,7 @@ void Animator::FireEvents(int layer, int state, float from, float to, bool inclu
         for (int i = 0; i < times; ++i) {
             for (const auto& [target, operation] : bound.targets) {
                 const AnimationRegistry::Operation& call = *operation;
-                if (Component* component = target.get()) CallHook(system_.log(), *component, [&] { call(*component, event); });
+                if (Component* component = target.get()) CallHook(system_->log(), *component, [&] { call(*component, event); });
                 if (!self) return;
             }
         }

@@ -122,6 +122,7 @@ public:
     }
 
 protected:
+    void BindServices(Engine& engine) override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -174,7 +175,8 @@ private:
     void FireEvents(int layer, int state, float from, float to, bool includeStart);
     void ApplyClips();
 
-    AnimatorSystem& system_;
+    // Its object's engine's animator system, from the moment it is added to the object.
+    AnimatorSystem* system_ = nullptr;
     Ref<AnimatorController> controller_;
     bool initialized_ = false;
     float speed_ = 1.0f;

@@ -30,7 +30,10 @@
 //
 // Components are made by GameObject::AddComponent<T>(args...); the
 // constructor runs before the component belongs to its object, so it may not
-// reach gameObject() yet (do that in Awake).
+// reach gameObject() yet (do that in Awake). Components that work with an
+// engine service (physics world, animator system, ...) take it in
+// BindServices, called once when the component is added to its object, before
+// any hook, from the engine that owns the object.
 
 #include "engine/object/Hooks.h"
 #include "engine/object/Object.h"
@@ -50,6 +53,7 @@
 namespace engine {
 
 class Collider2D;
+class Engine;
 class GameObject;
 class Transform;
 struct Collision2D;
@@ -109,6 +113,9 @@ protected:
     // Before the first per-frame call (typically in the constructor); a
     // change later moves the component in the per-frame lists.
     void SetExecutionOrder(int order);
+
+    // Once, as the component is added to its object (gameObject() is set), before Awake.
+    virtual void BindServices(Engine& /*engine*/) {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}

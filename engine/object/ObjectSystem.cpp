@@ -57,7 +57,7 @@ GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent, 
             throw base::InvalidOperationException("There is no scene to create the object in.");
         }
     }
-    std::unique_ptr<GameObject> created(new GameObject(*this, std::move(name), makeTransform));
+    std::unique_ptr<GameObject> created = MakeObject(std::move(name), makeTransform);
     GameObject& object = *created;
     object.scene_ = scene;
     object.inert_ = inert;
@@ -69,8 +69,14 @@ GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent, 
     return object;
 }
 
-std::unique_ptr<GameObject> ObjectSystem::CreateInert(std::string name, TransformMaker makeTransform) {
+std::unique_ptr<GameObject> ObjectSystem::MakeObject(std::string name, TransformMaker makeTransform) {
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), makeTransform));
+    object->transform_->BindServices(engine_);
+    return object;
+}
+
+std::unique_ptr<GameObject> ObjectSystem::CreateInert(std::string name, TransformMaker makeTransform) {
+    std::unique_ptr<GameObject> object = MakeObject(std::move(name), makeTransform);
     object->inert_ = true;
     object->activeInHierarchy_ = false;
     return object;
@@ -82,6 +88,7 @@ void ObjectSystem::AttachComponent(GameObject& owner, std::unique_ptr<Component>
     Component& c = *component;
     c.gameObject_ = &owner;
     c.hooks_ = hooks;
+    c.BindServices(engine_);
     owner.components_.push_back(std::move(component));
     if (!owner.inert_ && !Doomed(owner)) WakeComponent(c);
 }

@@ -129,6 +129,9 @@ public:
     void Bury(std::unique_ptr<Object> object);
 
 private:
+    // A new object with its transform, the transform's services bound.
+    std::unique_ptr<GameObject> MakeObject(std::string name, TransformMaker makeTransform);
+
     struct Pending {
         std::shared_ptr<const ObjectLife> life;
         Object* object;

@@ -7,9 +7,12 @@
 
 namespace engine {
 
-Collider2D::Collider2D() : world_(Engine::Current().physics2d()) {}
+// A collider whose construction failed was never added to an object.
+Collider2D::~Collider2D() {
+    if (world_ != nullptr) world_->Forget(*this);
+}
 
-Collider2D::~Collider2D() { world_.Forget(*this); }
+void Collider2D::BindServices(Engine& engine) { world_ = &engine.physics2d(); }
 
 void Collider2D::SetIsTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
@@ -24,9 +27,9 @@ void Collider2D::SetOffset(Vector2 offset) {
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return rigidbody_.get(); }
 
-Bounds Collider2D::bounds() const { return world_.BoundsOf(*this); }
+Bounds Collider2D::bounds() const { return world_->BoundsOf(*this); }
 
-bool Collider2D::OverlapPoint(Vector2 point) const { return world_.ColliderContains(*this, point); }
+bool Collider2D::OverlapPoint(Vector2 point) const { return world_->ColliderContains(*this, point); }
 
 bool Collider2D::OutlineEncloses(Vector2 point) const {
     if (fixtures_.empty()) return false;
@@ -35,11 +38,11 @@ bool Collider2D::OutlineEncloses(Vector2 point) const {
 }
 
 void Collider2D::Rebuild() {
-    if (isActiveAndEnabled()) world_.Attach(*this);
+    if (isActiveAndEnabled()) world_->Attach(*this);
 }
 
-void Collider2D::OnEnable() { world_.Attach(*this); }
+void Collider2D::OnEnable() { world_->Attach(*this); }
 
-void Collider2D::OnDisable() { world_.Detach(*this, true); }
+void Collider2D::OnDisable() { world_->Detach(*this, true); }
 
 }  // namespace engine

@@ -51,7 +51,7 @@ public:
     int shapeCount() const { return static_cast<int>(fixtures_.size()); }
 
 protected:
-    Collider2D();
+    Collider2D() = default;
 
     // Puts the current shapes into `sink`; refuses bad geometry with a log line.
     virtual void BuildShapes(ShapeSink2D& sink) const = 0;
@@ -60,6 +60,7 @@ protected:
     // Rebuilds the shapes after a geometry change.
     void Rebuild();
 
+    void BindServices(Engine& engine) final;
     void Awake() final {}
     void OnEnable() final;
     void OnDisable() final;
@@ -73,7 +74,8 @@ private:
     friend class ContactTracker2D;
     friend class WorldQueries2D;
 
-    PhysicsWorld2D& world_;
+    // Its object's engine's world, from the moment it is added to the object.
+    PhysicsWorld2D* world_ = nullptr;
     bool isTrigger_ = false;
     Vector2 offset_;
 

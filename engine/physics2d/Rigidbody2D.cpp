@@ -10,22 +10,22 @@
 #include <box2d/b2_body.h>
 
 namespace engine {
-Rigidbody2D::Rigidbody2D() : world_(Engine::Current().physics2d()) {}
+Rigidbody2D::~Rigidbody2D() { world_->ReleaseBody(*this); }
 
-Rigidbody2D::~Rigidbody2D() { world_.ReleaseBody(*this); }
+void Rigidbody2D::BindServices(Engine& engine) { world_ = &engine.physics2d(); }
 
 void Rigidbody2D::Awake() {}
 
-void Rigidbody2D::OnEnable() { world_.CreateBody(*this); }
+void Rigidbody2D::OnEnable() { world_->CreateBody(*this); }
 
-void Rigidbody2D::OnDisable() { world_.ReleaseBody(*this); }
+void Rigidbody2D::OnDisable() { world_->ReleaseBody(*this); }
 
-void Rigidbody2D::OnDestroy() { world_.ReleaseBody(*this); }
+void Rigidbody2D::OnDestroy() { world_->ReleaseBody(*this); }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (type == type_) return;
     type_ = type;
-    if (body_ != nullptr) world_.ApplyBodyType(*this);
+    if (body_ != nullptr) world_->ApplyBodyType(*this);
 }
 
 Vector2 Rigidbody2D::position() const {
@@ -91,7 +91,7 @@ void Rigidbody2D::SetAngularDrag(float drag) {
 void Rigidbody2D::SetMass(float mass) {
     if (!CheckFinite(mass, "mass", *this) || mass <= 0.0f) return;
     mass_ = mass;
-    if (body_ != nullptr) world_.ApplyMass(*this);
+    if (body_ != nullptr) world_->ApplyMass(*this);
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {

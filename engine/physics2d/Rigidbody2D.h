@@ -28,7 +28,6 @@ enum class ForceMode2D : std::int32_t { Force = 0, Impulse = 1 };
 
 class Rigidbody2D final : public Component {
 public:
-    Rigidbody2D();
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return type_; }
@@ -73,6 +72,7 @@ public:
     bool IsSleeping() const { return !IsAwake(); }
 
 protected:
+    void BindServices(Engine& engine) override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -81,7 +81,8 @@ protected:
 private:
     friend class PhysicsWorld2D;
 
-    PhysicsWorld2D& world_;
+    // Its object's engine's world, from the moment it is added to the object.
+    PhysicsWorld2D* world_ = nullptr;
     b2Body* body_ = nullptr;
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
     bool fullKinematicContacts_ = false;
