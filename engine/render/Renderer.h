@@ -3,18 +3,26 @@
 // their sorting layer and order. While active and enabled a renderer is in
 // the render system's list (when one runs; headless without one, it draws
 // nothing).
+//
+// Materials: a renderer draws with its shared material, its kind's default
+// until one is set. material() gives the renderer a private copy of what it
+// draws with, made the first time and kept while it stays in use; reading
+// it again after another material was set copies that one.
 
 #include "engine/object/Component.h"
 #include "engine/render/SortingLayers.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
 struct RenderContext;
 class RenderSystem;
+class Material;
 
 class Renderer : public Component {
 public:
@@ -30,6 +38,15 @@ public:
     // OnBecameVisible and OnBecameInvisible when this turns.
     bool isVisible() const { return visible_; }
 
+    const std::shared_ptr<Material>& sharedMaterial() const;
+    // None: the kind's default again.
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's private copy (see above); changing it changes this renderer only.
+    const std::shared_ptr<Material>& material();
+    // Draws with `material`, as SetSharedMaterial does; this renderer's own
+    // copy set back is used as its private copy again.
+    void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
+
 protected:
     Renderer() = default;
     void OnEnable() override;
@@ -37,6 +54,8 @@ protected:
 
     // Draws into the frame; answers whether anything was on screen.
     virtual bool Draw(const RenderContext& context) = 0;
+    // The kind's material while none is set, one for every renderer of the kind.
+    virtual const std::shared_ptr<Material>& defaultMaterial() const = 0;
 
 private:
     friend class RenderSystem;
@@ -47,6 +66,8 @@ private:
     std::uint64_t enableSequence_ = 0;
     RenderSystem* system_ = nullptr;
     bool visible_ = false;
+    std::shared_ptr<Material> material_;
+    std::shared_ptr<Material> ownCopy_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/math/Color32.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteMask.h"
@@ -21,11 +22,18 @@ bool Overlaps(const SDL_FRect& r, Vector2 target) {
 
 }  // namespace
 
+const std::shared_ptr<Material>& SpriteRenderer::defaultMaterial() const {
+    static const std::shared_ptr<Material> kDefault = std::make_shared<Material>("Sprites/Default");
+    return kDefault;
+}
+
+Color SpriteRenderer::tint() const { return Multiply(color_, sharedMaterial()->color()); }
+
 Color SpriteRenderer::SampleWorld(Vector3 world) const {
     const Sprite* sprite = sprite_.get();
     if (sprite == nullptr) return {0.0f, 0.0f, 0.0f, 0.0f};
     const Vector3 local = transform().InverseTransformPoint(world);
-    return Multiply(SampleSprite(*sprite, local, flipX_, flipY_), color_);
+    return Multiply(SampleSprite(*sprite, local, flipX_, flipY_), tint());
 }
 
 bool SpriteRenderer::Draw(const RenderContext& context) {
@@ -54,9 +62,9 @@ bool SpriteRenderer::Draw(const RenderContext& context) {
     const Rect r = sprite->rect();
     const SDL_Rect source{static_cast<int>(r.x), sprite->texture()->height() - static_cast<int>(r.yMax()),
                           static_cast<int>(r.width), static_cast<int>(r.height)};
-    const Color32 tint(color_);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
+    const Color32 mod(tint());
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
     const SDL_FPoint centre{pivot.x * size.x, (1.0f - pivot.y) * size.y};
     const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(&context.device.renderer(), texture, &source, &dest, -static_cast<double>(t.rotationZ()), &centre,

@@ -1,8 +1,10 @@
 #pragma once
 // Draws a sprite at its object's place: turned and scaled with the object,
-// tinted by `color` (each pixel multiplied, so the sprite's own alpha is
-// kept and scaled by the colour's), flipped on either axis, and, when it
+// tinted by `color` and its material's colour (each pixel multiplied by
+// both, so the sprite's own alpha is kept and scaled), flipped on either axis, and, when it
 // interacts with masks, shown only inside or only outside them.
+// The sprite brings its own texture and rectangle: the material's main
+// texture, scale and offset do not change what a sprite shows.
 
 #include "engine/math/Color.h"
 #include "engine/object/Ref.h"
@@ -32,9 +34,11 @@ public:
 
 protected:
     bool Draw(const RenderContext& context) override;
+    const std::shared_ptr<Material>& defaultMaterial() const override;
 
 private:
     bool DrawMasked(const RenderContext& context, const SDL_FRect& bounds);
+    Color tint() const;
 
     Ref<Sprite> sprite_;
     Color color_ = Color::white;

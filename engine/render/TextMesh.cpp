@@ -3,6 +3,7 @@
 #include "engine/math/Color32.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -14,6 +15,11 @@ namespace engine {
 
 TextMesh::TextMesh() : font_(FontLibrary::kDefaultFont) {}
 TextMesh::~TextMesh() = default;
+
+const std::shared_ptr<Material>& TextMesh::defaultMaterial() const {
+    static const std::shared_ptr<Material> kDefault = std::make_shared<Material>("GUI/Text Shader");
+    return kDefault;
+}
 
 void TextMesh::SetText(std::string text) {
     if (text == text_) return;

@@ -2,6 +2,7 @@
 // Text in the world: drawn at the object's place, turned and scaled with
 // it, on the sorting layers like sprites. The font's pixels map to world
 // units as sprite pixels do (100 per unit), times characterSize.
+// Its material is kept for its users; the text is drawn in `color` alone.
 
 #include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
@@ -37,6 +38,7 @@ public:
 
 protected:
     bool Draw(const RenderContext& context) override;
+    const std::shared_ptr<Material>& defaultMaterial() const override;
 
 private:
     std::string text_;

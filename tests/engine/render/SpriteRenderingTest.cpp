@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingGroup.h"
@@ -209,6 +210,33 @@ TEST_F(SpriteRenderingTest, MaskShowsOnlyInsideOrOutside) {
     EXPECT_EQ(Pixel(95, 50), kBlack);
     EXPECT_EQ(Pixel(105, 50), kRed);
     EXPECT_EQ(Pixel(85, 50), kRed);
+}
+
+TEST_F(SpriteRenderingTest, MaterialColourMultipliesTheTint) {
+    // Drawn whole and pixel by pixel (a mask interaction with no mask about).
+    for (const SpriteMaskInteraction interaction : {SpriteMaskInteraction::None, SpriteMaskInteraction::VisibleOutsideMask}) {
+        SCOPED_TRACE(static_cast<int>(interaction));
+        auto white = SolidTexture(10, 10, Color32{255, 255, 255, 255});
+        const auto cyan = std::make_shared<Material>("Sprites/Default");
+        cyan->SetColor(Color(0.0f, 1.0f, 1.0f));
+        SpriteRenderer& left = AddSprite("left", *white, {-2, 0, 0});
+        SpriteRenderer& right = AddSprite("right", *white, {2, 0, 0});
+        for (SpriteRenderer* r : {&left, &right}) {
+            r->SetSharedMaterial(cyan);
+            r->SetColor(Color(1.0f, 1.0f, 0.0f));  // yellow times cyan is green
+            r->SetMaskInteraction(interaction);
+        }
+        h_.Step();
+        EXPECT_EQ(Pixel(60, 50), kGreen);
+        EXPECT_EQ(Pixel(140, 50), kGreen);
+
+        right.material()->SetColor(Color(1.0f, 0.0f, 1.0f));  // its own copy: yellow times magenta is red
+        cyan->SetColor(Color(1.0f, 0.0f, 0.0f, 0.5f));       // the shared one: red at half
+        h_.Step();
+        EXPECT_TRUE(Near(Pixel(60, 50), Color32{128, 0, 0, 255})) << Pixel(60, 50);
+        EXPECT_EQ(Pixel(140, 50), kRed);
+        for (SpriteRenderer* r : {&left, &right}) Object::DestroyImmediate(&r->gameObject());
+    }
 }
 
 // Counts the visibility hooks of its object.
