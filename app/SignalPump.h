@@ -1,6 +1,6 @@
 #pragma once
-// The window pump of the desktop build until its window exists: it reports
-// a quit when SIGINT or SIGTERM arrived, and nothing else.
+// The desktop build's pump: it reports a quit when SIGINT or SIGTERM
+// arrived, beside what the window's pump (if any) reports.
 
 #include "engine/loop/WindowPump.h"
 
@@ -8,7 +8,13 @@ namespace vornak::app {
 
 class SignalPump final : public engine::WindowPump {
 public:
+    explicit SignalPump(engine::WindowPump* window = nullptr) : window_(window) {}
+
     engine::WindowEvents Pump() override;
+    void Wait(std::chrono::nanoseconds duration) override;
+
+private:
+    engine::WindowPump* window_;
 };
 
 }  // namespace vornak::app

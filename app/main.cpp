@@ -2,9 +2,9 @@
 // headless run of the frame loop for tests and servers without a display.
 #include "app/LoadHooks.h"
 #include "app/PageCallOption.h"
-#include "app/SignalPump.h"
 #include "app/Signals.h"
 #include "app/StartupScene.h"
+#include "app/WindowedRun.h"
 #ifdef __EMSCRIPTEN__
 #include "app/browser/PageLoop.h"
 #endif
@@ -12,7 +12,6 @@
 #include "engine/application/ApplicationState.h"
 #include "engine/application/SystemBrowser.h"
 #include "engine/loop/HeadlessDriver.h"
-#include "engine/loop/RealtimeDriver.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/ManualClockSource.h"
 #include "engine/time/SystemClockSource.h"
@@ -87,7 +86,8 @@ std::unique_ptr<engine::ManualClockSource> SimulatedClock() {
     return clock;
 }
 
-void RunFrames(engine::Engine& engine, const Options& options, engine::ManualClockSource* simulated) {
+// False when the window could not be opened.
+bool RunFrames(engine::Engine& engine, const Options& options, engine::ManualClockSource* simulated) {
     if (options.headless) {
         engine::HeadlessDriver driver(engine, options.frameTime, simulated);
         driver.SetFollowFixedStep(options.frameTimeIsFixedStep);
@@ -95,10 +95,9 @@ void RunFrames(engine::Engine& engine, const Options& options, engine::ManualClo
             if (vornak::app::QuitSignalled()) engine::Application::Quit();
             if (driver.Step(1) == 0) break;
         }
-        return;
+        return true;
     }
-    vornak::app::SignalPump pump;
-    engine::RealtimeDriver(engine, pump).Run(options.frames);
+    return vornak::app::RunWindowed(engine, options.frames);
 }
 
 }  // namespace
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 #endif
-    RunFrames(*engine, options, clock);
+    const bool ran = RunFrames(*engine, options, clock);
     engine->Shutdown();
-    return engine->application().exitCode();
+    return ran ? engine->application().exitCode() : 1;
 }

@@ -4,7 +4,8 @@
 // 1,000 routines. The counters give the time per component (or routine) per
 // frame, and the heap allocations per frame in steady state (operator new
 // is counted in this program). Then the teardown of a scene of 10,000 and
-// 100,000 objects (each with a component that has an Update), per object.
+// 100,000 objects (each with a component that has an Update), per object,
+// and the end-of-frame destruction of 10,000 siblings destroyed in one frame.
 
 #include "engine/loop/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
@@ -196,6 +197,26 @@ void BM_Teardown(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Teardown)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// One frame at whose end `state.range(0)` children of one parent, each with
+// an Update, are destroyed (Object::Destroy in the frame, front to back);
+// making them is not timed.
+void BM_DestroySiblings(benchmark::State& state) {
+    const auto children = static_cast<int>(state.range(0));
+    auto engine = MakeEngine({});
+    engine::GameObject& parent = engine::GameObject::Create("parent");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < children; ++i) engine::GameObject::Create("child", &parent.transform()).AddComponent<Counter>();
+        engine->RunFrame(kFrameTime);  // their Start calls
+        for (int i = 0; i < children; ++i) engine::Object::Destroy(&parent.transform().GetChild(i).gameObject());
+        state.ResumeTiming();
+        engine->RunFrame(kFrameTime);
+    }
+    state.counters["per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * children,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroySiblings)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,13 +8,29 @@
 #include "core/diagnostics/Exceptions.h"
 #include "core/text/Strings.h"
 #include "engine/log/Debug.h"
+#include "engine/log/LogService.h"
+#include "engine/log/StackTrace.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 
 namespace Quellix::Ostrel {
 
 namespace {
+
+// The entry's option decides whether it carries the caller's stack, not the
+// engine's per-type capture switches (which leave warnings bare by default).
+// The trace starts past this function and the channel that called it.
+void WriteEntry(engine::LogType type, engine::LogOption option, std::string_view text,
+                const engine::Object* context) {
+    engine::Engine* const running = engine::Engine::TryCurrent();
+    if (running == nullptr || option != engine::LogOption::None) {
+        engine::Debug::Write(type, option, text, context);
+        return;
+    }
+    running->log().WriteWithStackTrace(type, text, engine::CaptureStackTrace(2), context);
+}
 
 // The current asset, shared by every thread.
 struct CurrentAsset {
@@ -172,7 +188,7 @@ void Qonsole::WriteChannel(engine::LogType type, engine::LogOption option, std::
                            const LogContext& ctx) {
     if (ShouldIgnore(type, msg)) return;
     const auto [fixed, context] = FixupMessageContext(msg, ctx);
-    engine::Debug::Write(type, option, Prefix() + " " + fixed, context.get());
+    WriteEntry(type, option, Prefix() + " " + fixed, context.get());
 }
 
 void Qonsole::Log(std::string_view msg, const LogContext& ctx) {
@@ -195,14 +211,14 @@ void Qonsole::Reached(std::string_view msg, const LogContext& ctx) {
     text += msg;
     if (asset->ShouldIgnore(asset->m_ReachedFormat.LogType, text)) return;
     const auto [fixed, context] = asset->FixupMessageContext(text, ctx);
-    engine::Debug::Write(asset->m_ReachedFormat.LogType, asset->m_ReachedFormat.LogOption, fixed, context.get());
+    WriteEntry(asset->m_ReachedFormat.LogType, asset->m_ReachedFormat.LogOption, fixed, context.get());
 }
 
 void Qonsole::WriteAssertion(std::string_view msg, const LogContext& ctx, bool mayThrow) {
     if (ShouldIgnore(m_AssertionFailedFormat.LogType, msg)) return;
     const auto [fixed, context] = FixupMessageContext(msg, ctx);
     if (mayThrow && m_AssertionsRaiseExceptions) throw AssertionException(AssertMessage(), fixed);
-    engine::Debug::Write(m_AssertionFailedFormat.LogType, m_AssertionFailedFormat.LogOption,
+    WriteEntry(m_AssertionFailedFormat.LogType, m_AssertionFailedFormat.LogOption,
                          AssertMessage() + " " + fixed, context.get());
 }
 

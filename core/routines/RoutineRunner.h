@@ -13,12 +13,12 @@
 #include "core/collections/HashMap.h"
 #include "core/routines/IRoutineRunner.h"
 #include "core/routines/RoutineRunnerBuffer.h"
-#include "engine/object/Component.h"
+#include "core/components/Qomponent.h"
 #include "engine/routine/RoutineHandle.h"
 
 namespace Quellix::Ostrel {
 
-class RoutineRunner : public engine::Component, public IRoutineRunner {
+class RoutineRunner : public Qomponent, public IRoutineRunner {
 public:
     struct Entry {
         engine::RoutineHandle handle;

@@ -41,12 +41,15 @@ TimeInterval ActiveScene::GetSceneAge(std::string_view sceneName) {
 engine::Ref<ActiveScene> ActiveScene::Instantiate() {
     s_Quitting = false;
     engine::GameObject& host = engine::GameObject::Create("[ActiveScene]");
-    return engine::Ref<ActiveScene>(host.AddComponent<ActiveScene>());
+    ActiveScene& hub = host.AddComponent<ActiveScene>();  // registers during the add
+    // A hub placed in a scene later replaces the library's own.
+    hub.m_IsReplaceable = true;
+    return engine::Ref<ActiveScene>(hub);
 }
 
 void ActiveScene::UpdateActiveSceneObject(engine::Scene /*prev*/, engine::Scene next) {
     s_ActiveScene = next;
-    engine::Ref<ActiveScene> hub = s_Current;
+    engine::Ref<ActiveScene> hub = Current();
     if (!hub) hub = Instantiate();
     if (hub) {
         // Into the new active scene while it is loaded; across loads otherwise.
@@ -57,24 +60,26 @@ void ActiveScene::UpdateActiveSceneObject(engine::Scene /*prev*/, engine::Scene 
         }
     }
     s_OnActiveSceneChanged.Invoke(next);
+    if (hub) hub->m_OnActiveSceneChanged.Invoke(next);
 }
 
 void ActiveScene::OnSceneBirth(engine::Scene scene, engine::LoadSceneMode /*mode*/) {
     SceneBirthdays().Set(scene.handle(), base::DateTime::UtcNow().Ticks());
     // The engine names a loading scene active before it has loaded; the hub
     // waited across loads until now and moves in once it has.
-    if (s_Current && scene == s_ActiveScene) {
-        engine::SceneManager::MoveGameObjectToScene(s_Current->gameObject(), scene);
+    if (const engine::Ref<ActiveScene> hub = Current(); hub && scene == s_ActiveScene) {
+        engine::SceneManager::MoveGameObjectToScene(hub->gameObject(), scene);
     }
 }
 
 void ActiveScene::OnSceneDeath(engine::Scene scene) {
     SceneBirthdays().Remove(scene.handle());
     s_OnSceneUnloaded.Invoke(scene);
+    if (const engine::Ref<ActiveScene> hub = Current()) hub->m_OnSceneUnloaded.Invoke(scene);
 }
 
 void ActiveScene::SetupRoutineRunner() {
-    if (s_Current.get() != this) return;
+    if (!IsCurrent()) return;
     RoutineRunner* runner = gameObject().GetComponent<RoutineRunner>();
     if (runner == nullptr) runner = &gameObject().AddComponent<RoutineRunner>();
     if (s_Buffer) {
@@ -85,10 +90,8 @@ void ActiveScene::SetupRoutineRunner() {
 }
 
 void ActiveScene::OnEnable() {
-    // The newest hub wins: the library's own hub is replaceable.
-    if (s_Current && s_Current.get() != this) engine::Object::Destroy(&s_Current->gameObject());
-    s_Current = engine::Ref<ActiveScene>(*this);
-    if (m_WasDisabled) SetupRoutineRunner();
+    // A hub that was current and comes back installs its runner without waiting.
+    if (TryInitialize(this) && m_WasDisabled) SetupRoutineRunner();
 }
 
 void ActiveScene::Start() {
@@ -98,15 +101,9 @@ void ActiveScene::Start() {
 }
 
 void ActiveScene::OnDisable() {
-    m_WasDisabled = s_Current.get() == this;
-    if (m_WasDisabled) {
-        s_Current = nullptr;
-        s_Runner = nullptr;
-    }
-}
-
-void ActiveScene::OnDestroy() {
-    if (s_Current.get() == this) s_Current = nullptr;
+    m_WasDisabled = IsCurrent();
+    QomponentSingleton<ActiveScene>::OnDisable();
+    if (m_WasDisabled) s_Runner = nullptr;
 }
 
 }  // namespace Quellix::Ostrel

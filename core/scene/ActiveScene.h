@@ -13,26 +13,27 @@
 
 #include "base/Event.h"
 #include "core/collections/HashMap.h"
+#include "core/components/QomponentSingleton.h"
+#include "core/events/SceneEvent.h"
+#include "core/events/VoidEvent.h"
 #include "core/routines/IRoutineRunner.h"
 #include "core/routines/RoutineRunner.h"
 #include "core/routines/RoutineRunnerBuffer.h"
 #include "core/time/TimeInterval.h"
-#include "engine/object/Component.h"
 #include "engine/scene/LoadSceneMode.h"
 #include "engine/scene/Scene.h"
 
 namespace Quellix::Ostrel {
 
-class ActiveScene : public engine::Component {
+class ActiveScene : public QomponentSingleton<ActiveScene> {
 public:
     // Subscribes the hub's handlers to the engine's scene and quitting reports.
     static void RegisterActiveSceneListener();
 
     // The runner, or the buffer standing in for it. Never none.
     static IRoutineRunner& Routines();
-    static engine::Ref<ActiveScene> Current() { return s_Current; }
     static engine::Scene Scene() { return s_ActiveScene; }
-    static bool IsPlaying() { return !s_Quitting && static_cast<bool>(s_Current); }
+    static bool IsPlaying() { return !s_Quitting && static_cast<bool>(Current()); }
     static bool IsQuitting() { return s_Quitting; }
     static void SetQuitting(bool quitting) { s_Quitting = quitting; }
 
@@ -56,16 +57,33 @@ public:
     // Installs the runner behind Routines, starting what waited in the buffer.
     void SetupRoutineRunner();
 
+    // The editing tool's hook: a hub never counts as valid while disabled.
+    void OnValidate() override { m_IsValidWhileDisabled = false; }
+
     TimeInterval m_DelayStartRoutineRunner = TimeInterval::Frame;
+    // The hub's own events, after the static ones; only a hub placed in a scene sets them up.
+    SceneEvent m_OnActiveSceneChanged;
+    SceneEvent m_OnSceneUnloaded;
+    VoidEvent m_OnFixedUpdate;
+    VoidEvent m_OnUpdate;
+    VoidEvent m_OnLateUpdate;
 
 protected:
     void OnEnable() override;
     void Start() override;
-    void FixedUpdate() override { s_OnFixedUpdate.Invoke(); }
-    void Update() override { s_OnUpdate.Invoke(); }
-    void LateUpdate() override { s_OnLateUpdate.Invoke(); }
+    void FixedUpdate() override {
+        s_OnFixedUpdate.Invoke();
+        m_OnFixedUpdate.Invoke();
+    }
+    void Update() override {
+        s_OnUpdate.Invoke();
+        m_OnUpdate.Invoke();
+    }
+    void LateUpdate() override {
+        s_OnLateUpdate.Invoke();
+        m_OnLateUpdate.Invoke();
+    }
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     // Load times of the loaded scenes by scene handle (from 1): UTC ticks.
@@ -74,7 +92,6 @@ private:
     bool m_WasDisabled = false;
 
     static inline bool s_Quitting = false;
-    static inline engine::Ref<ActiveScene> s_Current;
     static inline engine::Scene s_ActiveScene;
     static inline engine::Ref<RoutineRunner> s_Runner;  // installed runner, when set
     static inline std::unique_ptr<RoutineRunnerBuffer> s_Buffer;

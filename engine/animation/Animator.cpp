@@ -375,7 +375,7 @@ void Animator::Notify(int layer, int state, float time,
     auto& behaviours = layers_[static_cast<std::size_t>(layer)].behaviours[static_cast<std::size_t>(state)];
     if (behaviours.empty()) return;
     const AnimatorStateInfo info = InfoOf(layer, state, time);
-    for (const auto& behaviour : behaviours) CallHook(*this, [&] { ((*behaviour).*hook)(*this, info, layer); });
+    for (const auto& behaviour : behaviours) CallHook(system_.log(), *this, [&] { ((*behaviour).*hook)(*this, info, layer); });
 }
 
 void Animator::Enter(int layer, int state, float time) { Notify(layer, state, time, &StateMachineBehaviour::OnStateEnter); }
@@ -455,7 +455,7 @@ void Animator::FireEvents(int layer, int state, float from, float to, bool inclu
         for (int i = 0; i < times; ++i) {
             for (const auto& [target, operation] : bound.targets) {
                 const AnimationRegistry::Operation& call = *operation;
-                if (Component* component = target.get()) CallHook(*component, [&] { call(*component, event); });
+                if (Component* component = target.get()) CallHook(system_.log(), *component, [&] { call(*component, event); });
                 if (!self) return;
             }
         }

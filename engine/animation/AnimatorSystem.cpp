@@ -15,11 +15,13 @@ AnimatorSystem::AnimatorSystem(ClockService& clock, FrameLoop& loop) : clock_(cl
 
 AnimatorSystem::~AnimatorSystem() { loop_.slot(FrameSlot::Animator).Remove(slotToken_); }
 
+LogService& AnimatorSystem::log() const { return loop_.log(); }
+
 void AnimatorSystem::UpdateAll(float deltaTime) {
     // Animators enabled or disabled by a behaviour take effect in the next frame's list.
     const std::vector<Ref<Animator>> animators(playing_.begin(), playing_.end());
     for (const Ref<Animator>& animator : animators) {
-        if (animator && animator->isActiveAndEnabled()) CallHook(*animator, [&] { animator->Update(deltaTime); });
+        if (animator && animator->isActiveAndEnabled()) CallHook(log(), *animator, [&] { animator->Update(deltaTime); });
     }
 }
 

@@ -14,6 +14,7 @@ namespace engine {
 class Animator;
 class ClockService;
 class FrameLoop;
+class LogService;
 
 class AnimatorSystem {
 public:
@@ -23,6 +24,8 @@ public:
     AnimatorSystem& operator=(const AnimatorSystem&) = delete;
 
     AnimationRegistry& registry() { return registry_; }
+    // Where behaviours, events and animators that throw are logged.
+    LogService& log() const;
     const AnimationRegistry& registry() const { return registry_; }
 
     // Updates every playing animator by `deltaTime` seconds.

@@ -29,6 +29,15 @@ void ScreenState::SetResolution(int width, int height) {
     height_ = std::max(height, 1);
 }
 
+void ScreenState::FollowDisplay(int width, int height) {
+    followsDisplay_ = true;
+    SetResolution(width, height);
+    const bool landscape = width_ > height_;
+    // A landscape window keeps the side it was on.
+    if (IsLandscape(current_) != landscape) current_ = landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    device_ = current_;
+}
+
 void ScreenState::SetOrientation(ScreenOrientation orientation) {
     if (orientation == ScreenOrientation::Unknown) return;
     requested_ = orientation;
@@ -63,6 +72,7 @@ void ScreenState::FollowDevice() {
 }
 
 void ScreenState::TurnTo(ScreenOrientation orientation) {
+    if (followsDisplay_) return;
     if (IsLandscape(orientation) != (width_ > height_) && width_ != height_) std::swap(width_, height_);
     current_ = orientation;
 }

@@ -31,6 +31,13 @@ public:
     int height() const { return height_; }
     // Width and height of the current orientation; sizes below 1 are taken as 1.
     void SetResolution(int width, int height);
+    // Binds the screen to a display of a shape of its own (a desktop window,
+    // which the program cannot turn): from now on its size is the display's
+    // and the orientation in effect follows the shape, landscape when wider
+    // than tall, portrait otherwise. Orientation requests are then recorded
+    // (requestedOrientation) but turn nothing.
+    void FollowDisplay(int width, int height);
+    bool followsDisplay() const { return followsDisplay_; }
 
     // The orientation in effect (never AutoRotation).
     ScreenOrientation orientation() const { return current_; }
@@ -75,6 +82,7 @@ private:
     bool allowed_[4] = {true, true, true, true};
     float dpi_ = 96.0f;
     int sleepTimeout_ = SleepTimeout::SystemSetting;
+    bool followsDisplay_ = false;
 };
 
 }  // namespace engine

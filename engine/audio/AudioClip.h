@@ -8,9 +8,11 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -27,12 +29,25 @@ public:
     // Seconds.
     float length() const { return length_; }
     Mix_Chunk& chunk() const { return *chunk_; }
+    // The sound played `rate` times as fast (and as high): a copy resampled
+    // once per rate (to the nearest thousandth) and kept with the clip.
+    Mix_Chunk& ChunkAt(float rate) const;
 
 private:
+    struct ChunkFree {
+        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    };
+    struct Resampled {
+        std::vector<std::uint8_t> samples;
+        // Freed first: freeing halts the channels that play it.
+        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+    };
+
     AudioClip(Mix_Chunk* chunk, float length);
 
     Mix_Chunk* chunk_;
     float length_;
+    mutable std::map<int, Resampled> resampled_;
 };
 
 }  // namespace engine

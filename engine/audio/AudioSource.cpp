@@ -31,6 +31,20 @@ void AudioSource::SetVolume(float volume) {
     ApplyVolumes();
 }
 
+void AudioSource::SetPanStereo(float pan) {
+    panStereo_ = std::clamp(pan, -1.0f, 1.0f);
+    ApplyPan();
+}
+
+void AudioSource::SetPitch(float pitch) { pitch_ = std::clamp(pitch, 0.1f, 3.0f); }
+
+void AudioSource::ApplyPan() const {
+    AudioSystem* system = System();
+    if (system == nullptr) return;
+    if (channel_ >= 0) system->ApplyPan(channel_, panStereo_);
+    for (const OneShot& shot : oneShots_) system->ApplyPan(shot.channel, panStereo_);
+}
+
 void AudioSource::SetPriority(int priority) { priority_ = std::clamp(priority, 0, 256); }
 
 void AudioSource::SetLoop(bool loop) {
@@ -56,19 +70,22 @@ void AudioSource::Play() {
     AudioClip* clip = clip_.get();
     AudioSystem* system = System();
     if (clip == nullptr || system == nullptr || !isActiveAndEnabled()) return;
-    channel_ = system->Play(*this, clip->chunk(), loop_, false, priority_);
+    playRate_ = pitch_;
+    channel_ = system->Play(*this, clip->ChunkAt(playRate_), loop_, false, priority_);
     ApplyVolumes();
     ApplyPause();
+    ApplyPan();
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     AudioSystem* system = System();
     if (clip == nullptr || system == nullptr || !isActiveAndEnabled()) return;
-    const int channel = system->Play(*this, clip->chunk(), false, true, priority_);
+    const int channel = system->Play(*this, clip->ChunkAt(pitch_), false, true, priority_);
     if (channel < 0) return;
     oneShots_.push_back({channel, std::max(volumeScale, 0.0f)});
     ApplyVolumes();
     ApplyPause();
+    ApplyPan();
 }
 
 void AudioSource::Pause() {
@@ -92,7 +109,7 @@ float AudioSource::time() const {
     const AudioClip* clip = clip_.get();
     const AudioSystem* system = System();
     if (system == nullptr || channel_ < 0 || clip == nullptr || clip->length() <= 0.0f) return 0.0f;
-    const double played = system->PlayedSeconds(channel_);
+    const double played = system->PlayedSeconds(channel_) * playRate_;
     return static_cast<float>(loop_ ? std::fmod(played, double{clip->length()}) : std::min(played, double{clip->length()}));
 }
 

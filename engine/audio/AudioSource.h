@@ -32,6 +32,14 @@ public:
     void SetPriority(int priority);
     bool loop() const { return loop_; }
     void SetLoop(bool loop);
+    // Stereo position: -1 all left, 0 both sides at full volume, 1 all right
+    // (the far side turns down linearly). Clamped; heard at once.
+    float panStereo() const { return panStereo_; }
+    void SetPanStereo(float pan);
+    // Playback rate (and pitch): 2 plays twice as fast and an octave up.
+    // Clamped to 0.1..3; taken by the next Play or PlayOneShot.
+    float pitch() const { return pitch_; }
+    void SetPitch(float pitch);
     bool ignoreListenerPause() const { return ignoreListenerPause_; }
     void SetIgnoreListenerPause(bool ignore);
     bool ignoreListenerVolume() const { return ignoreListenerVolume_; }
@@ -45,7 +53,7 @@ public:
 
     // Playing and not paused.
     bool isPlaying() const { return channel_ >= 0 && !paused_; }
-    // Seconds into the clip.
+    // Seconds into the clip (of the clip's own time, whatever the rate).
     float time() const;
 
     // The clip played to its end (not for Stop, nor for one-shots).
@@ -59,10 +67,15 @@ private:
 
     void ApplyVolumes() const;
     void ApplyPause() const;
+    void ApplyPan() const;
     void Forget();
 
     Ref<AudioClip> clip_;
     float volume_ = 1.0f;
+    float panStereo_ = 0.0f;
+    float pitch_ = 1.0f;
+    // The rate the playing clip was started at.
+    float playRate_ = 1.0f;
     int priority_ = 128;
     bool loop_ = false;
     bool ignoreListenerPause_ = false;

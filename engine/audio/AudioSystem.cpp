@@ -82,6 +82,14 @@ void AudioSystem::ApplyVolume(int channel, float sourceVolume, bool ignoreListen
     Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
+void AudioSystem::ApplyPan(int channel, float pan) const {
+    if (!ready_ || channel < 0 || channel >= options_.channels) return;
+    // The mixer drops a channel's panning when the channel ends, so a new
+    // sound on it starts centred; full volume on both sides removes it.
+    const auto side = [](float gain) { return static_cast<Uint8>(std::lround(std::clamp(gain, 0.0f, 1.0f) * 255.0f)); };
+    Mix_SetPanning(channel, side(1.0f - pan), side(1.0f + pan));
+}
+
 float AudioSystem::SecondsOf(std::uint32_t bytes) const {
     if (outFrequency_ <= 0) return 0.0f;
     return static_cast<float>(double(bytes) / (double(outFrequency_) * outBytesPerFrame_));

@@ -75,6 +75,7 @@ private:
     void Halt(int channel);
     void Release(AudioSource& source);
     void ApplyVolume(int channel, float sourceVolume, bool ignoreListenerVolume) const;
+    void ApplyPan(int channel, float pan) const;
     bool PausedByListener(const AudioSource& source) const;
     double PlayedSeconds(int channel) const;
 

@@ -8,6 +8,7 @@ namespace {
 
 struct Method {
     bool (*matches)(const Object&);
+    std::type_index parameters;
     EventMethods::Call call;
 };
 
@@ -18,17 +19,18 @@ std::map<std::string, std::vector<Method>, std::less<>>& Methods() {
 
 }  // namespace
 
-void EventMethods::Add(std::string name, bool (*matches)(const Object&), Call call) {
-    Methods()[std::move(name)].push_back(Method{matches, std::move(call)});
+void EventMethods::Add(std::string name, bool (*matches)(const Object&), std::type_index parameters, Call call) {
+    Methods()[std::move(name)].push_back(Method{matches, parameters, std::move(call)});
 }
 
-const EventMethods::Call* EventMethods::Find(const Object& target, std::string_view name) {
+const EventMethods::Call* EventMethods::Find(const Object& target, std::string_view name,
+                                             std::type_index parameters) {
     const auto& methods = Methods();
     const auto it = methods.find(name);
     if (it == methods.end()) return nullptr;
     // The most recently registered match: a derived type registered after its base wins.
     for (auto m = it->second.rbegin(); m != it->second.rend(); ++m) {
-        if (m->matches(target)) return &m->call;
+        if (m->parameters == parameters && m->matches(target)) return &m->call;
     }
     return nullptr;
 }

@@ -49,6 +49,7 @@ void InputSystem::BeginFrame() {
     inputString_.clear();
     scroll_ = Vector2::zero;
     events_.clear();
+    events_.swap(forwarded_);
     if (source_ != nullptr) source_->Poll(events_);
     for (const InputEvent& event : events_) Apply(event);
 }

@@ -19,6 +19,7 @@
 #include <bitset>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,10 @@ public:
 
     void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
     InputSource* source() const { return source_.get(); }
+
+    // An event a window pump took from the platform's queue; it counts in
+    // the next frame, before what the source reports then.
+    void Forward(InputEvent event) { forwarded_.push_back(std::move(event)); }
 
     // Reads the source and makes this frame's state (the frame's early slot calls it).
     void BeginFrame();
@@ -66,6 +71,7 @@ private:
     Engine& engine_;
     std::unique_ptr<InputSource> source_;
     std::vector<InputEvent> events_;
+    std::vector<InputEvent> forwarded_;
     std::vector<Touch> touches_;
     std::bitset<kKeyCodeLimit> held_;
     std::bitset<kKeyCodeLimit> downThisFrame_;

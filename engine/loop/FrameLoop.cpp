@@ -8,7 +8,8 @@
 namespace engine {
 
 FrameLoop::FrameLoop(LogService& log)
-    : lists_{HookList(ListedHook::FixedUpdate),      HookList(ListedHook::Update),
+    : log_(log),
+      lists_{HookList(ListedHook::FixedUpdate),      HookList(ListedHook::Update),
              HookList(ListedHook::LateUpdate),       HookList(ListedHook::GUI),
              HookList(ListedHook::ApplicationFocus), HookList(ListedHook::ApplicationPause),
              HookList(ListedHook::ApplicationQuit)},
@@ -46,7 +47,7 @@ void FrameLoop::RunStarts() {
             Component& c = *q.component;
             if (c.started_ || !c.enableCalled_) continue;
             c.started_ = true;
-            CallHook(c, [&c] { c.Start(); });
+            CallHook(log_, c, [&c] { c.Start(); });
             if (c.enableCalled_ && q.life->alive()) Register(c, kFrameHooks);
         }
         starting_.clear();
@@ -54,36 +55,36 @@ void FrameLoop::RunStarts() {
 }
 
 void FrameLoop::RunFixedUpdate() {
-    list(ListedHook::FixedUpdate).ForEach([](Component& c) { CallHook(c, [&c] { c.FixedUpdate(); }); });
+    list(ListedHook::FixedUpdate).ForEach([this](Component& c) { CallHook(log_, c, [&c] { c.FixedUpdate(); }); });
 }
 
 void FrameLoop::RunUpdate() {
-    list(ListedHook::Update).ForEach([](Component& c) { CallHook(c, [&c] { c.Update(); }); });
+    list(ListedHook::Update).ForEach([this](Component& c) { CallHook(log_, c, [&c] { c.Update(); }); });
 }
 
 void FrameLoop::RunLateUpdate() {
-    list(ListedHook::LateUpdate).ForEach([](Component& c) { CallHook(c, [&c] { c.LateUpdate(); }); });
+    list(ListedHook::LateUpdate).ForEach([this](Component& c) { CallHook(log_, c, [&c] { c.LateUpdate(); }); });
 }
 
 void FrameLoop::RunGUI() {
-    list(ListedHook::GUI).ForEach([](Component& c) { CallHook(c, [&c] { c.OnGUI(); }); });
+    list(ListedHook::GUI).ForEach([this](Component& c) { CallHook(log_, c, [&c] { c.OnGUI(); }); });
 }
 
 void FrameLoop::DeliverFocus(bool hasFocus) {
-    list(ListedHook::ApplicationFocus).ForEach([hasFocus](Component& c) {
-        CallHook(c, [&c, hasFocus] { c.OnApplicationFocus(hasFocus); });
+    list(ListedHook::ApplicationFocus).ForEach([this, hasFocus](Component& c) {
+        CallHook(log_, c, [&c, hasFocus] { c.OnApplicationFocus(hasFocus); });
     });
 }
 
 void FrameLoop::DeliverPause(bool paused) {
-    list(ListedHook::ApplicationPause).ForEach([paused](Component& c) {
-        CallHook(c, [&c, paused] { c.OnApplicationPause(paused); });
+    list(ListedHook::ApplicationPause).ForEach([this, paused](Component& c) {
+        CallHook(log_, c, [&c, paused] { c.OnApplicationPause(paused); });
     });
 }
 
 void FrameLoop::DeliverQuit() {
-    list(ListedHook::ApplicationQuit).ForEach([](Component& c) {
-        CallHook(c, [&c] { c.OnApplicationQuit(); });
+    list(ListedHook::ApplicationQuit).ForEach([this](Component& c) {
+        CallHook(log_, c, [&c] { c.OnApplicationQuit(); });
     });
 }
 

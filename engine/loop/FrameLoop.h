@@ -50,6 +50,8 @@ public:
     void DeliverPause(bool paused);
     void DeliverQuit();
 
+    // Where hooks that throw are logged.
+    LogService& log() const { return log_; }
     PluginSlot& slot(FrameSlot which) { return slots_[static_cast<std::size_t>(which)]; }
     void RunSlot(FrameSlot which) const { slots_[static_cast<std::size_t>(which)].Run(); }
 
@@ -65,6 +67,7 @@ private:
 
     HookList& list(ListedHook hook) { return lists_[static_cast<std::size_t>(hook)]; }
 
+    LogService& log_;
     std::array<HookList, kListedHookCount> lists_;
     std::vector<Queued> startQueue_;
     std::vector<Queued> starting_;

@@ -1,16 +1,15 @@
 #include "engine/object/HookCall.h"
 
 #include "engine/log/LogService.h"
-#include "engine/runtime/Engine.h"
 
 #include <cstdio>
 #include <exception>
 
 namespace engine {
 
-void ReportHookFailure(const Object& context) noexcept {
+void ReportHookFailure(LogService& log, const Object& context) noexcept {
     try {
-        Engine::Current().log().WriteException(std::current_exception(), &context);
+        log.WriteException(std::current_exception(), &context);
     } catch (...) {
         std::fputs("A hook failed, and so did logging it.\n", stderr);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/InstanceIds.h"
 #include "engine/object/ObjectSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneData.h"
@@ -24,7 +25,7 @@ bool VisitTree(GameObject& object, bool includeInactive, const std::function<boo
 
 }  // namespace
 
-Object::Object() : life_(std::make_shared<ObjectLife>(Engine::Current().objects().NextInstanceId())) {}
+Object::Object() : life_(std::make_shared<ObjectLife>(instance_ids::Next())) {}
 
 Object::~Object() { life_->End(); }
 

@@ -17,7 +17,7 @@ struct ObjectHookCalls {
         const HookMask bit = Bit(hook);
         ForEachKept(target.components_, [&](Component& c) {
             if ((c.hooks_ & bit) == 0 || c.dying_ || !c.awoken_ || !target.activeInHierarchy()) return;
-            CallHook(c, [&] { (c.*Method)(args...); });
+            CallHook(target.objects_.log(), c, [&] { (c.*Method)(args...); });
         });
     }
 

@@ -43,6 +43,8 @@ ObjectSystem::~ObjectSystem() = default;
 
 RoutineScheduler& ObjectSystem::routines() { return engine_.routines(); }
 
+LogService& ObjectSystem::log() { return engine_.log(); }
+
 GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent, TransformMaker makeTransform) {
     SceneData* scene = nullptr;
     bool inert = false;
@@ -122,12 +124,12 @@ void ObjectSystem::WakeComponent(Component& c) {
             return;
         }
         c.awoken_ = true;
-        CallHook(c, [&c] { c.Awake(); });
+        CallHook(log(), c, [&c] { c.Awake(); });
         if (c.dying_ || !object.activeInHierarchy_) return;
     }
     if (!c.enabled_ || c.enableCalled_) return;
     c.enableCalled_ = true;
-    CallHook(c, [&c] { c.OnEnable(); });
+    CallHook(log(), c, [&c] { c.OnEnable(); });
     if (!c.enableCalled_) return;
     FrameLoop& loop = engine_.loop();
     loop.Register(c, kApplicationHooks);
@@ -143,7 +145,7 @@ void ObjectSystem::SleepComponent(Component& c, bool stopRoutines) {
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         engine_.loop().Unregister(c);
-        CallHook(c, [&c] { c.OnDisable(); });
+        CallHook(log(), c, [&c] { c.OnDisable(); });
     }
     if (stopRoutines && c.routineCount_ > 0) engine_.routines().StopAll(c);
 }
@@ -249,7 +251,10 @@ std::unique_ptr<GameObject> ObjectSystem::Detach(GameObject& object) {
     if (it == list->end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     list->erase(it);
-    if (Transform* parent = object.transform_->parent_) changes_.Report(ObjectChange::Children, parent->gameObject());
+    if (Transform* parent = object.transform_->parent_) {
+        if (!object.alive()) --parent->endedChildren_;
+        changes_.Report(ObjectChange::Children, parent->gameObject());
+    }
     return owned;
 }
 
@@ -260,7 +265,8 @@ void ObjectSystem::SetScene(GameObject& object, SceneData* scene) {
 
 void ObjectSystem::Reparent(GameObject& object, Transform* parent, bool worldPositionStays) {
     Transform& transform = *object.transform_;
-    if (parent == transform.parent_) return;
+    // A destroyed object waiting for its sweep stays where it is.
+    if (parent == transform.parent_ || !object.alive()) return;
     if (parent != nullptr && parent->IsChildOf(transform)) {
         engine_.log().Write(LogType::Error, LogOption::None,
                             "Cannot make '" + object.name() + "' a child of itself or of its descendants.",
@@ -304,8 +310,11 @@ int ObjectSystem::SiblingIndex(const GameObject& object) const {
     const std::vector<std::unique_ptr<GameObject>>* list =
         const_cast<ObjectSystem*>(this)->OwnerList(const_cast<GameObject&>(object));
     if (list == nullptr) return 0;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        if ((*list)[i].get() == &object) return static_cast<int>(i);
+    // Siblings destroyed in the current destruction pass no longer count.
+    int index = 0;
+    for (const auto& sibling : *list) {
+        if (sibling.get() == &object) return index;
+        if (sibling->alive()) ++index;
     }
     return 0;
 }
@@ -313,7 +322,9 @@ int ObjectSystem::SiblingIndex(const GameObject& object) const {
 void ObjectSystem::SetSiblingIndex(GameObject& object, int index) {
     std::vector<std::unique_ptr<GameObject>>* list = OwnerList(object);
     if (list == nullptr || list->empty()) return;
-    const int from = SiblingIndex(object);
+    const auto at = std::find_if(list->begin(), list->end(), [&object](const auto& o) { return o.get() == &object; });
+    if (at == list->end()) return;
+    const int from = static_cast<int>(at - list->begin());
     const int last = static_cast<int>(list->size()) - 1;
     const int to = std::clamp(index, 0, last);
     if (from == to) return;
@@ -373,7 +384,8 @@ void ObjectSystem::DestroyNow(Object& object) {
 
 void ObjectSystem::ProcessDueDestructions() {
     if (pending_.empty()) return;
-    const Operation operation(*this);
+    // Siblings destroyed together leave their parent's list in one sweep.
+    const DestructionBatch batch(*this);
     const double now = engine_.clock().time();
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         if (pending_[i].due > now) continue;
@@ -425,6 +437,7 @@ void ObjectSystem::SweepDestroyed() {
         // The dying children of a dying parent go with it.
         if (!parent->dying_) {
             Sweep(parent->transform_->children_);
+            parent->transform_->endedChildren_ = 0;
             changes_.Report(ObjectChange::Children, *parent);
         }
     }
@@ -452,17 +465,20 @@ void ObjectSystem::DestroyRoots(SceneData& scene) {
 }
 
 void ObjectSystem::CallDestroyHooks(GameObject& object) {
-    ForEachKept(object.components_, [](Component& c) {
+    ForEachKept(object.components_, [this](Component& c) {
         if (c.dying_) return;
         c.dying_ = true;
-        if (c.awoken_) CallHook(c, [&c] { c.OnDestroy(); });
+        if (c.awoken_) CallHook(log(), c, [&c] { c.OnDestroy(); });
     });
     ForEachKept(object.transform_->children_, [this](GameObject& child) { CallDestroyHooks(child); });
 }
 
 void ObjectSystem::EndLives(GameObject& object) {
     object.dying_ = true;
-    object.EndLife();
+    if (object.alive()) {
+        object.EndLife();
+        if (Transform* parent = object.transform_->parent_) ++parent->endedChildren_;
+    }
     for (const auto& c : object.components_) {
         c->dying_ = true;
         if (c->enableCalled_) {
@@ -487,7 +503,7 @@ void ObjectSystem::DestroyComponent(Component& c) {
     }
     c.dying_ = true;
     SleepComponent(c, true);
-    if (c.awoken_) CallHook(c, [&c] { c.OnDestroy(); });
+    if (c.awoken_) CallHook(log(), c, [&c] { c.OnDestroy(); });
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         engine_.loop().Unregister(c);

@@ -31,6 +31,7 @@ class ComponentTypes;
 class Engine;
 class RoutineScheduler;
 class GameObject;
+class LogService;
 class Template;
 class Transform;
 struct SceneData;
@@ -84,19 +85,8 @@ public:
         Operation operation_;
     };
 
-    // Positive while assets are being loaded (AssetScope), negative otherwise.
-    int NextInstanceId() { return assetDepth_ > 0 ? nextAssetId_++ : nextRuntimeId_--; }
-    class AssetScope {
-    public:
-        explicit AssetScope(ObjectSystem& objects) : objects_(objects) { ++objects_.assetDepth_; }
-        ~AssetScope() { --objects_.assetDepth_; }
-        AssetScope(const AssetScope&) = delete;
-        AssetScope& operator=(const AssetScope&) = delete;
-
-    private:
-        ObjectSystem& objects_;
-    };
-
+    // The engine's log, where hooks that throw are reported.
+    LogService& log();
     LayerNames& layers() { return layers_; }
     ObjectChanges& changes() { return changes_; }
     ComponentTypes& componentTypes() { return *componentTypes_; }
@@ -178,11 +168,8 @@ private:
     LayerNames layers_;
     ObjectChanges changes_;
     std::unique_ptr<ComponentTypes> componentTypes_;
-    int nextRuntimeId_ = -1;
-    int nextAssetId_ = 1;
     int operationDepth_ = 0;
     int buildDepth_ = 0;
-    int assetDepth_ = 0;
     int batchDepth_ = 0;
     std::vector<GameObject*> sweepParents_;
     std::vector<int> sweepScenes_;

@@ -138,7 +138,11 @@ Transform& Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
         throw base::ArgumentOutOfRangeException("index", "Transform child out of bounds");
     }
-    return children_[static_cast<std::size_t>(index)]->transform();
+    if (endedChildren_ == 0) return children_[static_cast<std::size_t>(index)]->transform();
+    for (const auto& child : children_) {
+        if (child->alive() && index-- == 0) return child->transform();
+    }
+    throw base::ArgumentOutOfRangeException("index", "Transform child out of bounds");
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -149,7 +153,7 @@ Transform* Transform::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         const Transform* next = nullptr;
         for (const auto& child : at->children_) {
-            if (child->name() == name) {
+            if (child->alive() && child->name() == name) {
                 next = &child->transform();
                 break;
             }

@@ -80,7 +80,8 @@ public:
     Transform& root();
     bool IsChildOf(const Transform& ancestor) const;
 
-    int childCount() const { return static_cast<int>(children_.size()); }
+    // Children destroyed in the current destruction pass no longer count.
+    int childCount() const { return static_cast<int>(children_.size()) - endedChildren_; }
     // Throws base::ArgumentOutOfRangeException outside 0..childCount-1.
     Transform& GetChild(int index) const;
     // A descendant by a path of child names ("Panel/Button"); nullptr if none.
@@ -119,6 +120,9 @@ private:
     Transform* parent_ = nullptr;
     // The children, owned here in sibling order.
     std::vector<std::unique_ptr<GameObject>> children_;
+    // Those of them whose life has ended while a destruction batch keeps them
+    // in the list (ObjectSystem::DestructionBatch): skipped by the queries.
+    int endedChildren_ = 0;
     Vector3 localPosition_;
     float localRotationZ_ = 0.0f;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};

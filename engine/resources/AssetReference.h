@@ -1,10 +1,12 @@
 #pragma once
 // A data asset's reference to another data asset or to a template, as its
 // JSON holds it: the referenced resource's path ("Features/ServerTime"),
-// resolved through the resource store that is loading (or else the running
-// engine's): Ref<Feature> fields load the asset the path names, made as the
-// type its file names (DataAssetTypes). An empty text, a missing resource or
-// one of another type read as none; none is written as "".
+// resolved through the resource store that is reading (ResourceStore::Resolving):
+// Ref<Feature> fields load the asset the path names, made as the type its
+// file names (DataAssetTypes); Ref<Object> fields take the data asset at the
+// path, else the template of that name. An empty text, a missing resource or
+// one of another type read as none; none, and objects that are neither
+// (scene objects), are written as "".
 
 #include "engine/json/ValueKinds.h"
 #include "engine/object/Ref.h"
@@ -18,15 +20,11 @@
 namespace engine::json {
 
 template <class T>
-    requires(std::is_base_of_v<ScriptableObject, T> || std::is_same_v<T, Template>)
+    requires(std::is_base_of_v<ScriptableObject, T> || std::is_same_v<T, Template> || std::is_same_v<T, Object>)
 struct JsonAdapter<Ref<T>> {
     template <class W>
     static void Write(W& writer, const Ref<T>& value) {
-        if constexpr (std::is_same_v<T, Template>) {
-            writer.String(value ? value->name() : std::string());
-        } else {
-            writer.String(value ? value->resourcePath() : std::string());
-        }
+        writer.String(ResourceStore::ReferenceTo(value.get()));
     }
 
     static void Read(const Node& node, Ref<T>& value) {

@@ -12,13 +12,27 @@ namespace engine {
 namespace {
 
 thread_local ResourceStore* resolving = nullptr;
+// The store made on this thread (the engine's, made on the main thread).
+thread_local ResourceStore* own = nullptr;
 
 }  // namespace
 
-ResourceStore* ResourceStore::Resolving() {
-    if (resolving != nullptr) return resolving;
-    Engine* engine = Engine::TryCurrent();
-    return engine != nullptr ? &engine->resources() : nullptr;
+ResourceStore* ResourceStore::Resolving() { return resolving != nullptr ? resolving : own; }
+
+ResourceStore::Reading::Reading(ResourceStore& store) : outer_(std::exchange(resolving, &store)) {}
+
+ResourceStore::Reading::~Reading() { resolving = outer_; }
+
+std::string ResourceStore::ReferenceTo(const Object* object) {
+    if (const auto* data = dynamic_cast<const ScriptableObject*>(object)) return data->resourcePath();
+    if (const auto* found = dynamic_cast<const Template*>(object)) return found->name();
+    return {};
+}
+
+Object* ResourceStore::LoadAnyKind(std::string_view path) {
+    const auto none = [] { return Made{}; };
+    if (ScriptableObject* data = LoadData(path, none)) return data;
+    return FindTemplate(path);
 }
 
 ScriptableObject* ResourceStore::LoadData(std::string_view path, MakeData makeAsked) {
@@ -39,7 +53,7 @@ ScriptableObject* ResourceStore::LoadData(std::string_view path, MakeData makeAs
     }
     Made made;
     {
-        const ObjectSystem::AssetScope scope(objects());
+        const instance_ids::AssetScope scope;
         if (const auto type = node.find("$type"); type != node.end() && type->is_string()) {
             const DataAssetTypes::Entry* entry = types_.Find(type->get_ref<const std::string&>());
             if (entry == nullptr) return fail("no data asset type is named '" + type->get<std::string>() + "'.");
@@ -55,29 +69,30 @@ ScriptableObject* ResourceStore::LoadData(std::string_view path, MakeData makeAs
     // Known before it is read, so that assets referring back to it find it.
     data_.emplace(std::string(path), &asset);
     owned_.push_back(std::move(made.asset));
-    {
-        ResourceStore* const outer = std::exchange(resolving, this);
-        try {
-            made.read(node, asset);
-        } catch (...) {
-            resolving = outer;
-            log().Write(LogType::Error, LogOption::None,
-                        "Data asset '" + std::string(path) +
-                            "' could not be read: " + LogService::ExceptionText(std::current_exception()));
-            asset.EndLife();
-            Release(asset);
-            return nullptr;
-        }
-        resolving = outer;
+    try {
+        const Reading reading(*this);
+        made.read(node, asset);
+    } catch (...) {
+        log().Write(LogType::Error, LogOption::None,
+                    "Data asset '" + std::string(path) +
+                        "' could not be read: " + LogService::ExceptionText(std::current_exception()));
+        asset.EndLife();
+        Release(asset);
+        return nullptr;
     }
     Wake(asset);
     return &asset;
 }
 
 ResourceStore::ResourceStore(Engine& engine, std::filesystem::path root)
-    : engine_(engine), root_(std::move(root)) {}
+    : engine_(engine), root_(std::move(root)) {
+    if (own == nullptr) own = this;
+}
 
-ResourceStore::~ResourceStore() { Clear(); }
+ResourceStore::~ResourceStore() {
+    Clear();
+    if (own == this) own = nullptr;
+}
 
 ObjectSystem& ResourceStore::objects() { return engine_.objects(); }
 LogService& ResourceStore::log() { return engine_.log(); }
@@ -117,10 +132,10 @@ void ResourceStore::Adopt(std::unique_ptr<Object> asset) {
 
 void ResourceStore::Wake(ScriptableObject& data) {
     const ObjectSystem::Operation operation(objects());
-    CallHook(data, [&data] { data.Awake(); });
+    CallHook(log(), data, [&data] { data.Awake(); });
     if (!data.enabled_ && data.alive()) {
         data.enabled_ = true;
-        CallHook(data, [&data] { data.OnEnable(); });
+        CallHook(log(), data, [&data] { data.OnEnable(); });
     }
 }
 
@@ -131,7 +146,7 @@ Template& ResourceStore::RegisterTemplate(std::string name, Template::Factory fa
     }
     std::unique_ptr<Template> made;
     {
-        const ObjectSystem::AssetScope scope(objects());
+        const instance_ids::AssetScope scope;
         made = std::make_unique<Template>(objects(), log(), name, std::move(factory), makeTransform);
     }
     Template& registered = *made;
@@ -175,9 +190,9 @@ void ResourceStore::DestroyAsset(Object& asset) {
     if (auto* data = dynamic_cast<ScriptableObject*>(&asset)) {
         if (data->enabled_) {
             data->enabled_ = false;
-            CallHook(*data, [data] { data->OnDisable(); });
+            CallHook(log(), *data, [data] { data->OnDisable(); });
         }
-        CallHook(*data, [data] { data->OnDestroy(); });
+        CallHook(log(), *data, [data] { data->OnDestroy(); });
     }
     asset.EndLife();
     Release(asset);
@@ -189,9 +204,9 @@ void ResourceStore::UnloadAll() {
         if (auto* data = dynamic_cast<ScriptableObject*>(owned_[i].get()); data != nullptr && data->alive()) {
             if (data->enabled_) {
                 data->enabled_ = false;
-                CallHook(*data, [data] { data->OnDisable(); });
+                CallHook(log(), *data, [data] { data->OnDisable(); });
             }
-            CallHook(*data, [data] { data->OnDestroy(); });
+            CallHook(log(), *data, [data] { data->OnDestroy(); });
             data->EndLife();
         }
     }

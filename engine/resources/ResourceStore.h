@@ -19,6 +19,7 @@
 #include "engine/log/LogService.h"
 #include "engine/object/Component.h"
 #include "engine/object/HookCall.h"
+#include "engine/object/InstanceIds.h"
 #include "engine/object/ObjectSystem.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Template.h"
@@ -58,7 +59,9 @@ public:
 
     template <class T>
     Ref<T> Load(std::string_view path) {
-        if constexpr (std::is_same_v<T, Template>) {
+        if constexpr (std::is_same_v<T, Object>) {
+            return Ref<T>(LoadAnyKind(path));
+        } else if constexpr (std::is_same_v<T, Template>) {
             return Ref<T>(FindTemplate(path));
         } else if constexpr (std::is_base_of_v<Component, T>) {
             Template* found = FindTemplate(path);
@@ -70,7 +73,7 @@ public:
             if (const auto it = cache_.find(key); it != cache_.end()) return Ref<T>(static_cast<T*>(it->second));
             std::unique_ptr<T> loaded;
             {
-                const ObjectSystem::AssetScope scope(objects());
+                const instance_ids::AssetScope scope;
                 loaded = LoadNew<T>(path);
             }
             if (loaded == nullptr) return {};
@@ -85,9 +88,22 @@ public:
     void Adopt(std::unique_ptr<Object> asset);
 
     DataAssetTypes& types() { return types_; }
-    // The store whose data asset is being read on this thread, else the
-    // running engine's: where asset references in JSON are resolved.
+    // Where asset references in JSON are resolved: the store reading on this
+    // thread (Reading), else the store of the engine made on this thread.
     static ResourceStore* Resolving();
+    // While alive, references in JSON read on this thread resolve through `store`.
+    class Reading {
+    public:
+        explicit Reading(ResourceStore& store);
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        ResourceStore* outer_;
+    };
+    // How JSON refers to `object`: a data asset's path, a template's name, else "".
+    static std::string ReferenceTo(const Object* object);
 
     // A new data asset with the fields of `original` (ScriptableObject::Instantiate).
     template <class T>
@@ -96,10 +112,12 @@ public:
         if (const DataAssetTypes::Entry* type = types_.Of(original)) {
             made = type->make();
             const std::string text = type->write(original);
+            const Reading reading(*this);
             type->read(json::detail::ParseEngineObject(text), *made);
         } else if constexpr (json::Record<T> && std::is_default_constructible_v<T>) {
             if (typeid(original) == typeid(T)) {
                 auto copy = std::make_unique<T>();
+                const Reading reading(*this);
                 json::JsonUtility::FromJsonOverwrite(json::JsonUtility::ToJson(original), *copy);
                 made = std::move(copy);
             }
@@ -171,6 +189,8 @@ private:
     }
     // Loads (once) the data asset at `path`; nullptr when missing or unreadable.
     ScriptableObject* LoadData(std::string_view path, MakeData makeAsked);
+    // The data asset at `path`, else the template of that name.
+    Object* LoadAnyKind(std::string_view path);
 
     ObjectSystem& objects();
     LogService& log();

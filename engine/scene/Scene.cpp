@@ -4,6 +4,8 @@
 #include "engine/scene/SceneData.h"
 #include "engine/scene/SceneSystem.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -34,14 +36,19 @@ bool Scene::isLoaded() const {
 
 int Scene::rootCount() const {
     const SceneData* data = Data(handle_);
-    return data != nullptr ? static_cast<int>(data->roots.size()) : 0;
+    if (data == nullptr) return 0;
+    // Roots destroyed in the current destruction pass wait in the list for its sweep.
+    return static_cast<int>(std::count_if(data->roots.begin(), data->roots.end(),
+                                          [](const auto& root) { return root->alive(); }));
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> roots;
     if (const SceneData* data = Data(handle_)) {
         roots.reserve(data->roots.size());
-        for (const auto& root : data->roots) roots.push_back(root.get());
+        for (const auto& root : data->roots) {
+            if (root->alive()) roots.push_back(root.get());
+        }
     }
     return roots;
 }

@@ -3,6 +3,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Shadow.h"
@@ -13,6 +15,8 @@ namespace {
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 }  // namespace
+
+void Graphic::SetLayoutDirty() const { LayoutRebuilder::MarkLayoutForRebuild(gameObject()); }
 
 RectTransform& Graphic::rectTransform() const { return RectTransformOf(*this); }
 
@@ -32,7 +36,7 @@ bool Graphic::HitsScreenPoint(Vector2 screenPoint, Vector2 screenSize) const {
             return false;
         }
     }
-    return true;
+    return RectMask2D::Admits(gameObject(), screenPoint, screenSize);
 }
 
 void Graphic::Render(UiPainter& painter, float groupAlpha) {

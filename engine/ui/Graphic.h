@@ -24,6 +24,9 @@ public:
     void SetAlpha(float alpha) { color_.a = alpha; }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+    // Clipped by the rectangle masks above it (RectMask2D) when drawn.
+    bool maskable() const { return maskable_; }
+    void SetMaskable(bool maskable) { maskable_ = maskable; }
     // Set by a selectable for its state.
     Color stateTint() const { return stateTint_; }
     void SetStateTint(Color tint) { stateTint_ = tint; }
@@ -43,6 +46,11 @@ public:
     void Render(UiPainter& painter, float groupAlpha);
 
 protected:
+    // Its preferred size may have changed: the groups it sits in lay out again.
+    void SetLayoutDirty() const;
+    void OnEnable() override { SetLayoutDirty(); }
+    void OnDisable() override { SetLayoutDirty(); }
+
     // Draws its geometry moved by `offset` (in its own space) in `color`.
     virtual void Paint(UiPainter& painter, Color color, Vector2 offset) = 0;
 
@@ -50,6 +58,7 @@ private:
     Color color_ = Color::white;
     Color stateTint_ = Color::white;
     bool raycastTarget_ = true;
+    bool maskable_ = true;
 };
 
 }  // namespace engine

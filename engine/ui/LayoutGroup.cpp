@@ -29,9 +29,9 @@ LayoutGroup::Sizes LayoutGroup::SizesOf(const RectTransform& child, int axis) {
         }
     }
     if (const LayoutElement* e = ElementOf(child)) {
-        const float min = axis == 0 ? e->minWidth : e->minHeight;
-        const float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
-        const float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+        const float min = axis == 0 ? e->minWidth() : e->minHeight();
+        const float preferred = axis == 0 ? e->preferredWidth() : e->preferredHeight();
+        const float flexible = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();
         if (min >= 0.0f) sizes.min = min;
         if (preferred >= 0.0f) sizes.preferred = preferred;
         if (flexible >= 0.0f) sizes.flexible = flexible;
@@ -47,7 +47,7 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
         GameObject& go = t.GetChild(i).gameObject();
         auto* rt = dynamic_cast<RectTransform*>(&go.transform());
         if (rt == nullptr || !go.activeSelf()) continue;
-        if (const LayoutElement* e = ElementOf(*rt); e != nullptr && e->ignoreLayout) continue;
+        if (const LayoutElement* e = ElementOf(*rt); e != nullptr && e->ignoreLayout()) continue;
         children.push_back(rt);
     }
     return children;
@@ -71,9 +71,28 @@ Vector2 LayoutGroup::PreferredSize() const {
     return vertical_ ? Vector2(across + padX, along + padY) : Vector2(along + padX, across + padY);
 }
 
+LayoutGroup::Settings LayoutGroup::CurrentSettings() const {
+    return {padding, spacing, childAlignment, {childControlWidth, childControlHeight},
+            {childForceExpandWidth, childForceExpandHeight}};
+}
+
+bool LayoutGroup::NeedsLayout() const {
+    if (dirty_) return true;
+    const auto* self = dynamic_cast<const RectTransform*>(&transform());
+    return self != nullptr && (self->rect().size() != laidOutSize_ || !(CurrentSettings() == laidOut_));
+}
+
+// A group that comes or goes changes what the groups above it ask of their children.
+void LayoutGroup::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(gameObject()); }
+void LayoutGroup::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(gameObject()); }
+
 void LayoutGroup::SetLayout() {
     auto* self = dynamic_cast<RectTransform*>(&transform());
     if (self == nullptr) return;
+    ++layoutRuns_;
+    dirty_ = false;
+    laidOutSize_ = self->rect().size();
+    laidOut_ = CurrentSettings();
     const std::vector<RectTransform*> children = Children();
     if (children.empty()) return;
     const int main = vertical_ ? 1 : 0;
@@ -145,6 +164,15 @@ void LayoutGroup::SetLayout() {
         const Vector2 pivot = child.pivot();
         child.SetLayoutValues({0.0f, 1.0f}, {0.0f, 1.0f}, {x + pivot.x * w, -(y + (1.0f - pivot.y) * h)}, {w, h});
         at += slot.size + spacing;
+    }
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(const GameObject& object) {
+    for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) group->MarkDirty();
+    for (const Transform* t = object.transform().parent(); t != nullptr; t = t->parent()) {
+        const std::vector<LayoutGroup*> groups = t->gameObject().GetComponents<LayoutGroup>();
+        if (groups.empty()) return;
+        for (LayoutGroup* group : groups) group->MarkDirty();
     }
 }
 

@@ -16,6 +16,12 @@
 // Preferred sizes: a layout element's, else a nested group's (its padding,
 // spacing and children), else the child graphic's (an image's sprite, a
 // text's lines), else 0; minimum sizes alike (0 unless a layout element says).
+//
+// The UI system lays a group out only when it needs it: when it was marked
+// (LayoutRebuilder::MarkLayoutForRebuild: its children were added, removed,
+// reordered, turned active or inactive, or one of them changed its
+// rectangle, its layout element or its preferred size), or when its own
+// rectangle's size or its settings changed since it last ran.
 
 #include "engine/math/Vector2.h"
 #include "engine/object/Component.h"
@@ -32,6 +38,8 @@ struct RectOffset {
     int right = 0;
     int top = 0;
     int bottom = 0;
+
+    bool operator==(const RectOffset&) const = default;
 };
 
 class LayoutGroup : public Component {
@@ -46,6 +54,11 @@ public:
 
     // Places the children now.
     void SetLayout();
+    // Whether the next UI layout places the children.
+    bool NeedsLayout() const;
+    void MarkDirty() { dirty_ = true; }
+    // How often it placed its children.
+    int layoutRuns() const { return layoutRuns_; }
     // The group's own wants, from its children.
     Vector2 PreferredSize() const;
 
@@ -60,10 +73,27 @@ public:
 protected:
     explicit LayoutGroup(bool vertical) : vertical_(vertical) {}
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    struct Settings {
+        RectOffset padding;
+        float spacing = 0.0f;
+        TextAnchor childAlignment = TextAnchor::UpperLeft;
+        bool control[2] = {};
+        bool expand[2] = {};
+
+        bool operator==(const Settings&) const = default;
+    };
+    Settings CurrentSettings() const;
     std::vector<RectTransform*> Children() const;
 
     bool vertical_;
+    bool dirty_ = true;
+    int layoutRuns_ = 0;
+    Vector2 laidOutSize_;
+    Settings laidOut_;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
@@ -76,10 +106,15 @@ public:
     VerticalLayoutGroup() : LayoutGroup(true) {}
 };
 
-// Immediate layout of a rectangle with its layout groups and those below.
+class GameObject;
+
 class LayoutRebuilder {
 public:
+    // Immediate layout of a rectangle with its layout groups and those below, marked or not.
     static void ForceRebuildLayoutImmediate(RectTransform& root);
+    // Marks the layout groups of `object` and those above it whose layout
+    // depends on it (its parent's, and on up while the parent is a group too).
+    static void MarkLayoutForRebuild(const GameObject& object);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace engine {
 namespace {
@@ -10,25 +11,33 @@ Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x,
 
 }  // namespace
 
+// A change made by hand: the groups that place this rectangle, or that
+// place children in it, lay out again. Layout groups set values through
+// SetLayoutValues, which marks nothing (the group's own size check sees it).
+void RectTransform::Changed() {
+    Apply();
+    LayoutRebuilder::MarkLayoutForRebuild(gameObject());
+}
+
 void RectTransform::SetAnchorMin(Vector2 anchor) {
     anchorMin_ = anchor;
-    Apply();
+    Changed();
 }
 void RectTransform::SetAnchorMax(Vector2 anchor) {
     anchorMax_ = anchor;
-    Apply();
+    Changed();
 }
 void RectTransform::SetPivot(Vector2 pivot) {
     pivot_ = pivot;
-    Apply();
+    Changed();
 }
 void RectTransform::SetAnchoredPosition(Vector2 position) {
     anchoredPosition_ = position;
-    Apply();
+    Changed();
 }
 void RectTransform::SetSizeDelta(Vector2 size) {
     sizeDelta_ = size;
-    Apply();
+    Changed();
 }
 
 void RectTransform::SetLayoutValues(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta) {
@@ -51,14 +60,14 @@ void RectTransform::SetOffsetMin(Vector2 offset) {
     const Vector2 change = offset - offsetMin();
     sizeDelta_ = sizeDelta_ - change;
     anchoredPosition_ = anchoredPosition_ + Vector2::Scale(change, Vector2::one - pivot_);
-    Apply();
+    Changed();
 }
 
 void RectTransform::SetOffsetMax(Vector2 offset) {
     const Vector2 change = offset - offsetMax();
     sizeDelta_ = sizeDelta_ + change;
     anchoredPosition_ = anchoredPosition_ + Vector2::Scale(change, pivot_);
-    Apply();
+    Changed();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -71,7 +80,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     } else {
         sizeDelta_.y = size - span;
     }
-    Apply();
+    Changed();
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
@@ -108,7 +117,7 @@ void RectTransform::CopyLayoutFrom(const RectTransform& other) {
     anchoredPosition_ = other.anchoredPosition_;
     sizeDelta_ = other.sizeDelta_;
     SetLocalRotationZ(other.localRotationZ());
-    Apply();
+    Changed();
 }
 
 void RectTransform::ApplySelf() {

@@ -40,7 +40,8 @@ public:
     void SetOffsetMin(Vector2 offset);
     Vector2 offsetMax() const;
     void SetOffsetMax(Vector2 offset);
-    // All four at once, applied once (nothing when they are as they were).
+    // All four at once, applied once (nothing when they are as they were);
+    // the layout's own path, which marks no layout group.
     void SetLayoutValues(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
     // Keeps the anchors and makes the rectangle this wide or tall.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -63,6 +64,7 @@ public:
 
 private:
     void ApplySelf();
+    void Changed();
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

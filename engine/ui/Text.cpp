@@ -26,14 +26,17 @@ void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     dirty_ = true;
+    SetLayoutDirty();
 }
 void Text::SetFont(std::string font) {
     font_ = std::move(font);
     dirty_ = true;
+    SetLayoutDirty();
 }
 void Text::SetFontSize(int size) {
     fontSize_ = size;
     dirty_ = true;
+    SetLayoutDirty();
 }
 void Text::SetAlignment(TextAnchor alignment) {
     alignment_ = alignment;
@@ -42,6 +45,7 @@ void Text::SetAlignment(TextAnchor alignment) {
 void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
     wrap_ = mode;
     dirty_ = true;
+    SetLayoutDirty();
 }
 
 Vector2 Text::preferredSize() const {

@@ -5,6 +5,8 @@
 #include "engine/render/RenderView.h"
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -17,6 +19,20 @@ SDL_Vertex UiPainter::Vertex(Vector3 point, Vector2 uv, Color color) const {
     const Vector2 s = ToScreen(point);
     const Color32 c(color);
     return {{s.x, screenSize_.y - s.y}, {c.r, c.g, c.b, c.a}, {uv.x, 1.0f - uv.y}};
+}
+
+void UiPainter::SetClip(std::optional<Rect> screen) {
+    if (!screen) {
+        SDL_RenderSetClipRect(&device_.renderer(), nullptr);
+        return;
+    }
+    // Whole pixels whose centres lie inside, as the triangles are filled.
+    const int x0 = static_cast<int>(std::lround(screen->xMin()));
+    const int x1 = static_cast<int>(std::lround(screen->xMax()));
+    const int y0 = static_cast<int>(std::lround(screenSize_.y - screen->yMax()));
+    const int y1 = static_cast<int>(std::lround(screenSize_.y - screen->yMin()));
+    const SDL_Rect clip{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    SDL_RenderSetClipRect(&device_.renderer(), &clip);
 }
 
 void UiPainter::Quad(const std::array<Vector3, 4>& corners, const Texture2D* texture, Rect uv, Color color) {

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <optional>
 #include <span>
 
 namespace engine {
@@ -31,6 +32,8 @@ public:
     void Quad(const std::array<Vector3, 4>& corners, const Texture2D* texture, Rect uv, Color color);
     // A fan around points[0]; uvs alike.
     void Fan(std::span<const Vector3> points, std::span<const Vector2> uvs, const Texture2D* texture, Color color);
+    // What follows draws only inside `screen` (pixels, origin bottom-left); none: everywhere.
+    void SetClip(std::optional<Rect> screen);
 
 private:
     SDL_Vertex Vertex(Vector3 point, Vector2 uv, Color color) const;

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
@@ -32,11 +33,12 @@ void Collect(const GameObject& object, std::vector<Graphic*>& out) {
     for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), out);
 }
 
-// Layout groups first (parents before children), then the rectangles.
+// The layout groups that need it, parents before children (a parent's
+// layout may change a child group's size), then the rectangles.
 void LayoutTree(GameObject& object) {
     if (!object.activeInHierarchy()) return;
     for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
-        if (group->isActiveAndEnabled()) group->SetLayout();
+        if (group->isActiveAndEnabled() && group->NeedsLayout()) group->SetLayout();
     }
     const Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i) LayoutTree(t.GetChild(i).gameObject());
@@ -54,11 +56,19 @@ UiSystem::UiSystem(Engine& engine, RenderSystem* render) : engine_(engine), rend
     reparentedToken_ = engine_.objects().changes().on(ObjectChange::Reparented).Add([](GameObject& object) {
         if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) rect->Apply();
     });
+    // Children added, removed or reordered, and objects turning active or
+    // inactive, change what the groups above them place.
+    childrenToken_ = engine_.objects().changes().on(ObjectChange::Children).Add(
+        [](GameObject& object) { LayoutRebuilder::MarkLayoutForRebuild(object); });
+    activityToken_ = engine_.objects().changes().on(ObjectChange::Activity).Add(
+        [](GameObject& object) { LayoutRebuilder::MarkLayoutForRebuild(object); });
 }
 
 UiSystem::~UiSystem() {
     if (render_ != nullptr) render_->overlays().Remove(overlayToken_);
     engine_.objects().changes().on(ObjectChange::Reparented).Remove(reparentedToken_);
+    engine_.objects().changes().on(ObjectChange::Children).Remove(childrenToken_);
+    engine_.objects().changes().on(ObjectChange::Activity).Remove(activityToken_);
     current.store(nullptr);
 }
 
@@ -118,10 +128,16 @@ void UiSystem::Draw(RenderDevice& device) {
         UiPainter painter(device, view, screen);
         std::vector<Graphic*> graphics;
         Collect(c->gameObject(), graphics);
+        const auto toScreen = [&painter](Vector3 point) { return painter.ToScreen(point); };
         for (Graphic* g : graphics) {
             const float alpha = CanvasGroup::Of(g->gameObject()).alpha;
-            if (alpha > 0.0f) g->Render(painter, alpha);
+            if (alpha <= 0.0f) continue;
+            const std::optional<Rect> clip = g->maskable() ? RectMask2D::ClipOf(g->gameObject(), toScreen) : std::nullopt;
+            if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) continue;
+            painter.SetClip(clip);
+            g->Render(painter, alpha);
         }
+        painter.SetClip(std::nullopt);
     }
 }
 

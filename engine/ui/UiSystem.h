@@ -35,7 +35,7 @@ public:
     Vector2 screenSize() const;
     void SetScreenSize(Vector2 size) { screenSize_ = size; }
 
-    // Scalers, layout groups and rectangles of every root canvas.
+    // Scalers, the layout groups that need it, and rectangles of every root canvas.
     void Layout();
     // The graphics of the active canvases, back to front.
     std::vector<Graphic*> DrawOrder() const;
@@ -64,6 +64,8 @@ private:
     bool keyboardVisible_ = false;
     base::EventToken overlayToken_;
     base::EventToken reparentedToken_;
+    base::EventToken childrenToken_;
+    base::EventToken activityToken_;
 };
 
 }  // namespace engine

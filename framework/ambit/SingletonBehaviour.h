@@ -7,26 +7,17 @@
 //
 //   class GameManagerComponent : public SingletonBehaviour<GameManagerComponent> { ... };
 
-#include "engine/object/GameObject.h"
-#include "engine/object/Ref.h"
-#include "framework/ambit/FullTypeName.h"
 #include "framework/ambit/QuellixBehaviour.h"
+#include "framework/ambit/SingletonSlot.h"
 
 namespace Quellix::Ambit {
 
 template <class T>
 class SingletonBehaviour : public QuellixBehaviour {
 public:
-    static T& Instance() {
-        if (!Slot()) Slot() = engine::Object::FindObjectOfType<T>();
-        if (!Slot()) {
-            T& made = engine::GameObject::Create("SGL+_" + FullTypeName(typeid(T))).template AddComponent<T>();
-            if (!Slot()) Slot() = &made;
-        }
-        return *Slot();
-    }
+    static T& Instance() { return SingletonSlot<T>::Instance("SGL+_"); }
     // The live instance or none, without looking or making one.
-    static T* Current() { return Slot().get(); }
+    static T* Current() { return SingletonSlot<T>::Current(); }
 
 protected:
     bool _DontDestroyOnLoad = true;
@@ -34,20 +25,9 @@ protected:
     virtual void OnSingletonInitialised() {}
 
     void Awake() override {
-        T* const self = static_cast<T*>(this);
-        if (!Slot()) {
-            Slot() = self;
-            OnSingletonInitialised();
-            if (_DontDestroyOnLoad) engine::Object::DontDestroyOnLoad(&gameObject());
-        } else if (Slot().get() != self) {
-            engine::Object::Destroy(&gameObject());
-        }
-    }
-
-private:
-    static engine::Ref<T>& Slot() {
-        static engine::Ref<T> instance;
-        return instance;
+        if (!SingletonSlot<T>::Claim(static_cast<T&>(*this))) return;
+        OnSingletonInitialised();
+        if (_DontDestroyOnLoad) engine::Object::DontDestroyOnLoad(&gameObject());
     }
 };
 

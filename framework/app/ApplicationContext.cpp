@@ -6,6 +6,7 @@
 #include "engine/routine/Waits.h"
 #include "engine/time/Time.h"
 #include "framework/app/ApplicationInfo.h"
+#include "framework/device/AndroidPlatform.h"
 #include "framework/threading/GlobalDispatcher.h"
 
 namespace Quellix {
@@ -56,6 +57,10 @@ engine::Routine ApplicationContext::StartSequence() {
     GlobalContext::Set(this);
     GlobalDispatcher::Init();
     SetupPlayerSettings();
+    if (androidBridge_ != nullptr) {
+        AndroidPlatform::Attach(*androidBridge_);
+        attachedBridge_ = true;
+    }
     ApplicationInfo::AutoSetup();
     WakeUpFeatures();
     InitializeFeatures();
@@ -103,6 +108,7 @@ void ApplicationContext::OnApplicationQuit() {
 
 void ApplicationContext::OnDestroy() {
     if (isInstance_ && GlobalContext::Get() == this) GlobalContext::Set(nullptr);
+    if (attachedBridge_ && AndroidPlatform::Bridge() == androidBridge_) AndroidPlatform::Detach();
 }
 
 }  // namespace Quellix

@@ -3,7 +3,8 @@
 // start it turns the engine's console log off (log receivers keep every
 // entry), becomes the global context, makes the main-thread dispatcher, loads
 // the player settings when none were given, fills the application facts and
-// wakes and starts the features. Every frame it drains the dispatcher and
+// wakes and starts the features; a given Android bridge is attached as the
+// device before the application facts are filled, and detached with the root. Every frame it drains the dispatcher and
 // steps the features; it forwards pause and resume to them and clears the
 // global context at quit. A second root destroys its own scene object.
 
@@ -12,6 +13,8 @@
 #include "framework/app/FeatureList.h"
 #include "framework/app/IContext.h"
 #include "framework/app/PlayerSettingsData.h"
+
+#include "platform/android/AndroidBridge.h"
 
 #include <memory>
 #include <string_view>
@@ -30,6 +33,8 @@ public:
     // May be none: the start and the frames then skip the feature work.
     FeatureList* Features() const { return features_.get(); }
     void SetFeatures(std::unique_ptr<FeatureList> features) { features_ = std::move(features); }
+    // The device's bridge (none off the device); set before the root starts, outlives it.
+    void SetAndroidBridge(platform::AndroidBridge* bridge) { androidBridge_ = bridge; }
 
     engine::RoutineHandle StartRoutine(engine::Routine&& routine) override;
     void StopRoutine(const engine::RoutineHandle& handle) override;
@@ -57,6 +62,8 @@ protected:
 private:
     engine::Ref<PlayerSettingsData> playerSettings_;
     std::unique_ptr<FeatureList> features_;
+    platform::AndroidBridge* androidBridge_ = nullptr;
+    bool attachedBridge_ = false;
     bool isInstance_ = false;
 };
 

@@ -20,7 +20,7 @@ public:
 
     using NativeSource = std::function<std::string()>;
     // Where the native identifier comes from (the device's plug-in); without
-    // one, the engine's device identifier. Also clears the cache.
+    // one the identifier is empty. Also clears the cache.
     static void SetNativeSource(NativeSource source);
 };
 

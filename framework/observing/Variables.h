@@ -1,6 +1,7 @@
 #pragma once
 // Values that are either a constant or read from a shared variable asset.
 
+#include "engine/json/Node.h"
 #include "engine/object/Ref.h"
 #include "engine/resources/ScriptableObject.h"
 
@@ -20,6 +21,12 @@ class Int32Variable : public Variable<std::int32_t> {};
 class StringVariable : public Variable<std::string> {
 public:
     const std::string& ToString() const { return Value; }
+};
+
+// Any value JSON can hold; none (null) reads as "{}".
+class ObjectVariable : public Variable<engine::json::Node> {
+public:
+    std::string ToString() const;
 };
 
 template <class T, class U>

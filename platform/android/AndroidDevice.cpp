@@ -26,6 +26,10 @@ constexpr const char* kPackageManagerClass = "android.content.pm.PackageManager"
 constexpr const char* kIntentClass = "android.content.Intent";
 constexpr const char* kSecureClass = "android.provider.Settings$Secure";
 constexpr const char* kLocaleClass = "java.util.Locale";
+constexpr const char* kUriClass = "android.net.Uri";
+constexpr const char* kResolveInfoFlagsClass = "android.content.pm.PackageManager$ResolveInfoFlags";
+constexpr const char* kResolveInfoClass = "android.content.pm.ResolveInfo";
+constexpr const char* kCharSequenceClass = "java.lang.CharSequence";
 
 const std::string& TextArgument(const AndroidBridge::Arguments& arguments, std::size_t index, const char* method) {
     if (index >= arguments.size() || !std::holds_alternative<std::string>(arguments[index])) {
@@ -209,7 +213,19 @@ void AndroidDevice::RegisterSystem() {
         };
     };
     bridge_.Register({kResolverClass});
-    bridge_.Register({kIntentClass});
+    AndroidBridge::StandInClass intent{kIntentClass};
+    intent.constructor = [](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue { return {}; };
+    bridge_.Register(std::move(intent));
+    bridge_.Register({kUriClass, {{"parse", makes(kUriClass)}}});
+    bridge_.Register({kResolveInfoFlagsClass, {{"of", makes(kResolveInfoFlagsClass)}}});
+    bridge_.Register({kCharSequenceClass,
+                      {},
+                      {},
+                      {},
+                      {{"toString", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+                          return settings_.browser;
+                      }}}});
+    bridge_.Register({kResolveInfoClass, {}, {}, {}, {{"loadLabel", makes(kCharSequenceClass)}}});
     bridge_.Register({kTelephonyClass,
                       {},
                       {},
@@ -221,7 +237,11 @@ void AndroidDevice::RegisterSystem() {
                       {},
                       {},
                       {},
-                      {{"resolveActivity", [](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue { return {}; }},
+                      {{"resolveActivity", [this](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+                            CheckFailing(kPackageManagerClass, "resolveActivity");
+                            if (settings_.browser.empty()) return {};
+                            return bridge.MakeObject(kResolveInfoClass);
+                        }},
                        {"getLaunchIntentForPackage", [this](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
                             CheckFailing(kPackageManagerClass, "getLaunchIntentForPackage");
                             if (!settings_.installedPackages.contains(TextArgument(arguments, 0, "getLaunchIntentForPackage"))) return {};

@@ -18,8 +18,11 @@
 //    getAdvertisingIdInfo(activity) with isLimitAdTrackingEnabled(), getId();
 //  - the player class (kPlayerClass) with its static field currentActivity:
 //    getContentResolver(), getSystemService("phone") with
-//    getNetworkOperatorName(), getPackageManager() (resolveActivity gives
-//    null; getLaunchIntentForPackage(id) an intent for installedPackages);
+//    getNetworkOperatorName(), getPackageManager() (resolveActivity gives the
+//    browser's resolve info, whose loadLabel reads `browser`, or null without
+//    one; getLaunchIntentForPackage(id) an intent for installedPackages);
+//    android.net.Uri static parse(text); android.content.Intent(...);
+//    android.content.pm.PackageManager$ResolveInfoFlags static of(flags);
 //    android.provider.Settings$Secure static getString(resolver, "android_id");
 //    java.util.Locale static getDefault() with getLanguage(),
 //    getISO3Language(), getCountry().
@@ -53,6 +56,8 @@ struct AndroidDeviceSettings {
     std::string language;
     std::string androidId = "0123456789abcdef";
     std::string carrier;
+    // The app that opens web links; empty: none.
+    std::string browser;
     std::string advertisingId = "00000000-0000-0000-0000-000000000000";
     bool limitAdTracking = false;
     InstallReferrerOutcome referrerOutcome = InstallReferrerOutcome::Successful;

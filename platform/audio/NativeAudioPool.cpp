@@ -10,7 +10,16 @@ namespace platform {
 
 namespace {
 
-float Louder(float left, float right) { return right < 0 ? left : std::max(left, right); }
+// Two side volumes as a volume (the louder side) and a stereo position
+// that turns the quieter side down to its own volume.
+void SetSides(engine::AudioSource& source, float left, float right) {
+    if (right < 0) right = left;
+    left = std::max(left, 0.0f);
+    right = std::max(right, 0.0f);
+    const float louder = std::max(left, right);
+    source.SetVolume(louder);
+    source.SetPanStereo(louder <= 0.0f ? 0.0f : left >= right ? right / louder - 1.0f : 1.0f - left / louder);
+}
 
 }  // namespace
 
@@ -56,7 +65,8 @@ int NativeAudioPool::Play(int file, float leftVolume, float rightVolume, int pri
     engine::Object::DontDestroyOnLoad(&object);
     engine::AudioSource& source = object.AddComponent<engine::AudioSource>();
     source.SetClip(clip->second.get());
-    source.SetVolume(Louder(leftVolume, rightVolume));
+    SetSides(source, leftVolume, rightVolume);
+    source.SetPitch(rate);
     source.SetLoop(loop < 0);
     source.clipEnded().Add([this, id](engine::AudioSource&) { Ended(id); });
     streams_[id] = Stream{file, priority, std::max(loop, 0), rate, false, source};
@@ -77,7 +87,7 @@ void NativeAudioPool::Ended(int stream) {
 
 void NativeAudioPool::SetVolume(int stream, float leftVolume, float rightVolume) {
     const auto found = streams_.find(stream);
-    if (found != streams_.end() && found->second.source) found->second.source->SetVolume(Louder(leftVolume, rightVolume));
+    if (found != streams_.end() && found->second.source) SetSides(*found->second.source, leftVolume, rightVolume);
 }
 
 void NativeAudioPool::Pause(int stream) {

@@ -6,10 +6,10 @@
 // else it is refused), a loop count (-1 forever, 0 once, n: n more times)
 // and a rate; it gives a stream handle, or -1. Handles start at 1.
 //
-// The desktop mixer has neither panning per stream nor playback rate: a
-// stream plays at the louder of its two volumes and at the file's own rate
-// (the rate asked for is kept, see rate()). Each stream is an audio source on
-// an object of its own, kept across scene loads. Main thread only; needs the
+// A stream plays at the louder of its two volumes, panned so that the
+// quieter side plays at its own volume, and at the rate asked for (the
+// engine's pitch: 0.1 to 3). Each stream is an audio source on an object
+// of its own, kept across scene loads. Main thread only; needs the
 // engine's audio system.
 
 #include "engine/audio/AudioClip.h"

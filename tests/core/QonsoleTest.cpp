@@ -84,6 +84,40 @@ TEST_F(QonsoleTest, ChannelsWithDefaultSettings) {
     EXPECT_EQ(Last().message, "[Qonsole] [Marker] typed");
 }
 
+TEST_F(QonsoleTest, StackTraceFollowsTheChannelOption) {
+    const auto asset = MakeAsset();
+    // The engine by itself leaves warnings and plain lines bare.
+    ASSERT_FALSE(h.engine().log().capturesStackTrace(LogType::Warning));
+    ASSERT_FALSE(h.engine().log().capturesStackTrace(LogType::Log));
+    struct Case {
+        const char* name;
+        void (*configure)(Qonsole&);
+        void (*write)();
+        bool traced;
+    };
+    const Case cases[] = {
+        {"warning", [](Qonsole&) {}, [] { Qonsole::Warn("w"); }, true},
+        {"plain line", [](Qonsole&) {}, [] { Qonsole::Log("l"); }, false},
+        {"error", [](Qonsole&) {}, [] { Qonsole::Error("e"); }, true},
+        {"reached", [](Qonsole&) {}, [] { Qonsole::Reached("r"); }, true},
+        {"plain line, traced policy", [](Qonsole& q) { q.m_LogStackTracePolicy = engine::LogOption::None; },
+         [] { Qonsole::Log("l"); }, true},
+        {"reached, untraced format", [](Qonsole& q) { q.m_ReachedFormat.LogOption = engine::LogOption::NoStacktrace; },
+         [] { Qonsole::Reached("r"); }, false},
+        {"assertion, untraced format",
+         [](Qonsole& q) { q.m_AssertionFailedFormat.LogOption = engine::LogOption::NoStacktrace; },
+         [] { Qonsole::FailAssertionNoThrow("a"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.configure(*asset);
+        h.ClearLog();
+        c.write();
+        ASSERT_EQ(h.logged().size(), 1u);
+        EXPECT_EQ(!Last().stackTrace.empty(), c.traced);
+    }
+}
+
 TEST_F(QonsoleTest, ContextLines) {
     const auto asset = MakeAsset();
     engine::GameObject& object = engine::GameObject::Create("Hero");

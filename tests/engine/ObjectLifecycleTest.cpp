@@ -4,6 +4,8 @@
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ObjectChanges.h"
+#include "engine/object/ObjectSystem.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -185,6 +187,52 @@ TEST_F(ObjectLifecycleTest, ImmediateAndDelayedDestruction) {
     Object::Destroy(nullptr);
     Object::Destroy(laterRef.get());
     h.Step();
+}
+
+// Destroyed together at the end of a frame, siblings leave their list in one
+// pass; the hooks of the later ones still see the earlier ones gone.
+TEST_F(ObjectLifecycleTest, SiblingsDestroyedInOneFrameReadAsGoneOneByOne) {
+    GameObject& parent = GameObject::Create("parent");
+    std::vector<GameObject*> children;
+    for (const char* name : {"a", "b", "c", "kept"}) {
+        GameObject& child = GameObject::Create(name, &parent.transform());
+        child.AddComponent<Recorder>(trace, name).onDestroy = [&parent, this](Recorder& self) {
+            const Transform& p = parent.transform();
+            std::string seen = self.name() + " sees " + std::to_string(p.childCount()) + ":";
+            for (int i = 0; i < p.childCount(); ++i) seen += " " + p.GetChild(i).gameObject().name();
+            const Transform* kept = p.Find("kept");
+            seen += kept != nullptr ? ", kept at " + std::to_string(kept->GetSiblingIndex()) : ", no kept";
+            seen += p.Find("a") != nullptr ? ", a found" : "";
+            trace.Add(seen);
+        };
+        children.push_back(&child);
+    }
+    GameObject& rootA = GameObject::Create("rootA");
+    GameObject& rootB = GameObject::Create("rootB");
+    rootB.AddComponent<Recorder>(trace, "rootB").onDestroy = [this](Recorder&) {
+        trace.Add("roots " + std::to_string(SceneManager::GetActiveScene().rootCount()));
+    };
+    h.Step();
+    int childrenReports = 0;
+    h.engine().objects().changes().on(ObjectChange::Children).Add([&childrenReports, &parent](GameObject& object) {
+        if (&object == &parent) ++childrenReports;
+    });
+    trace.Clear();
+
+    for (int i = 0; i < 3; ++i) Object::Destroy(children[static_cast<std::size_t>(i)]);
+    Object::Destroy(&rootA);
+    Object::Destroy(&rootB);
+    h.Step();
+    const std::vector<std::string> seen = Without(Without(Without(trace.Take(), "Update"), "OnDisable"), "Fixed");
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.OnDestroy", "a sees 4: a b c kept, kept at 3, a found",
+                                              "b.OnDestroy", "b sees 3: b c kept, kept at 2",
+                                              "c.OnDestroy", "c sees 2: c kept, kept at 1",
+                                              "rootB.OnDestroy", "roots 2"}));
+    ASSERT_EQ(parent.transform().childCount(), 1);
+    EXPECT_EQ(parent.transform().GetChild(0).gameObject().name(), "kept");
+    EXPECT_EQ(parent.transform().GetChild(0).GetSiblingIndex(), 0);
+    EXPECT_EQ(childrenReports, 1) << "one change of the parent's children for the whole pass";
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
 }
 
 TEST_F(ObjectLifecycleTest, AHookMayDestroyItsOwnComponentAtOnceAndTheWalkGoesOn) {

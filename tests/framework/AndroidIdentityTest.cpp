@@ -1,5 +1,5 @@
 #include "engine/files/FileService.h"
-#include "framework/app/AndroidIdentity.h"
+#include "framework/device/AndroidIdentity.h"
 #include "platform/android/AndroidDevice.h"
 #include "platform/android/AndroidJavaException.h"
 #include "tests/support/HeadlessEngine.h"

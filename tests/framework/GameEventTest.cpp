@@ -92,5 +92,26 @@ TEST(VariableReferenceTest, AConstantOrTheSharedVariable) {
     EXPECT_EQ(reference.Value(), 7);
 }
 
+TEST(ObjectVariableTest, TheTextFormIsTheValuesJsonOrEmptyObjectForNone) {
+    using engine::json::Node;
+    const struct {
+        Node value;
+        const char* text;
+    } cases[] = {
+        {Node(), "{}"},
+        {Node::object(), "{}"},
+        {Node::parse(R"({"b":[1,2.5,true,null],"a":"x"})"), R"({"b":[1,2.5,true,null],"a":"x"})"},  // keeps key order
+        {Node::array(), "[]"},
+        {Node("caf\xc3"), "\"caf\xef\xbf\xbd\""},  // broken UTF-8 is replaced, not thrown
+    };
+    engine::testing::HeadlessEngine h;
+    h.Launch();
+    for (const auto& c : cases) {
+        const engine::Ref<ObjectVariable> variable = engine::ScriptableObject::CreateInstance<ObjectVariable>();
+        variable->Value = c.value;
+        EXPECT_EQ(variable->ToString(), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace Quellix::testing

@@ -1,5 +1,8 @@
 #include "engine/object/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "framework/ambit/SingletonBehaviour.h"
+#include "framework/ambit/SingletonComponent.h"
+#include "framework/config/AppConfig.h"
 #include "framework/observing/GlobalObserver.h"
 #include "tests/support/HeadlessEngine.h"
 
@@ -96,6 +99,48 @@ TEST(SingletonBehaviourTest, WithoutOneInstanceMakesItsNamedObjectAndLooksAgainA
     h.Step();
     EXPECT_EQ(Manager::Current(), nullptr);
     EXPECT_NE(&Manager::Instance(), nullptr);
+}
+
+class Registry : public SingletonComponent<Registry> {
+public:
+    int awoke = 0;
+
+protected:
+    void OnAwake() override { ++awoke; }
+};
+
+TEST(SingletonComponentTest, TheMadeInstanceIsNamedPlainlyKeepsItsObjectAcrossLoadsAndASecondGoes) {
+    engine::testing::HeadlessEngine h;
+    h.AddScene("Start");
+    h.AddScene("Next");
+    h.Launch();
+    Registry& made = Registry::Instance();
+    EXPECT_EQ(made.gameObject().name(), "SGL_Quellix.testing.(anonymous namespace).Registry");
+    engine::Ref<Registry> second = &engine::GameObject::Create("second").AddComponent<Registry>();
+    h.Step();
+    EXPECT_FALSE(second);
+    engine::SceneManager::LoadScene("Next");
+    h.Step();
+    ASSERT_EQ(&Registry::Instance(), &made) << "kept across the load";
+    EXPECT_EQ(made.awoke, 1);
+}
+
+TEST(AppConfigTest, NotifyingPublishesItsOwnUpdateEventNamingTheConfiguration) {
+    engine::testing::HeadlessEngine h;
+    h.Launch();
+    const engine::Ref<AppConfig> config = engine::ScriptableObject::CreateInstance<AppConfig>();
+    std::vector<const Observing::ConfigUpdatedEvent*> heard;
+    const GlobalObserver::Callback<Observing::ConfigUpdatedEvent> listener = [&](const Observing::ConfigUpdatedEvent& e) {
+        EXPECT_EQ(e.Config.get(), config.get());
+        heard.push_back(&e);
+    };
+    GlobalObserver::AddObserver(listener);
+    config->NotifyObservers();
+    config->NotifyObservers();
+    GlobalObserver::RemoveObserver(listener);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], heard[1]) << "made once";
+    EXPECT_EQ(heard[0], &config->UpdatedEvent());
 }
 
 }  // namespace

@@ -101,4 +101,33 @@ TEST_F(NativeAudioPoolTest, LoopCountsReplayThenTheStreamEnds) {
 }
 
 }  // namespace
+
+TEST_F(NativeAudioPoolTest, SideVolumesAndRateReachTheStreamsSource) {
+    ASSERT_TRUE(audio_.ready());
+    NativeAudioPool pool(files_);
+    const int file = pool.Load(h_.folder() / "long.wav");
+    struct Case {
+        float left, right, rate;
+        float volume, pan;
+    };
+    const Case cases[] = {
+        {1.0f, -1.0f, 1.0f, 1.0f, 0.0f},   // right as left: centred
+        {0.2f, 0.8f, 2.0f, 0.8f, 0.75f},   // the left side plays at 0.2 of full
+        {0.6f, 0.3f, 0.5f, 0.6f, -0.5f},
+        {0.0f, 0.0f, 1.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " / " << c.right);
+        const int stream = pool.Play(file, c.left, c.right, 1, 0, c.rate);
+        ASSERT_GT(stream, 0);
+        const auto* source = engine::Object::FindObjectOfType<engine::AudioSource>();
+        ASSERT_NE(source, nullptr);
+        EXPECT_FLOAT_EQ(source->volume(), c.volume);
+        EXPECT_FLOAT_EQ(source->panStereo(), c.pan);
+        EXPECT_FLOAT_EQ(source->pitch(), c.rate);
+        pool.Stop(stream);
+        h_.Step();  // the stopped stream's object goes at the end of the frame
+    }
+}
+
 }  // namespace platform

@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "engine/web/WebForm.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/core/native/SettlePromise.h"
 #include "tests/support/native/LoopbackHttpServer.h"
 
 namespace Quellix::Ostrel {
@@ -19,15 +19,7 @@ class WebRequestsTest : public ::testing::Test {
 protected:
     WebRequestsTest() { h.Launch(); }
 
-    // Steps frames until the promise settles (15 s of real time at most).
-    void Await(const Promise<std::string>& promise) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!promise.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-            h.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(promise.IsCompleted());
-    }
+    void Await(const Promise<std::string>& promise) { testing::Settle(h, promise); }
 
     engine::testing::HeadlessEngine h;
     LoopbackHttpServer server;

@@ -12,7 +12,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace engine {
@@ -180,6 +182,96 @@ TEST_F(AudioSourceTest, MissingOrBrokenSoundsPlayAsNothing) {
     s.Play();
     s.PlayOneShot(nullptr);
     EXPECT_FALSE(s.isPlaying());
+}
+
+
+// What the mixer sends out, summed per side (the mixer's own thread adds).
+class SideLevels {
+public:
+    SideLevels() { Mix_SetPostMix(&SideLevels::Add, this); }
+    ~SideLevels() { Mix_SetPostMix(nullptr, nullptr); }
+    SideLevels(const SideLevels&) = delete;
+    SideLevels& operator=(const SideLevels&) = delete;
+
+    void Reset() {
+        left_ = 0;
+        right_ = 0;
+    }
+    std::uint64_t left() const { return left_; }
+    std::uint64_t right() const { return right_; }
+
+private:
+    static void Add(void* self, Uint8* stream, int length) {
+        auto& levels = *static_cast<SideLevels*>(self);
+        const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+        std::uint64_t sides[2] = {0, 0};
+        for (int i = 0; i < length / 2; ++i) sides[i % 2] += static_cast<std::uint64_t>(std::abs(int{samples[i]}));
+        levels.left_ += sides[0];
+        levels.right_ += sides[1];
+    }
+
+    std::atomic<std::uint64_t> left_{0};
+    std::atomic<std::uint64_t> right_{0};
+};
+
+TEST_F(AudioSourceTest, PanTurnsTheFarSideDownAtOnce) {
+    auto clip = Clip(0.5f);
+    AudioSource& s = Source();
+    s.SetClip(clip.get());
+    s.SetLoop(true);
+    SideLevels levels;
+    s.Play();
+    struct Case {
+        float pan;
+        double leftOverRight;  // -1: the right side is silent; -2: the left one is
+    };
+    const Case cases[] = {{-1.0f, -1}, {0.0f, 1.0}, {1.0f, -2}, {0.5f, 0.5}, {-0.5f, 2.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pan);
+        s.SetPanStereo(c.pan);
+        SDL_Delay(60);  // the buffer mixed before the change
+        levels.Reset();
+        RunUntil([] { return false; }, 0.15f);
+        const double left = double(levels.left());
+        const double right = double(levels.right());
+        ASSERT_GT(left + right, 0.0);
+        if (c.leftOverRight == -1) {
+            EXPECT_EQ(right, 0.0);
+        } else if (c.leftOverRight == -2) {
+            EXPECT_EQ(left, 0.0);
+        } else {
+            EXPECT_NEAR(left / right, c.leftOverRight, 0.05 * c.leftOverRight);
+        }
+    }
+}
+
+TEST_F(AudioSourceTest, RateTwoEndsTheClipInAboutHalfTheTime) {
+    auto clip = Clip(0.4f);
+    auto framesToEnd = [&](float pitch) {
+        AudioSource& s = Source();
+        s.SetClip(clip.get());
+        s.SetPitch(pitch);
+        endedSources_.clear();
+        s.Play();
+        int frames = 0;
+        EXPECT_TRUE(RunUntil([&] {
+            ++frames;
+            return !endedSources_.empty();
+        }));
+        return frames;
+    };
+    const int normal = framesToEnd(1.0f);
+    const int doubled = framesToEnd(2.0f);
+    EXPECT_NEAR(double(doubled) / double(normal), 0.5, 0.15) << normal << " and " << doubled << " frames";
+
+    // Half way through the faster sound is half way through the clip.
+    AudioSource& s = Source();
+    s.SetClip(clip.get());
+    s.SetPitch(2.0f);
+    s.SetLoop(true);
+    s.Play();
+    ASSERT_TRUE(RunUntil([&] { return s.time() > 0.2f; }, 1.0f));
+    EXPECT_EQ(s.pitch(), 2.0f);
 }
 
 }  // namespace

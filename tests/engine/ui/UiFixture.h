@@ -14,6 +14,19 @@
 
 namespace engine::testing {
 
+// A child rectangle of `parent` placed at `at` in the parent's space (its
+// anchors at the parent's bottom-left, its pivot at its own bottom-left).
+inline RectTransform& BoxIn(const char* name, Rect at, Transform& parent) {
+    GameObject& go = GameObject::Create<RectTransform>(name, &parent);
+    auto& rt = static_cast<RectTransform&>(go.transform());
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta(at.size());
+    rt.SetAnchoredPosition(at.position());
+    return rt;
+}
+
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() : ui_(h_.engine()) {
@@ -27,14 +40,7 @@ protected:
     // A child rectangle of `parent` (the canvas by default) with its anchors
     // at the parent's bottom-left and its pivot at its own bottom-left.
     RectTransform& Box(const char* name, Rect at, Transform* parent = nullptr) {
-        GameObject& go = GameObject::Create<RectTransform>(name, parent != nullptr ? parent : &canvas_->transform());
-        auto& rt = static_cast<RectTransform&>(go.transform());
-        rt.SetAnchorMin({0, 0});
-        rt.SetAnchorMax({0, 0});
-        rt.SetPivot({0, 0});
-        rt.SetSizeDelta(at.size());
-        rt.SetAnchoredPosition(at.position());
-        return rt;
+        return BoxIn(name, at, parent != nullptr ? *parent : canvas_->transform());
     }
     Image& ImageBox(const char* name, Rect at, Transform* parent = nullptr) {
         return Box(name, at, parent).gameObject().AddComponent<Image>();

@@ -1,0 +1,31 @@
+#pragma once
+// Clips the graphics below it (not its own object's) to its rectangle:
+// they draw only inside it, and a pointer outside it passes through them.
+// Masks inside masks clip to the overlap. A graphic that is not maskable
+// draws unclipped, yet still takes no pointers outside the mask. Drawing
+// clips to the screen bounds of the rectangle (the renderer clips to
+// upright rectangles), pointers to the rectangle itself.
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/object/Component.h"
+
+#include <functional>
+#include <optional>
+
+namespace engine {
+
+class GameObject;
+
+class RectMask2D final : public Component {
+public:
+    // The screen rectangle the graphics of `object` are drawn within (an
+    // empty one when the masks above do not overlap); none when no active
+    // mask is above it. `toScreen` maps the canvas's world points to the screen.
+    static std::optional<Rect> ClipOf(const GameObject& object, const std::function<Vector2(Vector3)>& toScreen);
+    // Whether a pointer at `screenPoint` is inside every active mask above `object`.
+    static bool Admits(const GameObject& object, Vector2 screenPoint, Vector2 screenSize);
+};
+
+}  // namespace engine
