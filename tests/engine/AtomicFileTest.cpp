@@ -47,6 +47,7 @@ bool Replace(FileCalls& calls, const std::filesystem::path& path, std::string_vi
 }
 
 TEST(AtomicFileTest, InterruptedAtEveryStepLeavesTheOldOrTheNewFile) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("its C library's error texts are musl's");
     struct Step {
         const char* name;
         FileCall call;

@@ -107,6 +107,7 @@ TEST_F(FutureTest, ASecondProcessThrows) {
 }
 
 TEST_F(FutureTest, AThrowingCallbackKeepsTheListsForTheNextFlush) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("the worker's task runs on the main thread there, so the callbacks run inside it");
     auto future = Future<int>::Make();
     int later = 0;
     bool threw = false;
