@@ -57,7 +57,9 @@ protected:
     void SetUp() override { VORNAK_SKIP_IN_BROWSER_BUILD("SDL has no audio device under node"); }
     AudioSourceTest() : audio_(h_.engine(), AudioSystem::Options{"dummy", 44100, 4}) {
         h_.Launch();
-        if (!kBrowserBuild) EXPECT_TRUE(audio_.ready());
+        if (!kBrowserBuild) {
+            EXPECT_TRUE(audio_.ready());
+        }
     }
 
     std::unique_ptr<AudioClip> Clip(float seconds) {
