@@ -36,14 +36,15 @@ set(VORNAK_ENGINE_LIBS
     SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
     box2d::box2d Boost::headers)
 
-# Native-only libraries. Threads and Debian's imgui build: the page runs
-# one thread and has no imgui build yet. The network back ends (libcurl,
-# Boost.Beast over sockets with OpenSSL's TLS, cpp-httplib): their sources sit
-# in `native/` folders, taken only with VORNAK_NATIVE_NET (see
-# cmake/Layers.cmake and engine/README.md).
-set(VORNAK_NATIVE_LIBS)
-if(NOT EMSCRIPTEN)
-    find_package(Threads REQUIRED)
+# Dear ImGui with its SDL2 platform and SDL renderer back ends, as one target.
+if(EMSCRIPTEN)
+    # Built from Debian's source into the prefix by scripts/setup-web.
+    add_library(imgui_sdl_backends STATIC IMPORTED)
+    set_target_properties(imgui_sdl_backends PROPERTIES
+        IMPORTED_LOCATION ${VORNAK_WEB_PREFIX}/lib/libimgui.a
+        INTERFACE_INCLUDE_DIRECTORIES ${VORNAK_WEB_PREFIX}/include/imgui
+        INTERFACE_LINK_LIBRARIES SDL2::SDL2)
+else()
     pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
     # libimgui-dev ships only the library; its SDL2 platform and SDL renderer
     # back ends come as sources with its examples and are compiled here as they
@@ -54,7 +55,17 @@ if(NOT EMSCRIPTEN)
     target_compile_options(imgui_sdl_backends PRIVATE -w)
     target_include_directories(imgui_sdl_backends SYSTEM PUBLIC /usr/include/imgui/backends)
     target_link_libraries(imgui_sdl_backends PUBLIC PkgConfig::IMGUI SDL2::SDL2)
-    list(APPEND VORNAK_NATIVE_LIBS PkgConfig::IMGUI imgui_sdl_backends Threads::Threads)
+endif()
+list(APPEND VORNAK_ENGINE_LIBS imgui_sdl_backends)
+
+# Native-only libraries. Threads: the page runs one thread. The network back
+# ends (libcurl, Boost.Beast over sockets with OpenSSL's TLS, cpp-httplib):
+# their sources sit in `native/` folders, taken only with VORNAK_NATIVE_NET
+# (see cmake/Layers.cmake and engine/README.md).
+set(VORNAK_NATIVE_LIBS)
+if(NOT EMSCRIPTEN)
+    find_package(Threads REQUIRED)
+    list(APPEND VORNAK_NATIVE_LIBS Threads::Threads)
 endif()
 if(VORNAK_NATIVE_NET)
     if(EMSCRIPTEN)

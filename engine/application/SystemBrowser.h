@@ -1,7 +1,8 @@
 #pragma once
 // Opens an address in the desktop's browser (xdg-open), as its own process
-// with the address as its one argument: no shell sees it. Failures are
-// logged. The windowed program installs it as the application's URL opener.
+// with the address as its one argument: no shell sees it; in the page, in a
+// new tab of the page's browser. Failures are logged. The windowed program
+// installs it as the application's URL opener.
 
 #include <string>
 

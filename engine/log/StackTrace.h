@@ -1,7 +1,8 @@
 #pragma once
-// The native call stack of the calling thread as text, one frame a line
-// ("binary(function+offset) [address]"), innermost first after `skip`
-// frames. Symbol names appear where the binary exports them.
+// The call stack of the calling thread as text, one frame a line, innermost
+// first after `skip` frames: natively "binary(function+offset) [address]",
+// with symbol names where the binary exports them; in the page, the
+// JavaScript engine's frames.
 
 #include <string>
 

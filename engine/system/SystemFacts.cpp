@@ -1,7 +1,7 @@
 #include "engine/system/SystemFacts.h"
 
-#include <sys/sysinfo.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <thread>
@@ -51,10 +51,11 @@ SystemFacts SystemFacts::Read() {
 #endif
     facts.deviceModel = OrNotAvailable(FirstLine("/sys/devices/virtual/dmi/id/product_name"));
     facts.deviceUniqueIdentifier = OrNotAvailable(FirstLine("/etc/machine-id"));
-    struct sysinfo memory {};
-    if (::sysinfo(&memory) == 0) {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) {
         facts.systemMemorySize =
-            static_cast<int>(static_cast<unsigned long long>(memory.totalram) * memory.mem_unit / (1024 * 1024));
+            static_cast<int>(static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize) / (1024 * 1024));
     }
     facts.processorType = OrNotAvailable(Field("/proc/cpuinfo", "model name", ':'));
     facts.processorCount = static_cast<int>(std::thread::hardware_concurrency());

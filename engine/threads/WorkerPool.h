@@ -3,6 +3,10 @@
 // framework's futures). The threads start with the first task. A task that
 // throws is handed to the failure handler on its worker and the worker goes
 // on. The destructor lets running tasks finish, drops queued ones and joins.
+//
+// The page has one thread: there the tasks run on the caller's thread, in
+// the order given, before the outermost Run returns (a task's own Run is
+// queued behind it), and WorkerCount is 1.
 
 #include <condition_variable>
 #include <deque>
@@ -37,6 +41,7 @@ private:
     std::condition_variable wake_;
     std::deque<Task> tasks_;
     bool stopping_ = false;
+    bool draining_ = false;  // the page's form: tasks are being run
     std::vector<std::thread> threads_;
 };
 

@@ -9,8 +9,7 @@ MobileAnalyticsSdk::~MobileAnalyticsSdk() { WaitForWorkers(); }
 
 void MobileAnalyticsSdk::CheckAndFixDependencies(std::function<void(const std::string& status)> done) {
     journal_.Write("CheckAndFixDependencies");
-    const std::lock_guard lock(mutex_);
-    workers_.emplace_back([status = settings_.dependencyStatus, done = std::move(done)] {
+    workers_.Start([status = settings_.dependencyStatus, done = std::move(done)] {
         if (done) done(status);
     });
 }
@@ -53,13 +52,6 @@ void MobileAnalyticsSdk::DeliverMessage(const PushMessage& message) {
     messageReceived_.Invoke(message);
 }
 
-void MobileAnalyticsSdk::WaitForWorkers() {
-    std::vector<std::thread> workers;
-    {
-        const std::lock_guard lock(mutex_);
-        workers.swap(workers_);
-    }
-    for (std::thread& worker : workers) worker.join();
-}
+void MobileAnalyticsSdk::WaitForWorkers() { workers_.Join(); }
 
 }  // namespace platform

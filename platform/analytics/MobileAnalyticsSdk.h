@@ -8,12 +8,12 @@
 // the listeners on the thread that delivers them.
 
 #include "base/Event.h"
+#include "engine/threads/ThreadGroup.h"
 #include "platform/analytics/SdkJournal.h"
 
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -68,8 +68,7 @@ private:
     SdkJournal journal_;
     base::Event<const std::string&> tokenReceived_;
     base::Event<const PushMessage&> messageReceived_;
-    std::mutex mutex_;
-    std::vector<std::thread> workers_;
+    engine::ThreadGroup workers_;
 };
 
 }  // namespace platform

@@ -97,14 +97,7 @@ std::vector<std::string> AndroidDevice::featureCalls() const {
     return featureCalls_;
 }
 
-void AndroidDevice::WaitForReferrer() {
-    std::vector<std::thread> workers;
-    {
-        const std::lock_guard lock(mutex_);
-        workers.swap(workers_);
-    }
-    for (std::thread& worker : workers) worker.join();
-}
+void AndroidDevice::WaitForReferrer() { workers_.Join(); }
 
 void AndroidDevice::CheckFailing(std::string_view className, std::string_view method) const {
     const std::string name = std::string(className) + "." + std::string(method);
@@ -186,8 +179,7 @@ void AndroidDevice::RegisterPlugins() {
         CheckFailing(kReferrerClass, "connect");
         const auto callback = std::any_cast<std::shared_ptr<JavaHandle>>(bridge.State(self));
         const JavaHandle own = bridge.Retain(*callback);
-        const std::lock_guard lock(mutex_);
-        workers_.emplace_back([this, own] {
+        workers_.Start([this, own] {
             Report(own);
             bridge_.Release(own);
         });

@@ -31,6 +31,7 @@
 // it outlives every use of them (a later device on the same bridge registers
 // them afresh).
 
+#include "engine/threads/ThreadGroup.h"
 #include "platform/android/AndroidBridge.h"
 
 namespace engine {
@@ -41,7 +42,6 @@ class FileService;
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform {
@@ -97,7 +97,7 @@ private:
     const AndroidDeviceSettings settings_;
     mutable std::mutex mutex_;
     std::vector<std::string> featureCalls_;
-    std::vector<std::thread> workers_;
+    engine::ThreadGroup workers_;
     JavaHandle activity_;
 };
 

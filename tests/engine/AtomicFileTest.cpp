@@ -4,6 +4,7 @@
 #include "engine/files/AtomicFile.h"
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ bool Replace(FileCalls& calls, const std::filesystem::path& path, std::string_vi
 }
 
 TEST(AtomicFileTest, InterruptedAtEveryStepLeavesTheOldOrTheNewFile) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("its C library's error texts are musl's");
     struct Step {
         const char* name;
         FileCall call;
@@ -110,6 +112,7 @@ void ExpectOneWholeContent(const std::filesystem::path& file, int writers, int r
 }
 
 TEST(AtomicFileTest, ConcurrentWritersInThreadsNeverFail) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     constexpr int kWriters = 4;
     constexpr int kRounds = 40;
     TemporaryFolder folder;
@@ -129,6 +132,7 @@ TEST(AtomicFileTest, ConcurrentWritersInThreadsNeverFail) {
 }
 
 TEST(AtomicFileTest, ConcurrentWritersInProcessesNeverFail) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts child processes");
     constexpr int kWriters = 2;
     constexpr int kRounds = 40;
     TemporaryFolder folder;

@@ -7,6 +7,7 @@
 #include "base/Exceptions.h"
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ TEST_F(FileServiceTest, CopyDeleteAndFolders) {
 }
 
 TEST_F(FileServiceTest, LastWriteTimeRoundTrips) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("the page's file layer does not keep the file times set on it");
     files.WriteAllText(At("t"), "x");
     const base::DateTime when(base::DateTime::UnixEpochTicks + 16'000'000'000'000'123, base::DateTimeKind::Utc);
     files.SetLastWriteTimeUtc(At("t"), when);
@@ -94,6 +96,7 @@ TEST_F(FileServiceTest, LastWriteTimeRoundTrips) {
 }
 
 TEST_F(FileServiceTest, EachFailureRaisesItsKind) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("the page's file layer has no permissions to refuse with");
     FaultyFileCalls faults;
     files.InterposeCalls(faults);
     files.WriteAllText(At("exists"), "x");

@@ -7,6 +7,7 @@
 #include "engine/threads/ThreadService.h"
 #include "engine/threads/WorkerPool.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ namespace {
 using testing::HeadlessEngine;
 
 TEST(MainThreadQueueTest, ActionsFromManyThreadsRunOnTheMainThreadInTheirOrder) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     SetMainThread();
     constexpr int kThreads = 4;
     constexpr int kActions = 2000;
@@ -80,6 +82,7 @@ TEST(MainThreadQueueTest, ADrainEndsOnItsOwnPostsAndOnAThrow) {
 }
 
 TEST(WorkerPoolTest, RunsTasksOffTheMainThreadAndReportsFailures) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("its work runs on the caller's thread: the page has one");
     SetMainThread();
     std::atomic<int> failures{0};
     std::atomic<int> done{0};
@@ -111,7 +114,7 @@ TEST(ThreadServiceTest, AWorkersResultArrivesInTheNextFramesEarlySlot) {
     int result = 0;
     bool onMain = false;
     Threads::RunOnWorker([&] {
-        const int computed = 6 * 7;
+        int computed = 6 * 7;  // not a constant: the copy into the main-thread task is the point
         Threads::RunOnMainThread([&, computed] {
             result = computed;
             onMain = IsMainThread();

@@ -12,6 +12,7 @@
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,7 @@ TEST_F(PlayerPrefsTest, QuittingSavesWhatTheQuitAndDestroyHooksStored) {
 }
 
 TEST_F(PlayerPrefsTest, ALeftoverTemporaryFileIsIgnoredAndRemovedOnceOld) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("the page's file layer does not keep the file times set on it");
     {
         HeadlessEngine h(OnData());
         PlayerPrefs::SetInt("kept", 1);

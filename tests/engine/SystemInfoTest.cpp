@@ -5,6 +5,7 @@
 #include "engine/system/SystemLanguage.h"
 #include "engine/system/SystemService.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ TEST(SystemLanguageTest, ReadsTheLocale) {
 }
 
 TEST(SystemInfoTest, ReportsTheMachineOrNotAvailable) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("the page's system is the browser's, not Linux");
     HeadlessEngine h;
     EXPECT_EQ(SystemInfo::operatingSystemFamily(), OperatingSystemFamily::Linux);
     EXPECT_TRUE(SystemInfo::operatingSystem().starts_with("Linux ")) << SystemInfo::operatingSystem();

@@ -45,6 +45,7 @@ TEST(ThreadsTest, TheThreadThatMakesTheEngineIsTheMainThread) {
 }
 
 TEST(ThreadsTest, AWorkerReadsTheManualClockWhileTheFramesAdvanceIt) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     HeadlessEngine h;
     h.Launch();
     ManualClockSource& clock = h.clock();
@@ -72,6 +73,7 @@ TEST(ThreadsTest, AWorkerReadsTheManualClockWhileTheFramesAdvanceIt) {
 }
 
 TEST(ThreadsTest, AThreadedReceiverMayWaitForTheMainThreadToLog) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     HeadlessEngine h;
     h.Launch();
     std::mutex mutex;

@@ -5,6 +5,7 @@
 #include "framework/app/FeatureList.h"
 #include "framework/threading/GlobalDispatcher.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,7 @@ TEST_F(ApplicationContextTest, StartSilencesTheConsoleKeepsReceiversAndStartsEve
 
     // The frame drains the dispatcher and steps the features.
     bool ran = false;
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::thread([&] { GlobalDispatcher::InvokeAsync([&] { ran = true; }); }).join();
     trace.clear();
     h.Step();

@@ -18,6 +18,7 @@
 #include "platform/android/AndroidJavaException.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,7 @@ TEST_F(AttachedRootTest, FeatureSwitchesAskedInAFrameRunAtItsEndInOrder) {
     probe->onUpdate = nullptr;
     EXPECT_TRUE(duringTheFrame.empty()) << "nothing before the end of the frame";
     EXPECT_EQ(device->featureCalls(), (std::vector<std::string>{"enable:notifications", "disable:vibration"}));
+    VORNAK_SKIP_IN_BROWSER_BUILD("these lines are logged by debug builds only, and the browser build is a release build");
     const auto lines = h.LoggedMessages(engine::LogType::Log);
     EXPECT_TRUE(Contains(lines, "NativeEnableFeaturePlgun:</b> Enable Feature: notifications"));
     EXPECT_TRUE(Contains(lines, "NativeEnableFeaturePlgun:</b> Disable Feature: vibration"));
@@ -247,6 +249,7 @@ TEST(UserConsentManagerTest, EachProviderIsKeptOnceUntilItGoes) {
         UserConsentManager::AddGDPRCompliatProvider(first);
         EXPECT_EQ(UserConsentManager::SharedInstance().Providers(),
                   (std::vector<const UserConsent::IUserConsent*>{&first, &second}));
+        VORNAK_SKIP_IN_BROWSER_BUILD("these lines are logged by debug builds only, and the browser build is a release build");
         const auto lines = h.LoggedMessages(engine::LogType::Log);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& line) { return line.starts_with("Added to User Consent: "); }),

@@ -9,6 +9,7 @@
 #include "framework/threading/GlobalDispatcher.h"
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,7 @@ TEST_F(FilesTest, AnAtomicWriteInterruptedAtAnyStepKeepsTheOldContent) {
 }
 
 TEST_F(FilesTest, ConcurrentWritesOfOnePathAllSucceedAndLeaveOneWholeText) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     const std::string path = InRoot("spool/entry");
     std::vector<std::thread> writers;
     std::atomic<int> succeeded{0};

@@ -2,6 +2,7 @@
 #include "framework/threading/Future.h"
 #include "framework/threading/GlobalDispatcher.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,7 @@ TEST_F(FutureTest, ACallbackAfterCompletionRunsAtOnceOnTheMainThreadAndIsPostedF
     EXPECT_EQ(inline_, 7);
 
     int posted = 0;
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::thread([&] { future->OnComplete([&](IFuture<int>& f) { posted = f.Value(); }); }).join();
     EXPECT_EQ(posted, 0);
     GlobalDispatcher::RunQueue();
@@ -105,6 +107,7 @@ TEST_F(FutureTest, ASecondProcessThrows) {
 }
 
 TEST_F(FutureTest, AThrowingCallbackKeepsTheListsForTheNextFlush) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("the worker's task runs on the main thread there, so the callbacks run inside it");
     auto future = Future<int>::Make();
     int later = 0;
     bool threw = false;

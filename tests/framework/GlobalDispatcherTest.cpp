@@ -1,5 +1,6 @@
 #include "base/Exceptions.h"
 #include "framework/threading/GlobalDispatcher.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ TEST(GlobalDispatcherBeforeInitTest, EveryCallThrowsTheInitText) {
 }
 
 TEST_F(GlobalDispatcherTest, OnTheMainThreadActionsRunInlineEvenDuringADrain) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<std::string> order;
     std::thread([&] { GlobalDispatcher::InvokeAsync([&] {
         order.push_back("queued");
@@ -59,6 +61,7 @@ TEST_F(GlobalDispatcherTest, OnTheMainThreadActionsRunInlineEvenDuringADrain) {
 }
 
 TEST_F(GlobalDispatcherTest, WorkerActionsRunInQueueOrder) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<int> order;
     std::vector<std::thread> workers;
     std::atomic<int> ticket{0};
@@ -79,6 +82,7 @@ TEST_F(GlobalDispatcherTest, WorkerActionsRunInQueueOrder) {
 }
 
 TEST_F(GlobalDispatcherTest, BlockingInvokeFromAWorkerReturnsAfterTheDrain) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::atomic<bool> returned{false};
     bool ran = false;
     std::thread worker([&] {
@@ -98,6 +102,7 @@ TEST_F(GlobalDispatcherTest, BlockingInvokeFromAWorkerReturnsAfterTheDrain) {
 }
 
 TEST_F(GlobalDispatcherTest, AThrowingActionEndsTheDrainAndTheRestWait) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<int> order;
     std::thread([&] {
         GlobalDispatcher::InvokeAsync([&] { order.push_back(1); });
@@ -111,6 +116,7 @@ TEST_F(GlobalDispatcherTest, AThrowingActionEndsTheDrainAndTheRestWait) {
 }
 
 TEST_F(GlobalDispatcherTest, ASecondInitDropsWhatWasQueued) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     bool ran = false;
     std::thread([&] { GlobalDispatcher::InvokeAsync([&] { ran = true; }); }).join();
     GlobalDispatcher::Init();

@@ -4,6 +4,7 @@
 
 #include "engine/files/FileService.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ TEST_F(AnalyticsSdkTest, MobileAnalyticsJournalsEveryCallInOrder) {
 }
 
 TEST_F(AnalyticsSdkTest, ReadinessAnswersTheConfiguredStatusOnAWorkerThread) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("its work runs on the caller's thread: the page has one");
     for (const char* status : {"Available", "UnavailableMissing"}) {
         SCOPED_TRACE(status);
         MobileAnalyticsSdk sdk(files_, {persistent(), status});

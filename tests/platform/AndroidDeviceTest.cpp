@@ -3,6 +3,7 @@
 #include "engine/files/FileService.h"
 #include "platform/android/AndroidJavaException.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,7 @@ TEST_F(AndroidDeviceTest, LocaleTextGivesCountryAndLanguage) {
 }
 
 TEST_F(AndroidDeviceTest, InstallReferrerReportsTheConfiguredOutcomeOnAWorkerThread) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("its work runs on the caller's thread: the page has one");
     struct Case {
         InstallReferrerOutcome outcome;
         const char* heard;

@@ -2,6 +2,7 @@
 
 #include "engine/threads/ThreadService.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace platform {
 namespace {
 
 TEST(MainThreadCallsTest, CallsFromAnyThreadRunInOrderAtTheStartOfTheNextFrame) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     engine::testing::HeadlessEngine h;
     h.Launch();
     MainThreadCalls calls(h.engine().threads().mainQueue());

@@ -5,6 +5,7 @@
 #include "engine/files/FileService.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RealTimeSteps.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ std::string SilentWav(std::uint32_t samples) {
 
 class NativeAudioPoolTest : public ::testing::Test {
 protected:
+    void SetUp() override { VORNAK_SKIP_IN_BROWSER_BUILD("SDL has no audio device under node"); }
     NativeAudioPoolTest() : audio_(h_.engine(), engine::AudioSystem::Options{"dummy", 44100, 8}) {
         h_.Launch();
         files_.WriteAllBytes(h_.folder() / "short.wav", SilentWav(400));   // 0.05 s

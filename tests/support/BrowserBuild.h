@@ -1,13 +1,17 @@
 #pragma once
 // What a test program of the browser build cannot have: more threads (the
 // page runs one), a child process, the process's own standard streams to
-// capture, a zone set through TZ (the zone is the browser's). A test that
+// capture, a zone set through TZ (the zone is the browser's), an audio device
+// under node, file times and permissions of the host's files, glibc's error
+// texts, debug-build-only log lines (it is a release build). A test that
 // needs one of them says so and is skipped there, with the reason shown.
 
 #include <gtest/gtest.h>
 
 #ifdef __EMSCRIPTEN__
+inline constexpr bool kBrowserBuild = true;
 #define VORNAK_SKIP_IN_BROWSER_BUILD(reason) GTEST_SKIP() << "not in the browser build: " << (reason)
 #else
+inline constexpr bool kBrowserBuild = false;
 #define VORNAK_SKIP_IN_BROWSER_BUILD(reason) static_cast<void>(0)
 #endif

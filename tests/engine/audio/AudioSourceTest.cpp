@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RealTimeSteps.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -53,9 +54,12 @@ std::vector<std::uint8_t> Wav(float seconds, int rate = 22050) {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
+    void SetUp() override { VORNAK_SKIP_IN_BROWSER_BUILD("SDL has no audio device under node"); }
     AudioSourceTest() : audio_(h_.engine(), AudioSystem::Options{"dummy", 44100, 4}) {
         h_.Launch();
-        EXPECT_TRUE(audio_.ready());
+        if (!kBrowserBuild) {
+            EXPECT_TRUE(audio_.ready());
+        }
     }
 
     std::unique_ptr<AudioClip> Clip(float seconds) {

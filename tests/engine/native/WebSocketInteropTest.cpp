@@ -1,7 +1,7 @@
 // The client against a web-socket server nobody here wrote: Debian's
 // python3-websockets, run on loopback by the test.
 #include "engine/websocket/WebSocketClient.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/native/ChildProcess.h"
 #include "tests/support/WebSocketProbe.h"
 
 #include <gtest/gtest.h>

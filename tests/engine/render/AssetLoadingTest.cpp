@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationFixtures.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ TEST(AssetLoadingTest, ProjectSpritesAndSoundsLoad) {
     EXPECT_EQ(square->texture()->GetPixel(0, 0), Color32(40, 40, 40, 255));
     EXPECT_EQ(square->texture()->GetPixel(8, 8), Color32(255, 255, 255, 255));
     EXPECT_EQ(Resources::Load<Sprite>("Sprites/Presentation/disc")->texture()->GetPixel(0, 0).a, 0);
+    VORNAK_SKIP_IN_BROWSER_BUILD("SDL has no audio device under node");
     const Ref<AudioClip> click = Resources::Load<AudioClip>("Sounds/Presentation/click");
     ASSERT_TRUE(click);
     EXPECT_NEAR(click->length(), 0.06f, 0.002f);

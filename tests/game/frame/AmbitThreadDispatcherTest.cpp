@@ -8,6 +8,7 @@
 #include "engine/log/LogType.h"
 #include "engine/object/GameObject.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ protected:
 };
 
 TEST_F(AmbitThreadDispatcherTest, WorkFromSeveralThreadsRunsInOrderOnTheMainThread) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     constexpr int kThreads = 4;
     constexpr int kActions = 400;
     const std::thread::id mainThread = std::this_thread::get_id();
@@ -86,6 +88,7 @@ TEST_F(AmbitThreadDispatcherTest, ActionsDispatchedDuringADrainRunInThatDrainAft
 }
 
 TEST_F(AmbitThreadDispatcherTest, AnActionMayWaitForAWorkerThatDispatches) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     bool workerFinished = false;
     dispatcher->Dispatch([&] {
         ran.push_back("A");

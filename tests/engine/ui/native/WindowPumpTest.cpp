@@ -16,7 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationScene.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/support/native/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/ChildProcess.h"
+#include "tests/support/native/ChildProcess.h"
 
 #include <poll.h>
 #include <signal.h>

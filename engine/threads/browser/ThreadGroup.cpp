@@ -1,0 +1,9 @@
+#include "engine/threads/ThreadGroup.h"
+
+namespace engine {
+
+void ThreadGroup::Start(std::function<void()> work) { work(); }
+
+void ThreadGroup::Join() {}
+
+}  // namespace engine
