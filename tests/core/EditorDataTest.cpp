@@ -11,6 +11,8 @@
 #include "core/events/DelayedEvent.h"
 #include "core/events/SceneEvent.h"
 #include "core/events/ThingEvent.h"
+#include "core/overlay/PerfGUI.h"
+#include "core/samplers/RuntimeSamplers.h"
 #include "core/scene/ActiveScene.h"
 #include "core/time/TimeInterval.h"
 #include "core/time/TimeIntervalField.h"
@@ -151,6 +153,52 @@ TEST_F(EditorDataTest, SingletonFlagsAndTheirFirstInitialisedEvent) {
     EXPECT_TRUE(config->IsReplaceable());
     EXPECT_EQ(config->level, 3);
     EXPECT_TRUE(config->m_OnFirstInitialized.m_ScaledTime);
+}
+
+TEST_F(EditorDataTest, SamplerSettingsComeFromTheAsset) {
+    h.engine().resources().types().Register<RuntimeSamplers>("RuntimeSamplers");
+    h.WriteAsset("Samplers.asset", R"({"$type":"RuntimeSamplers", "m_DefaultDurationPolicy": 1,
+        "m_RAMSampler": {"BatchSize": 5, "RestInterval": "120f", "EnabledIn": 3},
+        "m_AdditionalSamplers": [
+            {"Category": "Render", "Stat": "Draw Calls Count", "BatchSize": 2, "RestInterval": "2s"},
+            {"Category": "Memory", "Stat": "Texture Memory"}]})");
+    h.Launch();
+    const engine::Ref<RuntimeSamplers> samplers = engine::Resources::Load<RuntimeSamplers>("Samplers");
+    ASSERT_TRUE(samplers);
+    EXPECT_EQ(samplers->m_DefaultDurationPolicy, DurationPolicy::IncludeMultitask);
+
+    const CoarseSampler& ram = *samplers->m_RAMSampler;
+    EXPECT_EQ(ram.Stat, std::string(engine::ProfilerRecorder::kSystemUsedMemory)) << "unset members keep the stock counter";
+    EXPECT_EQ(ram.BatchSize, 5);
+    EXPECT_EQ(ram.RestInterval, TimeInterval::OfFrames(120));
+    EXPECT_EQ(ram.EnabledIn, CoarseSampler::EnableLevel::ReleaseBuild);
+    EXPECT_EQ(samplers->m_ManagedRAMSampler->Stat, std::string(engine::ProfilerRecorder::kGcReservedMemory));
+
+    ASSERT_EQ(samplers->m_AdditionalSamplers.size(), 2u);
+    const CoarseSampler& draws = *samplers->m_AdditionalSamplers[0];
+    EXPECT_EQ(draws.Category, "Render");
+    EXPECT_EQ(draws.Stat, "Draw Calls Count");
+    EXPECT_EQ(draws.BatchSize, 2);
+    EXPECT_EQ(draws.RestInterval, TimeInterval::OfSeconds(2));
+    const CoarseSampler& textures = *samplers->m_AdditionalSamplers[1];
+    EXPECT_EQ(textures.BatchSize, CoarseSampler::DEFAULT_BATCH_SIZE) << "a listed sampler starts from the defaults";
+    EXPECT_EQ(textures.RestInterval, TimeInterval::OfSeconds(CoarseSampler::DEFAULT_REST_SECONDS));
+    EXPECT_EQ(textures.EnabledIn, CoarseSampler::DEFAULT_ENABLE_LVL);
+}
+
+TEST_F(EditorDataTest, PerfGraphSettings) {
+    h.Launch();
+    PerfGUI& gui = engine::GameObject::Create("perf").AddComponent<PerfGUI>();
+    JsonUtility::FromJsonOverwrite(R"({"m_DrawOptions": 3, "m_AutosizeInterval": 0, "m_SampleType": 1,
+        "m_MaxSampleCount": 12, "m_InitialCeiling": 500, "m_InitialFloor": 100, "m_SamplePeriod": "30f"})",
+                                   gui);
+    EXPECT_EQ(gui.m_DrawOptions, 3);
+    EXPECT_EQ(gui.m_AutosizeInterval, TimeInterval::Zero);
+    EXPECT_EQ(gui.Type(), PerfGUI::SampleType::RAM);
+    EXPECT_EQ(gui.m_MaxSampleCount, 12);
+    EXPECT_EQ(gui.m_InitialCeiling, 500);
+    EXPECT_EQ(gui.m_InitialFloor, 100);
+    EXPECT_EQ(gui.m_SamplePeriod, TimeInterval::OfFrames(30));
 }
 
 }  // namespace
