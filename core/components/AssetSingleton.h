@@ -5,6 +5,7 @@
 // replaceable (then that one is destroyed). The first registration runs
 // m_OnFirstInitialized once.
 
+#include "base/FieldTable.h"
 #include "core/components/Asset.h"
 #include "core/events/DelayedEvent.h"
 #include "engine/object/Ref.h"
@@ -46,6 +47,10 @@ public:
 
     bool m_IsReplaceable = false;
     DelayedEvent m_OnFirstInitialized;
+
+    // The editor data; a derived asset lists this as its base:
+    //   VORNAK_FIELDS_DERIVED(Config, AssetSingleton<Config>, m_Level)
+    VORNAK_FRIEND_FIELD_TABLE(AssetSingleton, VORNAK_FIELD(m_IsReplaceable), VORNAK_FIELD(m_OnFirstInitialized))
 
 protected:
     AssetSingleton() = default;

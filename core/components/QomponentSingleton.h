@@ -13,6 +13,7 @@
 #include <exception>
 #include <string>
 
+#include "base/FieldTable.h"
 #include "core/components/Qomponent.h"
 #include "core/diagnostics/QAssert.h"
 #include "core/diagnostics/UnanticipatedException.h"
@@ -122,6 +123,11 @@ public:
     bool m_IsReplaceable = false;
     bool m_IsValidWhileDisabled = false;
     DelayedEvent m_OnFirstInitialized;
+
+    // The editor data; a derived component lists this as its base:
+    //   VORNAK_FIELDS_DERIVED(Hud, QomponentSingleton<Hud>, m_Scale)
+    VORNAK_FRIEND_FIELD_TABLE(QomponentSingleton, VORNAK_FIELD(m_KeepAcrossLoads), VORNAK_FIELD(m_IsReplaceable),
+                              VORNAK_FIELD(m_IsValidWhileDisabled), VORNAK_FIELD(m_OnFirstInitialized))
 
 protected:
     QomponentSingleton() = default;

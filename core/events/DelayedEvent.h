@@ -15,11 +15,14 @@
 #include <string>
 #include <variant>
 
+#include "base/FieldTable.h"
 #include "core/events/VoidEvent.h"
 #include "core/time/TimeInterval.h"
+#include "core/time/TimeIntervalField.h"
 #include "engine/object/Component.h"
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
+#include "engine/resources/AssetReference.h"
 #include "engine/routine/IEnumerator.h"
 #include "engine/routine/RoutineHandle.h"
 
@@ -73,5 +76,9 @@ private:
     // What the routines hold to find their event (or know it is gone).
     std::shared_ptr<DelayedEvent*> m_Self;
 };
+
+// Stored with an asset: the switch, the persistent calls and the settings; the
+// context is a resource reference (a component in a scene cannot be named).
+VORNAK_FIELDS_DERIVED(DelayedEvent, VoidEvent, m_Context, m_RunInGlobalContext, m_ScaledTime, m_Delay)
 
 }  // namespace Quellix::Ostrel

@@ -1,6 +1,7 @@
 #pragma once
 // The switchable event of an engine scene; disabled when made.
 
+#include "base/FieldTable.h"
 #include "core/events/ThingEvent.h"
 #include "engine/scene/Scene.h"
 
@@ -10,5 +11,7 @@ class SceneEvent : public ThingEvent<engine::Scene> {
 public:
     SceneEvent() : ThingEvent<engine::Scene>(false) {}
 };
+
+VORNAK_FIELDS_DERIVED(SceneEvent, ThingEvent<engine::Scene>)
 
 }  // namespace Quellix::Ostrel

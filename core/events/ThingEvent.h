@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/FieldTable.h"
 #include "engine/events/SerializedEvent.h"
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
@@ -39,6 +40,10 @@ public:
 
     bool m_IsEnabled = false;
     std::vector<VoidListener> m_VoidListeners;
+
+    // Stored with an asset: the persistent calls and the switch; the second
+    // list is made at run time only.
+    VORNAK_FRIEND_FIELD_TABLE(ThingEvent, VORNAK_BASE(engine::SerializedEvent<T>), VORNAK_FIELD(m_IsEnabled))
 };
 
 }  // namespace Quellix::Ostrel

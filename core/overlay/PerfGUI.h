@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/FieldTable.h"
 #include "core/components/Qomponent.h"
 #include "core/overlay/Colors.h"
 #include "core/samplers/Histogram.h"
 #include "core/time/TimeInterval.h"
+#include "core/time/TimeIntervalField.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
@@ -56,5 +58,12 @@ private:
     Histogram m_Graph;
     Getter m_CustomSampleGetter = [] { return 0.0f; };
 };
+
+// The editor data the engine's JSON utility can hold: the box, colours and
+// reference size (engine rectangle, colour and vector) have no JSON form yet,
+// the countdown and the graph are run-time state.
+VORNAK_FIELD_TABLE(PerfGUI, VORNAK_FIELD(m_DrawOptions), VORNAK_FIELD(m_AutosizeInterval), VORNAK_FIELD(m_SampleType),
+                   VORNAK_FIELD(m_MaxSampleCount), VORNAK_FIELD(m_InitialCeiling), VORNAK_FIELD(m_InitialFloor),
+                   VORNAK_FIELD(m_SamplePeriod))
 
 }  // namespace Quellix::Ostrel

@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "base/FieldTable.h"
 #include "core/samplers/RestWait.h"
 #include "core/time/TimeInterval.h"
+#include "core/time/TimeIntervalField.h"
 #include "engine/routine/IEnumerator.h"
 #include "engine/system/ProfilerRecorder.h"
 
@@ -56,6 +58,11 @@ public:
     EnableLevel EnabledIn = DEFAULT_ENABLE_LVL;
 
 private:
+    // For an asset's list of samplers: the settings are read into it.
+    CoarseSampler() = default;
+    VORNAK_FRIEND_FIELD_TABLE(CoarseSampler, VORNAK_FIELD(Category), VORNAK_FIELD(Stat), VORNAK_FIELD(BatchSize),
+                              VORNAK_FIELD(RestInterval), VORNAK_FIELD(EnabledIn))
+
     engine::ProfilerRecorder m_Recorder;
     double m_Sum = 0.0;
     double m_Last = 0.0;

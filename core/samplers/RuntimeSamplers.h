@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/FieldTable.h"
 #include "core/collections/HashMap.h"
 #include "core/components/AssetSingleton.h"
 #include "core/samplers/CoarseSampler.h"
@@ -78,5 +79,8 @@ private:
     static bool SampleOf(Which which, int64_t& bytes);
     static bool SampleOf(Which which, float& mebibytes);
 };
+
+VORNAK_FIELDS_DERIVED(RuntimeSamplers, AssetSingleton<RuntimeSamplers>, m_DefaultDurationPolicy, m_RAMSampler,
+                      m_ManagedRAMSampler, m_AdditionalSamplers)
 
 }  // namespace Quellix::Ostrel

@@ -1,0 +1,205 @@
+// The editor data of the core events and singletons, as asset files hold it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/FieldTable.h"
+#include "core/components/AssetSingleton.h"
+#include "core/components/QomponentSingleton.h"
+#include "core/events/DelayedEvent.h"
+#include "core/events/SceneEvent.h"
+#include "core/events/ThingEvent.h"
+#include "core/overlay/PerfGUI.h"
+#include "core/samplers/RuntimeSamplers.h"
+#include "core/scene/ActiveScene.h"
+#include "core/time/TimeInterval.h"
+#include "core/time/TimeIntervalField.h"
+#include "engine/json/JsonUtility.h"
+#include "engine/object/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/ScriptableObject.h"
+#include "tests/support/HeadlessEngine.h"
+
+namespace Quellix::Ostrel {
+namespace {
+
+using engine::json::JsonUtility;
+
+struct Timed {
+    TimeInterval wait = TimeInterval::Second;
+};
+VORNAK_FIELDS(Timed, wait)
+
+TEST(TimeIntervalFieldTest, EveryJsonFormReadsAndWritesBackTheSameInterval) {
+    struct Case {
+        const char* json;
+        TimeInterval expected;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {R"({"wait": 1234})", TimeInterval::OfTicks(1234), R"({"wait":1234})"},
+        {R"({"wait": "5f"})", TimeInterval::OfFrames(5), R"({"wait":"5f"})"},
+        {R"({"wait": "250ms"})", TimeInterval::OfMillis(250), R"({"wait":2500000})"},
+        {R"({"wait": 1.5})", TimeInterval::OfSeconds(1.5), R"({"wait":15000000})"},
+        {R"({"wait": {"Ticks": 7, "m_AsFrames": true}})", TimeInterval::OfFrames(7), R"({"wait":"7f"})"},
+        {R"({"wait": {"Ticks": "42"}})", TimeInterval::OfTicks(42), R"({"wait":42})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto read = JsonUtility::FromJson<Timed>(c.json);
+        EXPECT_EQ(read.wait, c.expected);
+        EXPECT_EQ(read.wait.TicksAreFrames(), c.expected.TicksAreFrames());
+        const std::string written = JsonUtility::ToJson(read);
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(JsonUtility::FromJson<Timed>(written).wait, c.expected) << "round trip";
+    }
+}
+
+TEST(TimeIntervalFieldTest, AValueOfNoIntervalFormLeavesTheMember) {
+    for (const char* json : {R"({"wait": true})", R"({"wait": [1]})", R"({"wait": {"Other": 1}})", R"({"wait": null})"}) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(JsonUtility::FromJson<Timed>(json).wait, TimeInterval::Second);
+    }
+}
+
+class Schedule : public engine::ScriptableObject {
+public:
+    DelayedEvent onDue;
+    SceneEvent onScene;
+    ThingEvent<int> onCount;
+};
+VORNAK_FIELDS(Schedule, onDue, onScene, onCount)
+
+class Solo : public QomponentSingleton<Solo> {};
+VORNAK_FIELDS_DERIVED(Solo, QomponentSingleton<Solo>)
+
+class Config : public AssetSingleton<Config> {
+public:
+    int level = 0;
+};
+VORNAK_FIELDS_DERIVED(Config, AssetSingleton<Config>, level)
+
+class EditorDataTest : public ::testing::Test {
+protected:
+    EditorDataTest() {
+        ActiveScene::SetQuitting(false);
+        h.AddScene("Start");
+        ActiveScene::RegisterActiveSceneListener();
+        h.engine().resources().types().Register<Schedule>("Schedule");
+        h.WriteAsset("Keys/Timer.asset", R"({"$type":"Schedule"})");
+    }
+
+    engine::testing::HeadlessEngine h;
+};
+
+TEST_F(EditorDataTest, EventSettingsComeFromTheAsset) {
+    h.WriteAsset("Due.asset", R"({"$type":"Schedule",
+        "onDue": {"m_IsEnabled": true, "m_Context": "Keys/Timer", "m_RunInGlobalContext": true,
+                  "m_ScaledTime": true, "m_Delay": "3f", "persistentCalls": []},
+        "onScene": {"m_IsEnabled": true},
+        "onCount": {"m_IsEnabled": true}})");
+    h.Launch();
+    const engine::Ref<Schedule> due = engine::Resources::Load<Schedule>("Due");
+    ASSERT_TRUE(due);
+    const DelayedEvent& event = due->onDue;
+    EXPECT_TRUE(event.IsEnabled());
+    EXPECT_EQ(event.m_Context.get(), engine::Resources::Load<Schedule>("Keys/Timer").get());
+    EXPECT_TRUE(event.RunsGlobally());
+    EXPECT_TRUE(event.m_ScaledTime);
+    EXPECT_EQ(event.m_Delay, TimeInterval::OfFrames(3));
+    EXPECT_TRUE(due->onScene.m_IsEnabled) << "a scene event is made disabled; the asset switches it on";
+    int counted = 0;
+    due->onCount.AddListener([&](int n) { counted += n; });
+    due->onCount.Invoke(4);
+    EXPECT_EQ(counted, 4);
+
+    const std::string written = JsonUtility::ToJson(*due);
+    for (const char* part : {R"("m_Context":"Keys/Timer")", R"("m_Delay":"3f")", R"("m_RunInGlobalContext":true)"}) {
+        EXPECT_NE(written.find(part), std::string::npos) << part << " in " << written;
+    }
+}
+
+TEST_F(EditorDataTest, AnEventWithoutSettingsKeepsItsDefaults) {
+    h.WriteAsset("Plain.asset", R"({"$type":"Schedule"})");
+    h.Launch();
+    const engine::Ref<Schedule> plain = engine::Resources::Load<Schedule>("Plain");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->onDue.IsEnabled());
+    EXPECT_FALSE(plain->onDue.m_Context);
+    EXPECT_FALSE(plain->onDue.RunsGlobally());
+    EXPECT_EQ(plain->onDue.m_Delay, TimeInterval::Frame);
+    EXPECT_FALSE(plain->onScene.m_IsEnabled);
+}
+
+TEST_F(EditorDataTest, SingletonFlagsAndTheirFirstInitialisedEvent) {
+    h.Launch();
+    Solo& solo = engine::GameObject::Create("solo").AddComponent<Solo>();
+    JsonUtility::FromJsonOverwrite(R"({"m_KeepAcrossLoads": true, "m_IsReplaceable": true,
+        "m_IsValidWhileDisabled": true, "m_OnFirstInitialized": {"m_IsEnabled": true, "m_Delay": 20}})",
+                                   solo);
+    EXPECT_TRUE(solo.IsKeepAcrossLoads());
+    EXPECT_TRUE(solo.IsReplaceable());
+    EXPECT_TRUE(solo.IsValidWhileDisabled());
+    EXPECT_TRUE(solo.m_OnFirstInitialized.IsEnabled());
+    EXPECT_EQ(solo.m_OnFirstInitialized.m_Delay, TimeInterval::OfTicks(20));
+
+    engine::Ref<Config> config;
+    ASSERT_TRUE(Asset::TryCreate(config, ""));
+    JsonUtility::FromJsonOverwrite(R"({"m_IsReplaceable": true, "level": 3,
+        "m_OnFirstInitialized": {"m_ScaledTime": true}})",
+                                   *config);
+    EXPECT_TRUE(config->IsReplaceable());
+    EXPECT_EQ(config->level, 3);
+    EXPECT_TRUE(config->m_OnFirstInitialized.m_ScaledTime);
+}
+
+TEST_F(EditorDataTest, SamplerSettingsComeFromTheAsset) {
+    h.engine().resources().types().Register<RuntimeSamplers>("RuntimeSamplers");
+    h.WriteAsset("Samplers.asset", R"({"$type":"RuntimeSamplers", "m_DefaultDurationPolicy": 1,
+        "m_RAMSampler": {"BatchSize": 5, "RestInterval": "120f", "EnabledIn": 3},
+        "m_AdditionalSamplers": [
+            {"Category": "Render", "Stat": "Draw Calls Count", "BatchSize": 2, "RestInterval": "2s"},
+            {"Category": "Memory", "Stat": "Texture Memory"}]})");
+    h.Launch();
+    const engine::Ref<RuntimeSamplers> samplers = engine::Resources::Load<RuntimeSamplers>("Samplers");
+    ASSERT_TRUE(samplers);
+    EXPECT_EQ(samplers->m_DefaultDurationPolicy, DurationPolicy::IncludeMultitask);
+
+    const CoarseSampler& ram = *samplers->m_RAMSampler;
+    EXPECT_EQ(ram.Stat, std::string(engine::ProfilerRecorder::kSystemUsedMemory)) << "unset members keep the stock counter";
+    EXPECT_EQ(ram.BatchSize, 5);
+    EXPECT_EQ(ram.RestInterval, TimeInterval::OfFrames(120));
+    EXPECT_EQ(ram.EnabledIn, CoarseSampler::EnableLevel::ReleaseBuild);
+    EXPECT_EQ(samplers->m_ManagedRAMSampler->Stat, std::string(engine::ProfilerRecorder::kGcReservedMemory));
+
+    ASSERT_EQ(samplers->m_AdditionalSamplers.size(), 2u);
+    const CoarseSampler& draws = *samplers->m_AdditionalSamplers[0];
+    EXPECT_EQ(draws.Category, "Render");
+    EXPECT_EQ(draws.Stat, "Draw Calls Count");
+    EXPECT_EQ(draws.BatchSize, 2);
+    EXPECT_EQ(draws.RestInterval, TimeInterval::OfSeconds(2));
+    const CoarseSampler& textures = *samplers->m_AdditionalSamplers[1];
+    EXPECT_EQ(textures.BatchSize, CoarseSampler::DEFAULT_BATCH_SIZE) << "a listed sampler starts from the defaults";
+    EXPECT_EQ(textures.RestInterval, TimeInterval::OfSeconds(CoarseSampler::DEFAULT_REST_SECONDS));
+    EXPECT_EQ(textures.EnabledIn, CoarseSampler::DEFAULT_ENABLE_LVL);
+}
+
+TEST_F(EditorDataTest, PerfGraphSettings) {
+    h.Launch();
+    PerfGUI& gui = engine::GameObject::Create("perf").AddComponent<PerfGUI>();
+    JsonUtility::FromJsonOverwrite(R"({"m_DrawOptions": 3, "m_AutosizeInterval": 0, "m_SampleType": 1,
+        "m_MaxSampleCount": 12, "m_InitialCeiling": 500, "m_InitialFloor": 100, "m_SamplePeriod": "30f"})",
+                                   gui);
+    EXPECT_EQ(gui.m_DrawOptions, 3);
+    EXPECT_EQ(gui.m_AutosizeInterval, TimeInterval::Zero);
+    EXPECT_EQ(gui.Type(), PerfGUI::SampleType::RAM);
+    EXPECT_EQ(gui.m_MaxSampleCount, 12);
+    EXPECT_EQ(gui.m_InitialCeiling, 500);
+    EXPECT_EQ(gui.m_InitialFloor, 100);
+    EXPECT_EQ(gui.m_SamplePeriod, TimeInterval::OfFrames(30));
+}
+
+}  // namespace
+}  // namespace Quellix::Ostrel
