@@ -1,9 +1,10 @@
 #include "base/NumberChars.h"
 
+#include "base/BitCast.h"
+
 #include <dragonbox/dragonbox.h>
 #include <fast_float/fast_float.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -76,7 +77,7 @@ class RoundedDigits {
 public:
     // x finite and above zero.
     explicit RoundedDigits(double x) : m_X(x), m_Decimal(ShortestDecimalOf(x)) {
-        const auto bits = std::bit_cast<std::uint64_t>(x);
+        const auto bits = base::BitCast<std::uint64_t>(x);
         const auto biased = static_cast<int>(bits >> 52);
         m_Ulp = std::ldexp(1.0, biased == 0 ? -1074 : biased - 1075);
         char scratch[24];

@@ -4,11 +4,11 @@
 // could go wrong: decimal midpoints and their binary neighbours, nines that
 // carry into a new digit, powers of ten, the ends of the range, and many
 // random numbers of every scale and of few digits.
+#include "base/BitCast.h"
 #include "base/NumberChars.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -116,7 +116,7 @@ TEST(NumberCharsPrecision, RandomNumbersOfEveryScaleAndFewDigits) {
     std::uniform_int_distribution<int> anyPrecision(0, 20);
     // Any bit pattern: every binary scale.
     for (int i = 0; i < 40000; ++i) {
-        const double v = std::bit_cast<double>(random() & 0x7FFFFFFFFFFFFFFFull);
+        const double v = base::BitCast<double>(random() & 0x7FFFFFFFFFFFFFFFull);
         if (!std::isfinite(v)) continue;
         if (!SameAsPrintf(v, anyPrecision(random))) return;
     }
@@ -137,7 +137,7 @@ TEST(NumberCharsPrecision, RandomNumbersOfEveryScaleAndFewDigits) {
     // Floats, as they widen to double.
     std::uniform_int_distribution<std::uint32_t> floatBits(0, 0x7F7FFFFFu);
     for (int i = 0; i < 20000; ++i) {
-        const float f = std::bit_cast<float>(floatBits(random));
+        const float f = base::BitCast<float>(floatBits(random));
         const int precision = anyPrecision(random);
         for (const std::chars_format format : kFormats) {
             std::vector<char> text(1500);
