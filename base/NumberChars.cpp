@@ -3,7 +3,6 @@
 #include <dragonbox/dragonbox.h>
 #include <fast_float/fast_float.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -76,7 +75,8 @@ class RoundedDigits {
 public:
     // x finite and above zero.
     explicit RoundedDigits(double x) : m_X(x), m_Decimal(ShortestDecimalOf(x)) {
-        const auto bits = std::bit_cast<std::uint64_t>(x);
+        std::uint64_t bits = 0;  // the page's library has no std::bit_cast
+        std::memcpy(&bits, &x, sizeof bits);
         const auto biased = static_cast<int>(bits >> 52);
         m_Ulp = std::ldexp(1.0, biased == 0 ? -1074 : biased - 1075);
         char scratch[24];
