@@ -9,14 +9,11 @@
 #include "engine/math/Color32.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Button;
-}
 
 namespace engine::demo {
 
