@@ -7,6 +7,8 @@
 #include "app/WindowedRun.h"
 #ifdef __EMSCRIPTEN__
 #include "app/browser/PageLoop.h"
+#include "base/Exceptions.h"
+#include "engine/log/LogService.h"
 #endif
 #include "engine/application/Application.h"
 #include "engine/application/ApplicationState.h"
@@ -129,13 +131,22 @@ int main(int argc, char** argv) {
     vornak::app::RegisterLoadHooks(*engine);
     vornak::app::RegisterScenes(*engine);
     vornak::app::InstallSignalHandlers();
-    engine->Launch();
 #ifdef __EMSCRIPTEN__
     if (!options.headless) {
-        vornak::app::RunPageLoop(std::move(engine));
+        // The page draws on its canvas; a failure to does not stop the loop.
+        std::unique_ptr<vornak::app::PageScene> scene;
+        try {
+            scene = std::make_unique<vornak::app::PageScene>(*engine);
+        } catch (const base::InvalidOperationException& e) {
+            engine->log().Write(engine::LogType::Error, engine::LogOption::None, e.what());
+        }
+        engine->Launch();
+        if (scene) scene->Show();
+        vornak::app::RunPageLoop(std::move(engine), std::move(scene));
         return 0;
     }
 #endif
+    engine->Launch();
     const bool ran = RunFrames(*engine, options, clock);
     engine->Shutdown();
     return ran ? engine->application().exitCode() : 1;

@@ -14,6 +14,7 @@ namespace {
 
 struct Page {
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<PageScene> scene;  // its systems go before the engine shuts down
     std::int64_t last = 0;
     long frames = 0;
 };
@@ -40,6 +41,7 @@ void Frame() {
     try {
         engine::Engine& engine = *page->engine;
         if (engine.application().quitRequested()) {
+            page->scene.reset();
             engine.Shutdown();
             Stop("vornak stopped");
             page.reset();
@@ -58,8 +60,9 @@ void Frame() {
 
 }  // namespace
 
-void RunPageLoop(std::unique_ptr<engine::Engine> engine) {
+void RunPageLoop(std::unique_ptr<engine::Engine> engine, std::unique_ptr<PageScene> scene) {
     page = std::make_unique<Page>();
+    page->scene = std::move(scene);
     page->last = engine->clock().StopwatchTimestamp();
     page->engine = std::move(engine);
     EM_ASM({

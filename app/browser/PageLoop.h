@@ -8,11 +8,13 @@
 
 #include <memory>
 
+#include "app/browser/PageScene.h"
 #include "engine/runtime/Engine.h"
 
 namespace vornak::app {
 
-// Takes over the launched engine and returns at once; the page keeps it.
-void RunPageLoop(std::unique_ptr<engine::Engine> engine);
+// Takes over the launched engine and what the page shows (none when
+// headless) and returns at once; the page keeps them.
+void RunPageLoop(std::unique_ptr<engine::Engine> engine, std::unique_ptr<PageScene> scene);
 
 }  // namespace vornak::app

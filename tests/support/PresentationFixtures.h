@@ -1,6 +1,7 @@
 #pragma once
 // Small pictures made in code for the presentation tests, and pixel checks.
 
+#include "engine/demo/PresentationScene.h"
 #include "engine/math/Color32.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -13,14 +14,7 @@
 
 namespace engine::testing {
 
-// A texture of one colour, kept alive with its sprites by the test.
-inline std::unique_ptr<Texture2D> SolidTexture(int width, int height, Color32 color) {
-    auto texture = std::make_unique<Texture2D>(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) texture->SetPixel(x, y, color);
-    }
-    return texture;
-}
+using demo::SolidTexture;
 
 // The RGBA pixel at (x, y) of a surface, y counted from the bottom row.
 inline Color32 PixelAt(const SDL_Surface& surface, int x, int y) {

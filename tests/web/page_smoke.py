@@ -2,9 +2,12 @@
 """Opens the browser build's page in headless Chromium and checks that its
 frame loop runs: serves the page's folder on 127.0.0.1, drives Chromium
 through its debugging protocol, waits until the title reports the wanted
-number of frames, saves a screenshot, then asks the page to quit and waits
-for the loop to stop. Fails on any error in the page's console, on a loop
-that reports a failure, and on a timeout.
+number of frames, saves a screenshot, checks in it that the canvas shows the
+start scene (the presentation scene: sprites on three sorting layers, world
+text, a canvas with a panel, a score and a button), then asks the page to
+quit and waits for the loop to stop. Fails on any error in the page's
+console, on a loop that reports a failure, on a scene not drawn, and on a
+timeout.
 
 Usage: page_smoke.py PAGE.html SCREENSHOT.png [--frames N] [--timeout SECONDS]
 """
@@ -25,6 +28,7 @@ import tempfile
 import threading
 import time
 import urllib.request
+import zlib
 
 import websockets
 
@@ -42,6 +46,86 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+
+# The scene's colours and where they are on its 320 x 180 screen, y counted
+# from the bottom row (as the native screenshot test has them).
+SCENE_SIZE = (320, 180)
+BACKDROP, RED, GREEN = (30, 40, 90), (220, 40, 40), (40, 200, 60)
+PANEL, BUTTON, BACKGROUND, WHITE = (240, 200, 40), (90, 90, 90), (0, 0, 0), (255, 255, 255)
+SCENE_PIXELS = [((160, 60), BACKDROP, "the backdrop on the back layer"),
+                ((40, 90), BACKGROUND, "the view's background"),
+                ((75, 80), RED, "the red sprite"),
+                ((100, 100), GREEN, "the green sprite on the front layer, over the red one"),
+                ((15, 15), PANEL, "the canvas's panel"),
+                ((225, 15), BUTTON, "the canvas's button")]
+# Areas (x, y, width, height) with at least so many white text pixels.
+SCENE_TEXTS = [((170, 105, 90, 30), 50, "the world text"),
+               ((230, 10, 90, 36), 20, "the button's caption"),
+               ((8, 144, 150, 30), 30, "the score")]
+
+
+def decode_png(data):
+    """The (width, height, rows of RGB tuples) of an 8-bit RGB or RGBA PNG."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            header = body
+        elif kind == b"IDAT":
+            idat += body
+    width, height = int.from_bytes(header[0:4], "big"), int.from_bytes(header[4:8], "big")
+    depth, colour, interlace = header[8], header[9], header[12]
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError(f"unexpected PNG form (depth {depth}, colour type {colour}, interlace {interlace})")
+    channels = 3 if colour == 2 else 4
+    raw, stride = zlib.decompress(idat), width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def near(a, b, tolerance):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def scene_faults(png):
+    """What of the scene is missing from a screenshot of the canvas alone."""
+    width, height, rows = decode_png(png)
+
+    def at(x, y):  # scene pixel (bottom-up) to the screenshot's, whatever its scale
+        return rows[min(height - 1, (SCENE_SIZE[1] - 1 - y) * height // SCENE_SIZE[1])][
+            min(width - 1, x * width // SCENE_SIZE[0])]
+
+    faults = []
+    for (x, y), colour, what in SCENE_PIXELS:
+        if not near(at(x, y), colour, 8):
+            faults.append(f"{what}: pixel ({x}, {y}) is {at(x, y)}, not {colour}")
+    for (x0, y0, w, h), least, what in SCENE_TEXTS:
+        count = sum(near(at(x, y), WHITE, 40) for y in range(y0, y0 + h) for x in range(x0, x0 + w))
+        if count < least:
+            faults.append(f"{what}: {count} white pixels in {(x0, y0, w, h)}, fewer than {least}")
+    return faults
 
 
 def serve(folder):
@@ -135,6 +219,22 @@ class Page:
         return await self.evaluate("document.title"), None
 
 
+async def check_scene(page):
+    """None when the page's canvas shows the scene, else what is wrong."""
+    rect = await page.evaluate("(() => { const c = document.getElementById('canvas');"
+                               " if (!c) return null; const r = c.getBoundingClientRect();"
+                               " return [r.left, r.top, r.width, r.height]; })()")
+    if not rect or rect[2] <= 0 or rect[3] <= 0:
+        return f"the page has no canvas to draw on ({rect!r})"
+    clip = dict(zip(("x", "y", "width", "height"), rect), scale=1)
+    shot = await page.call("Page.captureScreenshot", format="png", clip=clip)
+    faults = scene_faults(base64.b64decode(shot["data"]))
+    if faults:
+        return f"the canvas does not show the scene: {'; '.join(faults)}"
+    print("page smoke: the canvas shows the scene")
+    return None
+
+
 async def check(debug_port, url, frames, timeout, screenshot):
     with urllib.request.urlopen(f"http://127.0.0.1:{debug_port}/json/list") as reply:
         targets = [t for t in json.load(reply) if t.get("type") == "page"]
@@ -158,6 +258,8 @@ async def check(debug_port, url, frames, timeout, screenshot):
         with open(screenshot, "wb") as out:
             out.write(base64.b64decode(shot["data"]))
         print(f"page smoke: screenshot in {screenshot}")
+        if failure is None:
+            failure = await check_scene(page)
         if failure is None:
             await page.evaluate("Module._vornak_quit()")
             title, match = await page.wait_for_title(r"vornak stopped", time.monotonic() + 10)

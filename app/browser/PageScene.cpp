@@ -1,0 +1,24 @@
+#include "app/browser/PageScene.h"
+
+namespace vornak::app {
+namespace {
+
+using Scene = engine::demo::PresentationScene;
+
+engine::Window::Options CanvasOptions() {
+    engine::Window::Options options;
+    options.width = Scene::kWidth;
+    options.height = Scene::kHeight;
+    return options;
+}
+
+}  // namespace
+
+PageScene::PageScene(engine::Engine& engine)
+    : window_(CanvasOptions()),
+      render_(engine, window_.TakeDevice(), engine::SortingLayers(Scene::Layers())),
+      ui_(engine, &render_) {
+    render_.defaultView().orthographicSize = Scene::kOrthographicSize;
+}
+
+}  // namespace vornak::app

@@ -1,0 +1,31 @@
+#pragma once
+// What the page shows: the engine's render and UI systems on the page's
+// canvas, and, as its start scene while the game has no screens, the
+// presentation scene. Made before the engine launches; Show() after.
+
+#include "engine/demo/PresentationScene.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace vornak::app {
+
+class PageScene {
+public:
+    // Throws base::InvalidOperationException when SDL cannot draw on the canvas.
+    explicit PageScene(engine::Engine& engine);
+
+    void Show() { scene_.Build(); }
+
+private:
+    engine::Window window_;
+    engine::RenderSystem render_;
+    engine::UiSystem ui_;
+    engine::demo::PresentationScene scene_;
+};
+
+}  // namespace vornak::app
