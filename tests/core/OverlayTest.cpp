@@ -113,7 +113,8 @@ protected:
         canvas->pointer = {};
     }
 
-    engine::testing::HeadlessEngine h;
+    // The stock samplers run in debug builds.
+    engine::testing::HeadlessEngine h{engine::testing::HeadlessEngine::WithDebugBuild(true)};
     engine::Ref<Qonsole> qonsole;
     RecordingCanvas* canvas = nullptr;
 };

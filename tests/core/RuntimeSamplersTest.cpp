@@ -15,15 +15,9 @@
 namespace Quellix::Ostrel {
 namespace {
 
-engine::testing::HeadlessEngine::Options Build(bool debug) {
-    engine::testing::HeadlessEngine::Options options;
-    options.application.isDebugBuild = debug;
-    return options;
-}
-
 class RuntimeSamplersTest : public ::testing::Test {
 protected:
-    explicit RuntimeSamplersTest(bool debug = true) : h(Build(debug)) {
+    explicit RuntimeSamplersTest(bool debug = true) : h(engine::testing::HeadlessEngine::WithDebugBuild(debug)) {
         ActiveScene::SetQuitting(false);
         RuntimeSamplers::ClearAllTimers();
         h.AddScene("Start");

@@ -18,7 +18,6 @@
 #include "platform/android/AndroidJavaException.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/Recorder.h"
-#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +179,8 @@ protected:
     platform::AndroidBridge bridge;
     std::optional<platform::AndroidDevice> device;
     engine::testing::Trace trace;  // outlives the engine's quit hooks
-    engine::testing::HeadlessEngine h;
+    // The lines checked are logged by debug builds.
+    engine::testing::HeadlessEngine h{engine::testing::HeadlessEngine::WithDebugBuild(true)};
     engine::Ref<ApplicationContext> root;
     engine::Ref<engine::testing::Recorder> probe;
     std::size_t deviceHandles = 0;  // the stand-in's own
@@ -229,7 +229,6 @@ TEST_F(AttachedRootTest, FeatureSwitchesAskedInAFrameRunAtItsEndInOrder) {
     probe->onUpdate = nullptr;
     EXPECT_TRUE(duringTheFrame.empty()) << "nothing before the end of the frame";
     EXPECT_EQ(device->featureCalls(), (std::vector<std::string>{"enable:notifications", "disable:vibration"}));
-    VORNAK_SKIP_IN_BROWSER_BUILD("these lines are logged by debug builds only, and the browser build is a release build");
     const auto lines = h.LoggedMessages(engine::LogType::Log);
     EXPECT_TRUE(Contains(lines, "NativeEnableFeaturePlgun:</b> Enable Feature: notifications"));
     EXPECT_TRUE(Contains(lines, "NativeEnableFeaturePlgun:</b> Disable Feature: vibration"));
@@ -239,7 +238,7 @@ class Provider : public UserConsent::IUserConsent {};
 class OtherProvider : public UserConsent::IUserConsent {};
 
 TEST(UserConsentManagerTest, EachProviderIsKeptOnceUntilItGoes) {
-    engine::testing::HeadlessEngine h;
+    engine::testing::HeadlessEngine h{engine::testing::HeadlessEngine::WithDebugBuild(true)};
     using UserConsent::UserConsentManager;
     Provider first;
     {
@@ -249,8 +248,7 @@ TEST(UserConsentManagerTest, EachProviderIsKeptOnceUntilItGoes) {
         UserConsentManager::AddGDPRCompliatProvider(first);
         EXPECT_EQ(UserConsentManager::SharedInstance().Providers(),
                   (std::vector<const UserConsent::IUserConsent*>{&first, &second}));
-        VORNAK_SKIP_IN_BROWSER_BUILD("these lines are logged by debug builds only, and the browser build is a release build");
-        const auto lines = h.LoggedMessages(engine::LogType::Log);
+            const auto lines = h.LoggedMessages(engine::LogType::Log);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& line) { return line.starts_with("Added to User Consent: "); }),
                   2);

@@ -101,6 +101,13 @@ public:
         options.frameTime = frameTime;
         return options;
     }
+    // Tests of what only debug (or only release) builds do state the kind, so they
+    // hold in the release-built browser tests as well.
+    static Options WithDebugBuild(bool debug) {
+        Options options;
+        options.application.isDebugBuild = debug;
+        return options;
+    }
 
     Engine& engine() { return *engine_; }
     ManualClockSource& clock() { return *clock_; }
