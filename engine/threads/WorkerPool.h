@@ -41,7 +41,7 @@ private:
     std::condition_variable wake_;
     std::deque<Task> tasks_;
     bool stopping_ = false;
-    bool draining_ = false;  // the page's form: tasks are being run
+    [[maybe_unused]] bool draining_ = false;  // the page's form only: tasks are being run
     std::vector<std::thread> threads_;
 };
 
