@@ -8,8 +8,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 if(VORNAK_SANITIZE)
+    # -g1: line tables are all a sanitizer report needs; full debug info made
+    # this build 6 GB, enough to fill a CI machine's disk (the debug preset
+    # keeps it for the debugger).
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
+                        -fno-sanitize-recover=undefined -g1)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
