@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/samplers/RuntimeSamplers.h"
 #include "engine/application/Screen.h"
 #include "engine/system/ProfilerRecorder.h"
 #include "engine/system/SystemService.h"
@@ -18,9 +19,17 @@ int DeviceSources::ScreenHeight() const { return engine::Screen::height(); }
 
 float DeviceSources::ScreenDpi() const { return engine::Screen::dpi(); }
 
+int DeviceSources::ScreenRefreshRate() const { return engine::Screen::currentRefreshRate(); }
+
 int64_t DeviceSources::TotalReservedMemory() const {
     // Counter 1 of the profiler: the data memory the process has reserved.
     return engine::ProfilerRecorder::Read(1);
+}
+
+std::optional<int64_t> DeviceSources::SampleSystemRAM() const {
+    int64_t bytes = 0;
+    if (!RuntimeSamplers::SampleSystemRAM(bytes)) return std::nullopt;
+    return bytes;
 }
 
 bool DeviceSources::DirectoryExists(const std::string& path) const {

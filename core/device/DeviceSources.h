@@ -23,14 +23,14 @@ public:
     virtual int ScreenWidth() const;
     virtual int ScreenHeight() const;
     virtual float ScreenDpi() const;
-    // Of the current display mode; the engine does not report one, so 0.
-    virtual int ScreenRefreshRate() const { return 0; }
+    // Of the current display mode; 0 when unknown.
+    virtual int ScreenRefreshRate() const;
     virtual bool Is64BitOperatingSystem() const { return sizeof(void*) == 8; }
     // Bytes the process has reserved.
     virtual int64_t TotalReservedMemory() const;
     // The runtime samplers' latest system-memory sample in bytes, none
     // without samplers or before their first sample.
-    virtual std::optional<int64_t> SampleSystemRAM() const { return std::nullopt; }
+    virtual std::optional<int64_t> SampleSystemRAM() const;
     virtual bool DirectoryExists(const std::string& path) const;
     // The local time zone's offset from UTC at that instant.
     virtual base::TimeSpan LocalUtcOffset(const base::DateTime& utc) const;

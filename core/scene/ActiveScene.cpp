@@ -1,6 +1,7 @@
 #include "core/scene/ActiveScene.h"
 
 #include "base/DateTime.h"
+#include "core/log/Qonsole.h"
 #include "core/routines/DelayedRoutine.h"
 #include "engine/application/Application.h"
 #include "engine/object/GameObject.h"
@@ -89,6 +90,22 @@ void ActiveScene::SetupRoutineRunner() {
     s_Runner = engine::Ref<RoutineRunner>(runner);
 }
 
+template <class R>
+engine::RoutineHandle ActiveScene::StartOnRunner(R&& routine) {
+    Qonsole::Error(
+        "Routines must not be started on ActiveScene with the engine's StartCoroutine: use ActiveScene::Routines() "
+        "instead.",
+        engine::Ref<const engine::Object>(*this));
+    if (!s_Runner) return {};
+    return s_Runner->Component::StartCoroutine(std::forward<R>(routine));
+}
+
+engine::RoutineHandle ActiveScene::StartCoroutine(engine::EnumeratorPtr routine) {
+    return StartOnRunner(std::move(routine));
+}
+
+engine::RoutineHandle ActiveScene::StartCoroutine(engine::Routine&& routine) { return StartOnRunner(std::move(routine)); }
+
 void ActiveScene::OnEnable() {
     // A hub that was current and comes back installs its runner without waiting.
     if (TryInitialize(this) && m_WasDisabled) SetupRoutineRunner();
@@ -97,7 +114,7 @@ void ActiveScene::OnEnable() {
 void ActiveScene::Start() {
     const TimeInterval delay =
         m_DelayStartRoutineRunner <= TimeInterval::Frame ? TimeInterval::Frame : m_DelayStartRoutineRunner;
-    StartCoroutine(std::make_shared<DelayedRoutine>([this] { SetupRoutineRunner(); }, delay));
+    Component::StartCoroutine(std::make_shared<DelayedRoutine>([this] { SetupRoutineRunner(); }, delay));
 }
 
 void ActiveScene::OnDisable() {

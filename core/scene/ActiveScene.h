@@ -20,6 +20,8 @@
 #include "core/routines/RoutineRunner.h"
 #include "core/routines/RoutineRunnerBuffer.h"
 #include "core/time/TimeInterval.h"
+#include "core/time/TimeIntervalField.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/LoadSceneMode.h"
 #include "engine/scene/Scene.h"
 
@@ -54,8 +56,43 @@ public:
     static void OnSceneDeath(engine::Scene scene);
     static void OnQuitting() { s_Quitting = true; }
 
+    // Older forms of ActiveScene::Routines().Run and Halt; results are dropped.
+    [[deprecated("use ActiveScene::Routines().Run(routine)")]] static void EnqueueRoutine(
+        engine::EnumeratorPtr routine) {
+        Routines().Run(std::move(routine));
+    }
+    [[deprecated("use ActiveScene::Routines().Run(routine, contract)")]] static void EnqueueRoutine(
+        engine::EnumeratorPtr routine, engine::Ref<engine::Object> contract) {
+        Routines().Run(std::move(routine), std::move(contract));
+    }
+    [[deprecated("use ActiveScene::Routines().Run(routine, key)")]] static void EnqueueRoutine(
+        engine::EnumeratorPtr routine, const std::string& key) {
+        Routines().Run(std::move(routine), key);
+    }
+    [[deprecated("use ActiveScene::Routines().RunWithGuid(routine, guidKey)")]] static void EnqueueRoutineWithGuid(
+        engine::EnumeratorPtr routine, std::string& guidKey) {
+        Routines().RunWithGuid(std::move(routine), guidKey);
+    }
+    [[deprecated("use ActiveScene::Routines().Halt(contract)")]] static void CancelRoutinesForContract(
+        engine::Ref<engine::Object> contract) {
+        Routines().Halt(RoutineKey(std::move(contract)));
+    }
+
     // Installs the runner behind Routines, starting what waited in the buffer.
     void SetupRoutineRunner();
+
+    // Hides the engine's own start: routines belong on Routines(). Logs an
+    // error, then starts the routine on the installed runner (no key, no
+    // bookkeeping) and gives its handle; an empty one before the runner exists.
+    engine::RoutineHandle StartCoroutine(engine::EnumeratorPtr routine);
+    engine::RoutineHandle StartCoroutine(engine::Routine&& routine);
+    template <class E>
+        requires std::is_base_of_v<engine::IEnumerator, std::remove_cvref_t<E>> &&
+                 (!std::is_same_v<std::remove_cvref_t<E>, engine::Routine>) && (!std::is_lvalue_reference_v<E>)
+    engine::RoutineHandle StartCoroutine(E&& enumerator) {
+        return StartCoroutine(
+            engine::EnumeratorPtr(std::make_shared<std::remove_cvref_t<E>>(std::forward<E>(enumerator))));
+    }
 
     // The editing tool's hook: a hub never counts as valid while disabled.
     void OnValidate() override { m_IsValidWhileDisabled = false; }
@@ -86,6 +123,10 @@ protected:
     void OnDisable() override;
 
 private:
+    // The one way around the hidden start: the error, then the runner's own start.
+    template <class R>
+    engine::RoutineHandle StartOnRunner(R&& routine);
+
     // Load times of the loaded scenes by scene handle (from 1): UTC ticks.
     static HashMap<int, int64_t>& SceneBirthdays();
 
@@ -101,5 +142,9 @@ private:
     static inline base::Event<> s_OnUpdate;
     static inline base::Event<> s_OnLateUpdate;
 };
+
+// The editor data of a hub placed in a scene.
+VORNAK_FIELDS_DERIVED(ActiveScene, QomponentSingleton<ActiveScene>, m_DelayStartRoutineRunner, m_OnActiveSceneChanged,
+                      m_OnSceneUnloaded, m_OnFixedUpdate, m_OnUpdate, m_OnLateUpdate)
 
 }  // namespace Quellix::Ostrel

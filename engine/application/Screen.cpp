@@ -13,6 +13,7 @@ ScreenState& State() { return Engine::Current().application().screen(); }
 int Screen::width() { return State().width(); }
 int Screen::height() { return State().height(); }
 float Screen::dpi() { return State().dpi(); }
+int Screen::currentRefreshRate() { return State().refreshRate(); }
 ScreenOrientation Screen::orientation() { return State().orientation(); }
 void Screen::SetOrientation(ScreenOrientation orientation) { State().SetOrientation(orientation); }
 int Screen::sleepTimeout() { return State().sleepTimeout(); }

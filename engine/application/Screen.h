@@ -10,6 +10,8 @@ public:
     static int width();
     static int height();
     static float dpi();
+    // Hertz of the current display mode; 0 when unknown.
+    static int currentRefreshRate();
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation orientation);
     // Seconds, or SleepTimeout::NeverSleep / SystemSetting.

@@ -65,6 +65,9 @@ public:
     // Dots per inch; 0 when unknown.
     float dpi() const { return dpi_; }
     void SetDpi(float dpi) { dpi_ = dpi; }
+    // Of the current display mode, in hertz; 0 when unknown (headless).
+    int refreshRate() const { return refreshRate_; }
+    void SetRefreshRate(int hertz) { refreshRate_ = hertz > 0 ? hertz : 0; }
     // Seconds, or SleepTimeout::NeverSleep / SystemSetting.
     int sleepTimeout() const { return sleepTimeout_; }
     void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
@@ -81,6 +84,7 @@ private:
     ScreenOrientation device_ = ScreenOrientation::Portrait;
     bool allowed_[4] = {true, true, true, true};
     float dpi_ = 96.0f;
+    int refreshRate_ = 0;
     int sleepTimeout_ = SleepTimeout::SystemSetting;
     bool followsDisplay_ = false;
 };

@@ -21,6 +21,8 @@ void SdlWindowPump::BindScreen() {
     const int display = SDL_GetWindowDisplayIndex(&window_.sdl());
     // Some displays cannot tell; the screen keeps what it had.
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) screen.SetDpi(dpi);
+    SDL_DisplayMode mode{};
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) screen.SetRefreshRate(mode.refresh_rate);
 }
 
 void SdlWindowPump::OnWindowEvent(const SDL_WindowEvent& event, WindowEvents& events) {

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/log/Qonsole.h"
 #include "core/routines/DelayedRoutine.h"
 #include "core/routines/QInvoke.h"
+#include "engine/json/JsonUtility.h"
 #include "engine/object/GameObject.h"
+#include "engine/resources/ScriptableObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "tests/support/HeadlessEngine.h"
@@ -146,6 +149,61 @@ TEST_F(ActiveSceneTest, AHubPlacedInASceneReplacesTheLibrarysOwnAndRelaysToItsEv
     h.Step();
     EXPECT_FALSE(doomed);
     EXPECT_EQ(ActiveScene::Current().get(), &placed);
+}
+
+TEST_F(ActiveSceneTest, TheEnginesOwnStartOnTheHubIsAnErrorAndRunsOnTheRunnerWithoutBookkeeping) {
+    h.Launch();
+    ActiveScene& hub = *ActiveScene::Current();
+    const engine::Ref<Qonsole> qonsole = engine::ScriptableObject::CreateInstance<Qonsole>();
+    h.ClearLog();
+    EXPECT_FALSE(hub.StartCoroutine(Note("early")).IsRunning());  // no runner yet
+    h.Step(2);
+    const engine::RoutineHandle handle = hub.StartCoroutine(Note("direct", 2));
+    EXPECT_TRUE(handle.IsRunning());
+    auto* runner = dynamic_cast<RoutineRunner*>(&ActiveScene::Routines());
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->ActiveRoutineCount(), 0);
+    h.Step(3);
+    EXPECT_EQ(ran.size(), 1u);
+    const auto errors = h.LoggedMessages(engine::LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("ActiveScene::Routines()"), std::string::npos);
+    h.ClearLog();  // the errors were the point
+}
+
+TEST_F(ActiveSceneTest, TheOlderEnqueueFormsForwardToTheRoutines) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    h.Launch();  // the runner comes two frames later: until then the buffer takes the requests
+    std::string guid;
+    engine::GameObject& holder = engine::GameObject::Create("holder");
+    ActiveScene::EnqueueRoutine(Note("plain"));
+    ActiveScene::EnqueueRoutine(Note("keyed", 5), "key");
+    ActiveScene::EnqueueRoutineWithGuid(Note("guid", 5), guid);
+    ActiveScene::EnqueueRoutine(Note("contract", 5), engine::Ref<engine::Object>(holder));
+    EXPECT_TRUE(ActiveScene::Routines().IsRunning("key"));
+    EXPECT_TRUE(ActiveScene::Routines().IsRunning(guid));
+    ActiveScene::CancelRoutinesForContract(engine::Ref<engine::Object>(holder));
+#pragma GCC diagnostic pop
+    EXPECT_FALSE(ActiveScene::Routines().IsRunning(engine::Ref<engine::Object>(holder)));
+    h.Step(10);
+    std::vector<std::string> names;
+    for (const std::string& entry : ran) names.push_back(entry.substr(0, entry.find('@')));
+    EXPECT_EQ(names, (std::vector<std::string>{"plain", "keyed", "guid"}));
+}
+
+TEST_F(ActiveSceneTest, APlacedHubReadsItsSettingsFromItsEditorData) {
+    h.Launch();
+    ActiveScene& placed = engine::GameObject::Create("placed hub").AddComponent<ActiveScene>();
+    engine::json::JsonUtility::FromJsonOverwrite(
+        R"({"m_KeepAcrossLoads": true, "m_DelayStartRoutineRunner": "3f", "m_OnUpdate": {"m_IsEnabled": true},
+            "m_OnSceneUnloaded": {"m_IsEnabled": true}})",
+        placed);
+    EXPECT_TRUE(placed.m_KeepAcrossLoads);
+    EXPECT_EQ(placed.m_DelayStartRoutineRunner, TimeInterval::OfFrames(3));
+    EXPECT_TRUE(placed.m_OnUpdate.IsEnabled());
+    EXPECT_TRUE(placed.m_OnSceneUnloaded.m_IsEnabled);
+    EXPECT_FALSE(placed.m_OnLateUpdate.IsEnabled());
 }
 
 }  // namespace

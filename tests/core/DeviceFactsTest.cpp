@@ -13,10 +13,12 @@
 #include "core/device/DeviceDimensions.h"
 #include "core/device/DeviceSpy.h"
 #include "core/log/Qonsole.h"
+#include "engine/application/ApplicationState.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ScriptableObject.h"
 #include "platform/android/AndroidDevice.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace Quellix::Ostrel {
@@ -151,6 +153,19 @@ TEST_F(DeviceFactsTest, ScreenFacts) {
         EXPECT_FLOAT_EQ(facts.DiagonalInches(), std::hypot(c.width / c.dpi, c.height / c.dpi));
     }
     EXPECT_TRUE(std::isinf(DeviceFacts::CalcScreenDiagonalInches(1080, 1920, 0.0f)));
+}
+
+TEST_F(DeviceFactsTest, TheEngineBackedSourcesReadTheRunningScreen) {
+    engine::ScreenState& screen = h.engine().application().screen();
+    screen.SetResolution(1200, 1600);
+    screen.SetRefreshRate(90);
+    const DeviceSources sources;
+    EXPECT_EQ(sources.ScreenWidth(), 1200);
+    EXPECT_EQ(sources.ScreenRefreshRate(), 90);
+    EXPECT_EQ(DeviceFacts(std::make_unique<DeviceSources>()).ScreenRefreshHz(), 90);
+    EXPECT_FALSE(sources.SampleSystemRAM().has_value());  // no samplers
+    screen.SetRefreshRate(-1);  // a display that cannot tell
+    EXPECT_EQ(sources.ScreenRefreshRate(), 0);
 }
 
 TEST_F(DeviceFactsTest, TabletByNameOrScreen) {

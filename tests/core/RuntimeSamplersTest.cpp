@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/device/DeviceFacts.h"
 #include "core/scene/ActiveScene.h"
 #include "engine/application/Application.h"
 #include "engine/resources/ScriptableObject.h"
@@ -106,6 +107,7 @@ TEST_F(RuntimeSamplersTest, StockSamplersFoldABatchAfterTheFirstRest) {
     EXPECT_GT(bytes, 0);
     ASSERT_TRUE(RuntimeSamplers::SampleSystemRAM(mebibytes));
     EXPECT_NEAR(mebibytes, static_cast<double>(bytes) / 1048576.0, 1e-2);
+    EXPECT_EQ(DeviceFacts(std::make_unique<DeviceSources>()).CalcRAMUsageBytes(), bytes);  // the facts' memory use
     ASSERT_TRUE(RuntimeSamplers::SampleManagedRAM(bytes));
     EXPECT_GT(bytes, 0);
     double other = 0.0;
