@@ -269,12 +269,13 @@ TEST_F(QonsoleTest, NonFatalExceptions) {
 
 TEST_F(QonsoleTest, FixedHashMapReportsResizeOnce) {
     MakeAsset();
+    // Reported once per process: sizes that no other test asks for, so test order cannot matter.
     HashMap<int64_t, int64_t> fixed(HashMapParams(10, 0.72f, true, 101));
-    fixed.Rehash(47);
-    fixed.Rehash(47);
+    fixed.Rehash(211);
+    fixed.Rehash(211);
     EXPECT_EQ(Messages(LogType::Error),
               std::vector<std::string>{
-                  "[Qonsole] Oh no! A fixed HashMap is trying to change its size! oldSize=17,newSize=47"});
+                  "[Qonsole] Oh no! A fixed HashMap is trying to change its size! oldSize=17,newSize=211"});
 }
 
 TEST_F(QonsoleTest, DisabledAssetFallsSilent) {
