@@ -15,6 +15,9 @@
 //   struct Derived : Base { int32_t extra = 0; };
 //   VORNAK_FIELDS_DERIVED(Derived, Base, extra)            // Base's members first
 //
+//   VORNAK_FIELD_TABLE(Settings, VORNAK_BASE(Base),
+//       VORNAK_FIELD(m_Policy).FormerName("m_OldPolicy"))  // older data names it m_OldPolicy
+//
 //   class Secret {                                         // non-public members: table inside
 //       VORNAK_FRIEND_FIELD_TABLE(Secret, VORNAK_PRIVATE_FIELD(_key), VORNAK_HIDDEN_FIELD(_cache))
 //       std::string _key;  int32_t _cache = 0;
@@ -26,8 +29,9 @@
 // Members are listed in declaration order. A member knows its own name, the
 // name the JSON package uses (JsonName), its kind (public field, non-public
 // field with or without the serialize mark, property), flags (not serialized,
-// ignored by the JSON package, written as an enum name) and optionally a
-// declared default (the [DefaultValue] of the original; otherwise the type's
+// ignored by the JSON package, written as an enum name), optionally the name
+// stored data of an older layout gave it (FormerName; read by the engine's
+// JSON utility only) and optionally a declared default (the [DefaultValue] of the original; otherwise the type's
 // own default applies). The tables are constexpr values found by ADL, so
 // visiting a member is a direct access with no lookup, virtual call or
 // allocation. Getters of properties must not be overloaded.
@@ -95,6 +99,7 @@ struct MemberInfo {
     std::string_view jsonName;  // the JSON package's name for it
     MemberKind kind = MemberKind::PublicField;
     std::uint16_t flags = MemberFlags::None;
+    std::string_view formerName;  // empty: none
 
     constexpr bool Has(std::uint16_t flag) const { return (flags & flag) != 0; }
 };
@@ -124,6 +129,11 @@ struct MemberOptions {
     constexpr Derived JsonIgnore() const { return WithFlag(MemberFlags::JsonIgnore); }
     constexpr Derived NotSerialized() const { return WithFlag(MemberFlags::NotSerialized); }
     constexpr Derived StringEnum() const { return WithFlag(MemberFlags::StringEnum); }
+    constexpr Derived FormerName(std::string_view formerName) const {
+        Derived copy = Self();
+        copy.info.formerName = formerName;
+        return copy;
+    }
 
 private:
     constexpr const Derived& Self() const { return static_cast<const Derived&>(*this); }
@@ -278,7 +288,7 @@ template <class Self, class P>
 constexpr FieldMember<P> MakeField(P pointer, std::string_view name, MemberKind kind) {
     static_assert(std::is_base_of_v<typename detail::MemberPointerTraits<P>::Class, Self>,
                   "the field is not a member of this record");
-    return {{}, pointer, MemberInfo{name, name, kind, MemberFlags::None}};
+    return {{}, pointer, MemberInfo{name, name, kind, MemberFlags::None, {}}};
 }
 
 template <class Self, class G, class S = std::nullptr_t>
@@ -287,7 +297,7 @@ constexpr auto MakeProperty(G getter, S setter, std::string_view name) {
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
         static_assert(std::is_invocable_v<S, Self&, M>, "the setter does not take the getter's type");
     }
-    return PropertyMember<G, S, M>{{}, getter, setter, MemberInfo{name, name, MemberKind::Property, 0}};
+    return PropertyMember<G, S, M>{{}, getter, setter, MemberInfo{name, name, MemberKind::Property, 0, {}}};
 }
 
 // ADL finds the table next to the record (or as its hidden friend).
@@ -387,6 +397,26 @@ private:
 };
 
 enum class NameChoice : std::uint8_t { Member, Json };
+
+// Whether any member of T has a former name; readers test it at compile time
+// so that tables without one pay nothing.
+template <class T>
+inline constexpr bool kHasFormerNames = [] {
+    for (const MemberInfo& info : FieldTableOf<T>.Infos()) {
+        if (!info.formerName.empty()) return true;
+    }
+    return false;
+}();
+
+// The index of the member whose former name is `name`, or -1.
+template <class T>
+constexpr int FindFormerName(std::string_view name) {
+    constexpr auto infos = FieldTableOf<T>.Infos();
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        if (!infos[i].formerName.empty() && infos[i].formerName == name) return static_cast<int>(i);
+    }
+    return -1;
+}
 
 template <class T, NameChoice Choice>
 const MemberLookup& MemberLookupOf() {

@@ -59,11 +59,10 @@ private:
     Getter m_CustomSampleGetter = [] { return 0.0f; };
 };
 
-// The editor data the engine's JSON utility can hold: the box, colours and
-// reference size (engine rectangle, colour and vector) have no JSON form yet,
-// the countdown and the graph are run-time state.
-VORNAK_FIELD_TABLE(PerfGUI, VORNAK_FIELD(m_DrawOptions), VORNAK_FIELD(m_AutosizeInterval), VORNAK_FIELD(m_SampleType),
-                   VORNAK_FIELD(m_MaxSampleCount), VORNAK_FIELD(m_InitialCeiling), VORNAK_FIELD(m_InitialFloor),
-                   VORNAK_FIELD(m_SamplePeriod))
+// The editor data; the countdown and the graph are run-time state.
+VORNAK_FIELD_TABLE(PerfGUI, VORNAK_FIELD(m_DrawOptions), VORNAK_FIELD(m_Placement), VORNAK_FIELD(m_Background),
+                   VORNAK_FIELD(m_Line), VORNAK_FIELD(m_AutosizeInterval), VORNAK_FIELD(m_ReferenceScreenSize),
+                   VORNAK_FIELD(m_SampleType), VORNAK_FIELD(m_MaxSampleCount), VORNAK_FIELD(m_InitialCeiling),
+                   VORNAK_FIELD(m_InitialFloor), VORNAK_FIELD(m_SamplePeriod))
 
 }  // namespace Quellix::Ostrel

@@ -80,7 +80,8 @@ private:
     static bool SampleOf(Which which, float& mebibytes);
 };
 
-VORNAK_FIELDS_DERIVED(RuntimeSamplers, AssetSingleton<RuntimeSamplers>, m_DefaultDurationPolicy, m_RAMSampler,
-                      m_ManagedRAMSampler, m_AdditionalSamplers)
+VORNAK_FIELD_TABLE(RuntimeSamplers, VORNAK_BASE(AssetSingleton<RuntimeSamplers>),
+                   VORNAK_FIELD(m_DefaultDurationPolicy).FormerName("m_TimerDurationPolicy"), VORNAK_FIELD(m_RAMSampler),
+                   VORNAK_FIELD(m_ManagedRAMSampler), VORNAK_FIELD(m_AdditionalSamplers))
 
 }  // namespace Quellix::Ostrel

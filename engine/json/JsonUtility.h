@@ -10,9 +10,10 @@
 //  - compact, or pretty with four spaces per level ("name": value);
 //  - records nested deeper than ten levels are written empty, as the
 //    engine's serialization depth limit does;
-//  - reading matches names exactly; unknown members, nulls and values of
-//    the wrong kind leave the member as it was; arrays replace the member's
-//    elements, nested records are filled in place.
+//  - reading matches names exactly, and a member's former name where the
+//    current one is absent; unknown members, nulls and values of the wrong
+//    kind (integers out of range too) leave the member as it was; arrays
+//    replace the member's elements, nested records are filled in place.
 // Malformed text raises base::JsonException as the package's parser does.
 //
 //   std::string text = JsonUtility::ToJson(saveFile);
@@ -158,19 +159,32 @@ public:
             const std::string& name = entry.first;
             const Node& value = entry.second;
             const int index = lookup.Find(name);
-            if (index < 0) continue;
-            base::VisitMemberIndex<T>(index, false, [&](auto i) {
-                constexpr const auto& member = base::MemberAt<T, decltype(i)::value>;
-                using M = typename std::remove_cvref_t<decltype(member)>::Type;
-                if constexpr (IncludedInEngine(member.info) && EngineValue<M>()) {
-                    base::ModifyMember(member, target, [&](M& field) { Read(value, field); });
+            if (index >= 0) {
+                ReadMember(index, value, target);
+            } else if constexpr (base::kHasFormerNames<T>) {
+                // Older data: read under the former name unless the current one is there too.
+                const int former = base::FindFormerName<T>(name);
+                constexpr auto infos = base::FieldTableOf<T>.Infos();
+                if (former >= 0 && !object.contains(std::string(infos[static_cast<std::size_t>(former)].name))) {
+                    ReadMember(former, value, target);
                 }
-                return true;
-            });
+            }
         }
     }
 
 private:
+    template <class T>
+    void ReadMember(int index, const Node& value, T& target) {
+        base::VisitMemberIndex<T>(index, false, [&](auto i) {
+            constexpr const auto& member = base::MemberAt<T, decltype(i)::value>;
+            using M = typename std::remove_cvref_t<decltype(member)>::Type;
+            if constexpr (IncludedInEngine(member.info) && EngineValue<M>()) {
+                base::ModifyMember(member, target, [&](M& field) { Read(value, field); });
+            }
+            return true;
+        });
+    }
+
     // Integers from any number in range (fractions rounded half to even).
     template <class T>
     static void ReadInteger(const Node& node, T& target) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/FieldTable.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -26,5 +27,8 @@ struct Color32 {
 
     constexpr bool operator==(const Color32&) const = default;
 };
+
+// The serialised form: the four channels as numbers 0 to 255.
+VORNAK_FIELDS(Color32, r, g, b, a)
 
 }  // namespace engine

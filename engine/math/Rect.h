@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FieldTable.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -96,6 +97,9 @@ struct Rect {
     // Exact comparison, as the engine's.
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// The serialised form: corner and size, {"x", "y", "width", "height"}.
+VORNAK_FIELDS(Rect, x, y, width, height)
 
 inline constexpr Rect Rect::zero{0.0f, 0.0f, 0.0f, 0.0f};
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FieldTable.h"
+
 namespace engine {
 
 // The engine's 2D vector of floats. == is approximate (see below); exact
@@ -69,6 +71,9 @@ struct Vector2 {
     static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity,
                               float smoothTime, float maxSpeed, float deltaTime);
 };
+
+// The serialised form: {"x": .., "y": ..}.
+VORNAK_FIELDS(Vector2, x, y)
 
 inline constexpr Vector2 Vector2::zero{0.0f, 0.0f};
 inline constexpr Vector2 Vector2::one{1.0f, 1.0f};

@@ -186,6 +186,27 @@ TEST_F(EditorDataTest, SamplerSettingsComeFromTheAsset) {
     EXPECT_EQ(textures.EnabledIn, CoarseSampler::DEFAULT_ENABLE_LVL);
 }
 
+TEST_F(EditorDataTest, ASamplersAssetOfTheOlderLayoutSetsThePolicyUnderItsFormerName) {
+    h.engine().resources().types().Register<RuntimeSamplers>("RuntimeSamplers");
+    h.WriteAsset("OldSamplers.asset", R"({"$type":"RuntimeSamplers", "m_TimerDurationPolicy": 1})");
+    h.Launch();
+    const engine::Ref<RuntimeSamplers> samplers = engine::Resources::Load<RuntimeSamplers>("OldSamplers");
+    ASSERT_TRUE(samplers);
+    EXPECT_EQ(samplers->m_DefaultDurationPolicy, DurationPolicy::IncludeMultitask);
+
+    // Where both names are stored, in either order, the current one holds.
+    for (const char* json : {R"({"m_DefaultDurationPolicy": 0, "m_TimerDurationPolicy": 1})",
+                             R"({"m_TimerDurationPolicy": 1, "m_DefaultDurationPolicy": 0})"}) {
+        SCOPED_TRACE(json);
+        samplers->m_DefaultDurationPolicy = DurationPolicy::IncludeMultitask;
+        JsonUtility::FromJsonOverwrite(json, *samplers);
+        EXPECT_EQ(samplers->m_DefaultDurationPolicy, DurationPolicy::IgnoreMultitask);
+    }
+    const std::string written = JsonUtility::ToJson(*samplers);
+    EXPECT_NE(written.find(R"("m_DefaultDurationPolicy":0)"), std::string::npos) << written;
+    EXPECT_EQ(written.find("m_TimerDurationPolicy"), std::string::npos) << "only the current name is written";
+}
+
 TEST_F(EditorDataTest, PerfGraphSettings) {
     h.Launch();
     PerfGUI& gui = engine::GameObject::Create("perf").AddComponent<PerfGUI>();
@@ -199,6 +220,39 @@ TEST_F(EditorDataTest, PerfGraphSettings) {
     EXPECT_EQ(gui.m_InitialCeiling, 500);
     EXPECT_EQ(gui.m_InitialFloor, 100);
     EXPECT_EQ(gui.m_SamplePeriod, TimeInterval::OfFrames(30));
+}
+
+
+TEST_F(EditorDataTest, PerfGraphBoxColoursAndReferenceSize) {
+    h.Launch();
+    PerfGUI& gui = engine::GameObject::Create("perf").AddComponent<PerfGUI>();
+    JsonUtility::FromJsonOverwrite(R"({"m_Placement": {"x": 20, "y": 30.5, "width": 200, "height": 80},
+        "m_Background": {"r": 1, "g": 2, "b": 3, "a": 4}, "m_Line": {"r": 255, "g": 0, "b": 0, "a": 255},
+        "m_ReferenceScreenSize": {"x": 1080, "y": 1920}})",
+                                   gui);
+    EXPECT_EQ(gui.m_Placement, (engine::Rect{20.0f, 30.5f, 200.0f, 80.0f}));
+    EXPECT_EQ(gui.m_Background, (engine::Color32{1, 2, 3, 4}));
+    EXPECT_EQ(gui.m_Line, (engine::Color32{255, 0, 0, 255}));
+    EXPECT_TRUE(gui.m_ReferenceScreenSize.Equals({1080.0f, 1920.0f}));
+
+    // Written in declaration order, and read back by a fresh graph.
+    const std::string written = JsonUtility::ToJson(gui);
+    size_t last = 0;
+    for (const char* part : {R"("m_DrawOptions":103)", R"("m_Placement":{"x":20.0,"y":30.5,"width":200.0,"height":80.0})",
+                             R"("m_Background":{"r":1,"g":2,"b":3,"a":4})", R"("m_Line":{"r":255,"g":0,"b":0,"a":255})",
+                             R"("m_AutosizeInterval")", R"("m_ReferenceScreenSize":{"x":1080.0,"y":1920.0})",
+                             R"("m_SampleType")"}) {
+        const size_t at = written.find(part);
+        ASSERT_NE(at, std::string::npos) << part << " in " << written;
+        EXPECT_GT(at, last) << part << " in " << written;
+        last = at;
+    }
+    PerfGUI& copy = engine::GameObject::Create("copy").AddComponent<PerfGUI>();
+    JsonUtility::FromJsonOverwrite(written, copy);
+    EXPECT_EQ(copy.m_Placement, gui.m_Placement);
+    EXPECT_EQ(copy.m_Background, gui.m_Background);
+    EXPECT_EQ(copy.m_Line, gui.m_Line);
+    EXPECT_TRUE(copy.m_ReferenceScreenSize.Equals(gui.m_ReferenceScreenSize));
 }
 
 }  // namespace
