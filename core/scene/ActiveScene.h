@@ -86,12 +86,9 @@ public:
     // bookkeeping) and gives its handle; an empty one before the runner exists.
     engine::RoutineHandle StartCoroutine(engine::EnumeratorPtr routine);
     engine::RoutineHandle StartCoroutine(engine::Routine&& routine);
-    template <class E>
-        requires std::is_base_of_v<engine::IEnumerator, std::remove_cvref_t<E>> &&
-                 (!std::is_same_v<std::remove_cvref_t<E>, engine::Routine>) && (!std::is_lvalue_reference_v<E>)
+    template <engine::EnumeratorValue E>
     engine::RoutineHandle StartCoroutine(E&& enumerator) {
-        return StartCoroutine(
-            engine::EnumeratorPtr(std::make_shared<std::remove_cvref_t<E>>(std::forward<E>(enumerator))));
+        return StartCoroutine(engine::ShareEnumerator(std::forward<E>(enumerator)));
     }
 
     // The editing tool's hook: a hub never counts as valid while disabled.

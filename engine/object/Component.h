@@ -95,13 +95,9 @@ public:
     // logged and the handle is empty.
     RoutineHandle StartCoroutine(EnumeratorPtr routine);
     RoutineHandle StartCoroutine(Routine&& routine);
-    template <class E>
-        requires std::is_base_of_v<IEnumerator, std::remove_cvref_t<E>> &&
-                 (!std::is_same_v<std::remove_cvref_t<E>, Routine>) &&
-                 (!std::is_lvalue_reference_v<E>)
+    template <EnumeratorValue E>
     RoutineHandle StartCoroutine(E&& enumerator) {
-        return StartCoroutine(
-            EnumeratorPtr(std::make_shared<std::remove_cvref_t<E>>(std::forward<E>(enumerator))));
+        return StartCoroutine(ShareEnumerator(std::forward<E>(enumerator)));
     }
     // Stops a routine started on this component; nothing for others.
     void StopCoroutine(const RoutineHandle& routine);

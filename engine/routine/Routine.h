@@ -109,4 +109,15 @@ private:
     Handle handle_;
 };
 
+// A hand-written enumerator handed over by value (not a Routine, which has
+// its own overloads), and the shared handle the scheduler runs it through.
+template <class E>
+concept EnumeratorValue = std::is_base_of_v<IEnumerator, std::remove_cvref_t<E>> &&
+                          !std::is_same_v<std::remove_cvref_t<E>, Routine> && !std::is_lvalue_reference_v<E>;
+
+template <EnumeratorValue E>
+EnumeratorPtr ShareEnumerator(E&& enumerator) {
+    return std::make_shared<std::remove_cvref_t<E>>(std::forward<E>(enumerator));
+}
+
 }  // namespace engine
