@@ -37,7 +37,7 @@ bool RunWindowed(engine::Engine& engine, long frames) {
         audio.emplace(engine, engine::AudioSystem::Options{});
     }
     engine::SdlWindowPump windowPump(*window, engine.application(), &input);
-    SignalPump pump(&windowPump);
+    SignalPump pump(windowPump);
     engine::RealtimeDriver(engine, pump).Run(frames);
     return true;
 }

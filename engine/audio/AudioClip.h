@@ -43,10 +43,11 @@ private:
         std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
     };
 
-    AudioClip(Mix_Chunk* chunk, float length);
+    AudioClip(Mix_Chunk* chunk, float length, int channels);
 
     Mix_Chunk* chunk_;
     float length_;
+    int channels_;  // of the chunk's 16-bit frames: the mixer's when it was loaded
     mutable std::map<int, Resampled> resampled_;
 };
 

@@ -33,9 +33,8 @@ AudioSystem::AudioSystem(Engine& engine, Options options) : engine_(engine), opt
     } else {
         ready_ = true;
         Uint16 format = 0;
-        int outChannels = 0;
-        Mix_QuerySpec(&outFrequency_, &format, &outChannels);
-        outBytesPerFrame_ = std::max(1, outChannels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
+        Mix_QuerySpec(&outFrequency_, &format, &outChannels_);
+        outBytesPerFrame_ = std::max(1, outChannels_ * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
         options_.channels = Mix_AllocateChannels(std::max(1, options_.channels));
         channels_ = std::make_unique<Channel[]>(static_cast<std::size_t>(options_.channels));
         Mix_ChannelFinished(&AudioSystem::ChannelFinished);

@@ -44,6 +44,8 @@ public:
     static AudioSystem* TryCurrent() noexcept;
     // False when the mixer could not be opened (logged): everything plays as nothing.
     bool ready() const { return ready_; }
+    // Channels of the mixer's 16-bit frames, as the device opened it.
+    int outputChannels() const { return outChannels_; }
 
     // The listener.
     float volume() const { return volume_; }
@@ -86,6 +88,7 @@ private:
     Options options_;
     bool ready_ = false;
     int outFrequency_ = 0;
+    int outChannels_ = 2;
     int outBytesPerFrame_ = 4;
     float volume_ = 1.0f;
     bool paused_ = false;

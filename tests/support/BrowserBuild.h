@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #ifdef __EMSCRIPTEN__
-inline constexpr bool kBrowserBuild = true;
 #define VORNAK_SKIP_IN_BROWSER_BUILD(reason) GTEST_SKIP() << "not in the browser build: " << (reason)
 #else
-inline constexpr bool kBrowserBuild = false;
 #define VORNAK_SKIP_IN_BROWSER_BUILD(reason) static_cast<void>(0)
 #endif

@@ -54,13 +54,11 @@ std::vector<std::uint8_t> Wav(float seconds, int rate = 22050) {
 
 class AudioSourceTest : public ::testing::Test {
 protected:
-    void SetUp() override { VORNAK_SKIP_IN_BROWSER_BUILD("SDL has no audio device under node"); }
-    AudioSourceTest() : audio_(h_.engine(), AudioSystem::Options{"dummy", 44100, 4}) {
-        h_.Launch();
-        if (!kBrowserBuild) {
-            EXPECT_TRUE(audio_.ready());
-        }
+    void SetUp() override {
+        VORNAK_SKIP_IN_BROWSER_BUILD("SDL has no audio device under node");
+        EXPECT_TRUE(audio_.ready());
     }
+    AudioSourceTest() : audio_(h_.engine(), AudioSystem::Options{"dummy", 44100, 4}) { h_.Launch(); }
 
     std::unique_ptr<AudioClip> Clip(float seconds) {
         const auto bytes = Wav(seconds);
