@@ -9,6 +9,7 @@
 #include "core/routines/DelayedRoutine.h"
 #include "core/scene/ActiveScene.h"
 #include "engine/resources/ScriptableObject.h"
+#include "engine/routine/Routine.h"
 #include "engine/routine/Waits.h"
 
 namespace Quellix::Ostrel {
@@ -16,28 +17,10 @@ namespace Quellix::Ostrel {
 namespace {
 
 // Waits the scaled seconds, then invokes.
-class ScaledInvocation final : public engine::IEnumerator {
-public:
-    ScaledInvocation(std::weak_ptr<DelayedEvent*> event, float seconds)
-        : m_Event(std::move(event)), m_Wait(engine::WaitForSeconds{seconds}) {}
-
-    bool MoveNext() override {
-        if (!m_Waited) {
-            m_Waited = true;
-            return true;
-        }
-        m_Wait = nullptr;
-        if (const std::shared_ptr<DelayedEvent*> event = m_Event.lock()) (*event)->InvokePayload();
-        return false;
-    }
-    const engine::WaitInstruction& Current() const override { return m_Wait; }
-    void Reset() override { throw base::NotSupportedException(); }
-
-private:
-    std::weak_ptr<DelayedEvent*> m_Event;
-    engine::WaitInstruction m_Wait;
-    bool m_Waited = false;
-};
+engine::Routine ScaledInvocation(std::weak_ptr<DelayedEvent*> event, float seconds) {
+    co_yield engine::WaitForSeconds{seconds};
+    if (const std::shared_ptr<DelayedEvent*> alive = event.lock()) (*alive)->InvokePayload();
+}
 
 bool IsActiveAndEnabled(const engine::Component* component) {
     return engine::Object::IsAlive(component) && component->isActiveAndEnabled();
@@ -106,12 +89,7 @@ bool DelayedEvent::TryInvokeOn(engine::Component* component) {
     bool answer = false;
     if (SettledBeforeScheduling(answer)) return answer;
     if (!IsActiveAndEnabled(component)) return false;
-    if (typeid(*component) == typeid(ActiveScene)) {
-        std::string key;
-        ActiveScene::Routines().RunWithGuid(InvokeRoutine(), key);
-        m_InvokeHandle = std::move(key);
-        return true;
-    }
+    if (typeid(*component) == typeid(ActiveScene)) return ScheduleUnderNewKey();
     return ScheduleOn(*component);
 }
 
@@ -120,11 +98,15 @@ bool DelayedEvent::ScheduleGlobally() {
     if (m_Context) {
         ActiveScene::Routines().Run(InvokeRoutine(), m_Context);
         m_InvokeHandle = m_Context;
-    } else {
-        std::string key;
-        ActiveScene::Routines().RunWithGuid(InvokeRoutine(), key);
-        m_InvokeHandle = std::move(key);
+        return true;
     }
+    return ScheduleUnderNewKey();
+}
+
+bool DelayedEvent::ScheduleUnderNewKey() {
+    std::string key;
+    ActiveScene::Routines().RunWithGuid(InvokeRoutine(), key);
+    m_InvokeHandle = std::move(key);
     return true;
 }
 
@@ -138,7 +120,7 @@ bool DelayedEvent::ScheduleOn(engine::Component& host) {
 
 engine::EnumeratorPtr DelayedEvent::InvokeRoutine() {
     if (m_ScaledTime) {
-        return ScaledInvokeRoutine(static_cast<float>(static_cast<double>(m_Delay.WithSystemTicks().Ticks) * 0.0000001));
+        return ScaledInvokeRoutine(m_Delay.FSeconds());
     }
     std::weak_ptr<DelayedEvent*> self = m_Self;
     return std::make_shared<DelayedRoutine>(
@@ -149,7 +131,7 @@ engine::EnumeratorPtr DelayedEvent::InvokeRoutine() {
 }
 
 engine::EnumeratorPtr DelayedEvent::ScaledInvokeRoutine(float seconds) {
-    return std::make_shared<ScaledInvocation>(m_Self, seconds);
+    return std::make_shared<engine::Routine>(ScaledInvocation(m_Self, seconds));
 }
 
 void DelayedEvent::InvokePayload() {

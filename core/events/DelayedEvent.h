@@ -70,6 +70,8 @@ private:
     // The checks every TryInvoke form starts with; true when they settled the answer.
     bool SettledBeforeScheduling(bool& answer);
     bool ScheduleGlobally();
+    // On the global runner under a generated key.
+    bool ScheduleUnderNewKey();
     bool ScheduleOn(engine::Component& host);
 
     InvokeHandle m_InvokeHandle;

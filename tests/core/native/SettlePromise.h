@@ -4,22 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "core/promises/Promise.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/RealTimeSteps.h"
 
 namespace Quellix::Ostrel::testing {
 
 template <class T>
 void Settle(engine::testing::HeadlessEngine& h, const Promise<T>& promise) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!promise.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-        h.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(promise.IsCompleted());
+    ASSERT_TRUE(engine::testing::StepUntil(h, [&] { return promise.IsCompleted(); }, 15.0f));
 }
 
 }  // namespace Quellix::Ostrel::testing
