@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/device/CountryLookup.h"
 #include "core/log/Qonsole.h"
 #include "core/text/Strings.h"
 #include "core/time/DateTimes.h"
@@ -191,7 +192,7 @@ base::TimeSpan DeviceFacts::TimezoneOffset() {
 
 const std::optional<std::string>& DeviceFacts::CountryISOString() {
     if (!m_CountryComputed) {
-        std::string cached = engine::PlayerPrefs::GetString(CACHED_COUNTRY_PREF);
+        std::string cached = CountryLookup::CachedValue().value_or("");
         s_CountryISO3166a2 = cached.empty() ? m_Sources->System().region : std::move(cached);
         m_CountryComputed = true;
     }

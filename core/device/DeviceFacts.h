@@ -25,7 +25,6 @@ namespace Quellix::Ostrel {
 class DeviceFacts {
 public:
     static constexpr std::string_view VENDOR_UDID_PREF = "VENDOR_UDID";
-    static constexpr std::string_view CACHED_COUNTRY_PREF = "DeviceSpy.GeoIP.Cached";
     static constexpr std::string_view BLUESTACKS_DIR_1 = "/sdcard/windows/BstSharedFolder";
     static constexpr std::string_view BLUESTACKS_DIR_2 = "/mnt/windows/BstSharedFolder";
 

@@ -28,7 +28,7 @@ bool CoarseSampler::ShouldSkip(EnableLevel level) {
 }
 
 bool CoarseSampler::Setup() {
-    if (Category.empty() || Stat.empty() || BatchSize <= 0 || ShouldSkip(EnabledIn)) return false;
+    if (!IsValid() || ShouldSkip(EnabledIn)) return false;
     m_Recorder.Dispose();
     m_Recorder = engine::ProfilerRecorder::StartNew(
         Stat, BatchSize,

@@ -35,6 +35,8 @@ public:
 
     bool IsReady() const { return m_Min != 0.0 && m_Max != 0.0; }
     bool HasSamples() const { return m_Count > 0; }
+    // Names a category and a stat, and folds batches of at least one.
+    bool IsValid() const { return !Category.empty() && !Stat.empty() && BatchSize > 0; }
     double LastSample() const { return m_Last; }
 
     // Starts recording; false when the settings or the build kind exclude it.

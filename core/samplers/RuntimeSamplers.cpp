@@ -13,6 +13,12 @@ namespace {
 
 constexpr double kMebibyte = 1048576.0;
 
+// A sampler's latest sample and whether it has one; none gives 0.
+bool ReadSampler(const CoarseSampler* sampler, double& sample) {
+    sample = sampler != nullptr ? sampler->LastSample() : 0.0;
+    return sampler != nullptr && sampler->HasSamples();
+}
+
 int64_t Now() { return base::DateTime::UtcNow().Ticks(); }
 
 }  // namespace
@@ -108,13 +114,8 @@ void RuntimeSamplers::OnTaskInOut(bool taskedIn) {
 }
 
 bool RuntimeSamplers::SampleOf(Which which, double& sample) {
-    sample = 0.0;
     const engine::Ref<RuntimeSamplers> asset = Current();
-    if (!asset) return false;
-    const CoarseSampler* sampler = ((*asset).*which).get();
-    if (sampler == nullptr) return false;
-    sample = sampler->LastSample();
-    return sampler->HasSamples();
+    return ReadSampler(asset ? ((*asset).*which).get() : nullptr, sample);
 }
 
 bool RuntimeSamplers::SampleOf(Which which, float& mebibytes) {
@@ -140,16 +141,11 @@ bool RuntimeSamplers::SampleManagedRAM(int64_t& bytes) { return SampleOf(&Runtim
 
 bool RuntimeSamplers::SampleOther(const std::string& stat, double& sample) {
     const std::shared_ptr<CoarseSampler>* sampler = s_Samplers().FindPtr(stat);
-    if (sampler == nullptr || *sampler == nullptr) {
-        sample = 0.0;
-        return false;
-    }
-    sample = (*sampler)->LastSample();
-    return (*sampler)->HasSamples();
+    return ReadSampler(sampler != nullptr ? sampler->get() : nullptr, sample);
 }
 
 bool RuntimeSamplers::IsSamplerValid(const CoarseSampler* sampler) {
-    return sampler != nullptr && !sampler->Category.empty() && !sampler->Stat.empty() && sampler->BatchSize > 0;
+    return sampler != nullptr && sampler->IsValid();
 }
 
 std::vector<std::shared_ptr<CoarseSampler>> RuntimeSamplers::AllSamplers() const {

@@ -12,7 +12,6 @@ constexpr const char* kRegionClass = "com.quellix.ambitplugins.utils.Region";
 struct Cached {
     std::string SYSTEM_VERSION;
     std::string REGION;
-    std::string defaultCountry;
 };
 
 Cached& TheCache() {
@@ -42,11 +41,7 @@ const std::string& SystemInfoUtility::Region() {
     return cached.REGION;
 }
 
-std::string SystemInfoUtility::Country() {
-    Cached& cached = TheCache();
-    cached.defaultCountry = AskRegionPlugin("getLocaleCountry");
-    return cached.defaultCountry;
-}
+std::string SystemInfoUtility::Country() { return AskRegionPlugin("getLocaleCountry"); }
 
 void SystemInfoUtility::Forget() { TheCache() = Cached(); }
 

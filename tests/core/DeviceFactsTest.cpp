@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/device/CountryLookup.h"
 #include "core/device/DeviceDimensions.h"
 #include "core/device/DeviceSpy.h"
 #include "core/log/Qonsole.h"
@@ -269,9 +270,9 @@ TEST_F(DeviceFactsTest, FactsAreKeptOnceComputed) {
 
 TEST_F(DeviceFactsTest, CountryFromTheLookupsCacheElseTheRegion) {
     EXPECT_EQ(Make([](ScriptedSources& s) { s.facts.region = "AT"; }).CountryISOString(), "AT");
-    engine::PlayerPrefs::SetString(DeviceFacts::CACHED_COUNTRY_PREF, "");
+    engine::PlayerPrefs::SetString(CountryLookup::CACHED_PREF, "");
     EXPECT_EQ(Make([](ScriptedSources& s) { s.facts.region = "AT"; }).CountryISOString(), "AT");
-    engine::PlayerPrefs::SetString(DeviceFacts::CACHED_COUNTRY_PREF, "NZ");
+    engine::PlayerPrefs::SetString(CountryLookup::CACHED_PREF, "NZ");
     EXPECT_EQ(Make([](ScriptedSources& s) { s.facts.region = "AT"; }).CountryISOString(), "NZ");
 }
 
