@@ -42,7 +42,7 @@ void ContentCodec::WriteParameters(const ParameterTable& parameters, std::span<s
         if (simple) continue;
         ByteSerializer::Serialize(entry.key, data, index);
         if (const auto* custom = entry.value.TryGet<CustomValue>()) {
-            session_.SerializeCustomValue(*custom, true, data, index);
+            typeRegister_.SerializeCustomValue(*custom, true, data, index);
         } else {
             WriteStructured(entry.value, data, index, true);
         }
@@ -70,7 +70,7 @@ void ContentCodec::WriteContent(const TypedValue& content, std::span<std::uint8_
     });
     if (simple) return;
     if (const auto* custom = content.TryGet<CustomValue>()) {
-        return session_.SerializeCustomValue(*custom, withSignature, data, index);
+        return typeRegister_.SerializeCustomValue(*custom, withSignature, data, index);
     }
     WriteStructured(content, data, index, withSignature);
 }
@@ -128,7 +128,7 @@ void ContentCodec::WriteType(const TypeDescriptor& type, std::span<std::uint8_t>
             return;
         case TypeCode::customType:
             WriteCode(TypeCode::customType, data, index);
-            ByteSerializer::Serialize(session_.GetCustomTypeCode(type.Custom()), data, index);
+            ByteSerializer::Serialize(typeRegister_.GetCustomTypeCode(type.Custom()), data, index);
             return;
         default:  // simple, or the null type
             WriteCode(type.Code(), data, index);
@@ -179,11 +179,11 @@ TypedValue ContentCodec::ReadContent(std::span<const std::uint8_t> data, std::in
         case TypeCode::customType: {
             std::uint8_t customCode = 0;
             ByteSerializer::Deserialize(customCode, data, typeTargetIndex);
-            return session_.DeserializeCustomType(customCode, data, targetIndex);
+            return typeRegister_.DeserializeCustomType(customCode, data, targetIndex);
         }
         default:
-            return session_.Register().DeserializeSimpleType(static_cast<TypeCode>(code), data,
-                                                             targetIndex);
+            return typeRegister_.DeserializeSimpleType(static_cast<TypeCode>(code), data,
+                                                       targetIndex);
     }
 }
 
@@ -210,10 +210,10 @@ TypeDescriptor ContentCodec::ReadType(std::span<const std::uint8_t> data,
         case TypeCode::customType: {
             std::uint8_t customCode = 0;
             ByteSerializer::Deserialize(customCode, data, typeTargetIndex);
-            return TypeDescriptor::Custom(session_.GetCustomType(customCode));
+            return TypeDescriptor::Custom(typeRegister_.GetCustomType(customCode));
         }
         default:
-            return session_.Register().GetSimpleType(static_cast<TypeCode>(code));
+            return typeRegister_.GetSimpleType(static_cast<TypeCode>(code));
     }
 }
 

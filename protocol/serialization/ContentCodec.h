@@ -1,7 +1,6 @@
 #pragma once
 // The value steps of the message serializer (type signatures, values and
-// collections) over one open session of the type register, so that a whole
-// frame shares one. MessageSerializer's value steps and
+// collections) over the type register. MessageSerializer's value steps and
 // its frame operations are built on it.
 
 #include <cstdint>
@@ -16,7 +15,8 @@ namespace DWebSockets::Serialization {
 
 class ContentCodec {
 public:
-    explicit ContentCodec(const SerializationTypeRegister::Session& session) : session_(session) {}
+    explicit ContentCodec(const SerializationTypeRegister& typeRegister)
+        : typeRegister_(typeRegister) {}
 
     void WriteParameters(const ParameterTable& parameters, std::span<std::uint8_t> data,
                          std::int32_t& index) const;
@@ -58,7 +58,7 @@ private:
     TypedDictionary ReadDictionary(std::span<const std::uint8_t> data, std::int32_t& targetIndex,
                                    std::int32_t& typeTargetIndex, int depth) const;
 
-    const SerializationTypeRegister::Session& session_;
+    const SerializationTypeRegister& typeRegister_;
 };
 
 }  // namespace DWebSockets::Serialization

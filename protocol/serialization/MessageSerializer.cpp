@@ -80,9 +80,8 @@ void MessageSerializer::Serialize(std::span<const SerializationRequestData> requ
                                       "serializationRequests");
     }
     BufferLease lease(*bufferPool_);
-    const auto session = typeRegister_->Open();
     try {
-        SerializeInto(requests, lease.Buffer(), ContentCodec(session), frame);
+        SerializeInto(requests, lease.Buffer(), ContentCodec(*typeRegister_), frame);
     } catch (...) {
         frame.clear();  // no half frame to send by mistake
         throw;
@@ -156,8 +155,7 @@ std::vector<MessageSerializer::DeserializationData> MessageSerializer::Deseriali
 
     std::vector<DeserializationData> messages;
     messages.reserve(aggregated ? CountMessages(data) : 1);
-    const auto session = typeRegister_->Open();
-    const ContentCodec codec(session);
+    const ContentCodec codec(*typeRegister_);
     while (offset < frameLength) {
         std::int32_t length = frameLength;
         std::int32_t start = 0;
@@ -201,16 +199,14 @@ void MessageSerializer::DeserializeGeneralHeader(std::span<const std::uint8_t> d
 
 void MessageSerializer::SerializeParameters(std::span<std::uint8_t> data, std::int32_t& index,
                                             const ParameterTable& parameters) const {
-    const auto session = typeRegister_->Open();
-    ContentCodec(session).WriteParameters(parameters, data, index);
+    ContentCodec(*typeRegister_).WriteParameters(parameters, data, index);
 }
 
 void MessageSerializer::DeserializeParameters(std::span<const std::uint8_t> data,
                                               std::int32_t& index, std::int32_t startIndex,
                                               ParameterTable& parameters,
                                               std::int32_t messageLength) const {
-    const auto session = typeRegister_->Open();
-    ContentCodec(session).ReadParameters(data, index, startIndex, parameters, messageLength);
+    ContentCodec(*typeRegister_).ReadParameters(data, index, startIndex, parameters, messageLength);
 }
 
 void MessageSerializer::SerializeAggregationHeader(std::span<std::uint8_t> data,

@@ -95,7 +95,7 @@ void SerializationTypeRegister::GetTypeCode(const TypeDescriptor& type, TypeCode
         return;
     }
     if (!type.IsCustom()) ThrowUnknownType(type.FullName(), true);
-    customTypeCode = Open().GetCustomTypeCode(type.Custom());
+    customTypeCode = GetCustomTypeCode(type.Custom());
     typeCode = TypeCode::customType;
 }
 
@@ -106,7 +106,7 @@ void SerializationTypeRegister::SerializeType(const TypedValue& content,
         return;
     }
     if (const CustomValue* custom = content.TryGet<CustomValue>()) {
-        return Open().SerializeCustomValue(*custom, false, data, index);
+        return SerializeCustomValue(*custom, false, data, index);
     }
     ThrowUnknownType(content.Type().FullName(), false);
 }
@@ -136,19 +136,9 @@ TypedValue SerializationTypeRegister::DeserializeSimpleType(TypeCode typeCode,
     }
 }
 
-CustomValue SerializationTypeRegister::DeserializeCustomType(std::uint8_t typeCode,
-                                                             std::span<const std::uint8_t> data,
-                                                             std::int32_t& index) const {
-    return Open().DeserializeCustomType(typeCode, data, index);
-}
-
 TypeDescriptor SerializationTypeRegister::GetSimpleType(TypeCode typeCode) const {
     if (!IsSimpleTypeCode(typeCode)) ThrowInvalidTypeCode(typeCode);
     return TypeDescriptor::Simple(typeCode);
-}
-
-CustomType SerializationTypeRegister::GetCustomType(std::uint8_t typeCode) const {
-    return Open().GetCustomType(typeCode);
 }
 
 const SerializationTypeRegister::CustomTypeData& SerializationTypeRegister::Registered(
@@ -161,15 +151,15 @@ const SerializationTypeRegister::CustomTypeData& SerializationTypeRegister::Regi
     return *registered;
 }
 
-std::uint8_t SerializationTypeRegister::Session::GetCustomTypeCode(CustomType type) const {
-    return register_->Registered(type, true).typeCode;
+std::uint8_t SerializationTypeRegister::GetCustomTypeCode(CustomType type) const {
+    return Registered(type, true).typeCode;
 }
 
-void SerializationTypeRegister::Session::SerializeCustomValue(const CustomValue& content,
-                                                              bool withSignature,
-                                                              std::span<std::uint8_t> data,
-                                                              std::int32_t& index) const {
-    const CustomTypeData& registered = register_->Registered(content.Type(), withSignature);
+void SerializationTypeRegister::SerializeCustomValue(const CustomValue& content,
+                                                     bool withSignature,
+                                                     std::span<std::uint8_t> data,
+                                                     std::int32_t& index) const {
+    const CustomTypeData& registered = Registered(content.Type(), withSignature);
     if (withSignature) {
         // Both bytes after one range check.
         ByteSerializer::CheckRange(data.size(), index, 2);
@@ -182,15 +172,16 @@ void SerializationTypeRegister::Session::SerializeCustomValue(const CustomValue&
     registered.serialize(content, data, index);
 }
 
-CustomValue SerializationTypeRegister::Session::DeserializeCustomType(
-    std::uint8_t typeCode, std::span<const std::uint8_t> data, std::int32_t& index) const {
-    const CustomTypeData* registered = register_->FindByCode(typeCode);
+CustomValue SerializationTypeRegister::DeserializeCustomType(std::uint8_t typeCode,
+                                                             std::span<const std::uint8_t> data,
+                                                             std::int32_t& index) const {
+    const CustomTypeData* registered = FindByCode(typeCode);
     if (registered == nullptr) throw base::KeyNotFoundException();
     return registered->deserialize(data, index);
 }
 
-CustomType SerializationTypeRegister::Session::GetCustomType(std::uint8_t typeCode) const {
-    const CustomTypeData* registered = register_->FindByCode(typeCode);
+CustomType SerializationTypeRegister::GetCustomType(std::uint8_t typeCode) const {
+    const CustomTypeData* registered = FindByCode(typeCode);
     if (registered == nullptr) throw base::KeyNotFoundException();
     return registered->type;
 }

@@ -7,8 +7,7 @@
 // entry is complete before it is published (by a release store of its code's
 // slot and of the count), entries never move, and readers take no lock at
 // all. Registered writers and readers may therefore run on several threads
-// at once; the ones of this program keep no state. A Session is the custom
-// operations for one frame.
+// at once; the ones of this program keep no state.
 
 #include <array>
 #include <atomic>
@@ -54,37 +53,9 @@ public:
         DeserializeHandler deserialize;
     };
 
-    // The custom operations for one frame, on one thread.
-    class Session {
-    public:
-        const SerializationTypeRegister& Register() const { return *register_; }
-
-        // The custom code of a registered type; others fail with the
-        // invalid-argument error "Unknown type or not simple/custom. Type: " + name.
-        std::uint8_t GetCustomTypeCode(CustomType type) const;
-        // A record's writer bytes, with its signature (FF and its code) first
-        // when `withSignature`. Unregistered types fail as in GetCustomTypeCode
-        // (the text without the space when there is no signature).
-        void SerializeCustomValue(const CustomValue& content, bool withSignature,
-                                  std::span<std::uint8_t> data, std::int32_t& index) const;
-        // The registered reader's record; an unregistered code fails with the missing-key error.
-        CustomValue DeserializeCustomType(std::uint8_t typeCode, std::span<const std::uint8_t> data,
-                                          std::int32_t& index) const;
-        // The type registered for a code; an unregistered code fails with the missing-key error.
-        CustomType GetCustomType(std::uint8_t typeCode) const;
-
-    private:
-        friend class SerializationTypeRegister;
-        explicit Session(const SerializationTypeRegister& owner) : register_(&owner) {}
-
-        const SerializationTypeRegister* register_;
-    };
-
     SerializationTypeRegister();
     SerializationTypeRegister(const SerializationTypeRegister&) = delete;
     SerializationTypeRegister& operator=(const SerializationTypeRegister&) = delete;
-
-    [[nodiscard]] Session Open() const { return Session(*this); }
 
     // Fails with the duplicate-key error when the type or the code is taken;
     // a refused registration changes nothing.
@@ -102,18 +73,20 @@ public:
     // error "Unknown type or not simple/custom. Type: " + the full name.
     void GetTypeCode(const TypeDescriptor& type, TypeCode& typeCode,
                      std::uint8_t& customTypeCode) const;
+    // The custom code of a registered type; others fail with the
+    // invalid-argument error "Unknown type or not simple/custom. Type: " + name.
+    std::uint8_t GetCustomTypeCode(CustomType type) const;
 
     // Writes a simple value with its writer, or a registered record's writer
     // bytes; anything else fails with "Unknown type or not simple/custom. Type:" + name.
     void SerializeType(const TypedValue& content, std::span<std::uint8_t> data,
                        std::int32_t& index) const;
 
-    // A custom record, with its signature (FF and its code) first when
-    // `withSignature`; unregistered types fail as in GetTypeCode.
+    // A record's writer bytes, with its signature (FF and its code) first
+    // when `withSignature`. Unregistered types fail as in GetTypeCode (the
+    // text without the space when there is no signature).
     void SerializeCustomValue(const CustomValue& content, bool withSignature,
-                              std::span<std::uint8_t> data, std::int32_t& index) const {
-        Open().SerializeCustomValue(content, withSignature, data, index);
-    }
+                              std::span<std::uint8_t> data, std::int32_t& index) const;
 
     // The value of a code 0 to 12; any other code fails with the
     // invalid-argument error "Invalid type code or not simple type. Type code: " + code.
