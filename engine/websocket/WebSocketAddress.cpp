@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "engine/web/HostPort.h"
+
 namespace engine {
 
 namespace {
@@ -69,43 +71,30 @@ std::optional<WebSocketAddress> WebSocketAddress::Parse(std::string_view text, s
     const std::string_view target = authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
     if (authority.find('@') != std::string_view::npos) return Fail(error, text, "user information is not allowed");
 
-    std::string_view portText;
-    bool hasPort = false;
-    if (!authority.empty() && authority.front() == '[') {
-        const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos) return Fail(error, text, "unclosed IPv6 address");
-        address.host = std::string(authority.substr(1, close - 1));
-        in6_addr parsed{};
-        if (inet_pton(AF_INET6, address.host.c_str(), &parsed) != 1) return Fail(error, text, "bad IPv6 address");
-        const std::string_view after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after.front() != ':') return Fail(error, text, "text after the IPv6 address");
-            hasPort = true;
-            portText = after.substr(1);
-        }
+    const HostPort parts = SplitHostPort(authority, IPv6Zone::Refused);
+    switch (parts.hostFault) {
+        case HostPort::HostFault::None: break;
+        case HostPort::HostFault::UnclosedBracket: return Fail(error, text, "unclosed IPv6 address");
+        case HostPort::HostFault::BadIPv6: return Fail(error, text, "bad IPv6 address");
+        case HostPort::HostFault::TextAfterBracket: return Fail(error, text, "text after the IPv6 address");
+    }
+    if (parts.bracketed) {
+        address.host = std::string(parts.host);
     } else {
-        const std::size_t portColon = authority.rfind(':');
-        const std::string_view host = authority.substr(0, portColon);
-        if (portColon != std::string_view::npos) {
-            hasPort = true;
-            portText = authority.substr(portColon + 1);
+        // A second ":" would leave a colon in the host, which no host name holds.
+        if (parts.portText.find(':') != std::string_view::npos || !IsValidUriPart(parts.host, "")) {
+            return Fail(error, text, "bad host");
         }
-        if (!IsValidUriPart(host, "")) return Fail(error, text, "bad host");
-        address.host = Lower(host);
+        address.host = Lower(parts.host);
     }
     if (address.host.empty()) return Fail(error, text, "no host");
 
-    if (hasPort) {
-        if (portText.empty() || portText.size() > 5) return Fail(error, text, "bad port");
-        unsigned value = 0;
-        for (const char c : portText) {
-            if (c < '0' || c > '9') return Fail(error, text, "bad port");
-            value = value * 10 + static_cast<unsigned>(c - '0');
-        }
-        if (value == 0 || value > 65535) return Fail(error, text, "bad port");
-        address.port = static_cast<std::uint16_t>(value);
-    } else {
+    if (!parts.hasPort) {
         address.port = address.secure ? 443 : 80;
+    } else if (parts.portFault != HostPort::PortFault::None || parts.portText.size() > 5) {
+        return Fail(error, text, "bad port");
+    } else {
+        address.port = parts.port;
     }
 
     if (!IsValidUriPart(target, ":@/?")) return Fail(error, text, "bad path or query");
