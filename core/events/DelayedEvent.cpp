@@ -4,23 +4,39 @@
 #include <typeinfo>
 #include <utility>
 
-#include "base/Exceptions.h"
 #include "core/log/Qonsole.h"
 #include "core/routines/DelayedRoutine.h"
 #include "core/scene/ActiveScene.h"
 #include "engine/resources/ScriptableObject.h"
-#include "engine/routine/Routine.h"
 #include "engine/routine/Waits.h"
 
 namespace Quellix::Ostrel {
 
 namespace {
 
-// Waits the scaled seconds, then invokes.
-engine::Routine ScaledInvocation(std::weak_ptr<DelayedEvent*> event, float seconds) {
-    co_yield engine::WaitForSeconds{seconds};
-    if (const std::shared_ptr<DelayedEvent*> alive = event.lock()) (*alive)->InvokePayload();
-}
+// Waits the scaled seconds, then invokes. Written by hand: clang 14 cannot
+// build a coroutine here with the fuzzers' instrumentation.
+class ScaledInvocation final : public engine::IEnumerator {
+public:
+    ScaledInvocation(std::weak_ptr<DelayedEvent*> event, float seconds)
+        : m_Event(std::move(event)), m_Wait(engine::WaitForSeconds{seconds}) {}
+
+    bool MoveNext() override {
+        if (!m_Waited) {
+            m_Waited = true;
+            return true;
+        }
+        m_Wait = nullptr;
+        if (const std::shared_ptr<DelayedEvent*> event = m_Event.lock()) (*event)->InvokePayload();
+        return false;
+    }
+    const engine::WaitInstruction& Current() const override { return m_Wait; }
+
+private:
+    std::weak_ptr<DelayedEvent*> m_Event;
+    engine::WaitInstruction m_Wait;
+    bool m_Waited = false;
+};
 
 bool IsActiveAndEnabled(const engine::Component* component) {
     return engine::Object::IsAlive(component) && component->isActiveAndEnabled();
@@ -131,7 +147,7 @@ engine::EnumeratorPtr DelayedEvent::InvokeRoutine() {
 }
 
 engine::EnumeratorPtr DelayedEvent::ScaledInvokeRoutine(float seconds) {
-    return std::make_shared<engine::Routine>(ScaledInvocation(m_Self, seconds));
+    return std::make_shared<ScaledInvocation>(m_Self, seconds);
 }
 
 void DelayedEvent::InvokePayload() {
