@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/json/LeanJson.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const std::string& Document(const std::string& name) {
     static std::map<std::string, std::string> cache;
     auto& text = cache[name];
     if (text.empty()) {
-        std::ifstream file(std::string(VORNAK_TESTDATA_DIR "/json-bench/") + name, std::ios::binary);
+        std::ifstream file(engine::testing::TestdataDir() / "json-bench" / name, std::ios::binary);
         std::ostringstream content;
         content << file.rdbuf();
         text = content.str();
@@ -32,7 +33,7 @@ const std::string& Document(const std::string& name) {
 bool Load(benchmark::State& state, const std::string& name, const std::string*& text) {
     text = &Document(name);
     if (text->empty()) {
-        state.SkipWithError(("missing " VORNAK_TESTDATA_DIR "/json-bench/" + name).c_str());
+        state.SkipWithError(("missing " + (engine::testing::TestdataDir() / "json-bench" / name).string()).c_str());
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 
 #include "base/Exceptions.h"
 #include "core/json/LeanJson.h"
+#include "tests/support/SourceTree.h"
 
 namespace Quellix::Ostrel {
 namespace {
@@ -140,7 +141,7 @@ std::string Listed(const std::set<std::string>& names) {
 }
 
 TEST(LeanJsonTestSuite, EveryParsingFileAgainstTheStandard) {
-    const std::filesystem::path folder = VORNAK_TESTDATA_DIR "/JSONTestSuite/test_parsing";
+    const std::filesystem::path folder = engine::testing::TestdataDir() / "JSONTestSuite/test_parsing";
     if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no " << folder;
     std::set<std::string> validRefused;
     std::set<std::string> invalidAccepted;

@@ -5,6 +5,7 @@
 #include "engine/localization/LocalizationService.h"
 #include "engine/runtime/Engine.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using testing::HeadlessEngine;
 
 HeadlessEngine::Options ProjectAssets() {
     HeadlessEngine::Options options;
-    options.assetsPath = std::filesystem::path(VORNAK_SOURCE_DIR) / "assets";
+    options.assetsPath = testing::SourceDir() / "assets";
     return options;
 }
 

@@ -18,6 +18,7 @@
 #include "protocol/config/LevelsInfo.h"
 #include "protocol/config/QuestData.h"
 #include "protocol/config/SkinsInfo.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ using Vornak::Common::Input::AbilityUpgradeID;
 using Type = AbilitiesInfo::AbilityType;
 
 const std::filesystem::path kFolder =
-    std::filesystem::path(VORNAK_SOURCE_DIR) / "assets" / "Common Configs";
+    engine::testing::SourceDir() / "assets" / "Common Configs";
 
 std::string Text(const char* name) {
     std::ifstream in(kFolder / (std::string(name) + ".json"), std::ios::binary);

@@ -3,6 +3,7 @@
 #include "base/Exceptions.h"
 #include "engine/json/JsonParser.h"
 #include "engine/json/JsonTextWriter.h"
+#include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 TEST(JsonParser, JsonTestSuite) {
-    const std::filesystem::path folder = std::filesystem::path(VORNAK_TESTDATA_DIR) / "JSONTestSuite/test_parsing";
+    const std::filesystem::path folder = testing::TestdataDir() / "JSONTestSuite/test_parsing";
     if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "JSONTestSuite not found at " << folder;
     int accepted = 0;
     int rejected = 0;

@@ -3,6 +3,7 @@
 #include "engine/websocket/WebSocketClient.h"
 #include "tests/support/native/ChildProcess.h"
 #include "tests/support/WebSocketProbe.h"
+#include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class WebSocketInteropTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            "/usr/bin/python3", VORNAK_SOURCE_DIR "/tests/support/native/websocket_echo_server.py"});
+            "/usr/bin/python3", (testing::SourceDir() / "tests/support/native/websocket_echo_server.py").string()});
         const auto port = server_->ReadLine(std::chrono::seconds(10));
         ASSERT_TRUE(port.has_value()) << "the python3-websockets echo server did not start (scripts/setup installs it)";
         url_ = "ws://127.0.0.1:" + *port + "/";

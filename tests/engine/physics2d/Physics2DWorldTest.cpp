@@ -10,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/ClockService.h"
 #include "tests/engine/physics2d/PhysicsScene.h"
+#include "tests/support/SourceTree.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -326,7 +327,7 @@ namespace {
 
 TEST(CollisionMatrixAssetTest, TheAuthoredMatrixLoadsOverTheGamesLayers) {
     testing::HeadlessEngine::Options options;
-    options.assetsPath = std::filesystem::path(VORNAK_SOURCE_DIR) / "assets";
+    options.assetsPath = testing::SourceDir() / "assets";
     testing::HeadlessEngine h(options);
     LayerNames& layers = h.engine().objects().layers();
     layers.SetLayerName(8, "Player");

@@ -13,6 +13,7 @@
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationFixtures.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 
 testing::HeadlessEngine::Options ProjectAssets() {
     testing::HeadlessEngine::Options options;
-    options.assetsPath = std::filesystem::path(VORNAK_SOURCE_DIR) / "assets";
+    options.assetsPath = testing::SourceDir() / "assets";
     return options;
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationFixtures.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ protected:
     SurfacePtr Frame(const char* screenshot = nullptr) {
         h.Step();
         if (screenshot != nullptr) {
-            const std::filesystem::path folder = std::filesystem::path(VORNAK_BINARY_DIR) / "screenshots";
+            const std::filesystem::path folder = testing::BinaryDir() / "screenshots";
             std::filesystem::create_directories(folder);
             EXPECT_TRUE(render.SaveScreenshot(folder / screenshot));
         }

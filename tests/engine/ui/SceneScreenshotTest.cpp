@@ -6,6 +6,7 @@
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationScene.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(SceneScreenshotTest, SpritesWorldTextAndCanvasInOneFrame) {
     scene.Build();
     h.Step();
 
-    const std::filesystem::path folder = std::filesystem::path(VORNAK_BINARY_DIR) / "screenshots";
+    const std::filesystem::path folder = testing::BinaryDir() / "screenshots";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(render.SaveScreenshot(folder / "presentation-scene.png"));
 

@@ -7,6 +7,7 @@
 #include "base/Exceptions.h"
 #include "engine/json/JsonConvert.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(QuestsConfigTest, ReadsTheSettingsByQuestType) {
 }
 
 TEST(QuestsConfigTest, TheGamesOwnQuestsTextReads) {
-    QuestsConfig::Initialize(VORNAK_SOURCE_DIR "/assets/Common Configs/quests.json");
+    QuestsConfig::Initialize((engine::testing::SourceDir() / "assets/Common Configs/quests.json").string());
     EXPECT_EQ(QuestsConfig::Data().Count(), 2u);
     EXPECT_TRUE(QuestsConfig::Data().ContainsKey(QuestType::dailyLeaderboardMedium));
 }

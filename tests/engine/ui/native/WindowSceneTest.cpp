@@ -10,6 +10,7 @@
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationScene.h"
 #include "tests/support/native/XvfbDisplay.h"
+#include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(WindowSceneTest, SceneOpensInAWindowAndAClickReachesItsButton) {
         scene.button->onClick().Add([&clicks] { ++clicks; });
         h.Step(2);
 
-        const std::filesystem::path folder = std::filesystem::path(VORNAK_BINARY_DIR) / "screenshots";
+        const std::filesystem::path folder = testing::BinaryDir() / "screenshots";
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(render.SaveScreenshot(folder / "presentation-window.png"));
         const SurfacePtr pixels = render.device()->ReadPixels();
