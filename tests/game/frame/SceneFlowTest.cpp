@@ -62,7 +62,7 @@ engine::testing::HeadlessEngine::Options GameAssets() {
 class SceneFlowTest : public ::testing::Test {
 protected:
     void RegisterScenes(std::function<void(engine::GameObject&)> firstScene) {
-        h.AddScene("Startup", [this, firstScene](engine::Scene) {
+        h.AddScene("Startup", [firstScene](engine::Scene) {
             engine::GameObject& root = engine::GameObject::Create("GameContext");
             firstScene(root);
             root.AddComponent<GameContext>();
