@@ -9,6 +9,7 @@
 #include "engine/threads/ThreadGroup.h"
 #include "game/frame/logging/MobileLogLoader.h"
 #include "game/frame/threading/DispatchGate.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
 
@@ -133,6 +134,7 @@ TEST_F(MobileLogHandlerTest, AFailingWriteIsThrownOutOfTheReceiverOnce) {
 }
 
 TEST_F(MobileLogHandlerTest, ErrorsOpenTheViewerOnTheMainThreadOrThroughTheLevelsQueue) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("the page has no worker threads: the worker's entry is written on the main thread");
     engine::GameObject& level = engine::GameObject::Create("level");
     auto& dispatcher = level.AddComponent<Threading::AmbitThreadDispatcher>();
     std::shared_ptr<Threading::DispatchGate> bound;

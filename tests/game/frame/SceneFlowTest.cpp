@@ -210,16 +210,21 @@ TEST_F(SceneFlowTest, TheControllerRaisesTheWorkerMinimumAndSetsTheRunValues) {
     RegisterScenes([](engine::GameObject&) {});
     h.Launch();
     h.engine().prefs().SetString("Nickname", "Rex");
-    const unsigned before = h.engine().threads().workers().WorkerCount();
+    [[maybe_unused]] const unsigned before = h.engine().threads().workers().WorkerCount();
     GameController& controller = GameController::GetInstance();
-    EXPECT_EQ(h.engine().threads().workers().WorkerCount(), std::max(before, 4u));
+#ifdef __EMSCRIPTEN__
+    const unsigned raised = 1;  // the page keeps its one thread
+#else
+    const unsigned raised = std::max(before, 4u);
+#endif
+    EXPECT_EQ(h.engine().threads().workers().WorkerCount(), raised);
     EXPECT_EQ(controller.Nickname(), "Rex");
     EXPECT_EQ(controller.GUISceneName(), "Mobile-UI");
     EXPECT_EQ(controller.GameConfiguration().LoaderSceneName(), "Loader");
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_TRUE(engine::Application::runInBackground());
     h.engine().threads().workers().RaiseWorkerCount(1);  // never lowers
-    EXPECT_EQ(h.engine().threads().workers().WorkerCount(), std::max(before, 4u));
+    EXPECT_EQ(h.engine().threads().workers().WorkerCount(), raised);
 }
 
 }  // namespace
