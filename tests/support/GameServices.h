@@ -37,7 +37,7 @@ inline engine::Ref<SkinObject> MakeSkin(SkinID id, std::int32_t cost = 0,
     return skin;
 }
 
-inline engine::Ref<SkinObjectList> MakeSkinList(std::initializer_list<SkinID> ids) {
+inline engine::Ref<SkinObjectList> MakeSkinList(const std::vector<SkinID>& ids) {
     engine::Ref<SkinObjectList> list = engine::ScriptableObject::CreateInstance<SkinObjectList>();
     for (const SkinID id : ids) list->_skinObjects.push_back(MakeSkin(id, 100 * static_cast<int>(id)));
     return list;
@@ -75,7 +75,7 @@ public:
 
     explicit GameServices(engine::testing::HeadlessEngine& h, std::initializer_list<SkinID> skins = kSkins)
         : h_(h) {
-        h_.AddScene("Services", [this, skins](engine::Scene) {
+        h_.AddScene("Services", [this, skins = std::vector<SkinID>(skins)](engine::Scene) {
             engine::GameObject& root = engine::GameObject::Create("Services");
             skinsStep = &root.AddComponent<SkinObjectsManagerComponent>();
             skinsStep->_SkinObjectList = MakeSkinList(skins);
