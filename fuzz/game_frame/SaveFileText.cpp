@@ -3,31 +3,15 @@
 // reads is written back to a text that reads as the same record.
 
 #include "engine/json/JsonUtility.h"
-#include "engine/runtime/Engine.h"
-#include "engine/time/ClockSource.h"
+#include "fuzz/support/FuzzEngine.h"
 #include "framework/security/XorEncryption.h"
 #include "game/frame/persistence/PersistenceManager.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
-
-engine::Engine& TheEngine() {
-    static std::unique_ptr<engine::Engine> engine = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornak-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        engine::EngineSettings settings;
-        settings.application.persistentDataPath = pattern;
-        settings.application.temporaryCachePath = std::filesystem::path(pattern) / "cache";
-        settings.logToConsole = false;
-        return std::make_unique<engine::Engine>(std::move(settings));
-    }();
-    return *engine;
-}
 
 void RoundTrip(const std::string& text) {
     const std::optional<Vornak::SaveFile> record = Vornak::PersistenceManager::DecryptSaveFile(text);
@@ -42,7 +26,7 @@ void RoundTrip(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static_cast<void>(TheEngine());
+    static_cast<void>(fuzzing::TheEngine());
     const std::string input(reinterpret_cast<const char*>(data), size);
     RoundTrip(input);                                                 // as the file's text
     RoundTrip(Quellix::Security::XorEncryption::Default().Encode(input));  // as the JSON inside
