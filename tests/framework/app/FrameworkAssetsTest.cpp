@@ -1,0 +1,49 @@
+// The authored feature list and the assets it refers to, read from the
+// project's assets/ folder.
+
+#include "framework/app/FrameworkAssets.h"
+
+#include "engine/resources/Resources.h"
+#include "framework/app/FeatureList.h"
+#include "framework/config/LocalConfigFeature.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/SourceTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace Quellix::testing {
+namespace {
+
+engine::testing::HeadlessEngine::Options ProjectAssets() {
+    engine::testing::HeadlessEngine::Options options;
+    options.assetsPath = engine::testing::SourceDir() / "assets";
+    return options;
+}
+
+TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
+    engine::testing::HeadlessEngine h(ProjectAssets());
+    FrameworkAssets::Register(h.engine().resources());
+    h.Launch();
+    const engine::Ref<FeatureList> list = engine::Resources::Load<FeatureList>("Framework/FeatureList");
+    ASSERT_TRUE(list);
+    std::vector<std::string> names;
+    for (const auto& feature : list->Features) {
+        ASSERT_TRUE(feature);
+        names.push_back(feature->featureName());
+    }
+    ASSERT_EQ(names, (std::vector<std::string>{"LocalConfig"}));
+    EXPECT_TRUE(h.LoggedMessages(engine::LogType::Error).empty());
+
+    const auto local = list->Features[0].DynamicCast<LocalConfigFeature>();
+    ASSERT_TRUE(local);
+    EXPECT_TRUE(local->Config);
+    ASSERT_TRUE(local->DefaultConfigData);
+    EXPECT_TRUE(local->UseNewInstance);
+}
+
+}  // namespace
+}  // namespace Quellix::testing
