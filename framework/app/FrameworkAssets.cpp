@@ -6,6 +6,10 @@
 #include "framework/app/FeatureList.h"
 #include "framework/config/AppConfig.h"
 #include "framework/config/LocalConfigFeature.h"
+#include "framework/networking/HashCalculator.h"
+#include "framework/networking/Service.h"
+#include "framework/observing/GameEvent.h"
+#include "framework/observing/Variables.h"
 
 namespace Quellix {
 
@@ -14,6 +18,10 @@ void FrameworkAssets::Register(engine::ResourceStore& store) {
     types.Register<FeatureList>("FeatureList");
     types.Register<AppConfig>("AppConfig");
     types.Register<LocalConfigFeature>("LocalConfigFeature");
+    types.Register<Service>("Service");
+    types.Register<HashCalculator>("HashCalculator");
+    types.Register<GameEvent>("GameEvent");
+    types.Register<StringVariable>("StringVariable");
 }
 
 void FrameworkAssets::RegisterLoadHooks(engine::LoadTimeHooks& hooks) {

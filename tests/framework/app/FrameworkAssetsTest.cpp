@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "framework/app/FeatureList.h"
 #include "framework/config/LocalConfigFeature.h"
+#include "framework/networking/Service.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SourceTree.h"
 
@@ -43,6 +44,23 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
     EXPECT_TRUE(local->Config);
     ASSERT_TRUE(local->DefaultConfigData);
     EXPECT_TRUE(local->UseNewInstance);
+}
+
+TEST(FrameworkAssetsTest, TheServicesNameNoReachableHostAndShipNoKeys) {
+    engine::testing::HeadlessEngine h(ProjectAssets());
+    FrameworkAssets::Register(h.engine().resources());
+    h.Launch();
+    for (const char* name : {"Flights", "AppUpdateFlights", "Location", "ServerTime"}) {
+        SCOPED_TRACE(name);
+        const auto service = engine::Resources::Load<Service>(std::string("Framework/Services/") + name);
+        ASSERT_TRUE(service);
+        EXPECT_TRUE(service->Config.RootUrl.ends_with(".invalid"));
+        EXPECT_EQ(service->Config.Scheme, "https");
+        EXPECT_GT(service->Timeout, 0);
+        ASSERT_TRUE(service->GetHashCalculator());
+        EXPECT_FALSE(service->GetHashCalculator()->HasPublicAndPrivateKeys());
+    }
+    EXPECT_TRUE(h.LoggedMessages(engine::LogType::Error).empty());
 }
 
 }  // namespace
