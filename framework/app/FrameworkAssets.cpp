@@ -6,6 +6,8 @@
 #include "framework/app/FeatureList.h"
 #include "framework/config/AppConfig.h"
 #include "framework/config/LocalConfigFeature.h"
+#include "framework/flights/FlightsFeature.h"
+#include "framework/flights/QxAppUpdateFlightsFeature.h"
 #include "framework/networking/HashCalculator.h"
 #include "framework/networking/Service.h"
 #include "framework/observing/GameEvent.h"
@@ -18,6 +20,8 @@ void FrameworkAssets::Register(engine::ResourceStore& store) {
     types.Register<FeatureList>("FeatureList");
     types.Register<AppConfig>("AppConfig");
     types.Register<LocalConfigFeature>("LocalConfigFeature");
+    types.Register<Flights::FlightsFeature>("FlightsFeature");
+    types.Register<Flights::QxAppUpdateFlightsFeature>("QxAppUpdateFlightsFeature");
     types.Register<Service>("Service");
     types.Register<HashCalculator>("HashCalculator");
     types.Register<GameEvent>("GameEvent");

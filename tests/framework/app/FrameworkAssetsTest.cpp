@@ -6,6 +6,8 @@
 #include "engine/resources/Resources.h"
 #include "framework/app/FeatureList.h"
 #include "framework/config/LocalConfigFeature.h"
+#include "framework/flights/FlightsFeature.h"
+#include "framework/flights/QxAppUpdateFlightsFeature.h"
 #include "framework/networking/Service.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SourceTree.h"
@@ -36,7 +38,7 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
         ASSERT_TRUE(feature);
         names.push_back(feature->featureName());
     }
-    ASSERT_EQ(names, (std::vector<std::string>{"LocalConfig"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"LocalConfig", "Flights", "AppUpdateFlights"}));
     EXPECT_TRUE(h.LoggedMessages(engine::LogType::Error).empty());
 
     const auto local = list->Features[0].DynamicCast<LocalConfigFeature>();
@@ -44,6 +46,15 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
     EXPECT_TRUE(local->Config);
     ASSERT_TRUE(local->DefaultConfigData);
     EXPECT_TRUE(local->UseNewInstance);
+
+    const auto flights = list->Features[1].DynamicCast<Flights::FlightsFeature>();
+    ASSERT_TRUE(flights);
+    EXPECT_EQ(flights->GetFlightData.get(), engine::Resources::Load<Service>("Framework/Services/Flights").get());
+    EXPECT_TRUE(flights->FlightsRequestCompleteEvent && flights->FlightsRequestFailedEvent);
+    const auto update = list->Features[2].DynamicCast<Flights::QxAppUpdateFlightsFeature>();
+    ASSERT_TRUE(update);
+    EXPECT_TRUE(update->GetFlightData && update->FlightsRequestCompleteEvent && update->FlightsRequestFailedEvent);
+    EXPECT_NE(update->FlightsRequestCompleteEvent.get(), flights->FlightsRequestCompleteEvent.get());
 }
 
 TEST(FrameworkAssetsTest, TheServicesNameNoReachableHostAndShipNoKeys) {
