@@ -8,10 +8,12 @@
 #include "framework/config/LocalConfigFeature.h"
 #include "framework/flights/FlightsFeature.h"
 #include "framework/flights/QxAppUpdateFlightsFeature.h"
+#include "framework/location/LocationFeature.h"
 #include "framework/networking/HashCalculator.h"
 #include "framework/networking/Service.h"
 #include "framework/observing/GameEvent.h"
 #include "framework/observing/Variables.h"
+#include "framework/servertime/ServerTimeFeature.h"
 
 namespace Quellix {
 
@@ -22,6 +24,8 @@ void FrameworkAssets::Register(engine::ResourceStore& store) {
     types.Register<LocalConfigFeature>("LocalConfigFeature");
     types.Register<Flights::FlightsFeature>("FlightsFeature");
     types.Register<Flights::QxAppUpdateFlightsFeature>("QxAppUpdateFlightsFeature");
+    types.Register<Location::LocationFeature>("LocationFeature");
+    types.Register<ServerTime::ServerTimeFeature>("ServerTimeFeature");
     types.Register<Service>("Service");
     types.Register<HashCalculator>("HashCalculator");
     types.Register<GameEvent>("GameEvent");

@@ -8,7 +8,9 @@
 #include "framework/config/LocalConfigFeature.h"
 #include "framework/flights/FlightsFeature.h"
 #include "framework/flights/QxAppUpdateFlightsFeature.h"
+#include "framework/location/LocationFeature.h"
 #include "framework/networking/Service.h"
+#include "framework/servertime/ServerTimeFeature.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SourceTree.h"
 
@@ -38,7 +40,7 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
         ASSERT_TRUE(feature);
         names.push_back(feature->featureName());
     }
-    ASSERT_EQ(names, (std::vector<std::string>{"LocalConfig", "Flights", "AppUpdateFlights"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"LocalConfig", "Flights", "AppUpdateFlights", "Location", "ServerTime"}));
     EXPECT_TRUE(h.LoggedMessages(engine::LogType::Error).empty());
 
     const auto local = list->Features[0].DynamicCast<LocalConfigFeature>();
@@ -55,6 +57,13 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
     ASSERT_TRUE(update);
     EXPECT_TRUE(update->GetFlightData && update->FlightsRequestCompleteEvent && update->FlightsRequestFailedEvent);
     EXPECT_NE(update->FlightsRequestCompleteEvent.get(), flights->FlightsRequestCompleteEvent.get());
+
+    const auto location = list->Features[3].DynamicCast<Location::LocationFeature>();
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->locationService.get(), engine::Resources::Load<Service>("Framework/Services/Location").get());
+    const auto time = list->Features[4].DynamicCast<ServerTime::ServerTimeFeature>();
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->serverTimeService.get(), engine::Resources::Load<Service>("Framework/Services/ServerTime").get());
 }
 
 TEST(FrameworkAssetsTest, TheServicesNameNoReachableHostAndShipNoKeys) {
