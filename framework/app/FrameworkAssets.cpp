@@ -1,6 +1,7 @@
 #include "framework/app/FrameworkAssets.h"
 
 #include "engine/application/LoadTimeHooks.h"
+#include "engine/object/GameObject.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Engine.h"
 #include "framework/app/FeatureList.h"
@@ -13,6 +14,7 @@
 #include "framework/networking/Service.h"
 #include "framework/observing/GameEvent.h"
 #include "framework/observing/Variables.h"
+#include "framework/referrer/InstallReferrerFeature.h"
 #include "framework/servertime/ServerTimeFeature.h"
 
 namespace Quellix {
@@ -26,10 +28,15 @@ void FrameworkAssets::Register(engine::ResourceStore& store) {
     types.Register<Flights::QxAppUpdateFlightsFeature>("QxAppUpdateFlightsFeature");
     types.Register<Location::LocationFeature>("LocationFeature");
     types.Register<ServerTime::ServerTimeFeature>("ServerTimeFeature");
+    types.Register<Pindlewing::InstallReferrerFeature>("InstallReferrerFeature");
     types.Register<Service>("Service");
     types.Register<HashCalculator>("HashCalculator");
     types.Register<GameEvent>("GameEvent");
     types.Register<StringVariable>("StringVariable");
+
+    store.RegisterTemplate(Pindlewing::InstallReferrerFeature::TrackerTemplateName, [](engine::GameObject& root) {
+        root.AddComponent<InstallReferrerTracker::InstallReferrerTracker>();
+    });
 }
 
 void FrameworkAssets::RegisterLoadHooks(engine::LoadTimeHooks& hooks) {

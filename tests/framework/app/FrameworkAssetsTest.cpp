@@ -10,6 +10,7 @@
 #include "framework/flights/QxAppUpdateFlightsFeature.h"
 #include "framework/location/LocationFeature.h"
 #include "framework/networking/Service.h"
+#include "framework/referrer/InstallReferrerFeature.h"
 #include "framework/servertime/ServerTimeFeature.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SourceTree.h"
@@ -40,7 +41,7 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
         ASSERT_TRUE(feature);
         names.push_back(feature->featureName());
     }
-    ASSERT_EQ(names, (std::vector<std::string>{"LocalConfig", "Flights", "AppUpdateFlights", "Location", "ServerTime"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"LocalConfig", "Flights", "AppUpdateFlights", "Location", "ServerTime", "InstallReferrer"}));
     EXPECT_TRUE(h.LoggedMessages(engine::LogType::Error).empty());
 
     const auto local = list->Features[0].DynamicCast<LocalConfigFeature>();
@@ -64,6 +65,10 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
     const auto time = list->Features[4].DynamicCast<ServerTime::ServerTimeFeature>();
     ASSERT_TRUE(time);
     EXPECT_EQ(time->serverTimeService.get(), engine::Resources::Load<Service>("Framework/Services/ServerTime").get());
+    const auto referrer = list->Features[5].DynamicCast<Pindlewing::InstallReferrerFeature>();
+    ASSERT_TRUE(referrer);
+    ASSERT_TRUE(referrer->InstallReferrerTrackerTemplate);
+    EXPECT_EQ(referrer->InstallReferrerTrackerTemplate->name(), "InstallReferrerTracker");
 }
 
 TEST(FrameworkAssetsTest, TheServicesNameNoReachableHostAndShipNoKeys) {
