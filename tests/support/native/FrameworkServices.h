@@ -44,6 +44,7 @@ public:
     explicit FrameworkServices(Transport transport = Transport::Http);
 
     engine::testing::LoopbackHttpServer& server() { return *server_; }
+    const engine::testing::LoopbackHttpServer& server() const { return *server_; }
     // Points a service's scheme and host at this server; for HTTPS also sets
     // the engine's trusted authorities.
     void PointAt(Service& service) const;
