@@ -22,11 +22,12 @@ IFeature& LocalConfigFeature::Init(IContext&) {
 
 engine::Ref<AppConfig> LocalConfigFeature::MakeInstance() const {
     if (!Config) return {};
+    const AppConfig& original = *Config;
     engine::ResourceStore& store = engine::Engine::Current().resources();
-    const engine::DataAssetTypes::Entry* const type = store.types().Of(*Config);
+    const engine::DataAssetTypes::Entry* const type = store.types().Of(original);
     if (type == nullptr) {
-        if (typeid(*Config) != typeid(AppConfig)) {
-            throw base::InvalidOperationException("The configuration '" + Config->name() +
+        if (typeid(original) != typeid(AppConfig)) {
+            throw base::InvalidOperationException("The configuration '" + original.name() +
                                                   "' is of a type that is not registered.");
         }
         return engine::ScriptableObject::CreateInstance<AppConfig>();

@@ -38,6 +38,8 @@ std::vector<QueryItem> HashCalculator::Sign(std::string_view key, const std::vec
     std::stable_sort(signedItems.begin(), signedItems.end(),
                      [](const QueryItem& a, const QueryItem& b) { return CompareNames(a.Name, b.Name) < 0; });
 
+    // An integrity mark, not authentication: everything it is made of is
+    // sent or ships in the build (the private key included).
     std::string values;
     for (const QueryItem& item : signedItems) values += item.Value.ConstantValue;
     std::string input;
