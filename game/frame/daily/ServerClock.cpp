@@ -1,6 +1,6 @@
 #include "game/frame/daily/ServerClock.h"
 
-#include "framework/ambit/DateTimeUtil.h"
+#include "framework/servertime/ServerTimeHelper.h"
 #include "game/frame/global/EngineScoped.h"
 
 #include <memory>
@@ -20,20 +20,20 @@ ClockState& State() {
 
 bool ServerClock::IsServerTimeAvailable() {
     const ServerClock::Source* source = State().source;
-    return source != nullptr && source->IsServerTimeAvailable();
+    return source != nullptr ? source->IsServerTimeAvailable() : ServerTimeHelper::IsServerTimeAvailable();
 }
 
 base::DateTime ServerClock::ServerTimeNow() {
     const ServerClock::Source* source = State().source;
-    return source != nullptr ? source->ServerTimeNow() : ConvertEpochSecondsToSystemDateTime(0);
+    return source != nullptr ? source->ServerTimeNow() : ServerTimeHelper::ServerTimeNow();
 }
 
 std::int64_t ServerClock::ConvertToEpochSeconds(base::DateTime date) {
-    return Quellix::Ambit::DateTimeUtil::ParseToTimestamp64(date);
+    return ServerTimeHelper::ConvertToEpochSeconds(date);
 }
 
 base::DateTime ServerClock::ConvertEpochSecondsToSystemDateTime(std::int64_t epochSeconds) {
-    return base::DateTime::UnixEpoch().AddSeconds(static_cast<double>(epochSeconds));
+    return ServerTimeHelper::ConvertEpochSecondsToSystemDateTime(epochSeconds);
 }
 
 void ServerClock::SetSource(const Source* source) { State().source = source; }

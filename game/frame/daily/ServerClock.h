@@ -1,9 +1,8 @@
 #pragma once
 // The server's clock as the daily resets read it: whether the server time
-// has been fetched, and the time now by it. The framework's server time is
-// the source once its engine-wide feature exists; until then a source is
-// given here (SetSource), and without one the server time reads as not
-// fetched. Kept per engine. Main thread.
+// has been fetched, and the time now by it. The framework's server time
+// (ServerTimeHelper) is the source unless another is given here
+// (SetSource: a clock set by hand). Kept per engine. Main thread.
 
 #include "base/DateTime.h"
 
@@ -30,7 +29,7 @@ public:
     // 1970-01-01 00:00 UTC plus the seconds.
     static base::DateTime ConvertEpochSecondsToSystemDateTime(std::int64_t epochSeconds);
 
-    // None: the server time reads as not fetched.
+    // None: the framework's server time again.
     static void SetSource(const Source* source);
 };
 

@@ -3,9 +3,12 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "framework/observing/ObserverEvents.h"
+#include "framework/servertime/ServerTime.h"
+#include "framework/servertime/ServerTimeFeature.h"
 #include "game/frame/daily/ServerClock.h"
 #include "game/frame/global/SavesController.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/FrameworkAssets.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ScopedTimeZone.h"
 
@@ -175,6 +178,34 @@ TEST_F(DailyGateTest, AGateWithoutItsKeyFailsAtCreation) {
     const std::vector<std::string> errors = h.LoggedMessages(engine::LogType::Exception);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("The key for saving the user's daily feature data is not set!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Vornak::testing
+
+namespace Vornak::testing {
+namespace {
+
+// The framework's server time as the clock (a release build: the fetched
+// time advanced by real seconds), its fetch delivered by hand.
+TEST(DailyGateServerTimeTest, WithoutAClockSetByHandTheFrameworksServerTimeIsRead) {
+    HeadlessEngine h(HeadlessEngine::WithDebugBuild(false));
+    h.Launch();
+    auto feature = Quellix::testing::MakeAsset<Quellix::ServerTime::ServerTimeFeature>();
+    feature->serverTimeService = Quellix::testing::MakeAsset<Quellix::Service>();
+    Quellix::testing::NullContext context;
+    feature->Init(context);
+    SavesController::SetLastLoginDateEpochSeconds(Seconds(Utc(20, 0)));
+    engine::GameObject& object = engine::GameObject::Create("Gate");
+    auto& gate = object.AddComponent<DailyFeatureResetComponent>();
+    gate._DailyFeatureDataKey = "DaysOfPlaying";
+    EXPECT_FALSE(gate.IsDailyFeatureAvailable()) << "not fetched yet";
+
+    Quellix::ServerTime::ServerTime::OnServerTimeFetched()(Seconds(Utc(20, 10)));
+    EXPECT_TRUE(gate.IsDailyFeatureAvailable());
+    EXPECT_EQ(gate.DateNow(), Utc(20, 10));
+    gate.UpdateDailyFeatureLoginDate();
+    EXPECT_EQ(SavesController::LastLoginDateEpochSeconds(), Seconds(Utc(21, 0)));
 }
 
 }  // namespace
