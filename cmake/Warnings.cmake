@@ -10,10 +10,12 @@ endif()
 if(VORNAK_SANITIZE)
     # -g1: line tables are all a sanitizer report needs; full debug info made
     # this build 6 GB, enough to fill a CI machine's disk (the debug preset
-    # keeps it for the debugger).
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined -g1)
-    add_link_options(-fsanitize=address,undefined)
+    # keeps it for the debugger). g++'s "undefined" leaves out
+    # float-cast-overflow (a floating value out of an integer's range), which
+    # outside data reaches: it is named on its own.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow -g1)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(VORNAK_LIBFUZZER)
