@@ -21,9 +21,10 @@ endif()
 if(VORNAK_LIBFUZZER)
     # Every library gets coverage and the sanitizers, so the fuzzer sees inside
     # the code under test and catches its faults; only the fuzz targets link
-    # libFuzzer's driver (fuzz/CMakeLists.txt).
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
+    # libFuzzer's driver (fuzz/CMakeLists.txt). Without the function-type
+    # check: clang 14 cannot build a coroutine with it and coverage together.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                        -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -17,8 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr float kMaxStateSpeed = AnimatorController::kMaxStateSpeed;
-
 std::string Shown(double value) {
     char text[32];
     return std::string(text, base::ToChars(text, text + sizeof text, value).ptr);
