@@ -186,6 +186,17 @@ TEST_F(SoundControllerTest, ATableThatCannotBeBuiltIsLoggedAndHoldsNoSounds) {
     }
 }
 
+TEST_F(SoundControllerTest, ARowWhoseClipIsMissingPlaysNothingReportedOnce) {
+    SoundController& c =
+        Build({Row(SoundIDs::topOne, "Sounds/none"), Row(SoundIDs::topTen, "Sounds/none")}, {}, {},
+              {}, 0);
+    EXPECT_EQ(h_.LoggedMessages(engine::LogType::Error),
+              std::vector<std::string>{"Sound not found: Sounds/none"});
+    c.PlaySound(SoundIDs::topOne, Record(1));
+    EXPECT_FALSE(Source(SoundIDs::topOne).isPlaying());
+    EXPECT_EQ(calls_, std::vector<int>{1});  // nothing to wait for
+}
+
 TEST_F(SoundControllerTest, ASecondPlayWithACallbackReplacesTheFirstAndItIsCalledOnce) {
     SoundController& c = Build();
     c.PlaySound(SoundIDs::bite, Record(1));
