@@ -45,8 +45,18 @@ private:
 
 }  // namespace engine::testing
 
-// malloc and free beneath every form, so that the sanitizers see matching pairs.
+// malloc and free beneath every form, so that the sanitizers see matching pairs
+// (and g++, which sees free() under delete, is told so).
+#if defined(__GNUC__) && !defined(__clang__)
+#define VORNAK_ALLOCATION_COUNTING_PUSH \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wmismatched-new-delete\"")
+#define VORNAK_ALLOCATION_COUNTING_POP _Pragma("GCC diagnostic pop")
+#else
+#define VORNAK_ALLOCATION_COUNTING_PUSH
+#define VORNAK_ALLOCATION_COUNTING_POP
+#endif
 #define VORNAK_DEFINE_ALLOCATION_COUNTING()                                             \
+    VORNAK_ALLOCATION_COUNTING_PUSH                                                     \
     void* operator new(std::size_t size) {                                              \
         if (void* p = ::engine::testing::allocation_counting::Allocate(size)) return p; \
         throw std::bad_alloc();                                                         \
@@ -66,4 +76,5 @@ private:
     void operator delete(void* p, std::size_t) noexcept { std::free(p); }               \
     void operator delete[](void* p, std::size_t) noexcept { std::free(p); }             \
     void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }     \
-    void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+    void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }   \
+    VORNAK_ALLOCATION_COUNTING_POP
