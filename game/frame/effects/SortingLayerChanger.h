@@ -4,13 +4,13 @@
 // a renderer on its object it raises the null-reference error.
 
 #include "engine/object/Component.h"
-#include "game/frame/config/SortingLayerIDs.h"
+#include "game/frame/config/GameConfig.h"
 
 namespace DravEngine::Effects {
 
 class SortingLayerChanger : public engine::Component {
 public:
-    using SortingLayerIDs = Vornak::Nested::GameConfig::SortingLayerIDs;
+    using SortingLayerIDs = Vornak::Config::GameConfig::SortingLayerIDs;
 
     SortingLayerIDs sortingLayerID = SortingLayerIDs::Default;
     int sortingOrder = 0;
