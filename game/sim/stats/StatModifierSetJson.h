@@ -94,7 +94,8 @@ struct JsonAdapter<base::Dictionary<T, Vornak::Game::SinglePlayer::StatModifier,
             if (!value.is_object()) sim::ThrowNotAnObject(name);
             Vornak::Game::SinglePlayer::StatModifier modifier;
             float* const parts[] = {&modifier.add, &modifier.mulBuff, &modifier.mulDebuff};
-            for (const auto& [partName, partValue] : value.template get_ref<const Node::object_t&>()) {
+            for (const auto& [partName, partValue] :
+                 value.template get_ref<const Node::object_t&>()) {
                 const int index = sim::ModifierPartIndex(partName);
                 if (index >= 0) *parts[index] = sim::ReadModifierPart(partValue, name, partName);
             }

@@ -28,7 +28,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,12 +61,19 @@ public:
         if (IsInitialized()) OnDestroy();
     }
 
-    // Registers a stat (a registered one: base::DuplicateKeyException) at its
-    // unclamped base, then links it to the first present of its cap, floor and
-    // immune stats; a registered linked stat is recomputed, and with it this one.
+    // Registers a stat at its unclamped base, then links it to the first
+    // present of its cap, floor and immune stats; a registered linked stat is
+    // recomputed, and with it this one. A registered stat is
+    // base::DuplicateKeyException, one numbered outside [0, kMaxStatNumber)
+    // base::ArgumentOutOfRangeException.
     void AddStat(T stat, const BaseData& baseData) {
-        _statsBase.Add(stat, baseData);
-        _statsChanged.Set(stat, baseData.baseValue);
+        const std::size_t index = Index(stat);
+        if (index >= kMaxStatNumber) throw base::ArgumentOutOfRangeException("stat");
+        if (index >= _stats.size()) _stats.resize(index + 1);
+        StatSlot& slot = _stats[index];
+        if (slot.registered) throw base::DuplicateKeyException(StatText(stat));
+        slot = StatSlot{true, baseData.baseValue, baseData};
+        _registered.push_back(stat);
         const std::optional<T>& link = baseData.maxValueStat   ? baseData.maxValueStat
                                        : baseData.minValueStat ? baseData.minValueStat
                                                                : baseData.immuneStat;
@@ -73,28 +82,32 @@ public:
 
     // These three ignore a stat that is not registered.
     void SetStatParentStat(T stat, T parentStat) {
-        if (BaseData* data = _statsBase.Find(stat)) {
-            data->parentStat = parentStat;
-            ApplyModifiers(stat);
+        if (StatSlot* slot = FindStat(stat)) {
+            slot->data.parentStat = parentStat;
+            Recompute(stat);
         }
     }
     void SetStatBaseValue(T stat, float value) {
-        if (BaseData* data = _statsBase.Find(stat)) {
-            data->baseValue = value;
-            ApplyModifiers(stat);
+        if (StatSlot* slot = FindStat(stat)) {
+            slot->data.baseValue = value;
+            Recompute(stat);
         }
     }
     void SetStatMinValue(T stat, float value) {
-        if (BaseData* data = _statsBase.Find(stat)) {
-            data->minValue = value;
-            ApplyModifiers(stat);
+        if (StatSlot* slot = FindStat(stat)) {
+            slot->data.minValue = value;
+            Recompute(stat);
         }
     }
 
     // A stat never registered: base::KeyNotFoundException.
-    float GetStatChangedValue(T stat) const { return _statsChanged.At(stat); }
-    // The registered stats in registration order.
-    const base::Dictionary<T, BaseData>& StatsBase() const { return _statsBase; }
+    float GetStatChangedValue(T stat) const { return StatAt(stat).value; }
+    // The registered stats in registration order, and their data (nullptr for others).
+    std::span<const T> RegisteredStats() const { return _registered; }
+    const BaseData* GetStatBaseData(T stat) const {
+        const StatSlot* slot = FindStat(stat);
+        return slot != nullptr ? &slot->data : nullptr;
+    }
 
     // Nothing when the id is present (the present modifier keeps its time and
     // set); otherwise stores it and recomputes each stat of its set in the
@@ -102,23 +115,25 @@ public:
     void AddModifier(const std::string& modifierId, std::shared_ptr<Set> modifier, float time,
                      StatModifierFlags modifierFlag, std::function<void()> onEndedCallback = {},
                      std::function<void()> onUpdateCallback = {}) {
-        if (_modifiers.ContainsKey(modifierId)) return;
+        // The stored record keeps the set alive while it is recomputed.
+        const Set* const set = modifier.get();
         ModifierData data;
         data.modifier = std::move(modifier);
         data.flag = modifierFlag;
         data.time = time;
         data.onUpdateCallback = std::move(onUpdateCallback);
         data.onEndedCallback = std::move(onEndedCallback);
-        const std::shared_ptr<Set> set = data.modifier;
-        _modifiers.Add(modifierId, std::move(data));
-        if (set) ApplySet(*set);
+        if (!_modifiers.TryAdd(modifierId, StoredModifier{0, 0, false, std::move(data)})) return;
+        _setsInOrderStale = true;
+        if (set != nullptr) ApplySet(*set);
     }
 
     // Absent ids are ignored.
     void RemoveModifier(const std::string& modifierId) {
-        ModifierData removed;
+        StoredModifier removed;
         if (!_modifiers.Remove(modifierId, removed)) return;
-        if (removed.modifier) ApplySet(*removed.modifier);
+        _setsInOrderStale = true;
+        if (removed.data.modifier) ApplySet(*removed.data.modifier);
     }
 
     bool ContainsModifier(const std::string& modifierId) const {
@@ -126,37 +141,49 @@ public:
     }
     // The stored record, valid until the modifiers change; nullptr when absent.
     const ModifierData* GetModifierData(const std::string& modifierId) const {
-        return _modifiers.Find(modifierId);
+        const StoredModifier* stored = _modifiers.Find(modifierId);
+        return stored != nullptr ? &stored->data : nullptr;
     }
 
     // Ends at the next step every modifier whose flag shares a bit with
     // `flags`, unless `flags` holds unblockable (then nothing happens).
     void RemoveModifiers(StatModifierFlags flags) {
         if ((flags & StatModifierFlags::unblockable) == StatModifierFlags::unblockable) return;
-        for (auto& [id, data] : _modifiers) {
-            if (static_cast<std::int32_t>(data.flag & flags) != 0) data.time = 0.0f;
+        for (auto& [id, stored] : _modifiers) {
+            if (static_cast<std::int32_t>(stored.data.flag & flags) != 0) stored.data.time = 0.0f;
         }
     }
 
     // `alignedTimestamp` is not used.
     void Step(float dt, std::int32_t /*alignedTimestamp*/) {
+        // Until a modifier ends or has a callback nothing can change the
+        // modifiers, so they are walked in place; from that one on, the ids
+        // left are copied and walked as the snapshot.
+        auto it = _modifiers.begin();
+        for (; it != _modifiers.end(); ++it) {
+            ModifierData& data = it->second.data;
+            data.time -= dt;
+            if (data.time <= 0.0f || data.onUpdateCallback) break;
+        }
+        if (it == _modifiers.end()) return;
         // The snapshot's strings are kept from step to step (no allocation
         // once grown); a step run from a callback takes a fresh buffer.
         std::vector<std::string> ids = std::move(_stepIds);
         std::size_t count = 0;
-        for (const auto& [id, data] : _modifiers) {
+        for (; it != _modifiers.end(); ++it) {
             if (count == ids.size()) {
-                ids.push_back(id);
+                ids.push_back(it->first);
             } else {
-                ids[count] = id;
+                ids[count] = it->first;
             }
             ++count;
         }
         for (std::size_t i = 0; i < count; ++i) {
             const std::string& id = ids[i];
-            ModifierData* data = _modifiers.Find(id);
-            if (data == nullptr) continue;
-            data->time -= dt;
+            StoredModifier* stored = _modifiers.Find(id);
+            if (stored == nullptr) continue;
+            ModifierData* const data = &stored->data;
+            if (i > 0) data->time -= dt;  // the first one's time went down in place
             if (data->time <= 0.0f) {
                 if (data->onEndedCallback) {
                     // A copy: the callback may remove its own modifier.
@@ -236,31 +263,109 @@ protected:
     }
 
 private:
+    static constexpr std::size_t kMaxStatNumber = 4096;
+
+    // A registered stat's data and current value, kept by the stat's number.
+    struct StatSlot {
+        bool registered = false;
+        float value = 0.0f;
+        BaseData data;
+    };
+
+    static std::size_t Index(T stat) {
+        // A negative number converts to a huge index, which no slot has.
+        return static_cast<std::size_t>(
+            static_cast<std::make_unsigned_t<std::underlying_type_t<T>>>(stat));
+    }
+    static std::string StatText(T stat) {
+        using base::ToDisplayString;
+        if constexpr (base::HasEnumNames<T>) {
+            if (const auto name = base::EnumNamesOf<T>.NameOf(stat)) return std::string(*name);
+        }
+        return ToDisplayString(stat);
+    }
+    StatSlot* FindStat(T stat) {
+        return const_cast<StatSlot*>(std::as_const(*this).FindStat(stat));
+    }
+    const StatSlot* FindStat(T stat) const {
+        const std::size_t index = Index(stat);
+        return index < _stats.size() && _stats[index].registered ? &_stats[index] : nullptr;
+    }
+    StatSlot& StatAt(T stat) { return const_cast<StatSlot&>(std::as_const(*this).StatAt(stat)); }
+    const StatSlot& StatAt(T stat) const {
+        if (const StatSlot* slot = FindStat(stat)) return *slot;
+        throw base::KeyNotFoundException("The given key '" + StatText(stat) +
+                                         "' was not present in the dictionary.");
+    }
+
     bool PassesChildFilter(T stat, bool childStats) const {
         if (childStats) return true;
-        const BaseData* data = _statsBase.Find(stat);
-        return data == nullptr || !data->parentStat;
+        const StatSlot* slot = FindStat(stat);
+        return slot == nullptr || !slot->data.parentStat;
+    }
+
+    // A stored modifier, with the stats its set holds (numbers below 64) as
+    // of the set's version, so that a recomputation skips the sets without
+    // its stat (first: read with the set's pointer).
+    struct StoredModifier {
+        std::uint64_t setStats = 0;
+        std::uint64_t setVersion = 0;
+        bool setStatsKnown = false;
+        ModifierData data;
+    };
+
+    // The stored modifiers that have a set, in their order, with what their
+    // sets hold brought up to date: sets change only between calls, so once
+    // per call that recomputes.
+    void PrepareSets() {
+        if (_setsInOrderStale) {
+            _setsInOrder.clear();
+            for (auto& [id, stored] : _modifiers) {
+                if (stored.data.modifier) _setsInOrder.push_back(&stored);
+            }
+            _setsInOrderStale = false;
+        }
+        for (StoredModifier* stored : _setsInOrder) {
+            const Set& set = *stored->data.modifier;
+            if (stored->setStatsKnown && stored->setVersion == set.Version()) continue;
+            stored->setStats = 0;
+            for (const auto& [stat, part] : set) {
+                if (const std::size_t i = Index(stat); i < 64)
+                    stored->setStats |= std::uint64_t{1} << i;
+            }
+            stored->setVersion = set.Version();
+            stored->setStatsKnown = true;
+        }
+    }
+
+    void Recompute(T stat) {
+        PrepareSets();
+        ApplyModifiers(stat);
     }
 
     void ApplySet(const Set& set) {
+        PrepareSets();
         for (const auto& [stat, unused] : set) ApplyModifiers(stat);
     }
 
-    // Recomputes the stat and then its chain of parents. Links only point to
+    // Recomputes the stat and then its chain of parents (after PrepareSets). Links only point to
     // later registrations, so the chain ends; the bound keeps a cycle made
     // by hand from looping.
     void ApplyModifiers(T stat) {
         std::optional<T> current = stat;
-        for (std::size_t left = _statsBase.Count(); current && left > 0; --left) {
-            const BaseData& data = _statsBase.At(*current);
+        for (std::size_t left = _registered.size(); current && left > 0; --left) {
+            StatSlot& slot = StatAt(*current);
+            const BaseData& data = slot.data;
             const float base = data.baseValue;
             float addSum = base;
             float buffSum = 0.0f;
             float debuffSum = 0.0f;
-            const bool immune = data.immuneStat && IsStatSet(_statsChanged.At(*data.immuneStat));
-            for (const auto& [id, modifier] : _modifiers) {
-                if (!modifier.modifier) continue;
-                const StatModifier* part = modifier.modifier->Find(*current);
+            const bool immune = data.immuneStat && IsStatSet(StatAt(*data.immuneStat).value);
+            const std::size_t index = Index(*current);
+            const std::uint64_t bit = index < 64 ? std::uint64_t{1} << index : 0;
+            for (const StoredModifier* stored : _setsInOrder) {
+                if (bit != 0 && (stored->setStats & bit) == 0) continue;
+                const StatModifier* part = stored->data.modifier->Find(*current);
                 if (part == nullptr) continue;
                 if (!immune || part->add > 0.0f) addSum += part->add;
                 if (part->mulBuff > 0.0f) buffSum += part->mulBuff;
@@ -268,25 +373,28 @@ private:
             }
             float lo = data.minValue;
             if (data.minValueStat) {
-                const float m = _statsChanged.At(*data.minValueStat);
+                const float m = StatAt(*data.minValueStat).value;
                 if (IsStatSet(m)) lo = engine::Mathf::Max(data.minValue, m * base);
             }
             float hi = data.maxValue;
             if (data.maxValueStat && !immune) {
-                const float c = _statsChanged.At(*data.maxValueStat);
+                const float c = StatAt(*data.maxValueStat).value;
                 if (IsStatSet(c)) hi = engine::Mathf::Min(data.maxValue, c * base);
             }
             float value = (1.0f + debuffSum) * (addSum * (1.0f + buffSum));
             value = engine::Mathf::Min(value, hi);
             value = engine::Mathf::Max(value, lo);
-            _statsChanged.At(*current) = value;
+            slot.value = value;
             current = data.parentStat;
         }
     }
 
-    base::Dictionary<T, BaseData> _statsBase;
-    base::Dictionary<T, float> _statsChanged;
-    base::Dictionary<std::string, ModifierData> _modifiers;
+    std::vector<StatSlot> _stats;
+    std::vector<T> _registered;
+    // Iterated in insertion order (removed slots reused): the order of the sums.
+    base::Dictionary<std::string, StoredModifier> _modifiers;
+    std::vector<StoredModifier*> _setsInOrder;
+    bool _setsInOrderStale = true;
     std::vector<std::string> _stepIds;
 };
 

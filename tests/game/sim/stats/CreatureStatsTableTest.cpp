@@ -54,9 +54,10 @@ TEST_F(CreatureStatsTableTest, RegistersInTheCreaturesOrderWithExactlyFiveLinks)
                                     37, 40, 41, 42, 43, 55, 57, 56, 22, 23, 24, 4,  5};
     std::vector<int> registered;
     std::map<S, S> links;
-    for (const auto& [stat, data] : stats->StatsBase()) {
+    for (const S stat : stats->RegisteredStats()) {
         registered.push_back(static_cast<int>(stat));
-        if (data.parentStat) links.emplace(stat, *data.parentStat);
+        if (const auto parent = stats->GetStatBaseData(stat)->parentStat)
+            links.emplace(stat, *parent);
     }
     EXPECT_EQ(registered, order);
     EXPECT_EQ(links, (std::map<S, S>{{S::acceleration_max, S::acceleration},
@@ -96,15 +97,15 @@ TEST_F(CreatureStatsTableTest, TakesTheTunedBasesAndFloor) {
         {S::fear_immune, 0, -inf, inf, 0},
     };
     for (const Case& c : cases) {
-        const StatBaseData<S>& data = stats->StatsBase().At(c.stat);
+        const StatBaseData<S>& data = *stats->GetStatBaseData(c.stat);
         EXPECT_EQ(data.baseValue, c.base) << static_cast<int>(c.stat);
         EXPECT_EQ(data.minValue, c.min) << static_cast<int>(c.stat);
         EXPECT_EQ(data.maxValue, c.max) << static_cast<int>(c.stat);
         EXPECT_EQ(stats->GetStatChangedValue(c.stat), c.value) << static_cast<int>(c.stat);
     }
-    EXPECT_EQ(stats->StatsBase().At(S::maxSpeed).maxValueStat, S::maxSpeed_max);
-    EXPECT_EQ(stats->StatsBase().At(S::maxSpeed).immuneStat, S::maxSpeed_immune);
-    EXPECT_EQ(stats->StatsBase().At(S::directionControl).immuneStat, S::directionControl_immune);
+    EXPECT_EQ(stats->GetStatBaseData(S::maxSpeed)->maxValueStat, S::maxSpeed_max);
+    EXPECT_EQ(stats->GetStatBaseData(S::maxSpeed)->immuneStat, S::maxSpeed_immune);
+    EXPECT_EQ(stats->GetStatBaseData(S::directionControl)->immuneStat, S::directionControl_immune);
 
     stats->AddModifier(
         "smooth",

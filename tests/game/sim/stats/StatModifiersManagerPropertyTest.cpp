@@ -67,7 +67,7 @@ public:
         : stats_(stats), live_(live) {}
 
     float Value(S stat) const {
-        const StatBaseData<S>& data = stats_.StatsBase().At(stat);
+        const StatBaseData<S>& data = *stats_.GetStatBaseData(stat);
         const bool immune = data.immuneStat && IsStatSet(Value(*data.immuneStat));
         float adds = data.baseValue, buffs = 0, debuffs = 0;
         for (const auto& [id, modifier] : live_) {
@@ -135,7 +135,7 @@ public:
     // Every stat against the reference; false at the first that differs.
     bool Matches(std::string& where) const {
         const Reference reference(*stats_, live_);
-        for (const auto& [stat, data] : stats_->StatsBase()) {
+        for (const S stat : stats_->RegisteredStats()) {
             const float value = stats_->GetStatChangedValue(stat);
             const float expected = reference.Value(stat);
             if (Bits(value) != Bits(expected)) {
@@ -202,7 +202,7 @@ TEST(StatModifiersManagerProperty, EveryStatFollowsTheLiveModifiersAndReturnsToI
                 << "seed " << seed << ", operation " << step << ", " << where;
         }
         run.RemoveAll();
-        for (const auto& [stat, data] : untouched->StatsBase()) {
+        for (const S stat : untouched->RegisteredStats()) {
             EXPECT_EQ(Bits(run.stats().GetStatChangedValue(stat)),
                       Bits(untouched->GetStatChangedValue(stat)))
                 << "seed " << seed << ", " << *base::EnumNamesOf<S>.NameOf(stat);

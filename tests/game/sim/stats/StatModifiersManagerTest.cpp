@@ -208,7 +208,7 @@ TEST_F(StatModifiersManagerTest, UnregisteredStatsAreIgnoredBySettersAndFailWhen
     stats.SetStatBaseValue(S::heaviness, 1);
     stats.SetStatMinValue(S::heaviness, 1);
     stats.SetStatParentStat(S::heaviness, S::maxSpeed);
-    EXPECT_EQ(stats.StatsBase().Find(S::heaviness), nullptr);
+    EXPECT_EQ(stats.GetStatBaseData(S::heaviness), nullptr);
     EXPECT_THROW(stats.GetStatChangedValue(S::heaviness), base::KeyNotFoundException);
     EXPECT_THROW(Add("x", Set({{S::heaviness, {1, 0, 0}}})), base::KeyNotFoundException);
 }
@@ -233,8 +233,14 @@ TEST_F(StatModifiersManagerTest, ASharedSetsChangeShowsAtTheNextRecompute) {
     EXPECT_EQ(Value(S::maxSpeed), 5);
     stats.SetStatBaseValue(S::maxSpeed, 4);
     EXPECT_EQ(Value(S::maxSpeed), 6);
+    // A stat added to the set counts from its stat's next recomputation on.
+    set->Add(S::acceleration, {1, 0, 0});
+    EXPECT_EQ(Value(S::acceleration), 2);
+    stats.SetStatBaseValue(S::acceleration, 2);
+    EXPECT_EQ(Value(S::acceleration), 3);
     stats.RemoveModifier("boost");
     EXPECT_EQ(Value(S::maxSpeed), 4);
+    EXPECT_EQ(Value(S::acceleration), 2);
 }
 
 TEST_F(StatModifiersManagerTest, AModifierEndsAtTheStepWhereTheFrameTimesReachItsTime) {
