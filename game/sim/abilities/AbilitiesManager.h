@@ -9,8 +9,9 @@
 // ability's position among the chosen ones (its button on the match's bar)
 // and are not sent for an ability that is not chosen. Hooks may activate and
 // deactivate other abilities of the same manager from inside its loops,
-// which walk the slot array by index and keep each ability alive while it
-// runs. Main thread only.
+// which walk the slot array by index; an ability put out of its slot while
+// a call into the abilities runs is kept until that call returns. Main
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -61,6 +62,19 @@ public:
     using Ability = AbilityBase<TOwner, TEvent>;
     using EventParams = std::span<TOwner* const>;
 
+private:
+    // What every frame's step and button press read comes first.
+    TOwner& _owner;
+    std::vector<std::shared_ptr<Ability>> _slots;
+    AbilityFlags _flags = AbilityFlags::free;
+    int _running = 0;
+    std::function<bool()> _canUseAnyAbility;
+    std::vector<std::shared_ptr<Ability>> _released;
+    int _maxAbilityUpgradeLevel = 0;
+    base::Dictionary<AbilityID, std::shared_ptr<Ability>> _chosenAbilities;
+    base::Dictionary<AbilityID, int> _abilityUpgrades;
+
+public:
     // (slot index, ids, target, isExternal)
     base::Event<std::uint8_t, AbilityID, AbilityUpgradeID, engine::Vector2, bool> OnAbilityActivate;
     // (slot index, ids)
@@ -81,8 +95,8 @@ public:
                      std::function<bool()> canUseAnyAbility)
         : ComponentBase(owner),
           _owner(owner),
-          _maxAbilityUpgradeLevel(maxAbilityUpgradeLevel),
           _canUseAnyAbility(std::move(canUseAnyAbility)),
+          _maxAbilityUpgradeLevel(maxAbilityUpgradeLevel),
           _abilityUpgrades(std::move(abilityUpgrades)) {
         if (slotsAmount < 0) throw base::OverflowException();
         _slots.resize(static_cast<std::size_t>(slotsAmount));
@@ -105,6 +119,7 @@ public:
     bool AssignSlot(int slotIndex, AbilityID abilityID, AbilityUpgradeID abilityUpgradeID,
                     std::shared_ptr<Ability> ability) {
         if (!ability) throw base::NullReferenceException();
+        const Running running(*this);
         if (&ability->Applicant() != &_owner) {
             throw base::ArgumentException(base::Format(
                 "Incompatible ability and manager applicants. AbilityID: {0}, AbilityUpgradeID: "
@@ -144,22 +159,24 @@ public:
 
     // The slot must hold an ability: an active one is deactivated first.
     void UnassignSlot(int slotIndex) {
-        const std::shared_ptr<Ability> ability = SlotAt(slotIndex);
-        if (!ability) throw base::NullReferenceException();
+        const Running running(*this);
+        Ability* const ability = SlotAt(slotIndex).get();
+        if (ability == nullptr) throw base::NullReferenceException();
         if (ability->IsActivated()) DeactivateAbility(slotIndex, true);
         _chosenAbilities.Remove(ability->AbilityID());
-        _slots[static_cast<std::size_t>(slotIndex)] = nullptr;
+        _released.push_back(std::move(_slots[static_cast<std::size_t>(slotIndex)]));
     }
 
     bool ActivateAbility(int slotIndex, engine::Vector2 target, bool isExternal) {
         if (!_canUseAnyAbility) throw base::NullReferenceException();
         if (!_canUseAnyAbility()) return false;
-        const std::shared_ptr<Ability> ability = SlotAt(slotIndex);
-        if (!ability || !ability->TryActivate(target, isExternal)) return false;
+        const Running running(*this);
+        Ability* const ability = SlotAt(slotIndex).get();
+        if (ability == nullptr || !ability->TryActivate(target, isExternal)) return false;
         RecalculateFlags();
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            const std::shared_ptr<Ability> other = _slots[i];
-            if (other && other != ability) other->OnOtherActivate(ability->AbilityID());
+            Ability* const other = _slots[i].get();
+            if (other != nullptr && other != ability) other->OnOtherActivate(ability->AbilityID());
         }
         OnAbilityActivate.Invoke(static_cast<std::uint8_t>(slotIndex), ability->AbilityID(),
                                  ability->UpgradeID(), target, isExternal);
@@ -174,12 +191,14 @@ public:
     }
 
     bool DeactivateAbility(int slotIndex, bool invokeCooldownCallback) {
-        const std::shared_ptr<Ability> ability = SlotAt(slotIndex);
-        if (!ability || !ability->TryDeactivate()) return false;
+        const Running running(*this);
+        Ability* const ability = SlotAt(slotIndex).get();
+        if (ability == nullptr || !ability->TryDeactivate()) return false;
         RecalculateFlags();
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            const std::shared_ptr<Ability> other = _slots[i];
-            if (other && other != ability) other->OnOtherDeactivate(ability->AbilityID());
+            Ability* const other = _slots[i].get();
+            if (other != nullptr && other != ability)
+                other->OnOtherDeactivate(ability->AbilityID());
         }
         OnAbilityDeactivate.Invoke(static_cast<std::uint8_t>(slotIndex), ability->AbilityID(),
                                    ability->UpgradeID());
@@ -198,17 +217,19 @@ public:
     void DeactivateAll() { DeactivateAllExcept(AbilityID::empty); }
     // In slot order, with the cooldown notification; passive abilities stay.
     void DeactivateAllExcept(AbilityID abilityID) {
+        const Running running(*this);
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            const std::shared_ptr<Ability> ability = _slots[i];
-            if (ability && ability->AbilityID() != abilityID)
+            const Ability* const ability = _slots[i].get();
+            if (ability != nullptr && ability->AbilityID() != abilityID)
                 DeactivateAbility(static_cast<int>(i), true);
         }
     }
     void DeactivateRange(std::span<const AbilityID> abilityIDs) {
         if (abilityIDs.empty()) return;
+        const Running running(*this);
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            const std::shared_ptr<Ability> ability = _slots[i];
-            if (!ability) continue;
+            const Ability* const ability = _slots[i].get();
+            if (ability == nullptr) continue;
             for (const AbilityID id : abilityIDs) {
                 if (ability->AbilityID() == id) {
                     DeactivateAbility(static_cast<int>(i), true);
@@ -254,21 +275,24 @@ public:
 
     // To every slotted ability that is active or receives always, in slot order.
     void TriggerEvent(TEvent eventID, EventParams eventParams) {
+        const Running running(*this);
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            if (const std::shared_ptr<Ability> ability = _slots[i])
+            if (Ability* const ability = _slots[i].get())
                 ability->ProcessEvent(eventID, eventParams);
         }
     }
     void OnCollisionEnter(engine::GameObject& own, engine::GameObject& other) {
+        const Running running(*this);
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            if (const std::shared_ptr<Ability> ability = _slots[i])
+            if (Ability* const ability = _slots[i].get())
                 ability->ProcessCollisionEnter(own, other);
         }
     }
     // The owner's frame: every slotted ability steps, in slot order.
     void OnSimulate(float dt, std::int32_t /*alignedTimestamp*/) {
+        const Running running(*this);
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            if (const std::shared_ptr<Ability> ability = _slots[i]) ability->ProcessUpdate(dt);
+            if (Ability* const ability = _slots[i].get()) ability->ProcessUpdate(dt);
         }
     }
 
@@ -336,11 +360,28 @@ protected:
     }
 
 private:
-    const std::shared_ptr<Ability>& SlotAt(int slotIndex) const {
-        if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= _slots.size()) {
-            throw base::IndexOutOfRangeException();
+    // Marks a call into the abilities; when the outermost one returns, the
+    // abilities put out of their slots meanwhile go.
+    class Running {
+    public:
+        explicit Running(AbilitiesManager& manager) : _manager(manager) { ++_manager._running; }
+        ~Running() {
+            if (--_manager._running == 0) _manager._released.clear();
         }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        AbilitiesManager& _manager;
+    };
+
+    const std::shared_ptr<Ability>& SlotAt(int slotIndex) const {
+        if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= _slots.size())
+            ThrowOutsideSlots();
         return _slots[static_cast<std::size_t>(slotIndex)];
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowOutsideSlots() {
+        throw base::IndexOutOfRangeException();
     }
     int PositionOf(AbilityID abilityID) const {
         int position = 0;
@@ -357,14 +398,6 @@ private:
         }
         return nullptr;
     }
-
-    TOwner& _owner;
-    AbilityFlags _flags = AbilityFlags::free;
-    int _maxAbilityUpgradeLevel = 0;
-    std::function<bool()> _canUseAnyAbility;
-    std::vector<std::shared_ptr<Ability>> _slots;
-    base::Dictionary<AbilityID, std::shared_ptr<Ability>> _chosenAbilities;
-    base::Dictionary<AbilityID, int> _abilityUpgrades;
 };
 
 }  // namespace Vornak::Game::SinglePlayer

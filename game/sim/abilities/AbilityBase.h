@@ -49,7 +49,7 @@ public:
     // table lacks is base::KeyNotFoundException, an ability without upgrades
     // base::NullReferenceException.
     AbilityBase(Id abilityID, UpgradeId upgradeID, Manager& manager, TOwner& applicant)
-        : _abilityID(abilityID), _upgradeID(upgradeID), _applicant(applicant), _manager(manager) {
+        : _applicant(applicant), _abilityID(abilityID), _upgradeID(upgradeID), _manager(manager) {
         const auto& ability = Common::Config::AbilitiesInfo::AbilitiesData().data.At(abilityID);
         if (!ability.upgrades) throw base::NullReferenceException();
         const auto& row = ability.upgrades->At(upgradeID);
@@ -246,30 +246,31 @@ private:
                                          static_cast<std::uint32_t>(_activationStartTime));
     }
 
+    // What every frame's step reads comes first, on one cache line.
+    bool _isCooldown = false;
+    bool _isActivated = false;
+    bool _isInnerCooldown = false;
+    bool _isPassive = false;
+    bool _manualDeactivationControl = false;
+    float _cooldownTimer = 0.0f;
+    int _activationStartTime = 0;
+    int _activeTimeMs = 0;
+    TOwner& _applicant;
     const Id _abilityID;
     const UpgradeId _upgradeID;
     int _slotIndex = 0;
-    bool _isActivated = false;
-    bool _isInnerCooldown = false;
-    int _activeTimeMs = 0;
     int _cooldownTimeMs = 0;
     int _innerCooldownTimeMs = 0;
-    float _cooldownTimer = 0.0f;
     int _fullChargesAmount = 0;
     int _charges = 0;
     bool _hasActiveFlags = false;
     bool _manualFlagsControl = false;
     bool _ignoreFlags = false;
     bool _alwaysReceivesEvents = false;
-    bool _manualDeactivationControl = false;
     bool _supportsMultipleActivation = false;
-    TOwner& _applicant;
     Manager& _manager;
     float _value = 0.0f;
-    int _activationStartTime = 0;
     int _activationsCount = 0;
-    bool _isCooldown = false;
-    bool _isPassive = false;
 };
 
 }  // namespace Vornak::Game::SinglePlayer

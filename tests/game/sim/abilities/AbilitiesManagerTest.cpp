@@ -214,6 +214,21 @@ TEST_F(AbilitiesManagerTest, HooksActivateAndDeactivateOthersFromInsideTheLoops)
                        "lunge.OnCollisionEnter", "frenzy.OnCollisionEnter"}));
 }
 
+TEST_F(AbilitiesManagerTest, AnAbilityReplacedFromItsOwnHookLivesUntilTheCallReturns) {
+    std::weak_ptr<RecordingAbility> first = Take(AbilityID::lunge);
+    const auto second = Make(AbilityID::lunge);
+    first.lock()->onActivate = [&] {
+        EXPECT_TRUE(
+            manager.AssignSlot(manager.NextEmptySlot(), AbilityID::lunge, UpgradeID::none, second));
+        EXPECT_FALSE(first.expired());
+    };
+    EXPECT_TRUE(Activate(AbilityID::lunge));  // the first one's activation runs to its end
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(manager.GetAbility(0), second.get());
+    EXPECT_EQ(trace.entries(), (Strings{"lunge.OnActivate(1, external)", "lunge.OnSlotAssigned",
+                                        "lunge.OnOtherActivate(lunge)"}));
+}
+
 TEST_F(AbilitiesManagerTest, UpgradeLevelsStayWithinOneAndTheMaximum) {
     TestManager levels(owner, 3,
                        {{AbilityID::lunge, 0}, {AbilityID::sprint, 2}, {AbilityID::fly, 7}}, 3,
