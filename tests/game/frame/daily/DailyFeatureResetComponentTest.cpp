@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -169,6 +170,15 @@ TEST_F(DailyGateTest, WithTheLocalClockItCollectsAtCreationAndIgnoresTheServerTi
     server.now = Utc(25, 10);
     Quellix::Observing::GlobalObserver::NotifyObservers(Quellix::Observing::OnServerTimeRequestCompleteEvent());
     EXPECT_EQ(SavesController::LastLoginDateEpochSeconds(), Seconds(Utc(21, 0)));
+}
+
+TEST_F(DailyGateTest, AStoredValueThatIsNoDateCountsAsNeverUsed) {
+    server.fetched = true;
+    server.now = Utc(20, 10);
+    SavesController::SetLastLoginDateEpochSeconds(std::numeric_limits<std::int64_t>::max());
+    DailyFeatureResetComponent& gate = Gate(0, false);
+    EXPECT_EQ(gate.LastLoginDate(), DateTime());
+    EXPECT_TRUE(gate.IsDailyFeatureAvailable());
 }
 
 TEST_F(DailyGateTest, AGateWithoutItsKeyFailsAtCreation) {

@@ -15,7 +15,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -131,32 +134,58 @@ TEST(SaveFileKillTest, AKillAtEachFileCallOfASaveLeavesTheLastRecordOrTheNext) {
               << "); the next record loaded after " << sawNext << " of them\n";
 }
 
+// Four data folders, each with its writer, taken in turn, so that one
+// writer starts while another runs to its kill.
 TEST(SaveFileKillTest, KillsAtRandomMomentsNeverLoseOrResetTheRecord) {
-    engine::testing::TemporaryFolder folder;
+    constexpr int kKills = 500;
+    constexpr int kFolders = 4;
+    struct Slot {
+        engine::testing::TemporaryFolder folder;
+        std::unique_ptr<Writer> writer;
+        int lastSaved = 0;
+        bool first = true;
+    };
+    std::vector<Slot> slots(kFolders);
+    // A writer boots and loads at once, and saves only once its folder's "go" file exists.
+    const auto start = [](Slot& slot) {
+        slot.writer = std::make_unique<Writer>(slot.folder.path() / "data",
+                                               std::vector<std::string>{"loop", (slot.folder.path() / "go").string()});
+    };
+    for (Slot& slot : slots) start(slot);
     std::mt19937 random(20260101);
     std::uniform_int_distribution<int> pause(0, 4000);  // microseconds after a save was reported
-    constexpr int kKills = 500;
-    int lastSaved = 0;
     int sawNext = 0;
     int loadedLast = 0;
-    for (int run = 0; run < kKills && !::testing::Test::HasFailure(); ++run) {
-        Writer writer(folder.path(), {"loop"});
+    for (int kill = 0; kill < kKills && !::testing::Test::HasFailure(); ++kill) {
+        Slot& slot = slots[static_cast<std::size_t>(kill % kFolders)];
+        Writer& writer = *slot.writer;
         const Loaded loaded = writer.ReadLoaded();
-        if (run == 0) {
+        if (slot.first) {
             EXPECT_EQ(loaded.fuds, 0);
+            slot.first = false;
         } else {
-            ExpectLastOrNext(loaded, lastSaved, sawNext);
-            if (loaded.fuds == lastSaved) ++loadedLast;
+            ExpectLastOrNext(loaded, slot.lastSaved, sawNext);
+            if (loaded.fuds == slot.lastSaved) ++loadedLast;
         }
+        std::ofstream(slot.folder.path() / "go").put('1');
         const std::optional<int> saved = writer.ReadSaved();
         ASSERT_TRUE(saved.has_value()) << "the writer saved nothing";
         std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
         writer.Kill();
-        lastSaved = DrainSaves(writer, *saved);
+        slot.lastSaved = DrainSaves(writer, *saved);
         writer.Wait();
+        std::filesystem::remove(slot.folder.path() / "go");
+        // The next start of this folder boots while the other folders' writers run.
+        start(slot);
     }
-    std::cout << "random kills: " << kKills << "; the last reported record loaded after " << loadedLast
-              << ", the next after " << sawNext << "\n";
+    // The starts after the last kills load too.
+    for (Slot& slot : slots) {
+        const Loaded loaded = slot.writer->ReadLoaded();
+        ExpectLastOrNext(loaded, slot.lastSaved, sawNext);
+        if (loaded.fuds == slot.lastSaved) ++loadedLast;
+    }
+    std::cout << "random kills: " << kKills << "; the start after each loaded the last reported record "
+              << loadedLast << " times, the one after it " << sawNext << " times\n";
 }
 
 }  // namespace

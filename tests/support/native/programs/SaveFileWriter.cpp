@@ -4,7 +4,8 @@
 //   "loaded <fuds> <equipped skin>"   once the start-up steps are done
 //   "saved <fuds>"                    after each completed save
 // Usage:
-//   save_file_writer <folder> loop        saves until it is killed
+//   save_file_writer <folder> loop [go]   saves until it is killed (once the file
+//                                         `go` exists, when one is named)
 //   save_file_writer <folder> call <k>    one save, raising SIGKILL at its k-th
 //                                         file call (preference flushes included);
 //                                         when the save has fewer, "calls <n>" and exit 0
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode != "loop") return 2;
+    // Several writers may wait side by side: each starts saving only when told.
+    if (argc == 4) {
+        while (::access(argv[3], F_OK) != 0) ::usleep(200);
+    }
     while (true) {
         Change();
         h.Step();
