@@ -108,13 +108,19 @@ TEST_F(FPSMeterTest, WithoutATextItWarnsAndSwitchesItselfOff) {
 }
 
 TEST_F(FPSMeterTest, PrebuiltTextsAllocateNothingFrameByFrame) {
-    Meter(true);
+    // What the frames allocate without the meter (nothing natively; the page
+    // build's frame has allocations of its own).
     h_.driver().SetFrameTime(1.0f / 64.0f);
+    const auto allocations = [this] {
+        engine::testing::AllocationCounter count;
+        h_.Step(100);
+        return count.allocations();
+    };
+    const long without = allocations();
+    Meter(true);
     h_.Step(5);
     ASSERT_EQ(text_->text(), "64 FPS");
-    engine::testing::AllocationCounter count;
-    h_.Step(100);
-    EXPECT_EQ(count.allocations(), 0);
+    EXPECT_EQ(allocations(), without);
     EXPECT_EQ(text_->text(), "64 FPS");
 }
 
