@@ -49,6 +49,8 @@ class AnimatorSystem;
 class Animator final : public Component {
 public:
     static constexpr float kNoTime = -std::numeric_limits<float>::infinity();
+    // A frame calls each event of a looping clip at most this often, however many passes it covers.
+    static constexpr std::size_t kMaxEventPassesPerFrame = 16;
 
     Animator();
     ~Animator() override;
