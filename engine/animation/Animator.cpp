@@ -273,6 +273,10 @@ void Animator::SetTrigger(int hash) {
 void Animator::ResetTrigger(int hash) {
     if (const int i = ParameterIndex(hash, ParameterType::Trigger); i >= 0) parameters_[static_cast<std::size_t>(i)].b = false;
 }
+bool Animator::GetTrigger(int hash) const {
+    const int i = ParameterIndex(hash, ParameterType::Trigger);
+    return i >= 0 && parameters_[static_cast<std::size_t>(i)].b;
+}
 int Animator::parameterCount() const { return static_cast<int>(parameters_.size()); }
 
 // ---- layers and states ------------------------------------------------------------

@@ -266,6 +266,21 @@ TEST_F(AnimatorTest, TransitionsTriggersExitTimesAndTheBehavioursOrder) {
     EXPECT_NEAR(animator.transform().localScale().y, 1.5f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, ATriggerReadsSetUntilATransitionConsumesIt) {
+    Animator& animator = MakeBot();
+    EXPECT_FALSE(animator.GetTrigger("Bite"));
+    animator.SetTrigger("Bite");
+    EXPECT_TRUE(animator.GetTrigger("Bite"));
+    animator.ResetTrigger("Bite");
+    EXPECT_FALSE(animator.GetTrigger("Bite"));
+    animator.SetTrigger("Bite");
+    animator.SetBool("Calm", true);
+    animator.Update(0.1f);  // the bite's transition takes it
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle") && animator.IsInTransition(0));
+    EXPECT_FALSE(animator.GetTrigger("Bite"));
+    EXPECT_FALSE(animator.GetTrigger("Calm"));  // a bool is no trigger: logged, false
+}
+
 TEST_F(AnimatorTest, ClipsDriveTransformsFieldsSpritesActiveFlagsAndEvents) {
     Animator& animator = MakeBot();
     animator.SetFloat("Speed", 1.0f);
