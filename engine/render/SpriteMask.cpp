@@ -2,6 +2,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/SpriteSampling.h"
 
 #include <algorithm>
@@ -15,14 +16,10 @@ bool SpriteMask::Contains(Vector3 world) const {
     return SampleSprite(*sprite, local).a > alphaCutoff_;
 }
 
-void SpriteMask::OnEnable() {
-    system_ = RenderSystem::TryCurrent();
-    if (system_ != nullptr) system_->masks_.push_back(this);
-}
+void SpriteMask::BindServices(Engine& engine) { system_ = &engine.render(); }
 
-void SpriteMask::OnDisable() {
-    if (system_ != nullptr) std::erase(system_->masks_, this);
-    system_ = nullptr;
-}
+void SpriteMask::OnEnable() { system_->masks_.push_back(this); }
+
+void SpriteMask::OnDisable() { std::erase(system_->masks_, this); }
 
 }  // namespace engine

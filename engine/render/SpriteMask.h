@@ -22,6 +22,7 @@ public:
     bool Contains(Vector3 world) const;
 
 protected:
+    void BindServices(Engine& engine) override;
     void OnEnable() override;
     void OnDisable() override;
 

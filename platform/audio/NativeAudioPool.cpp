@@ -1,7 +1,9 @@
 #include "platform/audio/NativeAudioPool.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/files/FileService.h"
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <span>
@@ -33,7 +35,7 @@ int NativeAudioPool::Load(const std::filesystem::path& path) {
     if (!files_.Exists(path)) return -1;
     const std::string bytes = files_.ReadAllBytes(path);
     auto clip = engine::AudioClip::FromBytes(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        engine::Engine::Current().audio(), std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
         path.filename().string());
     if (!clip) return -1;
     const int file = nextFile_++;

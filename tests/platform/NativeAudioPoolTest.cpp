@@ -38,7 +38,8 @@ std::string SilentWav(std::uint32_t samples) {
 class NativeAudioPoolTest : public ::testing::Test {
 protected:
     void SetUp() override { VORNAK_SKIP_IN_BROWSER_BUILD("SDL has no audio device under node"); }
-    NativeAudioPoolTest() : audio_(h_.engine(), engine::AudioSystem::Options{"dummy", 44100, 8}) {
+    NativeAudioPoolTest() : audio_(h_.engine().audio()) {
+        audio_.Open({"dummy", 44100, 8});
         h_.Launch();
         files_.WriteAllBytes(h_.folder() / "short.wav", SilentWav(400));   // 0.05 s
         files_.WriteAllBytes(h_.folder() / "long.wav", SilentWav(16000));  // 2 s
@@ -48,7 +49,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done) { return engine::testing::StepUntil(h_, done); }
 
     engine::testing::HeadlessEngine h_;
-    engine::AudioSystem audio_;
+    engine::AudioSystem& audio_;
     engine::FileService files_;
 };
 
