@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "core/collections/HashMapDiagnostics.h"
 #include "core/collections/Hashing.h"
 #include "core/diagnostics/AssertionException.h"
 #include "core/diagnostics/Exceptions.h"
@@ -51,6 +52,10 @@ LoggedOnce& TheLoggedOnce() {
     static LoggedOnce once;
     return once;
 }
+
+// The hash map's reports are once-only errors here.
+[[maybe_unused]] const bool kHashMapReportsHere =
+    (SetHashMapReportSink([](std::string_view message) { Qonsole::ErrorOnce(message); }), true);
 
 std::string ScenePath(const engine::GameObject& object) {
     const std::string& name = object.name();

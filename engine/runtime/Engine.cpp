@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/debuggui/DebugGui.h"
 #include "engine/files/FileService.h"
-#include "engine/files/ProtectedStore.h"
+#include "engine/prefs/ProtectedStore.h"
 #include "engine/input/InputSystem.h"
 #include "engine/localization/LocalizationService.h"
 #include "engine/log/InvokeLogged.h"
