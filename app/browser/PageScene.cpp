@@ -1,8 +1,10 @@
 #include "app/browser/PageScene.h"
 
+#include "engine/object/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
 
 namespace vornak::app {
 namespace {
@@ -21,6 +23,13 @@ engine::Window::Options CanvasOptions() {
 PageScene::PageScene(engine::Engine& engine) : window_(CanvasOptions()), shown_(window_, engine.render()) {
     engine.render().SetSortingLayers(engine::SortingLayers(Scene::Layers()));
     engine.render().defaultView().orthographicSize = Scene::kOrthographicSize;
+}
+
+void PageScene::Show() {
+    scene_.Build();
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        engine::Object::DontDestroyOnLoad(root);
+    }
 }
 
 }  // namespace vornak::app
