@@ -1,10 +1,10 @@
 #pragma once
 // Two more streams for the record layouts (RecordLayouts.h), for writing a
-// record straight into a frame in one pass: FieldSizer adds up the bytes the
-// layout names, and FrameCursor, once the caller has checked that the frame
-// has room for all of them, writes the fields through a pointer with no check
-// of its own. Only fixed-size fields: primitives, enumerations and the
-// compressed fields.
+// record straight into a frame in one pass: FieldSizer (RecordFieldStreams.h)
+// adds up the bytes the layout names, and FrameCursor, once the caller has
+// checked that the frame has room for all of them, writes the fields through
+// a pointer with no check of its own. Only fixed-size fields: primitives,
+// enumerations and the compressed fields.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,29 +12,12 @@
 #include <span>
 #include <type_traits>
 
+#include "protocol/records/RecordFieldStreams.h"
 #include "protocol/records/compression/CompressedFloat.h"
 #include "protocol/records/compression/CompressedVector2.h"
 #include "protocol/records/compression/CompressionTables.h"
 
 namespace Vornak::Common::Serialization {
-
-class FieldSizer {
-public:
-    static constexpr bool kReading = false;
-
-    template <class T>
-    void Value(const T&) {
-        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a fixed-size field");
-        size_ += static_cast<int32_t>(sizeof(T));
-    }
-    void Value(const Compression::CompressedFloat& field) { size_ += field.GetCompressedSize(); }
-    void Value(const Compression::CompressedVector2& field) { size_ += field.GetCompressedSize(); }
-
-    int32_t Size() const { return size_; }
-
-private:
-    int32_t size_ = 0;
-};
 
 // Every field writes all its bytes, a code's padding bits as zero, so the
 // record's bytes need no zero-filling first, and the bytes are those the

@@ -1,7 +1,7 @@
 #pragma once
 // The wire layout of every custom record, fields in wire order, each written
-// once over a stream (RecordFieldStreams.h) so that its writers and reader
-// cannot drift apart.
+// once over a stream (RecordFieldStreams.h) so that its writers, its reader
+// and its size (GetSizeInBytes) cannot drift apart.
 
 #include "protocol/records/AbilitiesUpgradeData.h"
 #include "protocol/records/AbilityUpgradeData.h"
@@ -14,6 +14,7 @@
 #include "protocol/records/PhysicsColliderInfo.h"
 #include "protocol/records/PlayerProgressData.h"
 #include "protocol/records/PlayerStatus.h"
+#include "protocol/records/RecordFieldStreams.h"
 #include "protocol/records/SimpleProjectileTransformData.h"
 #include "protocol/records/SkinSelectData.h"
 #include "protocol/records/SkinsSelectData.h"
