@@ -19,6 +19,7 @@
 #include "protocol/records/ProtocolHelper.h"
 #include "protocol/records/compression/CompressedFloat.h"
 #include "protocol/records/compression/CompressedVector2.h"
+#include "protocol/records/compression/CompressionSettings.h"
 
 namespace Vornak::Common::Serialization {
 
@@ -42,8 +43,13 @@ public:
             ProtocolHelper::Serialize(value, target_, offset_);
         }
     }
-    void Value(const Compression::CompressedFloat& field) { field.Compress(target_, offset_); }
-    void Value(const Compression::CompressedVector2& field) { field.Compress(target_, offset_); }
+    // Compressed fields with the setting the layout names (the field has its own).
+    void Value(const Compression::CompressedFloat& field, Compression::CompressedFloatSettings) {
+        field.Compress(target_, offset_);
+    }
+    void Value(const Compression::CompressedVector2& field, Compression::CompressedVector2Settings) {
+        field.Compress(target_, offset_);
+    }
 
     // element(stream, element) writes one element.
     template <class T, class Element>
@@ -80,8 +86,12 @@ public:
             size_ += static_cast<int32_t>(sizeof(T));
         }
     }
-    void Value(const Compression::CompressedFloat& field) { size_ += field.GetCompressedSize(); }
-    void Value(const Compression::CompressedVector2& field) { size_ += field.GetCompressedSize(); }
+    void Value(const Compression::CompressedFloat& field, Compression::CompressedFloatSettings) {
+        size_ += field.GetCompressedSize();
+    }
+    void Value(const Compression::CompressedVector2& field, Compression::CompressedVector2Settings) {
+        size_ += field.GetCompressedSize();
+    }
 
     // The count byte, then the elements.
     template <class T, class Element>
@@ -132,8 +142,12 @@ public:
             ProtocolHelper::Deserialize(value, source_, offset_);
         }
     }
-    void Value(Compression::CompressedFloat& field) { field.Decompress(source_, offset_); }
-    void Value(Compression::CompressedVector2& field) { field.Decompress(source_, offset_); }
+    void Value(Compression::CompressedFloat& field, Compression::CompressedFloatSettings) {
+        field.Decompress(source_, offset_);
+    }
+    void Value(Compression::CompressedVector2& field, Compression::CompressedVector2Settings) {
+        field.Decompress(source_, offset_);
+    }
 
     // Replaces the list with the elements read.
     template <class T, class Element>
