@@ -56,7 +56,8 @@ public:
     static constexpr float kShapeFriction = 0.4f;
     static constexpr float kShapeRestitution = 0.0f;
 
-    // One step of `dt` seconds (what the Physics slot runs with the fixed step).
+    // One step of `dt` seconds (what the Physics slot runs with the fixed step); a step that
+    // is not finite is refused with an error line.
     void Simulate(float dt);
     // Step 1 alone; queries run it first.
     void SyncTransforms();
