@@ -49,10 +49,18 @@ struct DebugGui::Frame {
     std::vector<std::unique_ptr<ImDrawList, DrawListDeleter>> lists;
     std::vector<ImDrawList*> pointers;
     ImDrawData data;
+    bool shown = false;
 };
 
+void DebugGui::ClearLast() {
+    last_->lists.clear();
+    last_->pointers.clear();
+    last_->data = ImDrawData();
+    last_->shown = false;
+}
+
 DebugGui::DebugGui(Engine& engine, RenderSystem& render, const InputSystem& input)
-    : engine_(engine), render_(render), input_(input) {
+    : engine_(engine), render_(render), input_(input), last_(std::make_unique<Frame>()) {
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
@@ -90,7 +98,7 @@ void DebugGui::AttachWindow(SDL_Window* window) {
 void DebugGui::BindDevice(RenderDevice* device) {
     ImGui::SetCurrentContext(context_);
     // What was drawn for the old device names its textures.
-    last_.reset();
+    ClearLast();
     if (rendererReady_) ImGui_ImplSDLRenderer_Shutdown();
     rendererReady_ = device != nullptr && ImGui_ImplSDLRenderer_Init(&device->renderer());
     if (!rendererReady_) {
@@ -112,16 +120,18 @@ void DebugGui::NextFrame() {
     if (open_) {
         ImGui::End();
         ImGui::Render();
-        auto frame = std::make_unique<Frame>();
+        // The one kept frame: its lists' room is reused from frame to frame.
+        ClearLast();
+        Frame& frame = *last_;
         const ImDrawData* drawn = ImGui::GetDrawData();
         for (int i = 0; drawn != nullptr && i < drawn->CmdListsCount; ++i) {
-            frame->lists.emplace_back(drawn->CmdLists[i]->CloneOutput());
-            frame->pointers.push_back(frame->lists.back().get());
+            frame.lists.emplace_back(drawn->CmdLists[i]->CloneOutput());
+            frame.pointers.push_back(frame.lists.back().get());
         }
-        if (drawn != nullptr) frame->data = *drawn;
-        frame->data.CmdLists = frame->pointers.data();
-        frame->data.CmdListsCount = static_cast<int>(frame->pointers.size());
-        last_ = std::move(frame);
+        if (drawn != nullptr) frame.data = *drawn;
+        frame.data.CmdLists = frame.pointers.data();
+        frame.data.CmdListsCount = static_cast<int>(frame.pointers.size());
+        frame.shown = true;
         open_ = false;
     }
     Begin();
@@ -153,7 +163,7 @@ void DebugGui::Begin() {
 }
 
 void DebugGui::Draw(RenderDevice&) {
-    if (!rendererReady_ || last_ == nullptr) return;
+    if (!rendererReady_ || !last_->shown) return;
     ImGui::SetCurrentContext(context_);
     ImGui_ImplSDLRenderer_RenderDrawData(&last_->data);
 }

@@ -69,6 +69,7 @@ private:
     void Begin();
     void Draw(RenderDevice& device);
     void BindDevice(RenderDevice* device);
+    void ClearLast();
 
     Engine& engine_;
     RenderSystem& render_;
