@@ -21,7 +21,8 @@ using Compression::CompressedVector2Settings;
 // Visits the fields; notes each compressed one whose named setting is not its own.
 class NamedSettings {
 public:
-    static constexpr bool kReading = false;
+    // Read only inside the layouts' templates, which clang does not count as a use.
+    [[maybe_unused]] static constexpr bool kReading = false;
 
     template <class T>
     void Value(const T&) {}
