@@ -55,7 +55,7 @@ protected:
 
 TEST_F(NativeAudioPoolTest, LoadPlayPauseResumeStop) {
     ASSERT_TRUE(audio_.ready());
-    NativeAudioPool pool(files_);
+    NativeAudioPool pool(files_, audio_);
     EXPECT_EQ(pool.Load(h_.folder() / "missing.wav"), -1);
     EXPECT_EQ(pool.Load(h_.folder() / "broken.wav"), -1);
     const int file = pool.Load(h_.folder() / "long.wav");
@@ -77,7 +77,7 @@ TEST_F(NativeAudioPoolTest, LoadPlayPauseResumeStop) {
 }
 
 TEST_F(NativeAudioPoolTest, AFullPoolGivesWayToAHigherPriorityOnly) {
-    NativeAudioPool pool(files_, 2);
+    NativeAudioPool pool(files_, audio_, 2);
     const int file = pool.Load(h_.folder() / "long.wav");
     const int low = pool.Play(file, 1, -1, 1, 0, 1);
     const int high = pool.Play(file, 1, -1, 5, 0, 1);
@@ -91,7 +91,7 @@ TEST_F(NativeAudioPoolTest, AFullPoolGivesWayToAHigherPriorityOnly) {
 }
 
 TEST_F(NativeAudioPoolTest, LoopCountsReplayThenTheStreamEnds) {
-    NativeAudioPool pool(files_);
+    NativeAudioPool pool(files_, audio_);
     const int file = pool.Load(h_.folder() / "short.wav");
     const int once = pool.Play(file, 1, -1, 1, 0, 1);
     const int thrice = pool.Play(file, 1, -1, 1, 2, 1);
@@ -107,7 +107,7 @@ TEST_F(NativeAudioPoolTest, LoopCountsReplayThenTheStreamEnds) {
 
 TEST_F(NativeAudioPoolTest, SideVolumesAndRateReachTheStreamsSource) {
     ASSERT_TRUE(audio_.ready());
-    NativeAudioPool pool(files_);
+    NativeAudioPool pool(files_, audio_);
     const int file = pool.Load(h_.folder() / "long.wav");
     struct Case {
         float left, right, rate;

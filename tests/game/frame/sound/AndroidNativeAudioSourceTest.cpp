@@ -52,7 +52,7 @@ protected:
 
     engine::testing::HeadlessEngine h_;
     engine::AudioSystem& audio_;
-    platform::NativeAudioPool pool_{h_.engine().files()};
+    platform::NativeAudioPool pool_{h_.engine().files(), audio_};
     std::filesystem::path file_;
     engine::AudioSource* settings_ = nullptr;
 };
