@@ -1,6 +1,5 @@
 #include "game/frame/popups/PopupComponent.h"
 
-#include "core/components/AmbitObjects.h"
 #include "engine/object/GameObject.h"
 #include "engine/tween/TweenService.h"
 
@@ -21,7 +20,7 @@ void PopupComponent::Dismiss() {
         OnPopupDismissed();
         isInitialized = false;
         if (destroyOnDismiss) {
-            Quellix::Ostrel::AmbitObjects::Destroy(&gameObject());
+            engine::Object::Destroy(&gameObject());
         } else {
             gameObject().SetActive(false);
         }

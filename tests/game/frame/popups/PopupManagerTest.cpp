@@ -10,7 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 #include "game/frame/events/EventAggregator.h"
 #include "game/frame/fuds/FudsManager.h"
 #include "game/frame/popups/DailyFudsPopupComponent.h"
@@ -92,9 +91,7 @@ protected:
         RegisterPopup<PopupComponent>("FirstNotice", "notice");
         RegisterPopup<PopupComponent>("SecondNotice", "notice");
         RegisterPopup<PopupComponent>("Rules", "rules");
-        // Drawn by the software renderer (the canvas must come after the systems).
-        render = std::make_unique<engine::RenderSystem>(h.engine(), engine::RenderDevice::CreateSoftware(320, 240));
-        ui = std::make_unique<engine::UiSystem>(h.engine(), render.get());
+        h.engine().render().SetDevice(engine::RenderDevice::CreateSoftware(320, 240));
         h.Launch();
         GameObject& canvas = GameObject::Create<RectTransform>("Canvas");
         canvas.AddComponent<engine::Canvas>();
@@ -129,8 +126,6 @@ protected:
     float Opacity(const PopupComponent& popup) const { return popup.popupCanvasGroup->alpha(); }
 
     engine::testing::HeadlessEngine h;
-    std::unique_ptr<engine::RenderSystem> render;
-    std::unique_ptr<engine::UiSystem> ui;
     PopupManagerComponent* manager = nullptr;
 };
 
@@ -318,8 +313,8 @@ TEST_F(PopupTest, TheDailyPopupAtTheEndOfItsEntry) {
 
     const std::filesystem::path folder = engine::testing::BinaryDir() / "screenshots";
     std::filesystem::create_directories(folder);
-    ASSERT_TRUE(render->SaveScreenshot(folder / "daily-fuds-popup.png"));
-    const engine::SurfacePtr pixels = render->device()->ReadPixels();
+    ASSERT_TRUE(h.engine().render().SaveScreenshot(folder / "daily-fuds-popup.png"));
+    const engine::SurfacePtr pixels = h.engine().render().device()->ReadPixels();
     ASSERT_NE(pixels, nullptr);
     // The panel (200 x 150 at the centre, x 60..260, y 45..195 from the bottom) over the dimmed
     // background; the claim button (120 x 36) 35 below its middle. Rows count from the bottom.
