@@ -86,10 +86,10 @@ private:
 
 bool IsNamespace(std::string_view name) {
     // __1 and __2: libc++'s inline namespaces (ABI versions 1 and 2).
-    static constexpr std::array<std::string_view, 17> kNamespaces = {
+    static constexpr std::array<std::string_view, 18> kNamespaces = {
         "std", "__cxx11", "__1", "__2", "Quellix", "Ostrel", "base", "engine", "Vornak", "DWebSockets",
         "Serialization", "DravEngine", "(anonymous namespace)", "detail", "testing", "internal",
-        "absl"};
+        "absl", "ZTR"};
     for (const auto& ns : kNamespaces) {
         if (name == ns) return true;
     }
