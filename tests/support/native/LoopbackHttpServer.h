@@ -3,7 +3,10 @@
 // system picks, started by the constructor and stopped by the destructor.
 // Replies are scripted per path (any method); an unscripted path answers
 // 404. Every request is recorded. A reply may wait before it is sent; the
-// wait ends early when the server stops, so no test waits for it.
+// wait ends early when the server stops, so no test waits for it. A reply
+// may also drop the connection: before the status line (the client gets
+// nothing), or in the middle of its body (after the headers, which announce
+// the whole length, and the first half of the body).
 //
 //   LoopbackHttpServer server;
 //   server.Script("/config", {.status = 200, .body = "{}"});
@@ -31,6 +34,7 @@ namespace engine::testing {
 
 class LoopbackHttpServer {
 public:
+    enum class Drop { None, BeforeStatusLine, MidBody };
     struct Reply {
         int status = 200;
         std::string body = {};
@@ -39,6 +43,8 @@ public:
         std::chrono::milliseconds delay{0};
         // Sent in chunks, without a length announced.
         bool chunked = false;
+        // MidBody needs a body of two bytes or more.
+        Drop drop = Drop::None;
     };
     struct Request {
         std::string method;
