@@ -4,6 +4,7 @@
 #include "core/scene/ActiveScene.h"
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/runtime/Engine.h"
+#include "framework/ztr/ZelkorCloud.h"
 
 namespace vornak::app {
 
@@ -14,6 +15,8 @@ void RegisterLoadHooks(engine::Engine& engine) {
     engine.loadTimeHooks().Add(engine::RuntimeInitializeLoadType::AfterAssembliesLoaded,
                                "ActiveScene.RegisterActiveSceneListener",
                                &Quellix::Ostrel::ActiveScene::RegisterActiveSceneListener);
+    // The analytics client's settings on the preload list, and its hook (after the hub's: it starts routines).
+    Quellix::ZTR::ZelkorCloud::RegisterLoadHooks(engine);
 }
 
 }  // namespace vornak::app
