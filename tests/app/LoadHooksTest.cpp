@@ -23,6 +23,7 @@ TEST(LoadHooks, InstallTheJsonDefaultsBeforeTheFirstScene) {
     ASSERT_EQ(JsonConvert::DefaultSettings().nullValueHandling, NullValueHandling::Include);
 
     engine::testing::HeadlessEngine h;
+    h.engine().web().SetInternetReachability(engine::NetworkReachability::NotReachable);  // the hooks' lookups stay home
     NullValueHandling seenBySceneBuilder = NullValueHandling::Include;
     h.AddScene("Start", [&](engine::Scene) {
         seenBySceneBuilder = JsonConvert::DefaultSettings().nullValueHandling;
@@ -36,6 +37,7 @@ TEST(LoadHooks, InstallTheJsonDefaultsBeforeTheFirstScene) {
 // The scene hub is in the first scene without anyone asking for it.
 TEST(LoadHooks, PutTheSceneHubIntoTheFirstScene) {
     engine::testing::HeadlessEngine h;
+    h.engine().web().SetInternetReachability(engine::NetworkReachability::NotReachable);
     h.AddScene("Start", [](engine::Scene) {});
     vornak::app::RegisterLoadHooks(h.engine());
     h.Launch();
