@@ -33,6 +33,8 @@ struct WebTransferEnd {
     std::string error;      // the back end's fixed text when not completed
     // Refused from the announced length: longer than maxBodyBytes.
     bool bodyTooLarge = false;
+    // A header line longer than the back end takes.
+    bool headerTooLarge = false;
 };
 
 class WebTransportSink {

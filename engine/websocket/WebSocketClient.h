@@ -20,11 +20,16 @@
 //    1009 (and an error).
 //  - SendAsync queues one binary message; messages go out in order. It is
 //    refused (false) unless the state is Open.
-//  - Close sends a close frame and waits until the connection has ended (the
-//    handshake time-out bounds the wait); CloseAsync starts the same and
-//    returns. Closing while connecting abandons the attempt.
-//  - The destructor ends the connection abruptly when it is still up, and
-//    joins the thread; no event runs after it returns.
+//  - Close and CloseAsync send a close frame and return at once; the end
+//    comes as the close event: the peer's code, or 1006 and an error when the
+//    peer does not answer within the handshake time-out. Closing while
+//    connecting abandons the attempt.
+//  - A peer's close code above 4999 (none is defined) ends the connection
+//    with 1002 and an error.
+//  - The destructor ends the connection abruptly when it is still up. It
+//    waits for an event being delivered at that moment, no longer (a name
+//    resolution in flight ends on a thread of its own); no event runs after
+//    it returns.
 
 #include "engine/websocket/ReceiveBufferHook.h"
 
@@ -46,9 +51,12 @@ enum class WebSocketLogLevel : std::uint8_t { Trace = 0, Debug = 1, Info = 2, Wa
 
 namespace WebSocketCloseCode {
 inline constexpr std::uint16_t Normal = 1000;
+inline constexpr std::uint16_t ProtocolError = 1002;
 inline constexpr std::uint16_t NoStatus = 1005;
 inline constexpr std::uint16_t Abnormal = 1006;
 inline constexpr std::uint16_t TooBig = 1009;
+// The highest code any protocol or application may use.
+inline constexpr std::uint16_t HighestDefined = 4999;
 }  // namespace WebSocketCloseCode
 
 struct WebSocketError {

@@ -2,7 +2,9 @@
 
 #include "core/scene/ActiveScene.h"
 #include "engine/json/JsonConvert.h"
+#include "engine/resources/Resources.h"
 #include "engine/web/WebService.h"
+#include "framework/app/FeatureList.h"
 #include "framework/ztr/LogQueue.h"
 #include "framework/ztr/SessionMan.h"
 #include "framework/ztr/ZelkorCloud.h"
@@ -83,6 +85,17 @@ TEST(LoadHooks, SetUpTheAnalyticsClientFromItsAuthoredSettingsBeforeTheFirstScen
     EXPECT_EQ(settings->m_MultitaskGraceInterval, Quellix::Ostrel::TimeInterval::OfSeconds(60));
     h.engine().Shutdown();
     ZelkorCloud::Advanced::ResetClient();
+}
+
+// The framework's asset types are known before the first scene reads the feature list.
+TEST(LoadHooks, RegisterTheFrameworkAssetTypes) {
+    engine::testing::HeadlessEngine h;
+    h.engine().web().SetInternetReachability(engine::NetworkReachability::NotReachable);
+    h.WriteAsset("Features.asset", R"({"$type":"FeatureList"})");
+    vornak::app::RegisterLoadHooks(h.engine());
+    h.Launch();
+    EXPECT_NE(h.engine().resources().types().Find("LocalConfigFeature"), nullptr);
+    EXPECT_TRUE(engine::Resources::Load<Quellix::FeatureList>("Features"));
 }
 
 }  // namespace

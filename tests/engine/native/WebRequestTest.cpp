@@ -304,6 +304,12 @@ TEST_F(WebRequestTest, RepliesOverTheLimitsFail) {
     EXPECT_EQ(headers->result(), Result::DataProcessingError);
     EXPECT_EQ(headers->error(), "The response headers exceed the limit of 2048 bytes");
 
+    // A single line longer than the back end takes is refused by the same limit, in the same words.
+    server.Script("/line", Reply{.body = "x", .headers = {{"X-Line", std::string(200 * 1024, 'l')}}});
+    const auto line = Fetch(WebRequest::Get(server.Url("/line")));
+    EXPECT_EQ(line->result(), Result::DataProcessingError);
+    EXPECT_EQ(line->error(), "The response headers exceed the limit of 2048 bytes");
+
     server.Script("/small", Reply{200, std::string(1000, 'k')});
     EXPECT_EQ(Fetch(WebRequest::Get(server.Url("/small")))->result(), Result::Success);
 }
@@ -364,6 +370,14 @@ TEST(WebTlsTest, OnlyATrustedCertificateForTheRightHostIsAccepted) {
     const auto wrongName = fetch(misnamed.Url("/secure"), certificates.caFile);
     EXPECT_EQ(wrongName->result(), Result::ConnectionError);
     EXPECT_EQ(wrongName->error(), "SSL peer certificate or SSH remote key was not OK");
+
+    // The system's authorities (read off the main thread) know no test authority.
+    const auto system = fetch(server.Url("/secure"), "");
+    EXPECT_EQ(system->result(), Result::ConnectionError);
+    EXPECT_EQ(system->error(), "SSL peer certificate or SSH remote key was not OK");
+    const auto missing = fetch(server.Url("/secure"), "/nonexistent/ca.pem");
+    EXPECT_EQ(missing->result(), Result::ConnectionError);
+    EXPECT_EQ(missing->error(), "Problem with the SSL CA cert (path? access rights?)");
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(misnamed.Requests().empty());
 }

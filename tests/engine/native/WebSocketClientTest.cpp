@@ -137,6 +137,9 @@ TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
         {"server drops the connection", [](Connected& c) { c.server->Drop(); }, 1006, true, std::nullopt},
         {"client closes", [](Connected& c) { c.client->Close(); }, 1000, false, 1000},
         {"client closes with a code", [](Connected& c) { c.client->CloseAsync(4000); }, 4000, false, 4000},
+        // No code above 4999 is defined: the game sees a protocol error.
+        {"server closes with an undefined code", [](Connected& c) { c.server->Close(5000); }, 1002, true, std::nullopt},
+        {"server closes with the highest code", [](Connected& c) { c.server->Close(65535); }, 1002, true, std::nullopt},
     };
     WebSocketTestServer server;
     for (const Case& test : cases) {
@@ -150,6 +153,11 @@ TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
         EXPECT_EQ(c.probe.errorsBeforeClose(), c.probe.errors().size()) << "the error comes before the close";
         if (test.serverSaw) {
             EXPECT_EQ(c.server->WaitForClientClose(), test.serverSaw);
+        }
+        if (test.code == 1002) {
+            ASSERT_EQ(c.probe.errors().size(), 1u);
+            EXPECT_NE(c.probe.errors()[0].message.find("The server closed with the undefined code"), std::string::npos)
+                << c.probe.errors()[0].message;
         }
         EXPECT_FALSE(c.client->SendAsync({1}));
         std::this_thread::sleep_for(20ms);
@@ -269,20 +277,20 @@ TEST(WebSocketClientTest, ReceivedMessagesComeInArraysOfExactlyTheirLengthFromTh
 
 TEST(WebSocketClientTest, ClosingWhileConnectingAbandonsTheAttempt) {
     WebSocketTestServer server({.stallHandshake = true});
-    for (const bool blocking : {false, true}) {
-        SCOPED_TRACE(blocking);
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
         WebSocketProbe probe;
         const auto client = MakeWebSocketClient(SettingsFor(server), probe.Events());
         client->ConnectAsync();
         ASSERT_NE(server.WaitForConnection(), nullptr);
         EXPECT_EQ(client->ReadyState(), WebSocketState::Connecting);
-        if (blocking) {
-            client->Close();
-            EXPECT_EQ(client->ReadyState(), WebSocketState::Closed);
-        } else {
+        if (async) {
             client->CloseAsync();
+        } else {
+            client->Close();
         }
         EXPECT_EQ(probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+        EXPECT_EQ(client->ReadyState(), WebSocketState::Closed);
         EXPECT_TRUE(probe.errors().empty());
     }
 }
@@ -298,17 +306,29 @@ TEST(WebSocketClientTest, HandshakeTimeOutEndsAServerThatNeverAnswers) {
     EXPECT_EQ(probe.errors().size(), 1u);
 }
 
-TEST(WebSocketClientTest, BlockingCloseOfAStalledServerEndsAtTheHandshakeTimeOut) {
+// A server that ignores the close frame holds nobody up: Close returns at
+// once, the end comes as the close event (1006 at the handshake time-out),
+// and the client can be destroyed meanwhile without waiting for it.
+TEST(WebSocketClientTest, CloseReturnsAtOnceAndAStalledServerEndsAtTheHandshakeTimeOut) {
     WebSocketTestServer server;
+    {
+        Connected c(server);  // the default time-out: 30 s
+        ASSERT_TRUE(c.opened);
+        c.server->Stall();
+        c.client->Close();
+        EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closing);
+        EXPECT_TRUE(c.probe.closes().empty());
+        c.client.reset();
+        EXPECT_TRUE(c.probe.closes().empty()) << "no event after the client is gone";
+    }
     WebSocketSettings settings = SettingsFor(server);
     settings.handshakeTimeout = 300ms;
     Connected c(server, settings);
     ASSERT_TRUE(c.opened);
     c.server->Stall();
-    std::this_thread::sleep_for(20ms);
     c.client->Close();
+    EXPECT_EQ(c.probe.WaitForClose(), WebSocketCloseCode::Abnormal);
     EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
-    EXPECT_EQ(c.probe.WaitForClose(0ms), WebSocketCloseCode::Abnormal);
     EXPECT_EQ(c.probe.errors().size(), 1u);
 }
 
