@@ -7,11 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/TimeSpan.h"
 #include "core/device/DeviceSpy.h"
 #include "core/device/GeoIP.h"
 #include "engine/web/WebService.h"
@@ -120,6 +122,22 @@ TEST(UploadTest, AnImmediateSendWaitsBrieflyForARunningCountryLookup) {
     STEP_UNTIL(run, back.UploadCount() == 2);
     EXPECT_TRUE(Ostrel::DeviceSpy::GeoIP::IsFetching());
     back.ReleaseCountry();
+}
+
+TEST(UploadTest, AStaleCountryLookedUpBeforeASendArrivesInTheRecords) {
+    ZtrBackEnd back;
+    ZtrTestbed run(back.Options([](ZtrTestbed::Options& o) { o.settings->interval = "1000s"; }));
+    run.Launch();
+    SettleFirstUpload(run, back);
+    ZelkorCloud::Queue()->StopPostingQueue();
+    back.SetCountry("FR");
+    run.h.clock().SetUtcTicks(run.h.clock().UtcTicks() + 31 * base::TimeSpan::TicksPerDay);  // older than 30 days
+    LogEvents(5);  // the send's pre-delay starts a new lookup
+    STEP_UNTIL(run, back.CountryRequests() == 2 && back.UploadCount() == 2);
+    // Nobody else waits for that lookup: its country arrives only because the queue steps it.
+    STEP_UNTIL(run, Ostrel::DeviceSpy::CountryISOString() == std::optional<std::string>("FR"));
+    ZelkorCloud::Advanced::LogEvent("After", RecordMap());
+    EXPECT_EQ(Text(ZelkorCloud::LogQueue().back(), "country"), "fr");
 }
 
 TEST(UploadTest, TheUploadersFirstSendWaitsForTheCountryWithoutLimit) {
