@@ -1,7 +1,6 @@
 #include "framework/ztr/LogQueueRoutines.h"
 
 #include "core/device/GeoIP.h"
-#include "core/log/Qonsole.h"
 #include "engine/files/File.h"
 #include "engine/routine/AsyncOperation.h"
 #include "engine/time/Time.h"
@@ -120,9 +119,7 @@ bool LogQueue::LoadFromDiskRoutine::MoveNext() {
                         SpoolFolder::Discard(m_File);
                         break;
                     case SpoolFolder::Read::Unavailable:
-                        if (engine::File::Exists(m_File)) {
-                            Ostrel::Qonsole::Warn("Kept the spool file \"" + m_File + "\" for the next reload: it could not be read.");
-                        }
+                        if (engine::File::Exists(m_File)) SpoolFolder::Keep(m_File);
                         break;
                 }
                 m_Step = Step::Take;

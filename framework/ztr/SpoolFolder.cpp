@@ -79,6 +79,10 @@ void SpoolFolder::Discard(const std::string& path) {
     Ostrel::Filesystem::TryDelete(Ostrel::FileEntry::Of(path));
 }
 
+void SpoolFolder::Keep(const std::string& path) {
+    Ostrel::Qonsole::Warn("Kept the spool file \"" + NameOf(path) + "\" for the next reload: it could not be read.");
+}
+
 bool SpoolFolder::IsWriterTemporary(const std::string& fileName) {
     const size_t mark = fileName.find(".tmp-");
     return mark != std::string::npos && fileName.starts_with(engine::AtomicFile::TemporaryPrefix(fileName.substr(0, mark)));

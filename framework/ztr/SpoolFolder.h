@@ -31,6 +31,8 @@ public:
     Read TryRead(const std::string& path, Ostrel::JsonArrayPtr& records) const;
     // A file of unreadable content: deleted, with its name in the log.
     static void Discard(const std::string& path);
+    // A file that could not be read now: kept for the next reload, with its name in the log.
+    static void Keep(const std::string& path);
     static bool IsWriterTemporary(const std::string& fileName);
 
 private:
