@@ -25,18 +25,6 @@ namespace {
 
 using Ostrel::DeviceSpy;
 
-const std::vector<std::string> kEveryRecord = {
-    "app_ver",   "at",      "at_millis",  "birth_date",  "brand",        "bundle_id",   "country",
-    "data_conn", "device_new", "device_timezone", "device_uuid", "has_push", "install_uuid", "language",
-    "library_ver", "limit_advertising", "model", "os_ver", "platform", "push_status", "type",
-    "user_type", "uuid"};
-
-std::vector<std::string> With(std::vector<std::string> names) {
-    names.insert(names.end(), kEveryRecord.begin(), kEveryRecord.end());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 RecordMap Attributes(std::initializer_list<std::pair<std::string, std::any>> entries) {
     RecordMap map = InternalPools::GetMap();
     for (const auto& [key, value] : entries) map->Set(key, value);
@@ -55,7 +43,7 @@ TEST(SchemaTest, AnEventBeforeTheFirstSessionWaitsForTheBaseColumnsAndNamesNoSes
     ASSERT_EQ(starts.size(), 1u);
     const RecordMap& early = events[0];
 
-    EXPECT_EQ(Columns(early), With({"custom_dimensions", "name", "nth", "session_uuid"}));
+    EXPECT_EQ(Columns(early), ColumnsWith({"custom_dimensions", "name", "nth", "session_uuid"}));
     EXPECT_FALSE(Column(early, "session_uuid").has_value());
     EXPECT_NE(JsonOf(early).find("\"session_uuid\":null"), std::string::npos) << JsonOf(early);
     EXPECT_EQ(Text(early, "name"), "Early");
@@ -86,7 +74,8 @@ TEST(SchemaTest, AnEventBeforeTheFirstSessionWaitsForTheBaseColumnsAndNamesNoSes
 
     // The first session's start: no previous session, so only its own three columns.
     const RecordMap& start = starts[0];
-    EXPECT_EQ(Columns(start), With({"custom_dimensions", "first_session_today", "session_started", "session_uuid"}));
+    EXPECT_EQ(Columns(start),
+              ColumnsWith({"custom_dimensions", "first_session_today", "session_started", "session_uuid"}));
     EXPECT_EQ(Text(start, "session_uuid"), *ZelkorCloud::SessionMan().Current().ID);
     EXPECT_TRUE(Flag(start, "first_session_today"));
     EXPECT_EQ(Integer(start, "session_started"), 1704067200);

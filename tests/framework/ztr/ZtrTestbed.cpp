@@ -1,6 +1,7 @@
 #include "tests/framework/ztr/ZtrTestbed.h"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 
 #include "base/DateTime.h"
@@ -117,6 +118,16 @@ bool Flag(const RecordMap& record, std::string_view column) {
 std::vector<std::string> Columns(const RecordMap& record) {
     std::vector<std::string> names;
     record->ForEachEntry([&](const std::string& key, const std::any&) { names.push_back(key); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> ColumnsWith(std::vector<std::string> names) {
+    static const char* const everyRecord[] = {
+        "app_ver", "at", "at_millis", "birth_date", "brand", "bundle_id", "country", "data_conn", "device_new",
+        "device_timezone", "device_uuid", "has_push", "install_uuid", "language", "library_ver",
+        "limit_advertising", "model", "os_ver", "platform", "push_status", "type", "user_type", "uuid"};
+    names.insert(names.end(), std::begin(everyRecord), std::end(everyRecord));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -119,6 +119,9 @@ int64_t Integer(const RecordMap& record, std::string_view column);
 bool Flag(const RecordMap& record, std::string_view column);
 // The record's members by name, sorted.
 std::vector<std::string> Columns(const RecordMap& record);
+// The columns of every record of the testbed's phone (its empty facts
+// absent) and the names given, sorted: a record's expected Columns.
+std::vector<std::string> ColumnsWith(std::vector<std::string> names);
 // The JSON text of a record as the queue sends it.
 std::string JsonOf(const RecordMap& record);
 

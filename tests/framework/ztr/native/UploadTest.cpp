@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -11,8 +12,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/DateTime.h"
 #include "base/TimeSpan.h"
 #include "core/device/DeviceSpy.h"
 #include "core/device/GeoIP.h"
@@ -42,6 +45,36 @@ std::vector<std::string> UuidsOf(const RecordList& records) {
 
 void LogEvents(int count, const char* name = "Tick") {
     for (int i = 0; i < count; ++i) ZelkorCloud::Advanced::LogEvent(name, RecordMap());
+}
+
+// The records of the uploads answered 2xx, in order of arrival, as the back end reads them.
+std::vector<RecordMap> DeliveredRecords(const ZtrBackEnd& back) {
+    std::vector<RecordMap> records;
+    for (const ZtrBackEnd::Upload& upload : back.Uploads()) {
+        if (!upload.delivered) continue;
+        const RecordMap body = ClientJson::ReadObject(upload.body);
+        if (upload.path == ZtrBackEnd::LOG_PATH) {
+            records.push_back(body);
+            continue;
+        }
+        const Ostrel::JsonArrayPtr* items = Ostrel::AsJsonArray(Column(body, "data"));
+        EXPECT_TRUE(items != nullptr && body->Count() == 1) << upload.body;
+        if (items == nullptr) continue;
+        for (const std::any& item : **items) {
+            if (const RecordMap* record = AsRecordMap(item)) records.push_back(*record);
+        }
+    }
+    return records;
+}
+
+// A map column of a record (its "custom" or "custom_dimensions"), or none.
+RecordMap MapColumn(const RecordMap& record, std::string_view column) {
+    const RecordMap* map = AsRecordMap(Column(record, column));
+    return map != nullptr ? *map : RecordMap();
+}
+
+int64_t RoundedSeconds(int64_t ticks) {
+    return (ticks + base::TimeSpan::TicksPerSecond / 2) / base::TimeSpan::TicksPerSecond;
 }
 
 // After launch: the session start went out alone and the uploader waits its interval.
@@ -153,6 +186,39 @@ TEST(UploadTest, TheUploadersFirstSendWaitsForTheCountryWithoutLimit) {
     EXPECT_NE(back.Uploads()[0].body.find("\"country\":\"fr\""), std::string::npos);
 }
 
+// An immediate send while the uploader waits its interval suspends it
+// ("sus") for as long as the send is in flight; delivered or not, the
+// uploader then runs again under a new key. A failed send's records go to
+// the spool.
+TEST(UploadTest, AnImmediateSendSuspendsTheUploaderUntilItEnds) {
+    for (const int status : {200, 500}) {
+        SCOPED_TRACE(status);
+        ZtrBackEnd back;
+        ZtrTestbed run(back.Options([](ZtrTestbed::Options& o) { o.settings->interval = "1000s"; }));
+        run.Launch();
+        SettleFirstUpload(run, back);
+        ASSERT_TRUE(run.Queue()->IsUploaderRunning());
+        const std::optional<std::string> waiting = run.Queue()->PostRoutineKey();
+        back.SetPlan([&](int upload) { return ZtrBackEnd::Reply{.status = upload == 1 ? status : 200}; });
+        back.Hold();
+        LogEvents(2);
+        ZelkorCloud::SendLogsNow();
+        EXPECT_EQ(run.Queue()->Pending().size(), 2u);
+        EXPECT_EQ(run.Queue()->PostRoutineKey(), std::string(LogQueue::KEY_SUSPENDED));
+        STEP_UNTIL(run, back.Waiting() == 1);
+        run.Step(10);
+        EXPECT_EQ(run.Queue()->PostRoutineKey(), std::string(LogQueue::KEY_SUSPENDED));
+        EXPECT_FALSE(run.Queue()->IsUploaderRunning());
+        back.ReleaseAll();
+        STEP_UNTIL(run, run.Queue()->Pending().empty());
+        EXPECT_TRUE(run.Queue()->IsUploaderRunning());
+        EXPECT_NE(run.Queue()->PostRoutineKey(), waiting);
+        EXPECT_TRUE(run.Queue()->Logs().empty());
+        EXPECT_EQ(run.SpoolFiles().size(), status == 200 ? 0u : 1u);
+        EXPECT_EQ(back.Delivered().size(), status == 200 ? 3u : 1u);
+    }
+}
+
 TEST(UploadTest, OverlappingSendsEachAnswerForTheirOwnRecords) {
     struct Case {
         const char* name;
@@ -194,6 +260,133 @@ TEST(UploadTest, OverlappingSendsEachAnswerForTheirOwnRecords) {
         for (const auto& [uuid, times] : back.Delivered()) EXPECT_EQ(times, 1) << uuid;
         for (const std::string& uuid : second) EXPECT_TRUE(back.Delivered().contains(uuid)) << uuid;
     }
+}
+
+// Two launches against the back end: a scripted focus timeline gives its
+// session starts and closes around the events, each with its columns, on
+// the one-record and the batch paths.
+TEST(UploadTest, AFocusTimelineOverTwoLaunchesDeliversItsRecordsWithTheirColumns) {
+    ZtrBackEnd back;
+    engine::testing::TemporaryFolder folder;
+    const ZtrTestbed::Options options = back.Options([&](ZtrTestbed::Options& o) { o.persistent = folder.path(); });
+    const auto now = [] { return base::DateTime::UtcNow().Ticks(); };
+    int64_t firstStart = 0;
+    int64_t firstPause = 0;
+    int64_t secondPause = 0;
+    int64_t secondStart = 0;
+    int64_t quitAt = 0;
+    const int64_t nextLaunch = Utc(2024, 5, 6, 11);
+    {
+        ZtrTestbed run(options);
+        run.h.clock().SetUtcTicks(Utc(2024, 5, 6, 9));
+        run.Launch();
+        firstStart = ZelkorCloud::SessionMan().Current().FirstStart();
+        SettleFirstUpload(run, back);
+        ZelkorCloud::Dimensions().Set("skin", std::string("doggy"));
+        RecordMap attributes = InternalPools::GetMap();
+        attributes->Set("mode", std::string("duel"));
+        attributes->Set("score", int64_t{3});
+        ZelkorCloud::Advanced::LogEvent("Game_Start", std::move(attributes));
+        ZelkorCloud::Advanced::LogEvent("Game_End", RecordMap());
+        run.h.clock().AdvanceSeconds(10);
+        STEP_UNTIL(run, back.UploadCount() == 2 && run.Queue()->Pending().empty());
+        firstPause = now();
+        run.Away(30);  // resumed: no session records
+        ZelkorCloud::Advanced::LogEvent("Resumed", RecordMap());
+        STEP_UNTIL(run, back.UploadCount() == 3 && run.Queue()->Pending().empty());
+        secondPause = now();
+        run.Away(120);  // too late: the first session closes, a second starts
+        secondStart = ZelkorCloud::SessionMan().Current().FirstStart();
+        STEP_UNTIL(run, back.UploadCount() == 4 && run.Queue()->Pending().empty());
+        run.h.clock().AdvanceSeconds(5);
+        quitAt = now();
+    }  // quits: the second session closes, its record waits for the next launch
+    {
+        ZtrTestbed next(options);
+        next.h.clock().SetUtcTicks(nextLaunch);
+        next.Launch();
+        STEP_UNTIL(next, back.UploadCount() == 5 && next.Queue()->Pending().empty());
+    }
+
+    const auto uploads = back.Uploads();
+    ASSERT_EQ(uploads.size(), 5u);
+    const std::string_view paths[] = {ZtrBackEnd::LOG_PATH, ZtrBackEnd::BATCH_PATH, ZtrBackEnd::LOG_PATH,
+                                      ZtrBackEnd::BATCH_PATH, ZtrBackEnd::BATCH_PATH};
+    for (size_t i = 0; i < uploads.size(); ++i) {
+        EXPECT_EQ(uploads[i].path, paths[i]) << i;
+        EXPECT_TRUE(uploads[i].delivered) << i;
+    }
+    const std::vector<RecordMap> records = DeliveredRecords(back);
+    std::vector<std::string> types;
+    for (const RecordMap& record : records) types.push_back(Text(record, "type"));
+    ASSERT_EQ(types, (std::vector<std::string>{"s", "e", "e", "e", "c", "s", "c", "s"}));
+    const RecordMap& start1 = records[0];
+    const RecordMap& close1 = records[4];
+    const RecordMap& start2 = records[5];
+    const RecordMap& close2 = records[6];
+    const RecordMap& start3 = records[7];
+
+    const auto event = ColumnsWith({"custom_dimensions", "name", "nth", "session_uuid"});
+    const auto close = ColumnsWith({"closed_at", "custom_dimensions", "last_session_ended", "last_session_started",
+                                    "session_uuid", "total_session_sec"});
+    const auto laterStart = ColumnsWith({"custom_dimensions", "first_session_today", "last_session_ended",
+                                         "last_session_started", "sec_since_last_session", "session_started",
+                                         "session_uuid"});
+    EXPECT_EQ(Columns(start1),
+              ColumnsWith({"custom_dimensions", "first_session_today", "session_started", "session_uuid"}));
+    EXPECT_EQ(Columns(records[1]), ColumnsWith({"custom", "custom_dimensions", "name", "nth", "session_uuid"}));
+    EXPECT_EQ(Columns(records[2]), event);
+    EXPECT_EQ(Columns(records[3]), event);
+    EXPECT_EQ(Columns(close1), close);
+    EXPECT_EQ(Columns(close2), close);
+    EXPECT_EQ(Columns(start2), laterStart);
+    EXPECT_EQ(Columns(start3), laterStart);
+    EXPECT_EQ(Text(start1, "data_conn"), "wifi");
+
+    // The events: in order, in the first session, with their attributes and the dimension set before them.
+    const std::string first = Text(start1, "session_uuid");
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(MapColumn(start1, "custom_dimensions")->Count(), 0);
+    const char* const names[] = {"Game_Start", "Game_End", "Resumed"};
+    for (int i = 0; i < 3; ++i) {
+        const RecordMap& record = records[static_cast<size_t>(1 + i)];
+        EXPECT_EQ(Text(record, "name"), names[i]);
+        EXPECT_EQ(Integer(record, "nth"), i + 1);
+        EXPECT_EQ(Text(record, "session_uuid"), first);
+        EXPECT_EQ(Text(MapColumn(record, "custom_dimensions"), "skin"), "doggy");
+    }
+    const RecordMap custom = MapColumn(records[1], "custom");
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(custom->Count(), 2);
+    EXPECT_EQ(Text(custom, "mode"), "duel");
+    EXPECT_EQ(Integer(custom, "score"), 3);
+
+    // The first session: paused twice, closed at its last pause when the return came too late.
+    EXPECT_EQ(Text(close1, "session_uuid"), first);
+    EXPECT_EQ(Text(close1, "closed_at"), Schema::FormatTime(secondPause));
+    EXPECT_EQ(Integer(close1, "total_session_sec"),
+              RoundedSeconds(firstPause - firstStart + secondPause - (firstPause + 30 * base::TimeSpan::TicksPerSecond)));
+    EXPECT_EQ(Integer(close1, "last_session_started"), 0);
+    EXPECT_EQ(Integer(close1, "last_session_ended"), 0);
+    const std::string second = Text(start2, "session_uuid");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Integer(start2, "session_started"), Schema::UnixSeconds(secondStart));
+    EXPECT_EQ(Integer(start2, "last_session_started"), Schema::UnixSeconds(firstStart));
+    EXPECT_EQ(Integer(start2, "last_session_ended"), Schema::UnixSeconds(secondPause));
+    EXPECT_EQ(Integer(start2, "sec_since_last_session"), 120);
+    EXPECT_FALSE(Flag(start2, "first_session_today"));
+    EXPECT_EQ(Text(MapColumn(start2, "custom_dimensions"), "skin"), "doggy");
+
+    // The second session: closed at the quit, reported by the next launch.
+    EXPECT_EQ(Text(close2, "session_uuid"), second);
+    EXPECT_EQ(Text(close2, "closed_at"), Schema::FormatTime(quitAt));
+    EXPECT_EQ(Integer(close2, "total_session_sec"), RoundedSeconds(quitAt - secondStart));
+    EXPECT_EQ(Integer(close2, "last_session_started"), Schema::UnixSeconds(firstStart));
+    EXPECT_EQ(Integer(close2, "last_session_ended"), Schema::UnixSeconds(secondPause));
+    EXPECT_NE(Text(start3, "session_uuid"), second);
+    EXPECT_EQ(Integer(start3, "session_started"), Schema::UnixSeconds(nextLaunch));
+    EXPECT_EQ(Integer(start3, "last_session_ended"), Schema::UnixSeconds(quitAt));
+    EXPECT_EQ(Integer(start3, "sec_since_last_session"), RoundedSeconds(nextLaunch - quitAt));
 }
 
 TEST(UploadTest, RecordsLoggedOfflineGoOutAtTheNextFocusGainOnceOnline) {
