@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -236,6 +238,19 @@ TEST(LogQueueTest, BatchesAreUnpackedAndEachUuidIsTakenOnce) {
         << reports[0];
     EXPECT_NE(reports[1].find("ZelkorCloud (package) client errored: \"LogQueue.Receive\""), std::string::npos)
         << reports[1];
+
+    // Two uuids whose hash codes cut to 32 bits are the same (libstdc++'s
+    // std::hash): a set of such codes would drop the second record.
+    const std::string first = "2554b7a3ff0bfb122f1c227621beab82";
+    const std::string second = "06f1e01f9fd7c0c5cc006638af1fb78e";
+#if defined(__GLIBCXX__)
+    ASSERT_EQ(static_cast<uint32_t>(std::hash<std::string>{}(first)),
+              static_cast<uint32_t>(std::hash<std::string>{}(second)));
+#endif
+    queue.Receive(parse(("{\"uuid\":\"" + first + "\"}").c_str()));
+    queue.Receive(parse(("{\"uuid\":\"" + second + "\"}").c_str()));
+    ASSERT_EQ(queue.Logs().size(), before + 4);
+    EXPECT_EQ(Text(queue.Logs()[before + 3], "uuid"), second);
 }
 
 }  // namespace
