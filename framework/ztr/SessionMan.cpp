@@ -248,7 +248,9 @@ void SessionMan::ReceiveBirthdate(const std::string& response) {
     Ostrel::DateTimes::SetPlayerPref(birth, PREFKEY_BIRTHDAY);
     engine::PlayerPrefs::Save();
     m_BirthDay = birth.Ticks();
-    Schema::OverrideBase("birth_date", seconds);
+    // The column as every later launch computes it from the birth date (year
+    // one, the unset time, reads 0 there).
+    Schema::OverrideBase("birth_date", Schema::UnixSeconds(m_BirthDay));
     Schema::OverrideBase("device_new", BornToday());
 }
 

@@ -277,6 +277,11 @@ TEST(SessionManTest, ABirthDateReplyOverridesTheColumnsOrChangesNothing) {
     Sessions().ReceiveBirthdate(R"({"birth_date":1717228800})");  // 2024-06-01: today
     ZelkorCloud::Advanced::LogEvent("Today", RecordMap());
     EXPECT_TRUE(Flag(run.Queued("e").back(), "device_new"));
+    // Year one is the unset time: the column reads 0, as a later launch makes it.
+    Sessions().ReceiveBirthdate(R"({"birth_date":-62135596800})");
+    EXPECT_EQ(Sessions().BirthDay().Ticks(), 0);
+    ZelkorCloud::Advanced::LogEvent("Year one", RecordMap());
+    EXPECT_EQ(Integer(run.Queued("e").back(), "birth_date"), 0);
 }
 
 }  // namespace
