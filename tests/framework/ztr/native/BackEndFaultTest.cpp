@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/ztr/ClientJson.h"
 #include "framework/ztr/LogQueue.h"
 #include "framework/ztr/ZelkorCloud.h"
 #include "tests/framework/ztr/ZtrTestbed.h"
@@ -30,19 +29,9 @@ using engine::testing::StepUntil;
 std::map<std::string, int> DeliveredEvents(const ZtrBackEnd& back) {
     std::map<std::string, int> names;
     std::map<std::string, int> uuids;
-    for (const ZtrBackEnd::Upload& upload : back.Uploads()) {
-        if (!upload.delivered) continue;
-        const RecordMap body = ClientJson::ReadObject(upload.body);
-        RecordList records;
-        if (const auto* data = body ? Ostrel::AsJsonArray((*body)["data"]) : nullptr) {
-            for (const std::any& item : **data) records.push_back(*AsRecordMap(item));
-        } else {
-            records.push_back(body);
-        }
-        for (const RecordMap& record : records) {
-            ++uuids[Text(record, "uuid")];
-            if (Text(record, "type") == "e") ++names[Text(record, "name")];
-        }
+    for (const RecordMap& record : back.DeliveredRecords()) {
+        ++uuids[Text(record, "uuid")];
+        if (Text(record, "type") == "e") ++names[Text(record, "name")];
     }
     for (const auto& [uuid, times] : uuids) EXPECT_EQ(times, 1) << "delivered twice: " << uuid;
     return names;

@@ -47,26 +47,6 @@ void LogEvents(int count, const char* name = "Tick") {
     for (int i = 0; i < count; ++i) ZelkorCloud::Advanced::LogEvent(name, RecordMap());
 }
 
-// The records of the uploads answered 2xx, in order of arrival, as the back end reads them.
-std::vector<RecordMap> DeliveredRecords(const ZtrBackEnd& back) {
-    std::vector<RecordMap> records;
-    for (const ZtrBackEnd::Upload& upload : back.Uploads()) {
-        if (!upload.delivered) continue;
-        const RecordMap body = ClientJson::ReadObject(upload.body);
-        if (upload.path == ZtrBackEnd::LOG_PATH) {
-            records.push_back(body);
-            continue;
-        }
-        const Ostrel::JsonArrayPtr* items = Ostrel::AsJsonArray(Column(body, "data"));
-        EXPECT_TRUE(items != nullptr && body->Count() == 1) << upload.body;
-        if (items == nullptr) continue;
-        for (const std::any& item : **items) {
-            if (const RecordMap* record = AsRecordMap(item)) records.push_back(*record);
-        }
-    }
-    return records;
-}
-
 // A map column of a record (its "custom" or "custom_dimensions"), or none.
 RecordMap MapColumn(const RecordMap& record, std::string_view column) {
     const RecordMap* map = AsRecordMap(Column(record, column));
@@ -316,7 +296,7 @@ TEST(UploadTest, AFocusTimelineOverTwoLaunchesDeliversItsRecordsWithTheirColumns
         EXPECT_EQ(uploads[i].path, paths[i]) << i;
         EXPECT_TRUE(uploads[i].delivered) << i;
     }
-    const std::vector<RecordMap> records = DeliveredRecords(back);
+    const RecordList records = back.DeliveredRecords();
     std::vector<std::string> types;
     for (const RecordMap& record : records) types.push_back(Text(record, "type"));
     ASSERT_EQ(types, (std::vector<std::string>{"s", "e", "e", "e", "c", "s", "c", "s"}));

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "framework/ztr/ClientJson.h"
+
 namespace Quellix::ZTR::testing {
 
 using engine::testing::LoopbackHttpServer;
@@ -141,6 +143,25 @@ std::map<std::string, int> ZtrBackEnd::Delivered() const {
         for (const std::string& uuid : upload.uuids) ++counts[uuid];
     }
     return counts;
+}
+
+RecordList ZtrBackEnd::DeliveredRecords() const {
+    RecordList records;
+    for (const Upload& upload : Uploads()) {
+        if (!upload.delivered) continue;
+        const RecordMap body = ClientJson::ReadObject(upload.body);
+        if (upload.path == LOG_PATH) {
+            records.push_back(body);
+            continue;
+        }
+        const Ostrel::JsonArrayPtr* items = body ? Ostrel::AsJsonArray((*body)["data"]) : nullptr;
+        EXPECT_TRUE(items != nullptr && body->Count() == 1) << upload.body;
+        if (items == nullptr) continue;
+        for (const std::any& item : **items) {
+            if (const RecordMap* record = AsRecordMap(item)) records.push_back(*record);
+        }
+    }
+    return records;
 }
 
 std::vector<LoopbackHttpServer::Request> ZtrBackEnd::BirthdateRequests() const {

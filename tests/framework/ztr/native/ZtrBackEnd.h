@@ -68,6 +68,9 @@ public:
     int UploadCount() const;
     // How often each uuid was delivered.
     std::map<std::string, int> Delivered() const;
+    // The records of the delivered uploads in order of arrival, parsed on
+    // the calling thread (the main thread: the maps come from the client's pool).
+    RecordList DeliveredRecords() const;
     std::vector<engine::testing::LoopbackHttpServer::Request> BirthdateRequests() const;
     int CountryRequests() const;
 
