@@ -97,7 +97,9 @@ enum class Moment { AfterFocusLoss, UploadInFlight, FocusLossInFlight, InsideSpo
         ZtrTestbed run(options);
         run.h.engine().files().InterposeCalls(calls);
         run.Launch();
-        Frames(run, 0.5f);  // the session start goes out
+        // The session start goes out (and waits there when the back end holds it),
+        // however slowly this process runs.
+        if (!StepUntil(run.h, [] { return ZelkorCloud::LogQueue().empty(); }, 30.0f)) ::_exit(2);
         switch (moment) {
             case Moment::AfterFocusLoss:
                 LogEvents(7);  // five sent at once, two waiting
@@ -110,8 +112,9 @@ enum class Moment { AfterFocusLoss, UploadInFlight, FocusLossInFlight, InsideSpo
                 LogEvents(3);
                 run.h.engine().NotifyFocus(false);
                 run.h.clock().AdvanceSeconds(1);
-                run.h.engine().NotifyFocus(true);  // the reloader holds the file: its records are only in memory
-                Frames(run, 0.3f);
+                run.h.engine().NotifyFocus(true);
+                // The reloader holds the file: its records are only in memory.
+                if (!StepUntil(run.h, [] { return !ZelkorCloud::Queue()->HeldSpoolFiles().empty(); }, 30.0f)) ::_exit(2);
                 LogEvents(5);  // an immediate send, which the back end holds
                 break;
             case Moment::FocusLossInFlight:
@@ -268,8 +271,9 @@ TEST(KillTest, RecordsOnDiskAtAKillReachTheBackEnd) {
         ::close(marks[1]);
         KillOnExit guard{child};
         if (c.holds) {
-            // The session start is delivered; the next upload waits at the back end.
-            ASSERT_TRUE(WaitUntil([&] { return back.Waiting() == 1; }, std::chrono::seconds(30)));
+            // The session start is delivered (the child may send the next upload
+            // before it is answered); the next upload waits at the back end.
+            ASSERT_TRUE(WaitUntil([&] { return back.UploadCount() >= 1; }, std::chrono::seconds(30)));
             back.Release(0);
             ASSERT_TRUE(WaitUntil([&] { return back.UploadCount() == 2 && back.Waiting() == 1; }, std::chrono::seconds(30)))
                 << "no upload in flight";
