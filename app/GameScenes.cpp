@@ -6,6 +6,9 @@
 #include "engine/scene/SceneSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/app/FeatureList.h"
+#include "framework/observing/GameEvent.h"
+#include "game/frame/config/ConfigManagerComponent.h"
 #include "game/frame/config/GameConfig.h"
 #include "game/frame/events/EventAggregator.h"
 #include "game/frame/loader/SceneLoader.h"
@@ -15,6 +18,7 @@
 #include "game/frame/threading/AmbitThreadDispatcher.h"
 #include "game/frame/tuning/VornakConfigManager.h"
 
+#include <memory>
 #include <string>
 
 namespace vornak::app {
@@ -27,6 +31,29 @@ constexpr const char* kLogTextTemplateName = "LogReaderText";
 template <class T>
 engine::Ref<T> Tuning(const char* name) {
     return engine::Resources::Load<T>(std::string("Tuning/") + name);
+}
+
+// Wires a framework event asset to a component's response.
+template <class T>
+void Respond(Quellix::GameEventListener& listener, const char* event, T& target, void (T::*response)(engine::Object*)) {
+    auto info = std::make_unique<Quellix::GameEventInfo>();
+    info->Name = event;
+    info->Event = engine::Resources::Load<Quellix::GameEvent>(event);
+    info->Response.emplace_back([target = engine::Ref<T>(&target), response](engine::Object* arg) {
+        if (target) (target.get()->*response)(arg);
+    });
+    listener.GameEvents.push_back(std::move(info));
+}
+
+// The remote configuration's outcomes applied to the shared configuration.
+void AddConfigManager(engine::GameObject& root) {
+    engine::GameObject& object = engine::GameObject::Create("ConfigManagerComponent", &root.transform());
+    auto& manager = object.AddComponent<Vornak::Config::ConfigManagerComponent>();
+    auto& listener = object.AddComponent<Quellix::GameEventListener>();
+    Respond(listener, "Framework/Events/FlightsRequestComplete", manager,
+            &Vornak::Config::ConfigManagerComponent::OnFlightsSuccess);
+    Respond(listener, "Framework/Events/FlightsRequestFailed", manager,
+            &Vornak::Config::ConfigManagerComponent::OnFlightsFail);
 }
 
 void BuildStartup(engine::Scene) {
@@ -46,8 +73,10 @@ void BuildStartup(engine::Scene) {
     tuning._abilitiesJsonConfig = Tuning<Vornak::Global::VornakAbilitiesJSONConfig>("VornakAbilitiesJSONConfig");
     tuning._commonJsonConfig = Tuning<Vornak::Global::VornakCommonJSONConfig>("VornakCommonJSONConfig");
     tuning._dataJsonConfig = Tuning<Vornak::Global::VornakDataJSONConfig>("VornakDataJSONConfig");
+    AddConfigManager(root);
     // The context wakes with its steps in place, so it finds them all.
-    root.AddComponent<Vornak::GameContext>();
+    auto& context = root.AddComponent<Vornak::GameContext>();
+    context.SetFeatures(engine::Resources::Load<Quellix::FeatureList>("Framework/FeatureList"));
     root.SetActive(true);
 }
 

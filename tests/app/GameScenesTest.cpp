@@ -1,7 +1,12 @@
 #include "app/GameScenes.h"
 
+#include "app/LoadHooks.h"
+
 #include "engine/application/ApplicationState.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/config/LocalConfig.h"
+#include "framework/threading/GlobalDispatcher.h"
+#include "game/frame/config/SharedAppConfig.h"
 #include "game/frame/global/GameController.h"
 #include "game/frame/tuning/VornakConfigManager.h"
 #include "tests/support/HeadlessEngine.h"
@@ -21,6 +26,7 @@ TEST(GameScenesTest, AFreshStartReachesTheSinglePlayerSceneThroughTheStepsAndThe
     engine::testing::HeadlessEngine::Options options;
     options.assetsPath = engine::testing::SourceDir() / "assets";
     engine::testing::HeadlessEngine h(options);
+    RegisterLoadHooks(h.engine());
     RegisterScenes(h.engine());
     h.Launch();
     for (int frame = 0; frame < 300 && engine::SceneManager::GetActiveScene().name() != "GameSP"; ++frame) h.Step();
@@ -30,12 +36,17 @@ TEST(GameScenesTest, AFreshStartReachesTheSinglePlayerSceneThroughTheStepsAndThe
     ASSERT_NE(Vornak::Global::VornakConfigManager::PlayerConfig(), nullptr);
     EXPECT_EQ(Vornak::Global::VornakConfigManager::PlayerConfig()->gm_playerCtrl_abilitiesSlotsAmount_i(), 4);
     EXPECT_EQ(Vornak::Global::VornakConfigManager::CommonJSONConfig()->WorldCommonConfig().worldSize.x, 128.0f);
+    // The framework's features ran: the local configuration is the game's own.
+    engine::Ref<Vornak::Config::SharedAppConfig> config;
+    ASSERT_TRUE(Vornak::Config::SharedAppConfig::TryGetLocalConfig(config));
+    EXPECT_EQ(config->QxInternalConfig.FlightsRequestInterval, 1800);
     EXPECT_TRUE(h.LoggedMessages(engine::LogType::Error).empty()) << h.LoggedMessages(engine::LogType::Error)[0];
     EXPECT_TRUE(h.LoggedMessages(engine::LogType::Exception).empty());
     std::ifstream log(std::filesystem::path(h.engine().application().persistentDataPath()) / "log.txt");
     std::stringstream text;
     text << log.rdbuf();
     EXPECT_EQ(text.str().rfind(">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> NEW SESSION STARTED\n\n\n", 0), 0u);
+    Quellix::LocalConfig::SetConfig(nullptr);
 }
 
 }  // namespace
