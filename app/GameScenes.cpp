@@ -11,6 +11,7 @@
 #include "game/frame/config/ConfigManagerComponent.h"
 #include "game/frame/config/GameConfig.h"
 #include "game/frame/events/EventAggregator.h"
+#include "game/frame/flights/FlightsManager.h"
 #include "game/frame/loader/SceneLoader.h"
 #include "game/frame/loader/Starter.h"
 #include "game/frame/logging/MobileLogLoader.h"
@@ -74,6 +75,10 @@ void BuildStartup(engine::Scene) {
     tuning._commonJsonConfig = Tuning<Vornak::Global::VornakCommonJSONConfig>("VornakCommonJSONConfig");
     tuning._dataJsonConfig = Tuning<Vornak::Global::VornakDataJSONConfig>("VornakDataJSONConfig");
     AddConfigManager(root);
+    // The throttled way to ask for fresh flights; its requests are bound by later units' scenes.
+    engine::GameObject::Create("FlightsManagerComponent", &root.transform())
+        .AddComponent<Vornak::Flights::FlightsManagerComponent>()
+        ._FlightsFeature = engine::Resources::Load<Quellix::Flights::FlightsFeature>("Framework/Features/Flights");
     // The context wakes with its steps in place, so it finds them all.
     auto& context = root.AddComponent<Vornak::GameContext>();
     context.SetFeatures(engine::Resources::Load<Quellix::FeatureList>("Framework/FeatureList"));
