@@ -12,6 +12,18 @@ bool SharedAppConfig::TryGetLocalConfig(engine::Ref<SharedAppConfig>& config) {
     return static_cast<bool>(config);
 }
 
+std::optional<std::string> SharedAppConfig::LocalDailyLoginTime() {
+    engine::Ref<SharedAppConfig> config;
+    if (!TryGetLocalConfig(config)) return std::nullopt;
+    return config->GameplayConfig.DailyLoginTime;
+}
+
+std::optional<std::string> SharedAppConfig::DailyLoginTimeOf(const Quellix::AppConfig& config) {
+    const auto* shared = dynamic_cast<const SharedAppConfig*>(&config);
+    if (shared == nullptr) return std::nullopt;
+    return shared->GameplayConfig.DailyLoginTime;
+}
+
 void SharedAppConfig::Register(engine::DataAssetTypes& types) { types.Register<SharedAppConfig>(TypeName); }
 
 void SharedAppConfig::RegisterLoadHooks(engine::LoadTimeHooks& hooks) {

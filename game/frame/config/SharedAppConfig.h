@@ -13,6 +13,7 @@
 #include "framework/config/AppConfig.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -64,6 +65,12 @@ public:
     // The framework's local configuration when it is a SharedAppConfig, else
     // none; true when there is one.
     static bool TryGetLocalConfig(engine::Ref<SharedAppConfig>& config);
+
+    // The daily login's reset time of the local configuration; none without
+    // one (the reader then keeps its own time).
+    static std::optional<std::string> LocalDailyLoginTime();
+    // The same of a configuration that was updated; none unless it is a SharedAppConfig.
+    static std::optional<std::string> DailyLoginTimeOf(const Quellix::AppConfig& config);
 
     // The data asset type, so that the configuration asset and the local
     // configuration's fresh instance are of this type.

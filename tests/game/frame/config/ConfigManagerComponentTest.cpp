@@ -198,5 +198,20 @@ TEST(SharedAppConfigTest, TheLocalConfigurationCountsOnlyWhenItIsASharedAppConfi
     LocalConfig::SetConfig(nullptr);
 }
 
+TEST(SharedAppConfigTest, TheDailyLoginTimeIsReadFromASharedAppConfigOnly) {
+    HeadlessEngine h;
+    h.Launch();
+    LocalConfig::SetConfig(engine::ScriptableObject::CreateInstance<Quellix::AppConfig>());
+    EXPECT_EQ(SharedAppConfig::LocalDailyLoginTime(), std::nullopt);
+    const auto shared = engine::ScriptableObject::CreateInstance<SharedAppConfig>();
+    EXPECT_EQ(SharedAppConfig::DailyLoginTimeOf(*shared), "18:00");
+    shared->GameplayConfig.DailyLoginTime = "06:30";
+    LocalConfig::SetConfig(shared);
+    EXPECT_EQ(SharedAppConfig::LocalDailyLoginTime(), "06:30");
+    EXPECT_EQ(SharedAppConfig::DailyLoginTimeOf(*engine::ScriptableObject::CreateInstance<Quellix::AppConfig>()),
+              std::nullopt);
+    LocalConfig::SetConfig(nullptr);
+}
+
 }  // namespace
 }  // namespace Vornak::Config::testing
