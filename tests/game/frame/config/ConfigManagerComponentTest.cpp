@@ -12,6 +12,7 @@
 #include "framework/observing/Variables.h"
 #include "framework/threading/GlobalDispatcher.h"
 #include "game/frame/config/SharedAppConfig.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,7 @@ TEST_F(ConfigManagerComponentTest, WhatIsNoStringKeyedMapIsIgnoredSilently) {
 }
 
 TEST_F(ConfigManagerComponentTest, TheValuesChangeOnlyInTheCompletionOnTheMainThread) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("the page's one thread runs the overwrite and its completion at once");
     Succeed(R"({"QxInternalConfig":{"FlightsRequestInterval":600}})");
     // The worker may be done already; the configuration waits for the main queue.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
