@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "framework/app/FeatureList.h"
 #include "framework/observing/GameEvent.h"
-#include "game/frame/config/ConfigManagerComponent.h"
+#include "game/frame/flights/ConfigManagerComponent.h"
 #include "game/frame/config/GameConfig.h"
 #include "game/frame/events/EventAggregator.h"
 #include "game/frame/flights/FlightsManager.h"

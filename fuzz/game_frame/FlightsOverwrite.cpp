@@ -7,7 +7,7 @@
 #include "engine/json/JsonParser.h"
 #include "engine/json/JsonUtility.h"
 #include "framework/flights/FlightsServerResponseParser.h"
-#include "game/frame/config/ConfigManagerComponent.h"
+#include "game/frame/flights/ConfigManagerComponent.h"
 
 #include <cstdint>
 #include <cstdio>

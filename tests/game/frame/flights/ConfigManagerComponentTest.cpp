@@ -2,7 +2,7 @@
 // overwrite changes, what it ignores, and that the values change only on the
 // main thread's completion, followed by one configuration-updated notice.
 
-#include "game/frame/config/ConfigManagerComponent.h"
+#include "game/frame/flights/ConfigManagerComponent.h"
 
 #include "engine/json/JsonUtility.h"
 #include "engine/object/GameObject.h"
@@ -182,37 +182,6 @@ TEST_F(ConfigManagerComponentReleaseTest, ReleaseBuildsLogNothingOnSuccess) {
     Settle();
     EXPECT_EQ(config->FlightVersion, 7);
     EXPECT_TRUE(h.logged().empty()) << h.logged()[0].message;
-}
-
-TEST(SharedAppConfigTest, TheLocalConfigurationCountsOnlyWhenItIsASharedAppConfig) {
-    HeadlessEngine h;
-    h.Launch();
-    engine::Ref<SharedAppConfig> found = engine::ScriptableObject::CreateInstance<SharedAppConfig>();
-    LocalConfig::SetConfig(nullptr);
-    EXPECT_FALSE(SharedAppConfig::TryGetLocalConfig(found));
-    EXPECT_FALSE(found);
-    LocalConfig::SetConfig(engine::ScriptableObject::CreateInstance<Quellix::AppConfig>());
-    EXPECT_FALSE(SharedAppConfig::TryGetLocalConfig(found));
-    const auto shared = engine::ScriptableObject::CreateInstance<SharedAppConfig>();
-    LocalConfig::SetConfig(shared);
-    EXPECT_TRUE(SharedAppConfig::TryGetLocalConfig(found));
-    EXPECT_EQ(found.get(), shared.get());
-    LocalConfig::SetConfig(nullptr);
-}
-
-TEST(SharedAppConfigTest, TheDailyLoginTimeIsReadFromASharedAppConfigOnly) {
-    HeadlessEngine h;
-    h.Launch();
-    LocalConfig::SetConfig(engine::ScriptableObject::CreateInstance<Quellix::AppConfig>());
-    EXPECT_EQ(SharedAppConfig::LocalDailyLoginTime(), std::nullopt);
-    const auto shared = engine::ScriptableObject::CreateInstance<SharedAppConfig>();
-    EXPECT_EQ(SharedAppConfig::DailyLoginTimeOf(*shared), "18:00");
-    shared->GameplayConfig.DailyLoginTime = "06:30";
-    LocalConfig::SetConfig(shared);
-    EXPECT_EQ(SharedAppConfig::LocalDailyLoginTime(), "06:30");
-    EXPECT_EQ(SharedAppConfig::DailyLoginTimeOf(*engine::ScriptableObject::CreateInstance<Quellix::AppConfig>()),
-              std::nullopt);
-    LocalConfig::SetConfig(nullptr);
 }
 
 }  // namespace

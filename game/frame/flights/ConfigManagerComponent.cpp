@@ -1,4 +1,4 @@
-#include "game/frame/config/ConfigManagerComponent.h"
+#include "game/frame/flights/ConfigManagerComponent.h"
 
 #include "base/Exceptions.h"
 #include "engine/json/JsonUtility.h"
