@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "framework/app/FrameworkAssets.h"
 #include "framework/ztr/ZelkorCloud.h"
+#include "game/frame/config/SharedAppConfig.h"
 #include "game/sim/SimulationRecords.h"
 
 namespace vornak::app {
@@ -15,6 +16,8 @@ void RegisterLoadHooks(engine::Engine& engine) {
     Quellix::Ostrel::JsonPackageAuthority::RegisterLoadHooks(engine.loadTimeHooks());
     // Before any framework asset (the feature list) is read.
     Quellix::FrameworkAssets::RegisterLoadHooks(engine.loadTimeHooks());
+    // The type the authored application configuration names.
+    Vornak::Config::SharedAppConfig::RegisterLoadHooks(engine.loadTimeHooks());
     // Before the tuning's JSON assets are parsed: the simulation's records they hold.
     Vornak::Game::Config::SimulationRecords::RegisterLoadHooks(engine.loadTimeHooks());
     // Once the code is loaded: the scene hub follows the scenes from the first one on.

@@ -95,6 +95,7 @@ TEST(LoadHooks, RegisterTheFrameworkAssetTypes) {
     vornak::app::RegisterLoadHooks(h.engine());
     h.Launch();
     EXPECT_NE(h.engine().resources().types().Find("LocalConfigFeature"), nullptr);
+    EXPECT_NE(h.engine().resources().types().Find("SharedAppConfig"), nullptr);
     EXPECT_TRUE(engine::Resources::Load<Quellix::FeatureList>("Features"));
 }
 

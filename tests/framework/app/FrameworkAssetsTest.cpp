@@ -12,6 +12,7 @@
 #include "framework/networking/Service.h"
 #include "framework/referrer/InstallReferrerFeature.h"
 #include "framework/servertime/ServerTimeFeature.h"
+#include "tests/support/FrameworkAssets.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SourceTree.h"
 
@@ -33,6 +34,7 @@ engine::testing::HeadlessEngine::Options ProjectAssets() {
 TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
     engine::testing::HeadlessEngine h(ProjectAssets());
     FrameworkAssets::Register(h.engine().resources());
+    h.engine().resources().types().Register<GameAppConfigStandIn>(kGameAppConfigTypeName);
     h.Launch();
     const engine::Ref<FeatureList> list = engine::Resources::Load<FeatureList>("Framework/FeatureList");
     ASSERT_TRUE(list);
@@ -74,6 +76,7 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
 TEST(FrameworkAssetsTest, TheServicesNameNoReachableHostAndShipNoKeys) {
     engine::testing::HeadlessEngine h(ProjectAssets());
     FrameworkAssets::Register(h.engine().resources());
+    h.engine().resources().types().Register<GameAppConfigStandIn>(kGameAppConfigTypeName);
     h.Launch();
     for (const char* name : {"Flights", "AppUpdateFlights", "Location", "ServerTime"}) {
         SCOPED_TRACE(name);
