@@ -21,7 +21,10 @@ WebSocket::WebSocket(engine::Engine& engine, std::string url, WebSocketBuffersMa
     if (!engine::WebSocketAddress::Parse(mUrl, error)) throw base::ArgumentException(error, "url");
 }
 
-WebSocket::~WebSocket() { m_Socket.reset(); }
+WebSocket::~WebSocket() {
+    _client.store(nullptr, std::memory_order_release);
+    m_Socket.reset();
+}
 
 engine::WebSocketEvents WebSocket::Events() {
     engine::WebSocketEvents events;
@@ -52,8 +55,10 @@ engine::Routine WebSocket::Connect(int timeoutSeconds) {
     settings.bufferHook = mBuffersManager;
     // The engine's trusted authorities, as for its web requests.
     settings.caFile = _engine.web().settings().caFile;
+    _client.store(nullptr, std::memory_order_release);
     m_Socket.reset();
     m_Socket = engine::MakeWebSocketClient(std::move(settings), Events());
+    _client.store(m_Socket.get(), std::memory_order_release);
 
     const engine::ClockService& clock = _engine.clock();
     _lastDisconnectReasonCode.store(0, std::memory_order_release);
@@ -74,7 +79,8 @@ engine::Routine WebSocket::Connect(int timeoutSeconds) {
 }
 
 bool WebSocket::Send(std::vector<std::uint8_t> data) {
-    return m_Socket != nullptr && m_Socket->SendAsync(std::move(data));
+    engine::WebSocketClient* const client = Client();
+    return client != nullptr && client->SendAsync(std::move(data));
 }
 
 std::optional<std::vector<std::uint8_t>> WebSocket::Recv() {
@@ -86,15 +92,17 @@ std::optional<std::vector<std::uint8_t>> WebSocket::Recv() {
 }
 
 void WebSocket::Close() {
-    if (m_Socket != nullptr) m_Socket->CloseAsync();
+    if (engine::WebSocketClient* const client = Client()) client->CloseAsync();
 }
 
 bool WebSocket::StateIs(engine::WebSocketState state) const {
-    return m_Socket != nullptr && m_Socket->ReadyState() == state;
+    const engine::WebSocketClient* const client = Client();
+    return client != nullptr && client->ReadyState() == state;
 }
 
 bool WebSocket::IsDisconnected() const {
-    return m_Socket == nullptr || m_Socket->ReadyState() == engine::WebSocketState::Closed;
+    const engine::WebSocketClient* const client = Client();
+    return client == nullptr || client->ReadyState() == engine::WebSocketState::Closed;
 }
 
 std::optional<std::string> WebSocket::Error() const {

@@ -17,10 +17,11 @@
 // A close never blocks; the end arrives as the close code. Errors and closes
 // are never thrown: they are polled.
 //
-// Threads: Connect, Close and the destructor on the owner's thread; Send,
-// Recv and the polled values from any thread. OnMessageThreaded listeners run
-// on the client's thread, before the message is queued; the destructor waits
-// for a listener that is running and none runs after it.
+// Threads: Connect and the destructor on the owner's thread; Send, Recv,
+// Close and the polled values from any thread (a listener may close the
+// socket). OnMessageThreaded listeners run on the client's thread, before the
+// message is queued; the destructor waits for a listener that is running and
+// none runs after it.
 
 #include "engine/log/LockedEvent.h"
 #include "engine/routine/Routine.h"
@@ -88,6 +89,7 @@ private:
     bool StateIs(engine::WebSocketState state) const;
     bool HasError() const;
     engine::WebSocketEvents Events();
+    engine::WebSocketClient* Client() const { return _client.load(std::memory_order_acquire); }
 
     engine::Engine& _engine;
     const std::string mUrl;
@@ -101,6 +103,9 @@ private:
 
     // Last: the client goes first, so no event reaches the members above once they go.
     std::unique_ptr<engine::WebSocketClient> m_Socket;
+    // The client as other threads (a listener closing the socket among them) reach it: it is
+    // taken away before the client goes, whose destructor waits for an event under way.
+    std::atomic<engine::WebSocketClient*> _client{nullptr};
 };
 
 }  // namespace DWebSockets

@@ -296,6 +296,7 @@ TEST_F(LoadBalancersTest, AFailedSendIsLoggedAndThePingIsUnreachable) {
     h.Step(2);  // open seen; the second's wait before sending runs
     const auto connection = balancers.server(0).WaitForConnection();
     ASSERT_NE(connection, nullptr);
+    ASSERT_TRUE(connection->WaitForOpen());
     connection->Close(1000);
     ASSERT_TRUE(connection->WaitForEnd());
     ASSERT_TRUE(StepUntil([&] { return reachable.has_value(); }));

@@ -65,6 +65,11 @@ protected:
         const engine::RoutineHandle connecting = host->StartCoroutine(socket.Connect(timeoutSeconds));
         return engine::testing::StepUntil(h, [&] { return !connecting.IsRunning(); }, 10.0f);
     }
+    // The server's side of the next connection once its opening completed: it sends and closes only then.
+    static std::shared_ptr<WebSocketTestServer::Connection> Opened(WebSocketTestServer& server) {
+        std::shared_ptr<WebSocketTestServer::Connection> connection = server.WaitForConnection();
+        return connection != nullptr && connection->WaitForOpen() ? connection : nullptr;
+    }
     std::vector<std::string> Warnings() const { return h.LoggedMessages(engine::LogType::Warning); }
     bool LoggedThreaded(engine::LogType type, const std::string& text) {
         const std::lock_guard lock(mutex);
@@ -178,7 +183,7 @@ TEST_F(WebSocketConnectionTest, EachEndGivesItsCloseCodeAfterItsError) {
         WebSocket socket(h.engine(), server.url());
         ASSERT_TRUE(Connect(socket));
         ASSERT_TRUE(socket.IsConnected());
-        const auto connection = server.WaitForConnection();
+        const auto connection = Opened(server);
         ASSERT_NE(connection, nullptr);
         c.end(*connection);
         ASSERT_TRUE(WaitFor([&] { return socket.LastDisconnectReasonCode() != 0; }));
@@ -206,7 +211,7 @@ TEST_F(WebSocketConnectionTest, MessagesAreQueuedInOrderAfterTheThreadedListener
         queuedDuringListener = socket.Recv().has_value();
     });
     ASSERT_TRUE(Connect(socket));
-    const auto connection = server.WaitForConnection();
+    const auto connection = Opened(server);
     ASSERT_NE(connection, nullptr);
     connection->SendBinary({9});
     std::optional<Bytes> first;
@@ -231,7 +236,7 @@ TEST_F(WebSocketConnectionTest, ACloseAgainstAStalledServerNeverHoldsTheFrame) {
     WebSocketTestServer server(Server());
     WebSocket socket(h.engine(), server.url());
     ASSERT_TRUE(Connect(socket));
-    const auto connection = server.WaitForConnection();
+    const auto connection = Opened(server);
     ASSERT_NE(connection, nullptr);
     connection->Stall();
     socket.Close();
@@ -247,7 +252,7 @@ TEST_F(WebSocketConnectionTest, ReceivedArraysComeFromTheBufferHook) {
     WebSocketBuffersManager buffers(0, 256, 50, 257, 2200, 10);
     WebSocket socket(h.engine(), server.url(), &buffers);
     ASSERT_TRUE(Connect(socket));
-    const auto connection = server.WaitForConnection();
+    const auto connection = Opened(server);
     ASSERT_NE(connection, nullptr);
     connection->SendBinary(Bytes(300, 1));
     connection->SendBinary(Bytes(3000, 2));
