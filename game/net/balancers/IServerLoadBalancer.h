@@ -23,7 +23,8 @@ public:
     using OnPingGet = std::function<void(std::int32_t ping)>;
     // The server's host and port, or ("NONE", 0) when the balancer named none.
     using OnServerGet = std::function<void(const std::string& address, std::int32_t port)>;
-    // The level's main-thread queue at the moment of asking (any thread); none when no level is bound.
+    // The level's main-thread queue at the moment of asking (any thread); none when no level is
+    // bound.
     using LevelQueue = std::function<std::shared_ptr<DravEngine::Threading::DispatchGate>()>;
 
     virtual ~IServerLoadBalancer() = default;

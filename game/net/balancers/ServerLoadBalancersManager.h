@@ -35,15 +35,18 @@ public:
     // The template's settings: a text resource in the engine JSON utility's dialect.
     static constexpr std::string_view VALUES_PATH = "Network/ServerLoadBalancersManager";
 
-    // The template TEMPLATE_NAME: an object with this component, its settings read from VALUES_PATH.
+    // The template TEMPLATE_NAME: an object with this component, its settings read from
+    // VALUES_PATH.
     static void RegisterTemplate(engine::ResourceStore& resources);
 
     ServerLoadBalancersManager();
     ~ServerLoadBalancersManager() override;
 
-    void GetOptimalBalancer(ServerLoadBalancersManagerImpl::OnBalancersGet onSuccessCallback, int maxRetriesAmount);
+    void GetOptimalBalancer(ServerLoadBalancersManagerImpl::OnBalancersGet onSuccessCallback,
+                            int maxRetriesAmount);
     void GetOptimalServer(ServerLoadBalancersManagerImpl::OnServerGet onSuccessCallback,
-                          ServerLoadBalancersManagerImpl::OnError onErrorCallback, int maxRetriesAmount);
+                          ServerLoadBalancersManagerImpl::OnError onErrorCallback,
+                          int maxRetriesAmount);
     std::shared_ptr<IServerLoadBalancer> FindBalancer(std::string_view url) const;
 
     // Settings, read when the component is created.

@@ -61,7 +61,8 @@ public:
         return Frame(MessageType::operationType, 1, std::string(json));
     }
     static Bytes ServerReply(const std::string& address, std::int32_t port) {
-        return ServerReply(R"({"address":")" + address + R"(","port":)" + std::to_string(port) + "}");
+        return ServerReply(R"({"address":")" + address + R"(","port":)" + std::to_string(port) +
+                           "}");
     }
 
     explicit LoopbackLoadBalancers(std::vector<Script> scripts) : balancers_(scripts.size()) {
@@ -114,7 +115,8 @@ public:
     bool WaitForHeldPings(std::size_t index, std::size_t count,
                           std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, limit, [&] { return balancers_[index].held.size() >= count; });
+        return changed_.wait_for(lock, limit,
+                                 [&] { return balancers_[index].held.size() >= count; });
     }
     // Answers the held pings.
     void ReleasePings(std::size_t index) {
@@ -123,7 +125,8 @@ public:
             const std::lock_guard lock(mutex_);
             held.swap(balancers_[index].held);
         }
-        for (WebSocketTestServer::Connection* connection : held) connection->SendBinary(PingRequest());
+        for (WebSocketTestServer::Connection* connection : held)
+            connection->SendBinary(PingRequest());
     }
 
 private:
@@ -136,7 +139,8 @@ private:
     };
 
     // On the server's thread.
-    void Respond(std::size_t index, WebSocketTestServer::Connection& connection, const Bytes& message) {
+    void Respond(std::size_t index, WebSocketTestServer::Connection& connection,
+                 const Bytes& message) {
         const bool ping = message == PingRequest();
         const bool server = message == GetServerRequest();
         Answer answer = Answer::Silent;
@@ -175,8 +179,10 @@ private:
         const MessageSerializer serializer(typeRegister, pool);
         auto request = std::make_shared<OperationRequest>();
         request->OperationCode = operation;
-        request->Parameters = std::make_shared<ParameterTable>(ParameterTable{{0, std::move(parameter)}});
-        const std::vector<MessageSerializer::SerializationRequestData> requests = {{type, request, {}}};
+        request->Parameters =
+            std::make_shared<ParameterTable>(ParameterTable{{0, std::move(parameter)}});
+        const std::vector<MessageSerializer::SerializationRequestData> requests = {
+            {type, request, {}}};
         return serializer.Serialize(requests);
     }
 

@@ -47,9 +47,12 @@ Script Replying(Bytes serverReply) {
 
 class TestLevel : public Global::ILevelContext {
 public:
-    explicit TestLevel(DravEngine::Threading::AmbitThreadDispatcher& dispatcher) : dispatcher_(&dispatcher) {}
+    explicit TestLevel(DravEngine::Threading::AmbitThreadDispatcher& dispatcher)
+        : dispatcher_(&dispatcher) {}
     DravEngine::Sound::SoundController* GetSoundController() override { return nullptr; }
-    DravEngine::Threading::AmbitThreadDispatcher* GetThreadDispatcher() override { return dispatcher_; }
+    DravEngine::Threading::AmbitThreadDispatcher* GetThreadDispatcher() override {
+        return dispatcher_;
+    }
 
 private:
     DravEngine::Threading::AmbitThreadDispatcher* dispatcher_;
@@ -68,9 +71,10 @@ protected:
         Config::GameConfig::RegisterTemplate(h.engine().resources());
         h.Launch();
         controller = &Global::GameController::GetInstance();
-        h.engine().log().messageReceivedThreaded().Add([this](const std::string& text, const std::string&, engine::LogType) {
-            if (text.starts_with("Connected. Url: ")) ++opened;
-        });
+        h.engine().log().messageReceivedThreaded().Add(
+            [this](const std::string& text, const std::string&, engine::LogType) {
+                if (text.starts_with("Connected. Url: ")) ++opened;
+            });
     }
     ~LoadBalancersTest() override {
         controller->UnbindLevelController();
@@ -86,12 +90,14 @@ protected:
     }
 
     void BindLevel() {
-        auto& dispatcher = engine::GameObject::Create("Level").AddComponent<DravEngine::Threading::AmbitThreadDispatcher>();
+        auto& dispatcher = engine::GameObject::Create("Level")
+                               .AddComponent<DravEngine::Threading::AmbitThreadDispatcher>();
         level = std::make_unique<TestLevel>(dispatcher);
         controller->BindLevelController(level.get());
     }
 
-    ServerLoadBalancersManager& MakeManager(const Urls& hosts, std::uint16_t port, bool secure = false) {
+    ServerLoadBalancersManager& MakeManager(const Urls& hosts, std::uint16_t port,
+                                            bool secure = false) {
         engine::GameObject& object = engine::GameObject::Create("LoadBalancers");
         object.SetActive(false);
         auto& manager = object.AddComponent<ServerLoadBalancersManager>();
@@ -101,10 +107,13 @@ protected:
         object.SetActive(true);
         return manager;
     }
-    ServerLoadBalancersManager& MakeManager(const Balancers& balancers) { return MakeManager(balancers.hosts(), balancers.port()); }
+    ServerLoadBalancersManager& MakeManager(const Balancers& balancers) {
+        return MakeManager(balancers.hosts(), balancers.port());
+    }
 
     // Steps frames, letting the balancers' threads work in between, until `done`.
-    bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    bool StepUntil(const std::function<bool()>& done,
+                   std::chrono::seconds limit = std::chrono::seconds(30)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -113,7 +122,8 @@ protected:
         }
         return true;
     }
-    static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    static bool WaitFor(const std::function<bool()>& done,
+                        std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -125,7 +135,8 @@ protected:
     // A whole ping round; the hosts it gave.
     std::optional<Urls> PingRound(ServerLoadBalancersManager& manager, int retries = 5) {
         std::optional<Urls> reachable;
-        manager.GetOptimalBalancer([&](const auto& balancers) { reachable = HostsOf(balancers); }, retries);
+        manager.GetOptimalBalancer([&](const auto& balancers) { reachable = HostsOf(balancers); },
+                                   retries);
         if (!StepUntil([&] { return reachable.has_value(); })) return std::nullopt;
         return reachable;
     }
@@ -136,8 +147,11 @@ protected:
     };
     Search SearchServer(ServerLoadBalancersManager& manager, int retries) {
         Search search;
-        manager.GetOptimalServer([&](const std::string& name, std::int32_t port) { search.server = Server{name, port}; },
-                                 [&](const std::string& error) { search.error = error; }, retries);
+        manager.GetOptimalServer(
+            [&](const std::string& name, std::int32_t port) {
+                search.server = Server{name, port};
+            },
+            [&](const std::string& error) { search.error = error; }, retries);
         EXPECT_TRUE(StepUntil([&] { return search.done(); }));
         return search;
     }
@@ -228,14 +242,15 @@ TEST_F(LoadBalancersTest, APingRoundSortsByPingAndKeepsTheReachableHosts) {
 
     ASSERT_TRUE(StepUntil([&] { return reachable.has_value(); }));
     EXPECT_EQ(*reachable, (Urls{"127.0.0.3", "127.0.0.1"}));
-    EXPECT_EQ(ServerLoadBalancersManagerImpl::PrevLoadBalancersUrls(), (Urls{"127.0.0.3", "127.0.0.1"}));
+    EXPECT_EQ(ServerLoadBalancersManagerImpl::PrevLoadBalancersUrls(),
+              (Urls{"127.0.0.3", "127.0.0.1"}));
     const Urls pings = Logged(engine::LogType::Log, "127.0.0.");
     EXPECT_EQ(std::count(pings.begin(), pings.end(), "127.0.0.3 ping: 40 ms"), 1);
     EXPECT_EQ(std::count(pings.begin(), pings.end(), "127.0.0.1 ping: 80 ms"), 1);
     EXPECT_EQ(std::count(pings.begin(), pings.end(), "127.0.0.2 ping: -1 ms"), 1);
     EXPECT_EQ(pings.size(), 3u);
-    ExpectOneWarning("An error occurred while connecting to load balancer. Url: " + Url(balancers, 1) +
-                     ", Error: Web-socket handshake failed / ");
+    ExpectOneWarning("An error occurred while connecting to load balancer. Url: " +
+                     Url(balancers, 1) + ", Error: Web-socket handshake failed / ");
     for (const std::size_t reached : {0u, 2u}) {
         EXPECT_EQ(balancers.server(reached).acceptedCount(), 1u);
         EXPECT_EQ(balancers.otherMessages(reached), 0u);
@@ -331,7 +346,8 @@ TEST_F(LoadBalancersTest, TheSearchMovesOnFromABalancerWithoutAServer) {
     ASSERT_TRUE(PingRound(manager).has_value());
     const Search search = SearchServer(manager, 5);
     EXPECT_EQ(search.server, (Server{"game.example", 7000}));
-    EXPECT_EQ(Logged(engine::LogType::Log, "Optimal server: "), Urls{"Optimal server: game.example; Port: 7000"});
+    EXPECT_EQ(Logged(engine::LogType::Log, "Optimal server: "),
+              Urls{"Optimal server: game.example; Port: 7000"});
 }
 
 TEST_F(LoadBalancersTest, EachAnswerOfABalancer) {
@@ -352,17 +368,25 @@ TEST_F(LoadBalancersTest, EachAnswerOfABalancer) {
     Script dropping;
     dropping.server = Answer::Drop;
     const Case cases[] = {
-        {"a server", Replying(Balancers::ServerReply("game.example", 7000)), Server{"game.example", 7000}, "", true},
+        {"a server", Replying(Balancers::ServerReply("game.example", 7000)),
+         Server{"game.example", 7000}, "", true},
         {"six bytes", Replying(Balancers::ServerReply("")), std::nullopt, "", true},
-        {"no server", Replying(Balancers::ServerReply(R"({"address":"NONE","port":0})")), std::nullopt, "", true},
-        {"an empty address", Replying(Balancers::ServerReply(R"({"address":"","port":7000})")), std::nullopt, "", true},
+        {"no server", Replying(Balancers::ServerReply(R"({"address":"NONE","port":0})")),
+         std::nullopt, "", true},
+        {"an empty address", Replying(Balancers::ServerReply(R"({"address":"","port":7000})")),
+         std::nullopt, "", true},
         {"not JSON", Replying(Balancers::ServerReply(R"({"address":)")), std::nullopt,
-         "An error occurred while deserializing load balancer response. Url: " + url + ", Error: ", true},
+         "An error occurred while deserializing load balancer response. Url: " + url + ", Error: ",
+         true},
         {"not an object", Replying(Balancers::ServerReply("[7000]")), std::nullopt,
-         "An error occurred while deserializing load balancer response. Url: " + url + ", Error: ", true},
-        {"no answer", silent, std::nullopt, "The load balancer did not answer in time. Url: " + url, true},
+         "An error occurred while deserializing load balancer response. Url: " + url + ", Error: ",
+         true},
+        {"no answer", silent, std::nullopt, "The load balancer did not answer in time. Url: " + url,
+         true},
         {"the connection dropped", dropping, std::nullopt,
-         "An error occurred while connecting to load balancer. Url: " + url + ", Error: Connection lost / ", false},
+         "An error occurred while connecting to load balancer. Url: " + url +
+             ", Error: Connection lost / ",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,20 +427,23 @@ TEST_F(LoadBalancersTest, OnlyAHostAndAPortNameAServer) {
         bool usable;
     };
     const Case cases[] = {
-        {"game.example", 7000, true},   {"10.0.0.7", 1, true},       {"[::1]", 65535, true},
-        {"Game-1.Example", 9000, true}, {"a@b", 7000, false},        {"a/b", 7000, false},
-        {"a?b", 7000, false},           {"a#b", 7000, false},        {"a:1", 7000, false},
-        {"[::1]:5", 7000, false},       {"[zz]", 7000, false},       {"[::1", 7000, false},
-        {"a b", 7000, false},           {"x\\n", 7000, false},       {"h\\u00e9te", 7000, false},
+        {"game.example", 7000, true},   {"10.0.0.7", 1, true},          {"[::1]", 65535, true},
+        {"Game-1.Example", 9000, true}, {"a@b", 7000, false},           {"a/b", 7000, false},
+        {"a?b", 7000, false},           {"a#b", 7000, false},           {"a:1", 7000, false},
+        {"[::1]:5", 7000, false},       {"[zz]", 7000, false},          {"[::1", 7000, false},
+        {"a b", 7000, false},           {"x\\n", 7000, false},          {"h\\u00e9te", 7000, false},
         {"game.example", 0, false},     {"game.example", 65536, false}, {"game.example", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address + " " + std::to_string(c.port));
         h.ClearLog();
-        balancers.SetScript(0, Replying(Balancers::ServerReply(R"({"address":")" + c.address +
-                                                                R"(","port":)" + std::to_string(c.port) + "}")));
+        balancers.SetScript(
+            0, Replying(Balancers::ServerReply(R"({"address":")" + c.address + R"(","port":)" +
+                                               std::to_string(c.port) + "}")));
         std::vector<Server> answers;
-        balancer->GetServer([&](const std::string& name, std::int32_t port) { answers.push_back({name, port}); });
+        balancer->GetServer([&](const std::string& name, std::int32_t port) {
+            answers.push_back({name, port});
+        });
         ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
         ASSERT_EQ(answers.size(), 1u);
         if (c.usable) {
@@ -424,7 +451,8 @@ TEST_F(LoadBalancersTest, OnlyAHostAndAPortNameAServer) {
             EXPECT_TRUE(Logged(engine::LogType::Warning).empty());
         } else {
             EXPECT_EQ(answers[0], (Server{"NONE", 0}));
-            ExpectOneWarning("The load balancer named an unusable server. Url: " + Url(balancers, 0) + ", Address: \"");
+            ExpectOneWarning("The load balancer named an unusable server. Url: " +
+                             Url(balancers, 0) + ", Address: \"");
         }
     }
 }
@@ -433,8 +461,9 @@ TEST_F(LoadBalancersTest, AnEmptyAddressReportsNoServerOnce) {
     Balancers balancers({Replying(Balancers::ServerReply(R"({"address":"","port":7000})"))});
     ServerLoadBalancersManager& manager = MakeManager(balancers);
     std::vector<Server> answers;
-    manager.FindBalancer("127.0.0.1")->GetServer(
-        [&](const std::string& name, std::int32_t port) { answers.push_back({name, port}); });
+    manager.FindBalancer("127.0.0.1")->GetServer([&](const std::string& name, std::int32_t port) {
+        answers.push_back({name, port});
+    });
     ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
     const auto connection = balancers.server(0).WaitForConnection();
     ASSERT_NE(connection, nullptr);
@@ -447,7 +476,8 @@ TEST_F(LoadBalancersTest, ASearchNeedsTheHostsOfAnEarlierRoundAmongItsBalancers)
     Balancers balancers({Script{}});
     {
         ServerLoadBalancersManager& manager = MakeManager(balancers);
-        EXPECT_EQ(SearchServer(manager, 5).error, "Cannot get an optimal server URL. No load balancers available");
+        EXPECT_EQ(SearchServer(manager, 5).error,
+                  "Cannot get an optimal server URL. No load balancers available");
         ASSERT_EQ(PingRound(manager), Urls{"127.0.0.1"});
         engine::Object::DestroyImmediate(&manager.gameObject());
     }
@@ -478,7 +508,9 @@ TEST_F(LoadBalancersTest, AComponentDestroyedMidRequestIsNeverCalledBack) {
     {
         // A server request under way: its socket closes with the component.
         ServerLoadBalancersManager& manager = MakeManager(balancers);
-        manager.FindBalancer("127.0.0.1")->GetServer([&](const std::string&, std::int32_t) { ++calls; });
+        manager.FindBalancer("127.0.0.1")->GetServer([&](const std::string&, std::int32_t) {
+            ++calls;
+        });
         ASSERT_TRUE(StepUntil([&] { return balancers.serverRequests(0) == 1; }));
         const auto connection = balancers.server(0).WaitForConnection();
         ASSERT_NE(connection, nullptr);
@@ -492,7 +524,8 @@ TEST_F(LoadBalancersTest, AComponentDestroyedMidRequestIsNeverCalledBack) {
 }
 
 TEST_F(LoadBalancersTest, SecureBalancersAreReachedWithTheEnginesAuthorities) {
-    const engine::testing::TestCertificates& certificates = engine::testing::TestCertificates::Get();
+    const engine::testing::TestCertificates& certificates =
+        engine::testing::TestCertificates::Get();
     Script secure = Replying(Balancers::ServerReply("game.example", 7000));
     secure.certificateFile = certificates.serverCertificate.string();
     secure.keyFile = certificates.serverKey.string();
