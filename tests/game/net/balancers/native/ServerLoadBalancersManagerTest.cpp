@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -219,35 +220,55 @@ TEST_F(LoadBalancersTest, APingRoundSortsByPingAndKeepsTheReachableHosts) {
         EXPECT_STREQ(error.what(), "Operation is already running");
     }
     ASSERT_TRUE(WaitFor([&] { return opened == 2; }));
-    for (int frame = 0; frame < 10; ++frame) {
+    // The frame each ping went out in: the tick count then. Both normally go out in one frame;
+    // a socket seen open a frame later sends a frame later, and its ping is longer by that frame.
+    std::array<std::optional<std::int32_t>, 3> sentAt;
+    for (int frame = 0; frame < 10 && !(sentAt[0] && sentAt[2]); ++frame) {
         h.Step();
-        if (balancers.WaitForHeldPings(0, 1, std::chrono::milliseconds(500)) &&
-            balancers.WaitForHeldPings(2, 1, std::chrono::milliseconds(500))) {
-            break;
+        const std::int32_t now = h.engine().clock().TickCount();
+        bool sentNow = false;
+        for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+            if (sentAt[i]) continue;
+            if (balancers.WaitForHeldPings(
+                    i, 1, sentNow ? std::chrono::seconds(5) : std::chrono::seconds(1))) {
+                sentAt[i] = now;
+                sentNow = true;
+            }
         }
     }
+    ASSERT_TRUE(sentAt[0] && sentAt[2]);
     ASSERT_EQ(balancers.pingRequests(0), 1u);
     ASSERT_EQ(balancers.pingRequests(2), 1u);
     // Measured on the sockets' threads, while no frame runs.
     h.clock().AdvanceNanoseconds(40'000'000);
+    const std::int32_t thirdPing = h.engine().clock().TickCount() - *sentAt[2];
     balancers.ReleasePings(2);
     const auto third = balancers.server(2).WaitForConnection();
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->WaitForClientClose(), 1000);
     h.clock().AdvanceNanoseconds(40'000'000);
+    const std::int32_t firstPing = h.engine().clock().TickCount() - *sentAt[0];
     balancers.ReleasePings(0);
     const auto first = balancers.server(0).WaitForConnection();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->WaitForClientClose(), 1000);
+    if (*sentAt[0] == *sentAt[2]) {
+        EXPECT_EQ(thirdPing, 40);
+        EXPECT_EQ(firstPing, 80);
+    }
+    const Urls sorted =
+        thirdPing < firstPing ? Urls{"127.0.0.3", "127.0.0.1"} : Urls{"127.0.0.1", "127.0.0.3"};
 
     ASSERT_TRUE(StepUntil([&] { return reachable.has_value(); }));
-    EXPECT_EQ(*reachable, (Urls{"127.0.0.3", "127.0.0.1"}));
-    EXPECT_EQ(ServerLoadBalancersManagerImpl::PrevLoadBalancersUrls(),
-              (Urls{"127.0.0.3", "127.0.0.1"}));
+    EXPECT_EQ(*reachable, sorted);
+    EXPECT_EQ(ServerLoadBalancersManagerImpl::PrevLoadBalancersUrls(), sorted);
     const Urls pings = Logged(engine::LogType::Log, "127.0.0.");
-    EXPECT_EQ(std::count(pings.begin(), pings.end(), "127.0.0.3 ping: 40 ms"), 1);
-    EXPECT_EQ(std::count(pings.begin(), pings.end(), "127.0.0.1 ping: 80 ms"), 1);
-    EXPECT_EQ(std::count(pings.begin(), pings.end(), "127.0.0.2 ping: -1 ms"), 1);
+    const auto logged = [&](const std::string& line) {
+        return std::count(pings.begin(), pings.end(), line);
+    };
+    EXPECT_EQ(logged("127.0.0.3 ping: " + std::to_string(thirdPing) + " ms"), 1);
+    EXPECT_EQ(logged("127.0.0.1 ping: " + std::to_string(firstPing) + " ms"), 1);
+    EXPECT_EQ(logged("127.0.0.2 ping: -1 ms"), 1);
     EXPECT_EQ(pings.size(), 3u);
     ExpectOneWarning("An error occurred while connecting to load balancer. Url: " +
                      Url(balancers, 1) + ", Error: Web-socket handshake failed / ");
