@@ -1,6 +1,9 @@
 #include "framework/ads/AdProviderFactory.h"
 
 #include "engine/log/Debug.h"
+#include "framework/ads/MaxBannerProvider.h"
+#include "framework/ads/MaxInterstitialProvider.h"
+#include "framework/ads/MaxRewardedProvider.h"
 #include "framework/app/ApplicationInfo.h"
 
 #include <array>
@@ -14,8 +17,17 @@ struct ProviderClass {
     engine::Ref<AdProvider> (*create)();
 };
 
+template <class T>
+engine::Ref<AdProvider> Create() {
+    return engine::ScriptableObject::CreateInstance<T>();
+}
+
 // This program's provider classes.
-constexpr std::array<ProviderClass, 0> kProviderClasses{};
+constexpr std::array<ProviderClass, 3> kProviderClasses{{
+    {"MaxBannerProvider", &Create<MaxBannerProvider>},
+    {"MaxInterstitialProvider", &Create<MaxInterstitialProvider>},
+    {"MaxRewardedProvider", &Create<MaxRewardedProvider>},
+}};
 
 engine::Ref<AdProvider> CreateInstanceOf(std::string_view className) {
     for (const ProviderClass& providerClass : kProviderClasses) {
