@@ -5,6 +5,7 @@
 // background. The format's own SDK calls and callbacks are the derived
 // provider's.
 
+#include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 #include "framework/ads/AdProvider.h"
 #include "framework/ads/MaxImpressionData.h"
@@ -39,7 +40,35 @@ public:
     }
     void UpdateUserDidProvideConsent(bool) {}
 
+    void Setup() final {
+        if (!SetUpOnce()) return;
+        OnSetUp();
+        UserConsent::UserConsentManager::AddGDPRCompliatProvider(*this);
+        engine::Debug::Log(SetUpLogLine());
+        ClearCallbacks();
+        RegisterMaxEvents();
+    }
+    void Load(AdEventDelegate success, AdEventDelegate fail) final {
+        if (!_isInitialized) {
+            this->State = {AdReadyState::NotMet, AdNoFillCause::None};
+            return;
+        }
+        if (_forceReload) {
+            _forceReload = false;
+            if (RequestOnForcedReload()) Request(std::move(success), std::move(fail));
+            return;
+        }
+        // `_canLoadAd` first: while requesting or loaded the step asks nothing of the SDK.
+        if (_canLoadAd && !IsReady()) Request(std::move(success), std::move(fail));
+    }
+
 protected:
+    virtual const char* SetUpLogLine() const = 0;
+    virtual void OnSetUp() {}
+    virtual void RegisterMaxEvents() = 0;
+    // Whether a pending forced reload requests now.
+    virtual bool RequestOnForcedReload() = 0;
+
     void OnDestroy() override { binding_.Unsubscribe(); }
 
     // The common part of Setup; false when the SDK is not ready or it was set up already.
@@ -57,12 +86,6 @@ protected:
         this->currentImpressionDelegate_ = {};
         this->_RequestSuccessDelegate = {};
         this->_RequestFailDelegate = {};
-    }
-    // False (and the state NotMet) before set-up.
-    bool CheckSetUpForLoad() {
-        if (_isInitialized) return true;
-        this->State = {AdReadyState::NotMet, AdNoFillCause::None};
-        return false;
     }
     void Request(AdEventDelegate success, AdEventDelegate fail) {
         _canLoadAd = false;

@@ -1,6 +1,5 @@
 #include "framework/ads/MaxInterstitialProvider.h"
 
-#include "engine/log/Debug.h"
 #include "framework/ads/AdAvailabilityEvents.h"
 
 namespace Quellix::Quvads {
@@ -11,25 +10,6 @@ bool MaxInterstitialProvider::IsAdLoaded() const {
 
 void MaxInterstitialProvider::Publish(bool isAvailable) {
     Observing::GlobalObserver::NotifyObservers(OnInterstitialAvailabilityChangedEvent(isAvailable));
-}
-
-void MaxInterstitialProvider::Setup() {
-    if (!SetUpOnce()) return;
-    UserConsent::UserConsentManager::AddGDPRCompliatProvider(*this);
-    engine::Debug::Log("MAX INTERSTITIAL PROVIDER INITIALIZED!!!");
-    ClearCallbacks();
-    RegisterMaxEvents();
-}
-
-void MaxInterstitialProvider::Load(AdEventDelegate success, AdEventDelegate fail) {
-    if (!CheckSetUpForLoad()) return;
-    if (_forceReload) {
-        _forceReload = false;
-        if (!_isShowing) Request(std::move(success), std::move(fail));
-        return;
-    }
-    // `_canLoadAd` first: while requesting or loaded the step asks nothing of the SDK.
-    if (_canLoadAd && !IsReady()) Request(std::move(success), std::move(fail));
 }
 
 void MaxInterstitialProvider::SdkLoad() { binding_.sdk()->LoadInterstitial(AdUnitId()); }

@@ -9,13 +9,14 @@ namespace Quellix::Quvads {
 class MaxInterstitialProvider final : public MaxFullScreenProvider<InterstitialAdProvider> {
 public:
     bool IsAdLoaded() const override;
-    void Setup() override;
-    void Load(AdEventDelegate success, AdEventDelegate fail) override;
     void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression) override;
 
 private:
+    const char* SetUpLogLine() const override { return "MAX INTERSTITIAL PROVIDER INITIALIZED!!!"; }
+    void RegisterMaxEvents() override;
+    // Not over an interstitial on show.
+    bool RequestOnForcedReload() override { return !_isShowing; }
     void SdkLoad() override;
-    void RegisterMaxEvents();
     static void Publish(bool isAvailable);
 };
 VORNAK_FIELD_TABLE(MaxInterstitialProvider, VORNAK_BASE(AdProvider), VORNAK_FIELD(_multitaskInactiveTimeInSeconds))

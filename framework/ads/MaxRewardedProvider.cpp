@@ -15,26 +15,6 @@ void MaxRewardedProvider::PublishAvailability() const {
     Observing::GlobalObserver::NotifyObservers(OnRewardedVideoAvailabilityChangedEvent(IsReady()));
 }
 
-void MaxRewardedProvider::Setup() {
-    if (!SetUpOnce()) return;
-    PublishAvailability();
-    UserConsent::UserConsentManager::AddGDPRCompliatProvider(*this);
-    engine::Debug::Log("MAX REWARDED PROVIDER INITIALIZED!!!");
-    ClearCallbacks();
-    RegisterMaxEvents();
-}
-
-void MaxRewardedProvider::Load(AdEventDelegate success, AdEventDelegate fail) {
-    if (!CheckSetUpForLoad()) return;
-    if (_forceReload) {
-        _forceReload = false;
-        PublishAvailability();
-        Request(std::move(success), std::move(fail));
-        return;
-    }
-    if (_canLoadAd && !IsReady()) Request(std::move(success), std::move(fail));
-}
-
 void MaxRewardedProvider::SdkLoad() { binding_.sdk()->LoadRewardedAd(AdUnitId()); }
 
 void MaxRewardedProvider::Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,

@@ -14,8 +14,6 @@ namespace Quellix::Quvads {
 class MaxRewardedProvider final : public MaxFullScreenProvider<RewardedVideoAdProvider> {
 public:
     bool IsAdLoaded() const override;
-    void Setup() override;
-    void Load(AdEventDelegate success, AdEventDelegate fail) override;
     void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression) override;
 
     void AttemptSuccessCallback();
@@ -25,8 +23,15 @@ public:
     void ClearLoadAndShowFlags();
 
 private:
+    const char* SetUpLogLine() const override { return "MAX REWARDED PROVIDER INITIALIZED!!!"; }
+    void OnSetUp() override { PublishAvailability(); }
+    void RegisterMaxEvents() override;
+    // Whether or not an ad is on show or ready.
+    bool RequestOnForcedReload() override {
+        PublishAvailability();
+        return true;
+    }
     void SdkLoad() override;
-    void RegisterMaxEvents();
     void PublishAvailability() const;
     void OnShowEnd();
     engine::Routine NoRewardCountdown(std::uint64_t show);
