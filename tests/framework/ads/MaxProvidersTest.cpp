@@ -137,6 +137,19 @@ TEST_F(MaxProvidersTest, AnInterstitialSucceedsAtItsCloseAndReportsItsImpression
     EXPECT_EQ(outcomes.failInfos, (std::vector<std::optional<std::string>>{"The ad failed to display"}));
 }
 
+TEST_F(MaxProvidersTest, ASecondShowInTheFrameOfTheFirstFailsAndTheFirstStillEnds) {
+    LoadThroughBackOff(*ads.interstitial);
+    Outcomes first, second;
+    ads.interstitial->Show(first.Attempt(), first.Success(), first.Fail(), {});
+    ads.interstitial->Show(second.Attempt(), second.Success(), second.Fail(), {});
+    EXPECT_EQ(second.failInfos, (std::vector<std::optional<std::string>>{"Trying to show unavailable AdProvider"}));
+    ads.Frames(2);
+    ads.sdk->Skip();
+    ads.Frames(2);
+    EXPECT_EQ(first.successes, 1);
+    EXPECT_EQ(first.fails + second.successes, 0);
+}
+
 TEST_F(MaxProvidersTest, TheRewardRuleGrantsOnlyWhenBothEndsComeWithinASecond) {
     struct Step {
         double at;

@@ -4,6 +4,8 @@
 
 #include "framework/ads/QuvadsFeature.h"
 
+#include "framework/device/SystemInfoUtility.h"
+#include "tests/support/AttachedDevice.h"
 #include "tests/support/FakeAdProviders.h"
 #include "tests/support/FrameworkAssets.h"
 #include "tests/support/HeadlessEngine.h"
@@ -183,6 +185,30 @@ TEST_F(QuvadsFeatureTest, ProvidersAreSteppedOnlyOnceLoadingStartedAndOnlyForEna
     EXPECT_EQ(banner->pauses, 1);
     EXPECT_EQ(banner->resumes, 1);
     EXPECT_EQ(banner->updates, 0) << "banners are not stepped";
+}
+
+TEST_F(QuvadsFeatureTest, ConfiguredProvidersGoToTheHandlerOfTheirOwnFormat) {
+    platform::AndroidDeviceSettings settings;
+    settings.apiLevel = 30;
+    SystemInfoUtility::Forget();
+    Quellix::testing::AttachedDevice device(settings);
+    Init();
+    QuvadsProviderConfig config;
+    config.ClassName = "MaxRewardedProvider";
+    config.IsEnabled = true;
+    config.Identifier = "rv";
+    QuvadsProviderConfig misnamed = config;
+    misnamed.ClassName = "MaxBannerProvider";  // listed among rewarded ones: still a banner
+    misnamed.Identifier = "banner";
+    feature->UpdateProviderConfigs({config, misnamed});
+    ASSERT_EQ(feature->RewardedVideoAdHandler()->SortedAdProviders().size(), 1u);
+    EXPECT_EQ(feature->RewardedVideoAdHandler()->SortedAdProviders()[0]->Identifier, "rv");
+    ASSERT_EQ(feature->BannerAdHandler()->AdProviders().size(), 1u);
+    EXPECT_EQ(feature->BannerAdHandler()->AdProviders()[0]->Identifier, "banner");
+    EXPECT_EQ(feature->CachedProviderConfigs().size(), 2u);
+    EXPECT_EQ(feature->RewardedVideoAdHandler()->SortedAdProviders()[0]->State.AdReadyStateString(), "ready")
+        << "no SDK bound: never set up, nothing asked yet";
+    SystemInfoUtility::Forget();
 }
 
 TEST_F(QuvadsFeatureTest, WithLocalProvidersConfigurationsAreNotRead) {

@@ -117,5 +117,22 @@ TEST_F(ProviderInclusionTest, AnUnknownClassOrNoClassGivesNoProvider) {
     EXPECT_FALSE(Logged("-=-=-=-=->>> Creating Ad Provider for: max-int")) << "no class: not even tried";
 }
 
+TEST_F(ProviderInclusionTest, AKnownClassIsMadeWithTheRecordsValues) {
+    platform::AndroidDeviceSettings settings;
+    settings.apiLevel = 30;
+    testing::AttachedDevice device(settings);
+    QuvadsProviderConfig config = Config();
+    config.ClassName = "MaxBannerProvider";
+    config.Name = "Banner";
+    config.Priority = 4;
+    config.ConfigurationValue1 = "banner-unit";
+    const engine::Ref<AdProvider> provider = AdProviderFactory::CreateAdProvider(config);
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(provider->AdType(), AdType::Banner);
+    EXPECT_EQ(provider->Identifier, "max-int");
+    EXPECT_EQ(provider->Priority, 4);
+    EXPECT_EQ(provider->ConfigurationValue1, "banner-unit");
+}
+
 }  // namespace
 }  // namespace Quellix::Quvads
