@@ -4,6 +4,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Engine.h"
+#include "framework/ads/QuvAdsMaxAdapter.h"
+#include "framework/ads/QuvadsFeature.h"
 #include "framework/app/FeatureList.h"
 #include "framework/config/AppConfig.h"
 #include "framework/config/LocalConfigFeature.h"
@@ -29,6 +31,11 @@ void FrameworkAssets::Register(engine::ResourceStore& store) {
     types.Register<Location::LocationFeature>("LocationFeature");
     types.Register<ServerTime::ServerTimeFeature>("ServerTimeFeature");
     types.Register<Pindlewing::InstallReferrerFeature>("InstallReferrerFeature");
+    types.Register<Quvads::QuvadsFeature>("QuvadsFeature");
+    types.Register<Quvads::QuvAdsMaxAdapter>("QuvAdsMaxAdapter");
+    types.Register<Quvads::MaxBannerProvider>("MaxBannerProvider");
+    types.Register<Quvads::MaxInterstitialProvider>("MaxInterstitialProvider");
+    types.Register<Quvads::MaxRewardedProvider>("MaxRewardedProvider");
     types.Register<Service>("Service");
     types.Register<HashCalculator>("HashCalculator");
     types.Register<GameEvent>("GameEvent");

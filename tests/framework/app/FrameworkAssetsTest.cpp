@@ -43,7 +43,7 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
         ASSERT_TRUE(feature);
         names.push_back(feature->featureName());
     }
-    ASSERT_EQ(names, (std::vector<std::string>{"LocalConfig", "Flights", "AppUpdateFlights", "Location", "ServerTime", "InstallReferrer"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"LocalConfig", "Flights", "AppUpdateFlights", "Location", "ServerTime", "InstallReferrer", "Quvads"}));
     EXPECT_TRUE(h.LoggedMessages(engine::LogType::Error).empty());
 
     const auto local = list->Features[0].DynamicCast<LocalConfigFeature>();
