@@ -4,6 +4,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Engine.h"
+#include "framework/analytics/AnalyticsFeature.h"
+#include "framework/analytics/QuellixAnalyticsNetwork.h"
 #include "framework/app/FeatureList.h"
 #include "framework/config/AppConfig.h"
 #include "framework/config/LocalConfigFeature.h"
@@ -29,6 +31,9 @@ void FrameworkAssets::Register(engine::ResourceStore& store) {
     types.Register<Location::LocationFeature>("LocationFeature");
     types.Register<ServerTime::ServerTimeFeature>("ServerTimeFeature");
     types.Register<Pindlewing::InstallReferrerFeature>("InstallReferrerFeature");
+    types.Register<Analytics::AnalyticsFeature>("AnalyticsFeature");
+    types.Register<Analytics::SessionEventDataHandler>("SessionEventDataHandler");
+    types.Register<Analytics::QuellixAnalyticsNetwork>("QuellixAnalyticsNetwork");
     types.Register<Service>("Service");
     types.Register<HashCalculator>("HashCalculator");
     types.Register<GameEvent>("GameEvent");
