@@ -12,6 +12,8 @@
 #include "framework/flights/FlightsFeature.h"
 #include "framework/flights/QxAppUpdateFlightsFeature.h"
 #include "framework/location/LocationFeature.h"
+#include "framework/logs/CrashLoggerFeature.h"
+#include "framework/logs/ErrorLogFeature.h"
 #include "framework/networking/HashCalculator.h"
 #include "framework/networking/Service.h"
 #include "framework/observing/GameEvent.h"
@@ -34,6 +36,8 @@ void FrameworkAssets::Register(engine::ResourceStore& store) {
     types.Register<Analytics::AnalyticsFeature>("AnalyticsFeature");
     types.Register<Analytics::SessionEventDataHandler>("SessionEventDataHandler");
     types.Register<Analytics::QuellixAnalyticsNetwork>("QuellixAnalyticsNetwork");
+    types.Register<ErrorLogFeature>("ErrorLogFeature");
+    types.Register<CrashLogger::CrashLoggerFeature>("CrashLoggerFeature");
     types.Register<Service>("Service");
     types.Register<HashCalculator>("HashCalculator");
     types.Register<GameEvent>("GameEvent");
