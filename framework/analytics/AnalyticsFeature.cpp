@@ -9,6 +9,7 @@ IFeature& AnalyticsFeature::Init(IContext&) {
     installed.reserve(Networks.size());
     for (const engine::Ref<AnalyticsNetwork>& network : Networks) {
         if (!network || !network->IsEnabled()) continue;
+        network->BindSdks(sdks_);
         network->Init();
         installed.push_back(network);
     }

@@ -31,6 +31,8 @@ public:
     std::vector<engine::Ref<AnalyticsNetwork>> Networks;
 
     IFeature& Init(IContext& context) override;
+    // The outside SDKs for the networks (the application's start sets them before the features start).
+    void SetSdks(AnalyticsSdks sdks) { sdks_ = sdks; }
 
     void LogEvent(const AnalyticsEvent& event, QxAnalyticsNetworkType mask);
     void LogEvent(std::string name, std::string category, std::optional<AnalyticsEventData> eventData,
@@ -39,6 +41,9 @@ public:
     void SetLoggingEnabled(QxAnalyticsNetworkType mask, bool enabled);
     void SetPrivacyOptedOut(bool optedOut, QxAnalyticsNetworkType mask);
     void PauseDataUploading(bool isPaused, QxAnalyticsNetworkType mask);
+
+private:
+    AnalyticsSdks sdks_;
 };
 VORNAK_FIELDS_DERIVED(AnalyticsFeature, Feature, ApplicationInfo, SessionEventDataHandler, Networks)
 

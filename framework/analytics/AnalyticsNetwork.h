@@ -8,6 +8,7 @@
 #include "base/FieldTable.h"
 #include "engine/resources/ScriptableObject.h"
 #include "framework/analytics/AnalyticsEvent.h"
+#include "framework/analytics/AnalyticsSdks.h"
 #include "framework/analytics/QxAnalyticsNetworkType.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
     virtual bool IsEnabled() const { return true; }
     // Delivers one event (the network's own clone).
     virtual void LogEventImpl(AnalyticsEvent& event, double customerValueIncrease) = 0;
+    // The SDKs of the run, handed over before Init (base: not needed).
+    virtual void BindSdks(const AnalyticsSdks& sdks) { static_cast<void>(sdks); }
     virtual void Init() {}
     virtual void SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID, const std::string& value);
     virtual void SetPrivacyOptedOut(bool optedOut);

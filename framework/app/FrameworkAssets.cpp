@@ -5,7 +5,10 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/Engine.h"
 #include "framework/analytics/AnalyticsFeature.h"
+#include "framework/analytics/FirebaseAnalyticsNetwork.h"
 #include "framework/analytics/QuellixAnalyticsNetwork.h"
+#include "framework/analytics/TenjinAnalyticsNetwork.h"
+#include "framework/analytics/ZelkorCloudAnalyticsNetwork.h"
 #include "framework/app/FeatureList.h"
 #include "framework/config/AppConfig.h"
 #include "framework/config/LocalConfigFeature.h"
@@ -36,6 +39,9 @@ void FrameworkAssets::Register(engine::ResourceStore& store) {
     types.Register<Analytics::AnalyticsFeature>("AnalyticsFeature");
     types.Register<Analytics::SessionEventDataHandler>("SessionEventDataHandler");
     types.Register<Analytics::QuellixAnalyticsNetwork>("QuellixAnalyticsNetwork");
+    types.Register<Analytics::FirebaseAnalyticsNetwork>("FirebaseAnalyticsNetwork");
+    types.Register<Analytics::TenjinAnalyticsNetwork>("TenjinAnalyticsNetwork");
+    types.Register<Analytics::ZelkorCloudAnalyticsNetwork>("ZelkorCloudAnalyticsNetwork");
     types.Register<ErrorLogFeature>("ErrorLogFeature");
     types.Register<CrashLogger::CrashLoggerFeature>("CrashLoggerFeature");
     types.Register<Service>("Service");

@@ -61,6 +61,8 @@ public:
     float GetCurrentTimeSec() const { return _duration.GetCurrentDuration(); }
     std::int32_t LongFrameCount() const { return _longFrameCount; }
     std::int32_t FrameCount() const { return _frameCount; }
+    // Memory samples of the current (or last) game.
+    std::int32_t SampleCount() const { return _updateCount; }
     void UpdatePing(std::int32_t newPing);
 
     // Real seconds from the start to the marked launch: the first call marks it.

@@ -64,6 +64,7 @@ TEST_F(ErrorLogTest, EachEngineErrorOncePerRunWithTheStandardPairs) {
         engine::Debug::LogWarning("Only a warning");
         engine::Debug::Log("Only a line");
     }
+    ASSERT_TRUE(Settle());  // requests in flight together may arrive in any order
     engine::Debug::LogException(std::runtime_error("Thrown"));
     ASSERT_TRUE(Settle());
 

@@ -60,6 +60,7 @@ TEST_F(EventLogTest, TheNetworkSendsOneLinePerEventOfItsCategories) {
                       AnalyticsEventData{{"ad_type", AnalyticsValue("video")}, {"placement", AnalyticsValue("menu")},
                                          {"skin_name", AnalyticsValue("doggy")}, {"state", AnalyticsValue("fail")}});
     network->LogEvent(ad, 0);
+    ASSERT_TRUE(Settle());  // requests in flight together may arrive in any order
     AnalyticsEvent exit("App_Exit", "Gameplay", AnalyticsEventData{{"game_mode", AnalyticsValue("ranked")},
                                                                     {"uniqueid", AnalyticsValue("forged")}});
     network->LogEvent(exit, 0);
@@ -114,6 +115,10 @@ TEST_F(EventLogTest, OverlappingRequestsSettleTheirOwnEntries) {
     sender->LogEvent(Event("First_Again"));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Files(kSpool), (Strings{"63839664000-1.log", "63839664000.log"})) << "both failures kept, one name each";
+    for (const std::string& file : Files(kSpool)) {
+        const std::string entry = engine::File::ReadAllText(Folder(kSpool) / file);
+        EXPECT_NE(entry.find("\"First"), std::string::npos) << "only the failed entries: " << entry;
+    }
 
     // The single-run service refuses a request while one is out: that entry is spooled.
     std::filesystem::remove_all(Folder(kSpool));

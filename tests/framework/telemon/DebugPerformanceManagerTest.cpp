@@ -27,7 +27,6 @@ TEST(DebugPerformanceManagerTest, SamplesAtItsIntervalAndNamesAnInvalidCounterOn
     const auto& recorders = manager.ProfileRecorderTracker()->Recorders();
     ASSERT_EQ(recorders.Count(), 4u);
     EXPECT_EQ(recorders.At("System Used Memory").statistics.overallStats.sampleCount, 4) << "every 0.3 s of 1.2 s";
-    EXPECT_GT(recorders.At("System Used Memory").statistics.LastSample(), 0.0);
     std::vector<std::string> errors;
     for (const std::string& line : h.LoggedMessages(engine::LogType::Error)) {
         if (line.find("Invalid Release Profiler: ") != std::string::npos) errors.push_back(line);

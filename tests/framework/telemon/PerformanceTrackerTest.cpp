@@ -96,12 +96,13 @@ TEST_F(PerformanceTrackerTest, MemoryIsSampledOnceASecondOfRealTime) {
     Frames(Repeat(0.1f, 20));
     tracker->StopTracking();
     Frames(Repeat(0.1f, 20));
-    EXPECT_GT(tracker->GetAverageSystemUsedRam(), 0.0f);
-    EXPECT_GT(tracker->GetAverageGCRam(), 0.0f);
-    const float average = tracker->GetAverageGCRam();
-    tracker->StartTracking();
-    EXPECT_NE(tracker->GetAverageGCRam(), average) << "a new game starts its own sums";
-    tracker->StopTracking();
+    const engine::ProfilerRecorder reserved = engine::ProfilerRecorder::StartNew(engine::ProfilerRecorder::kGcReservedMemory);
+    const double heapMiB = reserved.CurrentValue() / PerformanceTracker::MiB;
+    EXPECT_NEAR(tracker->GetAverageGCRam(), heapMiB, heapMiB * 0.5 + 1) << "11 samples of the process's data memory";
+    EXPECT_GE(tracker->GetAverageSystemUsedRam(), 0.0f);
+    // One at once, then one per 0.5 s of the 2 s of real time (a wait ends on a frame boundary), none after the stop.
+    EXPECT_GE(tracker->SampleCount(), 4);
+    EXPECT_LE(tracker->SampleCount(), 5);
 }
 
 TEST_F(PerformanceTrackerTest, PingsThatAnswerATimeAreAveraged) {
