@@ -3,6 +3,7 @@
 
 #include "framework/app/FrameworkAssets.h"
 
+#include "engine/log/Debug.h"
 #include "engine/resources/Resources.h"
 #include "framework/analytics/AnalyticsFeature.h"
 #include "framework/analytics/FirebaseAnalyticsNetwork.h"
@@ -85,8 +86,9 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
     const auto crashes = list->Features[7].DynamicCast<CrashLogger::CrashLoggerFeature>();
     ASSERT_TRUE(crashes);
     EXPECT_EQ(crashes->SubmitCrashLogServiceAndroid.get(), engine::Resources::Load<Service>("Framework/Services/CrashLog").get());
-    EXPECT_FALSE(errors->SendReports()) << "a debug build sends no reports by default";
-    EXPECT_FALSE(crashes->SendReports());
+    // Reports go from release builds only.
+    EXPECT_EQ(errors->SendReports(), !engine::Debug::isDebugBuild());
+    EXPECT_EQ(crashes->SendReports(), !engine::Debug::isDebugBuild());
 }
 
 TEST(FrameworkAssetsTest, TheAnalyticsFeatureHoldsItsFourNetworks) {
