@@ -11,7 +11,7 @@
 #include "framework/analytics/Analytics.h"
 #include "framework/analytics/AnalyticsFeature.h"
 #include "framework/app/ApplicationContext.h"
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/logs/ErrorLog.h"
 #include "framework/logs/ErrorLogFeature.h"
 #include "framework/threading/GlobalDispatcher.h"

@@ -1,7 +1,7 @@
 // The authored feature list and the assets it refers to, read from the
 // project's assets/ folder.
 
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 
 #include "engine/log/Debug.h"
 #include "engine/resources/Resources.h"

@@ -1,4 +1,4 @@
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/object/GameObject.h"
