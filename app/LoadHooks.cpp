@@ -5,6 +5,7 @@
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/runtime/Engine.h"
 #include "framework/registry/FrameworkAssets.h"
+#include "framework/ztr/ZelkorCloud.h"
 #include "game/sim/SimulationRecords.h"
 
 namespace vornak::app {
@@ -20,6 +21,8 @@ void RegisterLoadHooks(engine::Engine& engine) {
     engine.loadTimeHooks().Add(engine::RuntimeInitializeLoadType::AfterAssembliesLoaded,
                                "ActiveScene.RegisterActiveSceneListener",
                                &Quellix::Ostrel::ActiveScene::RegisterActiveSceneListener);
+    // The analytics client's settings on the preload list, and its hook (after the hub's: it starts routines).
+    Quellix::ZTR::ZelkorCloud::RegisterLoadHooks(engine);
 }
 
 }  // namespace vornak::app
