@@ -4,7 +4,7 @@
 #include "core/scene/ActiveScene.h"
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/runtime/Engine.h"
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/ztr/ZelkorCloud.h"
 #include "game/frame/config/SharedAppConfig.h"
 #include "game/sim/SimulationRecords.h"

@@ -10,7 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "framework/ads/QuvAdsMaxAdapter.h"
 #include "framework/app/ApplicationContext.h"
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/threading/GlobalDispatcher.h"
 #include "platform/analytics/InstallAttributionSdk.h"
 #include "tests/support/FrameworkAssets.h"

@@ -8,7 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "framework/app/ApplicationContext.h"
 #include "framework/app/FeatureList.h"
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/config/LocalConfig.h"
 #include "framework/config/LocalConfigFeature.h"
 #include "framework/files/Paths.h"

@@ -1,4 +1,4 @@
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/object/GameObject.h"
@@ -6,12 +6,19 @@
 #include "engine/runtime/Engine.h"
 #include "framework/ads/QuvAdsMaxAdapter.h"
 #include "framework/ads/QuvadsFeature.h"
+#include "framework/analytics/AnalyticsFeature.h"
+#include "framework/analytics/FirebaseAnalyticsNetwork.h"
+#include "framework/analytics/QuellixAnalyticsNetwork.h"
+#include "framework/analytics/TenjinAnalyticsNetwork.h"
+#include "framework/analytics/ZelkorCloudAnalyticsNetwork.h"
 #include "framework/app/FeatureList.h"
 #include "framework/config/AppConfig.h"
 #include "framework/config/LocalConfigFeature.h"
 #include "framework/flights/FlightsFeature.h"
 #include "framework/flights/QxAppUpdateFlightsFeature.h"
 #include "framework/location/LocationFeature.h"
+#include "framework/logs/CrashLoggerFeature.h"
+#include "framework/logs/ErrorLogFeature.h"
 #include "framework/networking/HashCalculator.h"
 #include "framework/networking/Service.h"
 #include "framework/observing/GameEvent.h"
@@ -36,6 +43,14 @@ void FrameworkAssets::Register(engine::ResourceStore& store) {
     types.Register<Quvads::MaxBannerProvider>("MaxBannerProvider");
     types.Register<Quvads::MaxInterstitialProvider>("MaxInterstitialProvider");
     types.Register<Quvads::MaxRewardedProvider>("MaxRewardedProvider");
+    types.Register<Analytics::AnalyticsFeature>("AnalyticsFeature");
+    types.Register<Analytics::SessionEventDataHandler>("SessionEventDataHandler");
+    types.Register<Analytics::QuellixAnalyticsNetwork>("QuellixAnalyticsNetwork");
+    types.Register<Analytics::FirebaseAnalyticsNetwork>("FirebaseAnalyticsNetwork");
+    types.Register<Analytics::TenjinAnalyticsNetwork>("TenjinAnalyticsNetwork");
+    types.Register<Analytics::ZelkorCloudAnalyticsNetwork>("ZelkorCloudAnalyticsNetwork");
+    types.Register<ErrorLogFeature>("ErrorLogFeature");
+    types.Register<CrashLogger::CrashLoggerFeature>("CrashLoggerFeature");
     types.Register<Service>("Service");
     types.Register<HashCalculator>("HashCalculator");
     types.Register<GameEvent>("GameEvent");

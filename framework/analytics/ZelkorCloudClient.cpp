@@ -1,0 +1,40 @@
+#include "framework/analytics/ZelkorCloudClient.h"
+
+#include "framework/ambit/Log.h"
+
+namespace Quellix::Analytics {
+namespace {
+
+constexpr std::string_view kTag = "ZelkorCloud";
+
+// Until the in-house client's unit connects its two calls here.
+class PendingZelkorCloudClient : public IZelkorCloudClient {
+public:
+    void LogEvent(const std::string& eventName, const ZelkorCloudAttributes&) override {
+        Log::Verbose(kTag, "Advanced.LogEvent " + eventName);
+    }
+    void SetDimension(const std::string& dimensionName, const std::string& value) override {
+        Log::Verbose(kTag, "Dimensions " + dimensionName + "=" + value);
+    }
+};
+
+}  // namespace
+
+ZelkorCloudAttributes ToZelkorCloudAttributes(const AnalyticsEventData& eventData) {
+    struct Boxed {
+        std::any operator()(std::monostate) const { return {}; }
+        std::any operator()(const std::string& text) const { return text; }
+        std::any operator()(std::int32_t number) const { return number; }
+        std::any operator()(float number) const { return number; }
+        std::any operator()(double number) const { return number; }
+        std::any operator()(bool flag) const { return flag; }
+        std::any operator()(const AnalyticsEnumValue& value) const { return value.Name; }
+    };
+    ZelkorCloudAttributes attributes(eventData.Count());
+    for (const auto& [key, value] : eventData) attributes.Set(key, std::visit(Boxed{}, value.value()));
+    return attributes;
+}
+
+std::unique_ptr<IZelkorCloudClient> MakeZelkorCloudClient() { return std::make_unique<PendingZelkorCloudClient>(); }
+
+}  // namespace Quellix::Analytics
