@@ -5,6 +5,7 @@
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/runtime/Engine.h"
 #include "framework/app/FrameworkAssets.h"
+#include "game/frame/gui/GUISwitcher.h"
 #include "game/sim/config/SimulationRecords.h"
 
 namespace vornak::app {
@@ -16,6 +17,8 @@ void RegisterLoadHooks(engine::Engine& engine) {
     Quellix::FrameworkAssets::RegisterLoadHooks(engine.loadTimeHooks());
     // Before the tuning's JSON assets are parsed: the simulation's records they hold.
     Vornak::Game::Config::SimulationRecords::RegisterLoadHooks(engine.loadTimeHooks());
+    // The screen-switch animations' end event.
+    DravEngine::GUI::GUISwitcher::RegisterLoadHooks(engine.loadTimeHooks());
     // Once the code is loaded: the scene hub follows the scenes from the first one on.
     engine.loadTimeHooks().Add(engine::RuntimeInitializeLoadType::AfterAssembliesLoaded,
                                "ActiveScene.RegisterActiveSceneListener",
