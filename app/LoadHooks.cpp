@@ -6,7 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "framework/app/FrameworkAssets.h"
 #include "game/frame/gui/GUISwitcher.h"
-#include "game/sim/config/SimulationRecords.h"
+#include "game/sim/SimulationRecords.h"
 
 namespace vornak::app {
 

@@ -24,9 +24,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
-#include "game/frame/gui/GUIColoredButton.h"
 #include "game/frame/gui/GUICanvasGroupSynchronizer.h"
+#include "game/frame/gui/GUIColoredButton.h"
 #include "game/frame/gui/GUIConstantHeightScaler.h"
 #include "game/frame/gui/GUIFollower.h"
 #include "game/frame/gui/GUIScaler.h"
@@ -48,18 +47,19 @@ public:
 
 protected:
     void Update() override {
-        for (engine::Transform* t : moved) t->SetPosition(t->position() + engine::Vector3(0.01f, 0.0f, 0.0f));
+        for (engine::Transform* t : moved)
+            t->SetPosition(t->position() + engine::Vector3(0.01f, 0.0f, 0.0f));
     }
 };
 
 struct Tree {
     std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::UiSystem> ui;
     int widgets = 0;
 };
 
 engine::RectTransform& Node(const char* name, engine::Transform& parent) {
-    auto& rt = static_cast<engine::RectTransform&>(engine::GameObject::Create<engine::RectTransform>(name, &parent).transform());
+    auto& rt = static_cast<engine::RectTransform&>(
+        engine::GameObject::Create<engine::RectTransform>(name, &parent).transform());
     rt.SetSizeDelta({40, 30});
     return rt;
 }
@@ -70,8 +70,8 @@ Tree Build(bool withWidgets) {
     settings.logToConsole = false;
     settings.application.persistentDataPath = "/tmp/vornak-bench/persistent";
     settings.application.temporaryCachePath = "/tmp/vornak-bench/cache";
-    tree.engine = std::make_unique<engine::Engine>(std::move(settings), std::make_unique<engine::ManualClockSource>());
-    tree.ui = std::make_unique<engine::UiSystem>(*tree.engine);
+    tree.engine = std::make_unique<engine::Engine>(std::move(settings),
+                                                   std::make_unique<engine::ManualClockSource>());
     tree.engine->application().screen().FollowDisplay(1280, 720);
     tree.engine->scenes().Register("Bench", {});
     tree.engine->Launch();
@@ -107,11 +107,13 @@ Tree Build(bool withWidgets) {
             colored.deactiveColor = engine::Color::black;
         }
     }
-    engine::CanvasGroup& source = Node("source", canvas).gameObject().AddComponent<engine::CanvasGroup>();
+    engine::CanvasGroup& source =
+        Node("source", canvas).gameObject().AddComponent<engine::CanvasGroup>();
     for (int i = 0; i < 50; ++i) {
         engine::GameObject& panel = Node("panel", canvas).gameObject();
         panel.AddComponent<engine::CanvasGroup>();
-        if (withWidgets) panel.AddComponent<GUICanvasGroupSynchronizer>()._sourceCanvasGroup = &source;
+        if (withWidgets)
+            panel.AddComponent<GUICanvasGroupSynchronizer>()._sourceCanvasGroup = &source;
     }
     for (int i = 0; i < 50; ++i) {
         engine::GameObject& scaled = Node("scaled", canvas).gameObject();
@@ -132,7 +134,8 @@ Tree Build(bool withWidgets) {
 
 void RunFrames(benchmark::State& state, bool withWidgets) {
     Tree tree = Build(withWidgets);
-    for (int i = 0; i < 3; ++i) tree.engine->RunFrame(kFrameTime);  // the Start calls, the first scaling
+    for (int i = 0; i < 3; ++i)
+        tree.engine->RunFrame(kFrameTime);  // the Start calls, the first scaling
     long allocations = 0;
     {
         engine::testing::AllocationCounter count;
@@ -141,7 +144,8 @@ void RunFrames(benchmark::State& state, bool withWidgets) {
     }
     state.counters["widgets"] = tree.widgets;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_Frame_200Widgets(benchmark::State& state) { RunFrames(state, true); }

@@ -1,6 +1,6 @@
 #pragma once
-// A headless screen for the game's widgets: a UI system and a scripted input
-// source on the engine, a screen of a given size (landscape when wider than
+// A headless screen for the game's widgets: the engine's UI system and a
+// scripted input source, a screen of a given size (landscape when wider than
 // tall), the event bus, a screen-space canvas and its event system, and
 // helpers to build rectangles and to move fingers frame by frame. Drawn,
 // it renders each frame on the software renderer at the screen's size.
@@ -8,6 +8,9 @@
 //   engine::testing::GuiScene s(1280, 720);
 //   engine::RectTransform& ring = s.Box("ring", {0, 0, 200, 200}, {0.5f, 0.5f});
 //   s.Press({100, 100}); s.Move({250, 100}); s.Release({250, 100});
+
+#include <memory>
+#include <utility>
 
 #include "engine/input/InputSource.h"
 #include "engine/input/InputSystem.h"
@@ -23,44 +26,44 @@
 #include "game/frame/events/EventAggregator.h"
 #include "tests/support/HeadlessEngine.h"
 
-#include <memory>
-#include <utility>
-
 namespace engine::testing {
 
 class GuiScene {
 public:
     GuiScene(int width, int height, HeadlessEngine::Options options = {}, bool drawn = false)
         : h(std::move(options)) {
-        if (drawn) render_ = std::make_unique<RenderSystem>(h.engine(), RenderDevice::CreateSoftware(width, height));
-        ui_ = std::make_unique<UiSystem>(h.engine(), render_.get());
+        if (drawn) h.engine().render().SetDevice(RenderDevice::CreateSoftware(width, height));
+        drawn_ = drawn;
         auto script = std::make_unique<ScriptedInputSource>();
         script_ = script.get();
-        input_ = std::make_unique<InputSystem>(h.engine(), std::move(script));
+        h.engine().input().SetSource(std::move(script));
         SetScreen(width, height);
         h.Launch();
-        bus = &GameObject::Create("bus").AddComponent<Vornak::Events::Aggregators::EventAggregator>();
+        bus =
+            &GameObject::Create("bus").AddComponent<Vornak::Events::Aggregators::EventAggregator>();
         canvas = &GameObject::Create<RectTransform>("Canvas").AddComponent<Canvas>();
         events = &GameObject::Create("EventSystem").AddComponent<EventSystem>();
-        ui_->Layout();
+        ui().Layout();
     }
 
-    UiSystem& ui() { return *ui_; }
+    UiSystem& ui() { return h.engine().ui(); }
     // None unless drawn.
-    RenderSystem* render() { return render_.get(); }
+    RenderSystem* render() { return drawn_ ? &h.engine().render() : nullptr; }
 
     // The screen's size in pixels; its shape gives the orientation.
     void SetScreen(int width, int height) {
         h.engine().application().screen().FollowDisplay(width, height);
-        ui_->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-        if (render_ != nullptr) render_->device()->Resize(width, height);
+        ui().SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        if (drawn_) h.engine().render().device()->Resize(width, height);
     }
 
     // A rectangle under `parent` (the canvas by default) placed by its own
     // pivot at `at` within the parent's rectangle, measured from the
     // parent's bottom-left corner.
-    RectTransform& Box(const char* name, Rect at, Vector2 pivot = {0.0f, 0.0f}, Transform* parent = nullptr) {
-        GameObject& go = GameObject::Create<RectTransform>(name, parent != nullptr ? parent : &canvas->transform());
+    RectTransform& Box(const char* name, Rect at, Vector2 pivot = {0.0f, 0.0f},
+                       Transform* parent = nullptr) {
+        GameObject& go = GameObject::Create<RectTransform>(
+            name, parent != nullptr ? parent : &canvas->transform());
         auto& rt = static_cast<RectTransform&>(go.transform());
         rt.SetAnchorMin({0, 0});
         rt.SetAnchorMax({0, 0});
@@ -69,7 +72,8 @@ public:
         rt.SetAnchoredPosition(at.position());
         return rt;
     }
-    Image& ImageBox(const char* name, Rect at, Vector2 pivot = {0.0f, 0.0f}, Transform* parent = nullptr) {
+    Image& ImageBox(const char* name, Rect at, Vector2 pivot = {0.0f, 0.0f},
+                    Transform* parent = nullptr) {
         return Box(name, at, pivot, parent).gameObject().AddComponent<Image>();
     }
 
@@ -97,10 +101,8 @@ private:
         StepInput();
     }
 
-    std::unique_ptr<RenderSystem> render_;
-    std::unique_ptr<UiSystem> ui_;
+    bool drawn_ = false;
     ScriptedInputSource* script_ = nullptr;
-    std::unique_ptr<InputSystem> input_;
 };
 
 }  // namespace engine::testing

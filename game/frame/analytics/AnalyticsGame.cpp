@@ -1,8 +1,8 @@
 #include "game/frame/analytics/AnalyticsGame.h"
 
-#include "game/frame/global/EngineScoped.h"
-
 #include <memory>
+
+#include "game/frame/global/EngineScoped.h"
 
 namespace Vornak {
 namespace {
@@ -11,7 +11,10 @@ struct GameFigures {
     GameMode currentGameMode = GameMode::Unset;
 };
 
-GameFigures& Figures() { return Global::EngineScoped<GameFigures>::GetOrMake([] { return std::make_unique<GameFigures>(); }); }
+GameFigures& Figures() {
+    return Global::EngineScoped<GameFigures>::GetOrMake(
+        [] { return std::make_unique<GameFigures>(); });
+}
 
 }  // namespace
 

@@ -4,9 +4,9 @@
 // multiplayer; the other trackers complete this class. Values live for the
 // engine's run (a fresh engine starts Unset).
 
-#include "base/FieldTable.h"
-
 #include <cstdint>
+
+#include "base/FieldTable.h"
 
 namespace Vornak {
 

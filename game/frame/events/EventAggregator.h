@@ -11,10 +11,10 @@
 #include "game/frame/events/EventArgs.h"
 #include "game/frame/events/EventChannels.h"
 #include "game/frame/events/EventGroup.h"
-#include "game/frame/input/KeyEvent.h"
+#include "game/frame/events/KeyEvent.h"
 #include "game/frame/quests/QuestData.h"
 #include "protocol/config/SkinID.h"
-#include "protocol/net/AbilityID.h"
+#include "protocol/ids/AbilityID.h"
 
 #include <memory>
 #include <tuple>

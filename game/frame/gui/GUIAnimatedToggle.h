@@ -1,12 +1,12 @@
 #pragma once
 // Mirrors a toggle's state into a bool parameter of an animator.
 
+#include <string>
+
 #include "engine/animation/Animator.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Toggle.h"
-
-#include <string>
 
 namespace DravEngine::GUI {
 

@@ -6,13 +6,17 @@ namespace DravEngine::GUI {
 
 using Vornak::Events::Aggregators::EventAggregator;
 
-void GUIFreezer::Awake() { EventAggregator::OnGUIFreezeStateChanged.Subscribe(this, &GUIFreezer::OnGUIFreezeStateChanged); }
-
-void GUIFreezer::OnDestroy() {
-    EventAggregator::OnGUIFreezeStateChanged.Unsubscribe(this, &GUIFreezer::OnGUIFreezeStateChanged);
+void GUIFreezer::Awake() {
+    EventAggregator::OnGUIFreezeStateChanged.Subscribe(this, &GUIFreezer::OnGUIFreezeStateChanged);
 }
 
-void GUIFreezer::OnGUIFreezeStateChanged(engine::Component*, const Vornak::Events::EventArgs::FlagEventArgs* e) {
+void GUIFreezer::OnDestroy() {
+    EventAggregator::OnGUIFreezeStateChanged.Unsubscribe(this,
+                                                         &GUIFreezer::OnGUIFreezeStateChanged);
+}
+
+void GUIFreezer::OnGUIFreezeStateChanged(engine::Component*,
+                                         const Vornak::Events::EventArgs::FlagEventArgs* e) {
     if (e != nullptr) SetFreezeState(e->flag);
 }
 

@@ -13,11 +13,6 @@
 // Setters cached by name are kept once, the first one given; SetFromCache of
 // a name never cached raises the argument error naming "setterName".
 
-#include "base/Exceptions.h"
-#include "engine/object/Ref.h"
-#include "game/frame/engine_helpers/ScreenOrientationHelper.h"
-#include "game/frame/gui/OrientationItemParam.h"
-
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +20,11 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "base/Exceptions.h"
+#include "engine/object/Ref.h"
+#include "game/frame/engine_helpers/ScreenOrientationHelper.h"
+#include "game/frame/gui/OrientationItemParam.h"
 
 namespace DravEngine::GUI {
 
@@ -59,8 +59,8 @@ public:
     using Access = typename Slot::Access;
     using Setter = std::function<void(typename Slot::Target)>;
     using ParamSetter = std::function<void(typename Slot::Target, const OrientationItemParam&)>;
-    using TwoParamsSetter =
-        std::function<void(typename Slot::Target, const OrientationItemParam&, const OrientationItemParam&)>;
+    using TwoParamsSetter = std::function<void(typename Slot::Target, const OrientationItemParam&,
+                                               const OrientationItemParam&)>;
 
     Stored _landscapeItem{};
     Stored _portraitItem{};
@@ -86,13 +86,18 @@ public:
         if (IsItemValid(_portraitItem)) setter(Slot::Deref(_portraitItem), firstParam);
     }
 
-    bool HasSetterCached(std::string_view setterName) const { return Contains(_zeroParamSetters, setterName); }
+    bool HasSetterCached(std::string_view setterName) const {
+        return Contains(_zeroParamSetters, setterName);
+    }
     // The parameter is not consulted.
-    bool HasSetterCached(std::string_view setterName, const OrientationItemParam& /*firstParam*/) const {
+    bool HasSetterCached(std::string_view setterName,
+                         const OrientationItemParam& /*firstParam*/) const {
         return Contains(_oneParamSetters, setterName);
     }
 
-    void SetFromCache(std::string_view setterName) const { Set(Cached(_zeroParamSetters, setterName)); }
+    void SetFromCache(std::string_view setterName) const {
+        Set(Cached(_zeroParamSetters, setterName));
+    }
     void SetFromCache(std::string_view setterName, const OrientationItemParam& firstParam) const {
         Set(Cached(_oneParamSetters, setterName), firstParam);
     }
@@ -101,7 +106,8 @@ public:
         Set(setter);
         _zeroParamSetters.try_emplace(std::move(setterName), std::move(setter));
     }
-    void CacheAndSet(std::string setterName, ParamSetter setter, const OrientationItemParam& firstParam) {
+    void CacheAndSet(std::string setterName, ParamSetter setter,
+                     const OrientationItemParam& firstParam) {
         Set(setter, firstParam);
         _oneParamSetters.try_emplace(std::move(setterName), std::move(setter));
     }
@@ -120,7 +126,8 @@ public:
     static bool IsLandscape() { return Helpers::ScreenOrientationHelper::IsLandscape(); }
 
 protected:
-    virtual void SyncInternal(typename Slot::Target /*source*/, typename Slot::Target /*destination*/) {}
+    virtual void SyncInternal(typename Slot::Target /*source*/,
+                              typename Slot::Target /*destination*/) {}
     // Set and, for an engine object, not destroyed: a destroyed copy is
     // skipped like a missing one.
     virtual bool IsItemValid(const Stored& item) const {
@@ -143,7 +150,9 @@ private:
         if (found == map.end()) throw base::ArgumentNullException("setterName");
         return found->second;
     }
-    Access Valid(const Stored& item) const { return IsItemValid(item) ? Slot::Read(item) : Access{}; }
+    Access Valid(const Stored& item) const {
+        return IsItemValid(item) ? Slot::Read(item) : Access{};
+    }
 
     std::map<std::string, Setter, std::less<>> _zeroParamSetters;
     std::map<std::string, ParamSetter, std::less<>> _oneParamSetters;

@@ -2,6 +2,8 @@
 // The members of the orientation-pair family: each fixes the element type
 // and, where it has one, its own validity or state carried over on a turn.
 
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
@@ -14,8 +16,6 @@
 #include "game/frame/engine_helpers/AnimatorHelper.h"
 #include "game/frame/gui/GUIOrientationItem.h"
 #include "game/frame/gui/GUISwitchToggle.h"
-
-#include <vector>
 
 namespace DravEngine::GUI {
 

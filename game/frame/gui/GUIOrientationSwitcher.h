@@ -4,12 +4,12 @@
 // runs, so its listeners reach either copy; afterwards only the fitting one
 // is. Unset until its first frame, which announces nothing.
 
+#include <optional>
+
 #include "engine/events/SerializedEvent.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-
-#include <optional>
 
 namespace DravEngine::GUI {
 

@@ -1,8 +1,8 @@
 #include "game/frame/gui/GUIScreenScalers.h"
 
-#include "engine/application/Screen.h"
-
 #include <algorithm>
+
+#include "engine/application/Screen.h"
 
 namespace DravEngine::GUI {
 namespace {
@@ -19,7 +19,9 @@ float Side(float scale, int screen, int reference) {
     return scale * static_cast<float>(screen) / static_cast<float>(reference);
 }
 
-float Ratio(int screen, int reference) { return static_cast<float>(screen) / static_cast<float>(reference); }
+float Ratio(int screen, int reference) {
+    return static_cast<float>(screen) / static_cast<float>(reference);
+}
 
 }  // namespace
 

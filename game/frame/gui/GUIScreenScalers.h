@@ -5,10 +5,10 @@
 //  - GUIScreenWidthScaler: f = min(minHeightScale × height / minHeight, width / baseWidth).
 // Screen sizes are pixels.
 
+#include <cstdint>
+
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"
-
-#include <cstdint>
 
 namespace DravEngine::GUI {
 

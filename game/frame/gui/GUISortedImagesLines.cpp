@@ -1,9 +1,9 @@
 #include "game/frame/gui/GUISortedImagesLines.h"
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "engine/log/Debug.h"
-
-#include <algorithm>
 
 namespace DravEngine::GUI {
 
@@ -35,13 +35,15 @@ void GUISortedImagesLines::Set(const base::Dictionary<std::string, std::int32_t>
     for (const auto& [name, count] : imagesData) {
         const auto found = _imageTypesDict.find(name);
         if (found == _imageTypesDict.end()) {
-            engine::Debug::LogWarning(base::Format("GUISortedImagesLines: no image type '{0}'", name), this);
+            engine::Debug::LogWarning(
+                base::Format("GUISortedImagesLines: no image type '{0}'", name), this);
             return;
         }
         entries.push_back({&found->second, count});
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.type->priority < b.type->priority; });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.type->priority < b.type->priority;
+    });
     for (const engine::Ref<engine::Image>& slot : _images) {
         if (slot) slot->gameObject().SetActive(false);
     }

@@ -6,17 +6,17 @@
 // is filled. A count for a name not among the types changes nothing and is
 // logged as a warning naming it.
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "base/Dictionary.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
-
-#include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace DravEngine::GUI {
 

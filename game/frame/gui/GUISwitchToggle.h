@@ -6,6 +6,9 @@
 // switch starts on the right. Switching to the side it stands on does
 // nothing.
 
+#include <optional>
+#include <string>
+
 #include "engine/events/SerializedEvent.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -14,9 +17,6 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-#include <optional>
-#include <string>
 
 // The new IsLeft.
 using OnGUISwitchValueChanged = engine::SerializedEvent<bool>;

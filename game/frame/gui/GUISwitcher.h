@@ -10,13 +10,13 @@
 // nothing and publishes no end (logged as a warning: screens wait for the
 // end). The scenes' loaded event announces `initialState`.
 
+#include <string>
+#include <vector>
+
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "game/frame/events/EventArgs.h"
-
-#include <string>
-#include <vector>
 
 namespace engine {
 class Animator;
@@ -56,7 +56,8 @@ protected:
 
 private:
     void OnPostScenesLoaded(engine::Component* sender, const DravEngine::Events::BaseEventArgs* e);
-    void OnGUIStateChanged(engine::Component* sender, const Vornak::Events::EventArgs::GUIStateEventArgs* e);
+    void OnGUIStateChanged(engine::Component* sender,
+                           const Vornak::Events::EventArgs::GUIStateEventArgs* e);
     void Play(const std::string& animationName);
     engine::Routine SwitchOffAnimator();
 

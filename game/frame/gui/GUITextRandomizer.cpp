@@ -1,8 +1,8 @@
 #include "game/frame/gui/GUITextRandomizer.h"
 
-#include "engine/random/Random.h"
-
 #include <algorithm>
+
+#include "engine/random/Random.h"
 
 namespace DravEngine::GUI {
 
@@ -22,7 +22,9 @@ void GUITextRandomizer::Randomize() {
     }
     const std::string& shown = _text->text();
     // Drawing until a different text comes would never end when all are the shown one.
-    if (std::all_of(_texts.begin(), _texts.end(), [&shown](const std::string& t) { return t == shown; })) return;
+    if (std::all_of(_texts.begin(), _texts.end(),
+                    [&shown](const std::string& t) { return t == shown; }))
+        return;
     const int count = static_cast<int>(_texts.size());
     std::size_t index = 0;
     do {

@@ -2,13 +2,13 @@
 // Shows a text drawn from a list, never the one already shown (while
 // another exists); the list comes from a text-list asset when one is set.
 
+#include <string>
+#include <vector>
+
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/frame/gui/GUITextsConfigBase.h"
-
-#include <string>
-#include <vector>
 
 namespace DravEngine::GUI {
 

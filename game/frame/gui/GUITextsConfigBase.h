@@ -1,10 +1,10 @@
 #pragma once
 // A data asset that gives a list of texts (the loader's tips are one).
 
-#include "engine/resources/ScriptableObject.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/resources/ScriptableObject.h"
 
 namespace DravEngine::GUI {
 

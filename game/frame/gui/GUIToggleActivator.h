@@ -3,13 +3,13 @@
 // off: every listed object goes off, then the set for the value comes on
 // (an object in both sets is on either way).
 
+#include <vector>
+
 #include "base/Event.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Toggle.h"
-
-#include <vector>
 
 namespace DravEngine::GUI {
 

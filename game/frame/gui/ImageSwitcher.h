@@ -2,12 +2,12 @@
 // Puts one of its sprites on an image; an index outside the sprites changes
 // nothing and is logged as a warning.
 
+#include <vector>
+
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
-
-#include <vector>
 
 namespace DravEngine::GUI {
 

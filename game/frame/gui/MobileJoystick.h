@@ -8,6 +8,9 @@
 // finger itself, and on release returns to its place or disappears;
 // without it only the event system's pointer events drive it.
 
+#include <optional>
+#include <vector>
+
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"
@@ -17,9 +20,6 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-
-#include <optional>
-#include <vector>
 
 namespace DravEngine::GUI {
 

@@ -1,14 +1,14 @@
 #pragma once
 // The value handed to a cached setter of an orientation pair.
 
+#include <cstdint>
+#include <string>
+
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Sprite.h"
-
-#include <cstdint>
-#include <string>
 
 namespace DravEngine::GUI {
 

@@ -5,13 +5,13 @@
 // the others the inactive one. A value above the number of segments is
 // ignored (the value stays). GeneralStatusBar only marks a bar.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace DravEngine::GUI {
 

@@ -1,10 +1,10 @@
 #include "game/frame/gui/WorldCanvasBatcher.h"
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "engine/application/Screen.h"
 #include "engine/log/Debug.h"
-
-#include <algorithm>
 
 namespace DravEngine::GUI {
 
@@ -15,7 +15,8 @@ void WorldCanvasBatcher::Awake() {
 }
 
 void WorldCanvasBatcher::Update() {
-    const engine::Vector2 size(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    const engine::Vector2 size(static_cast<float>(engine::Screen::width()),
+                               static_cast<float>(engine::Screen::height()));
     if (_canvasTransform->sizeDelta() != size) _canvasTransform->SetSizeDelta(size);
 }
 
@@ -26,10 +27,12 @@ void WorldCanvasBatcher::BatchObject(engine::GameObject& sceneObject) {
     const bool batched = std::any_of(_batchedObjectParents.begin(), _batchedObjectParents.end(),
                                      [&object](const Batched& b) { return b.object == object; });
     if (batched) {
-        engine::Debug::LogWarning(base::Format("WorldCanvasBatcher: '{0}' is batched already", sceneObject.name()), this);
+        engine::Debug::LogWarning(
+            base::Format("WorldCanvasBatcher: '{0}' is batched already", sceneObject.name()), this);
         return;
     }
-    _batchedObjectParents.push_back({object, engine::Ref<engine::Transform>(sceneObject.transform().parent())});
+    _batchedObjectParents.push_back(
+        {object, engine::Ref<engine::Transform>(sceneObject.transform().parent())});
     sceneObject.transform().SetParent(&transform());
 }
 
@@ -38,7 +41,8 @@ void WorldCanvasBatcher::UnbatchObject(engine::GameObject& sceneObject) {
     const auto found = std::find_if(_batchedObjectParents.begin(), _batchedObjectParents.end(),
                                     [&object](const Batched& b) { return b.object == object; });
     if (found == _batchedObjectParents.end()) {
-        engine::Debug::LogWarning(base::Format("WorldCanvasBatcher: '{0}' is not batched", sceneObject.name()), this);
+        engine::Debug::LogWarning(
+            base::Format("WorldCanvasBatcher: '{0}' is not batched", sceneObject.name()), this);
         return;
     }
     sceneObject.transform().SetParent(found->parent.get());

@@ -5,13 +5,13 @@
 // or unbatching one that is not batched, changes nothing and is logged as a
 // warning naming it.
 
+#include <vector>
+
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-
-#include <vector>
 
 namespace DravEngine::GUI {
 

@@ -24,7 +24,8 @@ using Vornak::Events::Aggregators::EventAggregator;
 using Vornak::Events::EventArgs::GUIStateEventArgs;
 using GUIState = GUISwitcher::GUIState;
 
-// Three screens; each switch animation shows one of them for 0.1 s and ends with the switcher's end event.
+// Three screens; each switch animation shows one of them for 0.1 s and ends with the switcher's end
+// event.
 const char* kSwitchGraph = R"({
   "layers": [ { "name": "Base", "defaultState": "Idle",
     "states": [ { "name": "Idle" }, { "name": "ShowA", "clip": "ShowA" }, { "name": "ShowB", "clip": "ShowB" },
@@ -52,11 +53,14 @@ protected:
         GUISwitcher::RegisterAnimationEvents(h.engine().animation().registry());
         engine::GameObject::Create("bus").AddComponent<EventAggregator>();
         engine::GameObject& root = engine::GameObject::Create("GUI");
-        for (const char* name : {"A", "B", "Menu"}) screens.push_back(&engine::GameObject::Create(name, &root.transform()));
-        // The switcher takes the animator on its object when created; the graph binds its end event to the switcher.
+        for (const char* name : {"A", "B", "Menu"})
+            screens.push_back(&engine::GameObject::Create(name, &root.transform()));
+        // The switcher takes the animator on its object when created; the graph binds its end event
+        // to the switcher.
         animator = &root.AddComponent<engine::Animator>();
         switcher = &root.AddComponent<GUISwitcher>();
-        animator->SetRuntimeAnimatorController(engine::Resources::Load<engine::AnimatorController>("Animation/Switch"));
+        animator->SetRuntimeAnimatorController(
+            engine::Resources::Load<engine::AnimatorController>("Animation/Switch"));
         EventAggregator::OnGUITransitionOver.Subscribe(&GUISwitcherTest::RecordEnd);
         ends = &endsSeen;
     }
@@ -67,7 +71,9 @@ protected:
 
     static void RecordEnd(engine::Component*, const GUIStateEventArgs* e) { ends->push_back(*e); }
 
-    void Change(GUIState to) { EventAggregator::OnGUIStateChanged.Force(nullptr, GUIStateEventArgs(GUIState::none, to)); }
+    void Change(GUIState to) {
+        EventAggregator::OnGUIStateChanged.Force(nullptr, GUIStateEventArgs(GUIState::none, to));
+    }
     std::string Shown() const {
         std::string shown;
         for (const engine::GameObject* s : screens) {
@@ -75,7 +81,9 @@ protected:
         }
         return shown;
     }
-    bool Playing(const char* state) const { return animator->GetCurrentAnimatorStateInfo(0).IsName(state); }
+    bool Playing(const char* state) const {
+        return animator->GetCurrentAnimatorStateInfo(0).IsName(state);
+    }
 
     engine::testing::HeadlessEngine h;
     std::vector<engine::GameObject*> screens;
@@ -98,7 +106,8 @@ TEST_F(GUISwitcherTest, TheLastMatchingRowPlaysAndAChangeWithoutARowOnlyMovesThe
         {GUIState::mainMenu, GUIState::mainMenu, "Idle", "ABMenu"},  // no row: nothing plays
         {GUIState::gameOver, GUIState::gameOver, "ShowB", "B"},      // any state to gameOver
         {GUIState::upgrades, GUIState::upgrades, "ShowB", "B"},
-        {GUIState::game, GUIState::game, "ShowB", "B"},  // mainMenu to game only: upgrades to game plays nothing
+        {GUIState::game, GUIState::game, "ShowB",
+         "B"},  // mainMenu to game only: upgrades to game plays nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.to));
@@ -183,7 +192,8 @@ TEST_F(GUISwitcherTest, TheEndComesLateInTheFrameAndTheAnimatorGoesOffTwoFramesL
     EXPECT_EQ(endsSeen[1].fromState, GUIState::mainMenu);
     EXPECT_EQ(endsSeen[1].toState, GUIState::game);
     h.Step();
-    Change(GUIState::gameOver);  // no row: nothing plays, but the pending switch-off is not cancelled either
+    Change(GUIState::gameOver);  // no row: nothing plays, but the pending switch-off is not
+                                 // cancelled either
     h.Step();
     EXPECT_FALSE(animator->enabled());
     EXPECT_EQ(Shown(), "A");

@@ -16,17 +16,19 @@ namespace {
 
 using Vornak::AnalyticsGame;
 using Vornak::GameMode;
-using Vornak::Input::MobileInputManager;
 using Vornak::Events::Aggregators::EventAggregator;
+using Vornak::Input::MobileInputManager;
 using KeyEvent = MobileInputManager::KeyEvent;
 using engine::Vector2;
 
 class MobileInputManagerTest : public ::testing::Test {
 protected:
     MobileInputManagerTest() : s(1280, 720) {
-        // A ring 200 x 200 centred at (300, 300) on the landscape screen; the portrait copy is missing.
+        // A ring 200 x 200 centred at (300, 300) on the landscape screen; the portrait copy is
+        // missing.
         engine::Image& ring = s.ImageBox("ring", {300, 300, 200, 200}, {0.5f, 0.5f});
-        engine::Image& knob = s.ImageBox("knob", {100, 100, 40, 40}, {0.5f, 0.5f}, &ring.transform());
+        engine::Image& knob =
+            s.ImageBox("knob", {100, 100, 40, 40}, {0.5f, 0.5f}, &ring.transform());
         joystick = &ring.gameObject().AddComponent<DravEngine::GUI::MobileJoystick>();
         joystick->_bgImage = &ring;
         joystick->_joystickKnobImage = &knob;
@@ -40,7 +42,8 @@ protected:
         EventAggregator::OnAbilityButtonClicked.Unsubscribe(&MobileInputManagerTest::Clicked);
         clicked = nullptr;
     }
-    static void Clicked(engine::Component* sender, const EventAggregator::CustomEventArgs<KeyEvent>* e) {
+    static void Clicked(engine::Component* sender,
+                        const EventAggregator::CustomEventArgs<KeyEvent>* e) {
         EXPECT_NE(dynamic_cast<MobileInputManager*>(sender), nullptr);
         clicked->push_back(e->value);
     }
@@ -86,7 +89,8 @@ TEST_F(MobileInputManagerTest, AMultiplayerPressIsRaisedAtTheNextStepOnce) {
     manager->OnFirstAbilityClicked();
     EXPECT_TRUE(raisedDown.empty());
     s.h.Step();
-    EXPECT_EQ(raisedDown, (std::vector<KeyEvent>{KeyEvent::firstAbilityUse, KeyEvent::thirdAbilityUse}));
+    EXPECT_EQ(raisedDown,
+              (std::vector<KeyEvent>{KeyEvent::firstAbilityUse, KeyEvent::thirdAbilityUse}));
     EXPECT_TRUE(clickedKeys.empty());
 }
 

@@ -5,21 +5,19 @@
 // before and after the resize and the drag go to build/<preset>/screenshots/.
 // Frames are stepped by hand; only the window's resize waits for the display.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
 #include "engine/application/Screen.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlWindowPump.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowAttachment.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "game/frame/events/EventAggregator.h"
 #include "tests/support/GuiDemoScreens.h"
 #include "tests/support/HeadlessEngine.h"
@@ -38,14 +36,14 @@ protected:
         ASSERT_TRUE(display.ready()) << display.error();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         window.emplace(engine::Window::Options{"Vornak", 640, 360, false, true, false});
-        render = std::make_unique<engine::RenderSystem>(h.engine(), window->TakeDevice());
-        ui = std::make_unique<engine::UiSystem>(h.engine(), render.get());
-        input = std::make_unique<engine::InputSystem>(h.engine());
-        pump = std::make_unique<engine::SdlWindowPump>(*window, h.engine().application(), input.get());
+        shown.emplace(*window, h.engine().render());
+        pump = std::make_unique<engine::SdlWindowPump>(*window, h.engine().application(),
+                                                       &h.engine().input());
         GuiDemoScreens::WriteAssets(h);
         h.Launch();
         engine::GameObject::Create("bus").AddComponent<EventAggregator>();
-        engine::Canvas& canvas = engine::GameObject::Create<engine::RectTransform>("Canvas").AddComponent<engine::Canvas>();
+        engine::Canvas& canvas = engine::GameObject::Create<engine::RectTransform>("Canvas")
+                                     .AddComponent<engine::Canvas>();
         engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
         screens.emplace(canvas);
         Frames(3);
@@ -53,9 +51,7 @@ protected:
     void TearDown() override {
         screens.reset();
         pump.reset();
-        input.reset();
-        ui.reset();
-        render.reset();
+        shown.reset();
         window.reset();
     }
 
@@ -84,7 +80,9 @@ protected:
         SDL_PushEvent(&e);
         Frames(1);
     }
-    Color32 Shoot(const char* file, int x, int y) { return GuiDemoScreens::Shoot(*render, file, x, y); }
+    Color32 Shoot(const char* file, int x, int y) {
+        return GuiDemoScreens::Shoot(h.engine().render(), file, x, y);
+    }
     void Change(GUIState to) {
         GuiDemoScreens::Change(to);
         Frames(GuiDemoScreens::kSwitchFrames);
@@ -93,9 +91,7 @@ protected:
     engine::testing::XvfbDisplay display;
     engine::testing::HeadlessEngine h;
     std::optional<engine::Window> window;
-    std::unique_ptr<engine::RenderSystem> render;
-    std::unique_ptr<engine::UiSystem> ui;
-    std::unique_ptr<engine::InputSystem> input;
+    std::optional<engine::WindowAttachment> shown;
     std::unique_ptr<engine::SdlWindowPump> pump;
     std::optional<GuiDemoScreens> screens;
 };
