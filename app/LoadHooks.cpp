@@ -7,6 +7,7 @@
 #include "framework/registry/FrameworkAssets.h"
 #include "framework/ztr/ZelkorCloud.h"
 #include "game/frame/config/SharedAppConfig.h"
+#include "game/frame/gui/GUISwitcher.h"
 #include "game/sim/SimulationRecords.h"
 
 namespace vornak::app {
@@ -20,6 +21,8 @@ void RegisterLoadHooks(engine::Engine& engine) {
     Vornak::Config::SharedAppConfig::RegisterLoadHooks(engine.loadTimeHooks());
     // Before the tuning's JSON assets are parsed: the simulation's records they hold.
     Vornak::Game::Config::SimulationRecords::RegisterLoadHooks(engine.loadTimeHooks());
+    // The screen-switch animations' end event.
+    DravEngine::GUI::GUISwitcher::RegisterLoadHooks(engine.loadTimeHooks());
     // Once the code is loaded: the scene hub follows the scenes from the first one on.
     engine.loadTimeHooks().Add(engine::RuntimeInitializeLoadType::AfterAssembliesLoaded,
                                "ActiveScene.RegisterActiveSceneListener",

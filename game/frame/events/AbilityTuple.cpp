@@ -1,4 +1,4 @@
-#include "game/frame/gui/AbilityTuple.h"
+#include "game/frame/events/AbilityTuple.h"
 
 #include "protocol/config/VocabularyNames.h"
 

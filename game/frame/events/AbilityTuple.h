@@ -2,12 +2,12 @@
 // One ability together with its upgrade: the key of the ability display
 // table, and what ability events carry. Compared and hashed by both members.
 
-#include "protocol/ids/AbilityID.h"
-#include "protocol/ids/AbilityUpgradeID.h"
-
 #include <cstddef>
 #include <functional>
 #include <string>
+
+#include "protocol/ids/AbilityID.h"
+#include "protocol/ids/AbilityUpgradeID.h"
 
 namespace Vornak::GUI {
 
@@ -32,6 +32,7 @@ struct AbilityTuple {
 template <>
 struct std::hash<Vornak::GUI::AbilityTuple> {
     std::size_t operator()(const Vornak::GUI::AbilityTuple& tuple) const noexcept {
-        return (static_cast<std::size_t>(tuple.id) << 8) | static_cast<std::size_t>(tuple.upgradeId);
+        return (static_cast<std::size_t>(tuple.id) << 8) |
+               static_cast<std::size_t>(tuple.upgradeId);
     }
 };
