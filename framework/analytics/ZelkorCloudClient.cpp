@@ -1,20 +1,18 @@
 #include "framework/analytics/ZelkorCloudClient.h"
 
-#include "framework/ambit/Log.h"
+#include "framework/ztr/ZelkorCloud.h"
 
 namespace Quellix::Analytics {
 namespace {
 
-constexpr std::string_view kTag = "ZelkorCloud";
-
-// Until the in-house client's unit connects its two calls here.
-class PendingZelkorCloudClient : public IZelkorCloudClient {
+// The in-house client: it only reads the caller's attributes.
+class InHouseZelkorCloudClient : public IZelkorCloudClient {
 public:
-    void LogEvent(const std::string& eventName, const ZelkorCloudAttributes&) override {
-        Log::Verbose(kTag, "Advanced.LogEvent " + eventName);
+    void LogEvent(const std::string& eventName, const ZelkorCloudAttributes& attributes) override {
+        ZTR::ZelkorCloud::Advanced::LogEvent(eventName, attributes);
     }
     void SetDimension(const std::string& dimensionName, const std::string& value) override {
-        Log::Verbose(kTag, "Dimensions " + dimensionName + "=" + value);
+        ZTR::ZelkorCloud::Dimensions().Set(dimensionName, std::string(value));
     }
 };
 
@@ -35,6 +33,6 @@ ZelkorCloudAttributes ToZelkorCloudAttributes(const AnalyticsEventData& eventDat
     return attributes;
 }
 
-std::unique_ptr<IZelkorCloudClient> MakeZelkorCloudClient() { return std::make_unique<PendingZelkorCloudClient>(); }
+std::unique_ptr<IZelkorCloudClient> MakeZelkorCloudClient() { return std::make_unique<InHouseZelkorCloudClient>(); }
 
 }  // namespace Quellix::Analytics

@@ -1,9 +1,7 @@
 #pragma once
 // The seam between the analytics dispatch and the in-house analytics
-// client: the two calls its network makes. The client's own unit connects
-// them (ZelkorCloud::Advanced::LogEvent and ZelkorCloud::Dimensions().Set);
-// until then the default client only writes a verbose line per call.
-// Tests put in a recording client.
+// client: the two calls its network makes (ZelkorCloud::Advanced::LogEvent
+// and ZelkorCloud::Dimensions().Set). Tests put in a recording client.
 
 #include "base/Dictionary.h"
 #include "framework/analytics/AnalyticsEvent.h"
