@@ -43,13 +43,18 @@ public:
     template <class T>
     bool Is(Component& c) {
         using Plain = std::remove_cv_t<T>;
-        const std::uint32_t query = ComponentQueryOf<Plain>();
-        if (query >= kAnswers) return dynamic_cast<Plain*>(&c) != nullptr;
-        const std::uint8_t known = answers_[query].load(std::memory_order_relaxed);
-        if (known != kUnknown) return known == kYes;
-        const bool is = dynamic_cast<Plain*>(&c) != nullptr;
-        answers_[query].store(is ? kYes : kNo, std::memory_order_relaxed);
-        return is;
+        if constexpr (std::is_base_of_v<Plain, Component>) {
+            static_cast<void>(c);
+            return true;  // Component itself and its bases: every component is one
+        } else {
+            const std::uint32_t query = ComponentQueryOf<Plain>();
+            if (query >= kAnswers) return dynamic_cast<Plain*>(&c) != nullptr;
+            const std::uint8_t known = answers_[query].load(std::memory_order_relaxed);
+            if (known != kUnknown) return known == kYes;
+            const bool is = dynamic_cast<Plain*>(&c) != nullptr;
+            answers_[query].store(is ? kYes : kNo, std::memory_order_relaxed);
+            return is;
+        }
     }
 
     // The component as a T, or null.
