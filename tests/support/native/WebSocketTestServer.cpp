@@ -222,7 +222,13 @@ private:
         message.text = ws_.got_text();
         readBuffer_.consume(readBuffer_.size());
         if (options_.echo) Queue(message.data, message.text);
-        RecordMessage(std::move(message));
+        if (options_.onMessage) {
+            const WebSocketTestServer::Message seen = message;
+            RecordMessage(std::move(message));
+            options_.onMessage(*this, seen);
+        } else {
+            RecordMessage(std::move(message));
+        }
         Read();
     }
 
@@ -271,7 +277,7 @@ struct WebSocketTestServer::Impl {
             tls->use_certificate_chain_file(options.certificateFile);
             tls->use_private_key_file(options.keyFile, ssl::context::pem);
         }
-        const tcp::endpoint endpoint(net::ip::make_address(options.host), 0);
+        const tcp::endpoint endpoint(net::ip::make_address(options.host), options.port);
         acceptor.open(endpoint.protocol());
         acceptor.set_option(net::socket_base::reuse_address(true));
         acceptor.bind(endpoint);
@@ -339,6 +345,23 @@ WebSocketTestServer::WebSocketTestServer(Options options) : impl_(std::make_uniq
 }
 
 WebSocketTestServer::~WebSocketTestServer() = default;
+
+std::vector<std::unique_ptr<WebSocketTestServer>> WebSocketTestServer::OnOnePort(std::vector<Options> options) {
+    for (int attempt = 0;; ++attempt) {
+        std::vector<std::unique_ptr<WebSocketTestServer>> servers;
+        try {
+            std::uint16_t port = 0;
+            for (Options server : options) {
+                server.port = port;
+                servers.push_back(std::make_unique<WebSocketTestServer>(std::move(server)));
+                port = servers.back()->port();
+            }
+            return servers;
+        } catch (const boost::system::system_error&) {
+            if (attempt == 20) throw;
+        }
+    }
+}
 
 std::string WebSocketTestServer::url(const std::string& target) const {
     return std::string(impl_->secure ? "wss://" : "ws://") + impl_->options.host + ":" + std::to_string(port_) + target;
