@@ -53,6 +53,7 @@
 namespace engine {
 
 class Collider2D;
+class ComponentTypeRecord;
 class Engine;
 class GameObject;
 class Transform;
@@ -138,6 +139,7 @@ private:
     friend class GameObject;
     friend class ObjectSystem;
     friend class FrameLoop;
+    friend ComponentTypeRecord& TypeRecordOf(const Component& c);
     friend class HookList;
     friend class RoutineScheduler;
     friend struct HookProbe;
@@ -146,6 +148,8 @@ private:
     static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
 
     GameObject* gameObject_ = nullptr;
+    // Its dynamic type's record in the object system (GetComponent<T>).
+    ComponentTypeRecord* type_ = nullptr;
     HookMask hooks_ = 0;
     int executionOrder_ = 0;
     bool enabled_ = true;

@@ -24,6 +24,7 @@ GameObject::GameObject(ObjectSystem& objects, std::string name, TransformMaker m
     std::unique_ptr<Transform> transform = makeTransform();
     transform_ = transform.get();
     transform_->gameObject_ = this;
+    transform_->type_ = &objects.TypeRecordFor(*transform_);
     // It has no hooks to wait for.
     transform_->awoken_ = true;
     transform_->started_ = true;

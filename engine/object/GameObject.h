@@ -9,6 +9,7 @@
 // includes Component.h, which ends by including this one.)
 
 #include "engine/object/Component.h"
+#include "engine/object/ComponentTypeRecord.h"
 #include "engine/object/Object.h"
 #include "engine/object/Transform.h"  // may be incomplete, see above
 #include "engine/object/TransformMaker.h"
@@ -84,7 +85,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = c->type_->template As<T>(*c)) return t;
         }
         return nullptr;
     }
@@ -145,7 +146,7 @@ private:
     template <class T>
     void CollectOwn(std::vector<T*>& found) const {
         for (const auto& c : components_) {
-            if (T* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (T* t = c->type_->template As<T>(*c)) found.push_back(t);
         }
     }
     template <class T>

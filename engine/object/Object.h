@@ -12,6 +12,7 @@
 // scene). Code that keeps an object it does not own keeps a Ref, which reads
 // as none once the object is gone.
 
+#include "engine/object/ComponentTypeRecord.h"
 #include "engine/object/ObjectLife.h"
 
 #include <functional>
@@ -78,7 +79,7 @@ public:
     static T* FindObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
         VisitSceneComponents(includeInactive, [&found](Component& c) {
-            found = dynamic_cast<T*>(&c);
+            found = TypeRecordOf(c).template As<T>(c);
             return found == nullptr;
         });
         return found;
@@ -87,7 +88,7 @@ public:
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> found;
         VisitSceneComponents(includeInactive, [&found](Component& c) {
-            if (T* t = dynamic_cast<T*>(&c)) found.push_back(t);
+            if (T* t = TypeRecordOf(c).template As<T>(c)) found.push_back(t);
             return true;
         });
         return found;

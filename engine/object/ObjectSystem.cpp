@@ -82,11 +82,18 @@ std::unique_ptr<GameObject> ObjectSystem::CreateInert(std::string name, Transfor
     return object;
 }
 
+ComponentTypeRecord& ObjectSystem::TypeRecordFor(const Component& component) {
+    std::unique_ptr<ComponentTypeRecord>& record = typeRecords_[&typeid(component)];
+    if (record == nullptr) record = std::make_unique<ComponentTypeRecord>();
+    return *record;
+}
+
 void ObjectSystem::AttachComponent(GameObject& owner, std::unique_ptr<Component> component,
                                    HookMask hooks) {
     const Operation operation(*this);
     Component& c = *component;
     c.gameObject_ = &owner;
+    c.type_ = &TypeRecordFor(c);
     c.hooks_ = hooks;
     c.BindServices(engine_);
     owner.components_.push_back(std::move(component));

@@ -12,6 +12,7 @@
 // Objects destroyed while engine code is working are freed when the
 // outermost engine operation (Operation) ends, never under a running walk.
 
+#include "engine/object/ComponentTypeRecord.h"
 #include "engine/object/Hooks.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Object.h"
@@ -22,11 +23,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Component;
+class ComponentTypeRecord;
 class ComponentTypes;
 class Engine;
 class RoutineScheduler;
@@ -90,6 +94,8 @@ public:
     LayerNames& layers() { return layers_; }
     ObjectChanges& changes() { return changes_; }
     ComponentTypes& componentTypes() { return *componentTypes_; }
+    // The record of a component's dynamic type (one per type, kept for the engine's life).
+    ComponentTypeRecord& TypeRecordFor(const Component& component);
     // The routines of the engine this system belongs to (components start theirs there).
     RoutineScheduler& routines();
 
@@ -171,6 +177,7 @@ private:
     LayerNames layers_;
     ObjectChanges changes_;
     std::unique_ptr<ComponentTypes> componentTypes_;
+    std::unordered_map<const std::type_info*, std::unique_ptr<ComponentTypeRecord>> typeRecords_;
     int operationDepth_ = 0;
     int buildDepth_ = 0;
     int batchDepth_ = 0;

@@ -128,7 +128,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
 }
 
 void PhysicsWorld2D::OnMoved(GameObject& object, bool reparented) {
-    if (writingPoses_) return;
+    if (writingPoses_ || !physicalObjects_.contains(&object)) return;
     for (int i = 0; i < object.componentCount(); ++i) {
         Component& component = object.GetComponentAt(i);
         if (auto* body = dynamic_cast<Rigidbody2D*>(&component)) {
@@ -139,6 +139,12 @@ void PhysicsWorld2D::OnMoved(GameObject& object, bool reparented) {
             if (!std::exchange(collider->moved_, true)) movedColliders_.push_back(collider);
         }
     }
+}
+
+void PhysicsWorld2D::CountPhysical(const GameObject& object, int change) {
+    const auto it = physicalObjects_.try_emplace(&object, 0).first;
+    it->second += change;
+    if (it->second <= 0) physicalObjects_.erase(it);
 }
 
 void PhysicsWorld2D::OnLayer(GameObject& object) {
@@ -205,6 +211,7 @@ void PhysicsWorld2D::Attach(Collider2D& collider) {
     if (rigidbody != nullptr) {
         collider.body_ = rigidbody->body_;
         collider.rigidbody_ = rigidbody;
+        CountPhysical(collider.gameObject(), 1);
         const Transform& bt = rigidbody->transform();
         collider.builtRelativePosition_ = bt.InverseTransformPoint(t.position());
         collider.builtRelativeRotation_ = t.rotationZ() - bt.rotationZ();
@@ -216,6 +223,7 @@ void PhysicsWorld2D::Attach(Collider2D& collider) {
         def.angle = t.rotationZ() * Mathf::Deg2Rad;
         collider.body_ = world_.CreateBody(&def);
         collider.ownsBody_ = true;
+        CountPhysical(collider.gameObject(), 1);
         collider.builtRelativePosition_ = p;
         collider.builtRelativeRotation_ = t.rotationZ();
     }
@@ -266,6 +274,7 @@ void PhysicsWorld2D::Detach(Collider2D& collider, bool reportExits) {
     if (collider.ownsBody_) world_.DestroyBody(collider.body_);
     collider.body_ = nullptr;
     collider.ownsBody_ = false;
+    CountPhysical(collider.gameObject(), -1);
     if (Rigidbody2D* rigidbody = collider.rigidbody_.get(); rigidbody != nullptr && rigidbody->body_ != nullptr) {
         ApplyMass(*rigidbody);
     }
@@ -324,6 +333,7 @@ void PhysicsWorld2D::CreateBody(Rigidbody2D& body) {
     def.fixedRotation = body.freezeRotation_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body);
     body.body_ = world_.CreateBody(&def);
+    CountPhysical(body.gameObject(), 1);
     body.writtenPosition_ = p;
     body.writtenRotation_ = t.rotationZ();
     bodies_.push_back(&body);
@@ -342,6 +352,7 @@ void PhysicsWorld2D::ReleaseBody(Rigidbody2D& body) {
     for (Collider2D* c : attached) Detach(*c, false);
     world_.DestroyBody(body.body_);
     body.body_ = nullptr;
+    CountPhysical(body.gameObject(), -1);
     std::erase(bodies_, &body);
     if (std::exchange(body.moved_, false)) std::erase(movedBodies_, &body);
     // Colliders that stay move to the next body up, or become static.
@@ -493,7 +504,8 @@ void PhysicsWorld2D::Simulate(float dt) {
     }
     SyncTransforms();
     BeginMoves(dt);
-    world_.Step(dt, kVelocityIterations, kPositionIterations);
+    // An empty world has nothing to step (the contacts below still deliver exits).
+    if (world_.GetBodyCount() > 0) world_.Step(dt, kVelocityIterations, kPositionIterations);
     EndMoves();
     WritePoses();
     std::vector<ContactPoint2D> points;

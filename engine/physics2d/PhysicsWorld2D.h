@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -103,6 +104,8 @@ private:
     bool ColliderContains(const Collider2D& collider, Vector2 point) const;
 
     void OnMoved(GameObject& object, bool reparented);
+    // A body or collider of the object joined (+1) or left (-1) the world.
+    void CountPhysical(const GameObject& object, int change);
     void OnLayer(GameObject& object);
     void SyncBody(Rigidbody2D& body);
     void SyncCollider(Collider2D& collider);
@@ -135,6 +138,9 @@ private:
     std::vector<Rigidbody2D*> movedBodies_;
     std::vector<Collider2D*> movedColliders_;
     bool writingPoses_ = false;
+    // Objects with bodies or colliders in the world, and how many: every other
+    // object's moves are ignored with one look-up.
+    std::unordered_map<const GameObject*, int> physicalObjects_;
 };
 
 }  // namespace engine

@@ -212,6 +212,47 @@ TEST_F(Physics2DWorldTest, MovingAnObjectOrItsParentMovesItsShapes) {
     EXPECT_NEAR(childCircle.bounds().center().y - before.y, 0.2f, 1e-3f);
 }
 
+// The world hears moves only of objects with shapes or bodies in it; what joins
+// or leaves it (enabled, disabled, added, destroyed) keeps that current.
+TEST_F(Physics2DWorldTest, MovesAreHeardForObjectsWhoseShapesJoinedTheWorld) {
+    GameObject& object = Place("object", {0.0f, 0.0f});
+    auto& first = Circle(object, 0.25f);
+    auto& second = Circle(object, 0.25f);
+    second.SetOffset({0.0f, 10.0f});
+
+    // One of two shapes leaves: the other still follows the object.
+    Object::DestroyImmediate(&second);
+    object.transform().SetPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({3.0f, 0.0f}), &first);
+
+    // Disabled, moved, enabled: built where the object is; moved again: follows.
+    first.SetEnabled(false);
+    object.transform().SetPosition({6.0f, 0.0f, 0.0f});
+    first.SetEnabled(true);
+    EXPECT_EQ(Physics2D::OverlapPoint({6.0f, 0.0f}), &first);
+    object.transform().SetPosition({7.0f, 0.0f, 0.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({7.0f, 0.0f}), &first);
+
+    // A body comes and goes: the shape moves onto it and back to a static body of its own.
+    auto& body = Body(object, RigidbodyType2D::Kinematic);
+    object.transform().SetPosition({8.0f, 0.0f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(first.attachedRigidbody(), &body);
+    EXPECT_EQ(Physics2D::OverlapPoint({8.0f, 0.0f}), &first);
+    Object::DestroyImmediate(&body);
+    object.transform().SetPosition({9.0f, 0.0f, 0.0f});
+    EXPECT_EQ(first.attachedRigidbody(), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({9.0f, 0.0f}), &first);
+
+    // An object that never had a shape, given one later.
+    GameObject& late = Place("late", {0.0f, 20.0f});
+    late.transform().SetPosition({0.0f, 21.0f, 0.0f});
+    auto& lateCircle = Circle(late, 0.25f);
+    late.transform().SetPosition({0.0f, 22.0f, 0.0f});
+    EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 22.0f}), &lateCircle);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.0f, 21.0f}), nullptr);
+}
+
 TEST_F(Physics2DWorldTest, CollisionMatrixAndIgnoredPairsKeepBodiesApart) {
     h.engine().objects().layers().SetLayerName(8, "Player");
     h.engine().objects().layers().SetLayerName(9, "Terrain");
