@@ -9,9 +9,9 @@
 // process (a loopback server, a socket): its frames take no time on the
 // engine's clock, so the engine's time moves only where the test moves it
 // and what the frames see does not depend on how fast the machine runs.
-// Its real-time limit only stops a hang; it is far beyond any wait seen on
-// a loaded machine, so it never decides a result.
+// Its real-time limit only stops a hang (HangLimit.h).
 
+#include "tests/support/HangLimit.h"
 #include "tests/support/HeadlessEngine.h"
 
 #include <SDL.h>
@@ -31,8 +31,6 @@ inline bool StepUntil(HeadlessEngine& engine, const std::function<bool()>& done,
     }
     return done();
 }
-
-inline constexpr std::chrono::seconds kHangLimit{120};
 
 // Runs at least one frame; true once `done` holds after a frame.
 inline bool StepWithClockHeldUntil(HeadlessEngine& engine, const std::function<bool()>& done,
