@@ -1,6 +1,6 @@
 #pragma once
 // Records what a web-socket client reports on its own thread, for tests to
-// wait on with a time limit:
+// wait on; the waits' limits only stop a hang (HangLimit.h):
 //
 //   engine::testing::WebSocketProbe probe;
 //   auto client = engine::MakeWebSocketClient(settings, probe.Events());
@@ -8,6 +8,7 @@
 //   ASSERT_TRUE(probe.WaitForOpen(*client));
 
 #include "engine/websocket/WebSocketClient.h"
+#include "tests/support/HangLimit.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -46,17 +47,17 @@ public:
         return events;
     }
 
-    bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = kHangLimit) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, limit, [&] { return messages_.size() >= count; });
     }
-    std::optional<std::uint16_t> WaitForClose(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    std::optional<std::uint16_t> WaitForClose(std::chrono::milliseconds limit = kHangLimit) {
         std::unique_lock lock(mutex_);
         if (!changed_.wait_for(lock, limit, [&] { return !closes_.empty(); })) return std::nullopt;
         return closes_.front();
     }
     // Polls the ready state: the client reports opening through it alone.
-    static bool WaitForOpen(const WebSocketClient& client, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    static bool WaitForOpen(const WebSocketClient& client, std::chrono::milliseconds limit = kHangLimit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (client.ReadyState() == WebSocketState::Connecting && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

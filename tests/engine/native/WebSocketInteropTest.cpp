@@ -1,6 +1,7 @@
 // The client against a web-socket server nobody here wrote: Debian's
 // python3-websockets, run on loopback by the test.
 #include "engine/websocket/WebSocketClient.h"
+#include "tests/support/HangLimit.h"
 #include "tests/support/native/ChildProcess.h"
 #include "tests/support/WebSocketProbe.h"
 #include "tests/support/SourceTree.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
             "/usr/bin/python3", (testing::SourceDir() / "tests/support/native/websocket_echo_server.py").string()});
-        const auto port = server_->ReadLine(std::chrono::seconds(10));
+        const auto port = server_->ReadLine(testing::kHangLimit);
         ASSERT_TRUE(port.has_value()) << "the python3-websockets echo server did not start (scripts/setup installs it)";
         url_ = "ws://127.0.0.1:" + *port + "/";
     }

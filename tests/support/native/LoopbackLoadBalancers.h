@@ -16,6 +16,7 @@
 
 #include "protocol/serialization/Caching/SingleBufferPool.h"
 #include "protocol/serialization/MessageSerializer.h"
+#include "tests/support/HangLimit.h"
 #include "tests/support/native/WebSocketTestServer.h"
 
 #include <chrono>
@@ -106,14 +107,14 @@ public:
     std::size_t otherMessages(std::size_t index) const { return Count(index, &Balancer::others); }
 
     bool WaitForRequests(std::size_t index, std::size_t pings, std::size_t servers,
-                         std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                         std::chrono::milliseconds limit = kHangLimit) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, limit, [&] {
             return balancers_[index].pings >= pings && balancers_[index].servers >= servers;
         });
     }
     bool WaitForHeldPings(std::size_t index, std::size_t count,
-                          std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                          std::chrono::milliseconds limit = kHangLimit) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, limit,
                                  [&] { return balancers_[index].held.size() >= count; });

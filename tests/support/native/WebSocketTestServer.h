@@ -5,7 +5,8 @@
 // file, echo what arrives; and per connection send frames, close with a code
 // or without a status, drop the connection without a close frame, or stall
 // (read nothing more, answer nothing). Every connection records what it
-// received and how the client closed. All waits take a time limit.
+// received and how the client closed. Every wait takes a time limit, by
+// default one that only stops a hang (HangLimit.h).
 //
 // A fixed port and a handler called for every received message let a test
 // script a peer (answer, hold, drop); OnOnePort puts servers on several
@@ -25,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/HangLimit.h"
 
 namespace engine::testing {
 
@@ -78,14 +81,14 @@ public:
         std::string offeredProtocols() const;
         std::string requestTarget() const;
         std::vector<Message> messages() const;
-        bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = 5s) const;
+        bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = kHangLimit) const;
         // The code of the client's close frame (0: it had no status); none
         // when the connection ended otherwise or the limit passed.
-        std::optional<std::uint16_t> WaitForClientClose(std::chrono::milliseconds limit = 5s) const;
+        std::optional<std::uint16_t> WaitForClientClose(std::chrono::milliseconds limit = kHangLimit) const;
         // Whether the server has completed the opening handshake.
-        bool WaitForOpen(std::chrono::milliseconds limit = 5s) const;
+        bool WaitForOpen(std::chrono::milliseconds limit = kHangLimit) const;
         // Whether the connection has ended on the server's side.
-        bool WaitForEnd(std::chrono::milliseconds limit = 5s) const;
+        bool WaitForEnd(std::chrono::milliseconds limit = kHangLimit) const;
 
     protected:
         void RecordRequest(std::string protocols, std::string target);
@@ -120,7 +123,7 @@ public:
     std::string url(const std::string& target = "/") const;
 
     // The next connection accepted (in order of acceptance), or none after the limit.
-    std::shared_ptr<Connection> WaitForConnection(std::chrono::milliseconds limit = 5s);
+    std::shared_ptr<Connection> WaitForConnection(std::chrono::milliseconds limit = kHangLimit);
     std::size_t acceptedCount() const;
 
 private:

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,13 +15,11 @@
 #include "framework/ztr/ZelkorCloud.h"
 #include "tests/framework/ztr/ZtrTestbed.h"
 #include "tests/framework/ztr/native/ZtrBackEnd.h"
-#include "tests/support/RealTimeSteps.h"
 
 namespace Quellix::ZTR::testing {
 namespace {
 
 using engine::testing::LoopbackHttpServer;
-using engine::testing::StepUntil;
 
 // name → times delivered, for the events among the delivered uploads; every
 // delivered uuid once.
@@ -45,21 +42,26 @@ void ExpectEachOnce(const std::map<std::string, int>& delivered, int events) {
     }
 }
 
-// Focus changes until nothing is left in memory or on disk.
+// Focus gains (which reload the spool) and upload cycles until nothing is
+// left in memory or on disk.
 bool Drain(ZtrTestbed& run) {
+    const auto empty = [&] {
+        const auto queue = ZelkorCloud::Queue();
+        return queue->Logs().empty() && queue->Pending().empty() && run.SpoolFiles().empty();
+    };
     for (int round = 0; round < 20; ++round) {
         run.Away(1);
-        const bool empty = StepUntil(run.h, [&] {
-            const auto queue = ZelkorCloud::Queue();
-            return queue->Logs().empty() && queue->Pending().empty() && run.SpoolFiles().empty();
-        }, 3.0f);
-        if (empty) return true;
+        if (!StepUntilQuiet(run)) return false;
+        if (empty()) return true;
+        run.h.clock().AdvanceSeconds(run.Queue()->PostInterval().Seconds());
+        if (!StepUntilQuiet(run)) return false;
+        if (empty()) return true;
     }
     return false;
 }
 
 TEST(BackEndFaultTest, MixedFaultsLoseNoRecordAndDeliverNoneTwice) {
-    ZtrBackEnd back(1);
+    ZtrBackEnd back(ZtrBackEnd::SHORT_TIME_OUT);
     using Drop = LoopbackHttpServer::Drop;
     // Each upload's reply, by number, for the first twelve; then all is well.
     const std::vector<ZtrBackEnd::Reply> faults = {
@@ -67,14 +69,14 @@ TEST(BackEndFaultTest, MixedFaultsLoseNoRecordAndDeliverNoneTwice) {
         {.body = "{}"},
         {.body = "{}", .drop = Drop::BeforeStatusLine},
         {.status = 503, .body = "busy"},
-        {.body = "{}", .delay = std::chrono::milliseconds(1600)},  // past the client's time-out
+        {.body = "{}", .delay = ZtrBackEnd::NEVER_IN_TIME},
         {.body = R"({"ok":true})", .drop = Drop::MidBody},
         {.body = "{}"},
         {.status = 404},
         {.body = "{}", .drop = Drop::BeforeStatusLine},
         {.body = "{}"},
         {.status = 500},
-        {.body = "{}", .delay = std::chrono::milliseconds(1600)},
+        {.body = "{}", .delay = ZtrBackEnd::NEVER_IN_TIME},
     };
     back.SetPlan([&](int upload) {
         return upload < static_cast<int>(faults.size()) ? faults[static_cast<size_t>(upload)] : ZtrBackEnd::Reply{.body = "{}"};
@@ -82,16 +84,17 @@ TEST(BackEndFaultTest, MixedFaultsLoseNoRecordAndDeliverNoneTwice) {
     ZtrTestbed run(back.Options([](ZtrTestbed::Options& o) { o.settings->interval = "2s"; }));
     run.Launch();
     int logged = 0;
-    for (int burst = 0; burst < 12; ++burst) {
+    // Bursts until every planned fault has answered an upload; the bound only stops a client that stalls.
+    for (int burst = 0; back.UploadCount() < static_cast<int>(faults.size()); ++burst) {
+        ASSERT_LT(burst, 100) << "the plan was not used up: " << back.UploadCount() << " uploads";
         // Bursts of 1 to 7: some wait for the uploader, some fill the queue at once.
         for (int i = 0; i < 1 + burst % 7; ++i) {
             ZelkorCloud::Advanced::LogEvent("Fault_" + std::to_string(++logged), RecordMap());
         }
-        StepUntil(run.h, [] { return false; }, 0.15f);
+        ASSERT_TRUE(StepUntilQuiet(run));
         run.h.clock().AdvanceSeconds(1);
         if (burst % 4 == 3) run.Away(burst % 8 == 3 ? 1 : 90);  // resumed, or a new session
     }
-    ASSERT_GE(back.UploadCount(), static_cast<int>(faults.size())) << "the plan was not used up";
     ASSERT_TRUE(Drain(run));
     run.Step(5);
     ExpectEachOnce(DeliveredEvents(back), logged);
@@ -106,21 +109,24 @@ TEST(BackEndFaultTest, RefusedConnectionsKeepEveryRecordForALaterRun) {
     }  // nothing listens there now
     int logged = 0;
     {
-        ZtrTestbed run(ZtrTestbed::WithOptions([&](ZtrTestbed::Options& o) {
+        // It answers the country lookup, without which the uploader would not send at all.
+        ZtrBackEnd lookup;
+        ZtrTestbed run(lookup.Options([&](ZtrTestbed::Options& o) {
             const std::string refused = "http://127.0.0.1:" + std::to_string(refusedPort);
             o.settings->postLog = refused + std::string(ZtrBackEnd::LOG_PATH);
             o.settings->postLogBatch = refused + std::string(ZtrBackEnd::BATCH_PATH);
+            o.settings->userDatabase = refused + std::string(ZtrBackEnd::BIRTH_PATH);
             o.settings->interval = "1s";
-            o.reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-            o.countryServer = refused;
             o.persistent = folder.path();
         }));
         run.Launch();
         for (int burst = 0; burst < 4; ++burst) {
             for (int i = 0; i < 3; ++i) ZelkorCloud::Advanced::LogEvent("Fault_" + std::to_string(++logged), RecordMap());
-            StepUntil(run.h, [] { return false; }, 0.2f);
+            ASSERT_TRUE(StepUntilQuiet(run));
             run.h.clock().AdvanceSeconds(1);
         }
+        // Every send was refused and put its records back, the session start's too.
+        EXPECT_EQ(ZelkorCloud::LogQueue().size(), static_cast<size_t>(logged) + 1);
     }  // quits: what is still queued is written
     EXPECT_FALSE(std::filesystem::is_empty(folder.path() / "ztr/logs"));
     ZtrBackEnd back;

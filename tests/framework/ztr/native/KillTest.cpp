@@ -36,7 +36,7 @@
 namespace Quellix::ZTR::testing {
 namespace {
 
-using engine::testing::StepUntil;
+using engine::testing::StepWithClockHeldUntil;
 
 // The file calls of the child: a write of a spool file's temporary file
 // writes half of its bytes, tells the parent and stops there for good.
@@ -82,8 +82,6 @@ void LogEvents(int count) {
     for (int i = 0; i < count; ++i) ZelkorCloud::Advanced::LogEvent("Kill", RecordMap());
 }
 
-void Frames(ZtrTestbed& run, float seconds) { StepUntil(run.h, [] { return false; }, seconds); }
-
 // The child's side: the marks go to this descriptor.
 constexpr int kMarkFd = 3;
 constexpr const char* kChildVariable = "VORNAK_ZTR_KILL_CHILD";
@@ -97,13 +95,12 @@ enum class Moment { AfterFocusLoss, UploadInFlight, FocusLossInFlight, InsideSpo
         ZtrTestbed run(options);
         run.h.engine().files().InterposeCalls(calls);
         run.Launch();
-        // The session start goes out (and waits there when the back end holds it),
-        // however slowly this process runs.
-        if (!StepUntil(run.h, [] { return ZelkorCloud::LogQueue().empty(); }, 30.0f)) ::_exit(2);
+        // The session start goes out (and waits there when the back end holds it).
+        if (!StepWithClockHeldUntil(run.h, [] { return ZelkorCloud::LogQueue().empty(); })) ::_exit(2);
         switch (moment) {
             case Moment::AfterFocusLoss:
-                LogEvents(7);  // five sent at once, two waiting
-                Frames(run, 0.3f);
+                LogEvents(7);  // five sent at once and delivered, two waiting
+                if (!StepWithClockHeldUntil(run.h, [] { return ZelkorCloud::Queue()->Pending().empty(); })) ::_exit(2);
                 LogEvents(2);
                 run.h.engine().NotifyFocus(false);  // the queue, and anything in flight, on disk
                 StallingSpoolWrites::Tell(kMarkFd);
@@ -114,12 +111,13 @@ enum class Moment { AfterFocusLoss, UploadInFlight, FocusLossInFlight, InsideSpo
                 run.h.clock().AdvanceSeconds(1);
                 run.h.engine().NotifyFocus(true);
                 // The reloader holds the file: its records are only in memory.
-                if (!StepUntil(run.h, [] { return !ZelkorCloud::Queue()->HeldSpoolFiles().empty(); }, 30.0f)) ::_exit(2);
+                if (!StepWithClockHeldUntil(run.h, [] { return !ZelkorCloud::Queue()->HeldSpoolFiles().empty(); })) {
+                    ::_exit(2);
+                }
                 LogEvents(5);  // an immediate send, which the back end holds
                 break;
             case Moment::FocusLossInFlight:
-                LogEvents(5);  // an immediate send, which the back end holds
-                Frames(run, 0.3f);
+                LogEvents(5);  // an immediate send, which the back end holds (it may reach it after the focus loss)
                 run.h.engine().NotifyFocus(false);  // the records in flight go to disk too
                 StallingSpoolWrites::Tell(kMarkFd);
                 break;
@@ -131,11 +129,13 @@ enum class Moment { AfterFocusLoss, UploadInFlight, FocusLossInFlight, InsideSpo
                 run.h.engine().NotifyFocus(false);  // this write stalls
                 break;
         }
-        for (;;) Frames(run, 1.0f);
+        // Frames (which carry the uploads on) until the kill.
+        for (;;) StepWithClockHeldUntil(run.h, [] { return false; });
     }
 }
 
-// A fresh process: runs until the spool is empty; exits 0 then, 1 after a minute.
+// A fresh process: focus gains reload the spool until it is empty; exits 0
+// then, 1 when records are left after thirty.
 [[noreturn]] void RunFreshProcess(const ZtrTestbed::Options& options) {
     int status = 1;
     {
@@ -143,15 +143,13 @@ enum class Moment { AfterFocusLoss, UploadInFlight, FocusLossInFlight, InsideSpo
         run.Launch();
         for (int round = 0; round < 30 && status != 0; ++round) {
             run.Away(1);
-            const bool empty = StepUntil(run.h, [&] {
-                const auto queue = ZelkorCloud::Queue();
-                bool spoolEmpty = true;
-                for (const std::string& file : run.SpoolFiles()) spoolEmpty &= SpoolFolder::IsWriterTemporary(file);
-                return queue->Logs().empty() && queue->Pending().empty() && spoolEmpty;
-            }, 2.0f);
-            if (empty) status = 0;
+            if (!StepUntilQuiet(run)) break;
+            const auto queue = ZelkorCloud::Queue();
+            bool spoolEmpty = true;
+            for (const std::string& file : run.SpoolFiles()) spoolEmpty &= SpoolFolder::IsWriterTemporary(file);
+            if (queue->Logs().empty() && queue->Pending().empty() && spoolEmpty) status = 0;
         }
-        Frames(run, 0.2f);
+        run.Step(5);
     }
     ::_exit(status);
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -33,9 +32,10 @@
 namespace Quellix::ZTR::testing {
 namespace {
 
-using engine::testing::StepUntil;
+using engine::testing::StepWithClockHeldUntil;
 
-#define STEP_UNTIL(run, condition) ASSERT_TRUE(StepUntil((run).h, [&] { return condition; }, 15.0f)) << #condition
+// Frames that take no time until the condition holds: the client's clock moves only where a test moves it.
+#define STEP_UNTIL(run, condition) ASSERT_TRUE(StepWithClockHeldUntil((run).h, [&] { return condition; })) << #condition
 
 std::vector<std::string> UuidsOf(const RecordList& records) {
     std::vector<std::string> uuids;
@@ -146,6 +146,7 @@ TEST(UploadTest, AStaleCountryLookedUpBeforeASendArrivesInTheRecords) {
     back.SetCountry("FR");
     run.h.clock().SetUtcTicks(run.h.clock().UtcTicks() + 31 * base::TimeSpan::TicksPerDay);  // older than 30 days
     LogEvents(5);  // the send's pre-delay starts a new lookup
+    run.Step(2);   // the send goes after its 20 ms, whatever the lookup does
     STEP_UNTIL(run, back.CountryRequests() == 2 && back.UploadCount() == 2);
     // Nobody else waits for that lookup: its country arrives only because the queue steps it.
     STEP_UNTIL(run, Ostrel::DeviceSpy::CountryISOString() == std::optional<std::string>("FR"));
@@ -431,7 +432,7 @@ TEST(UploadTest, AfterWarmUpThePoolServesEveryMap) {
             for (int a = 0; a < 10; ++a) attributes->Set("attribute_" + std::to_string(a), int64_t{a});
             ZelkorCloud::Advanced::LogEvent("Pooled", std::move(attributes));
         }
-        return StepUntil(run.h, [] { return ZelkorCloud::Queue()->Pending().empty(); }, 15.0f);
+        return StepWithClockHeldUntil(run.h, [] { return ZelkorCloud::Queue()->Pending().empty(); });
     };
     for (int warm = 0; warm < 3; ++warm) ASSERT_TRUE(round());
     const InternalPools::Counts before = InternalPools::Counted();
@@ -453,11 +454,11 @@ TEST(UploadTest, TheBirthDateRequestAndItsReplies) {
         {"no birth_date", {.body = R"({"born":1})"}, false},
         {"not JSON", {.body = "<html>"}, false},
         {"a status error", {.status = 500, .body = R"({"birth_date":1700000000})"}, false},
-        {"time-out", {.body = R"({"birth_date":1700000000})", .delay = std::chrono::milliseconds(2500)}, false},
+        {"time-out", {.body = R"({"birth_date":1700000000})", .delay = ZtrBackEnd::NEVER_IN_TIME}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ZtrBackEnd back(1);
+        ZtrBackEnd back(ZtrBackEnd::SHORT_TIME_OUT);
         back.SetBirthdate(c.reply);
         ZtrTestbed run(back.Options([](ZtrTestbed::Options& o) { o.settings->capacity = 0; }));
         run.Launch();

@@ -1,8 +1,16 @@
 #include "tests/framework/ztr/native/ZtrBackEnd.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "core/device/GeoIP.h"
 #include "framework/ztr/ClientJson.h"
+#include "framework/ztr/LogQueue.h"
+#include "framework/ztr/ZelkorCloud.h"
+#include "tests/support/RealTimeSteps.h"
 
 namespace Quellix::ZTR::testing {
 
@@ -187,6 +195,23 @@ std::vector<std::string> ZtrBackEnd::UuidsIn(std::string_view body) {
         uuids.emplace_back(body.substr(start, end - start));
     }
     return uuids;
+}
+
+bool StepUntilQuiet(ZtrTestbed& run) {
+    // What keeps the client busy; empty once it is quiet.
+    const auto busy = [&] {
+        const std::shared_ptr<LogQueue> queue = ZelkorCloud::Queue();
+        std::string what;
+        if (run.h.engine().web().InFlight() != 0) what += " requests in flight;";
+        if (Ostrel::DeviceSpy::GeoIP::IsFetching()) what += " the country lookup;";
+        if (!queue->Pending().empty()) what += " records pending;";
+        if (queue->IsLoaderRunning()) what += " the spool reloader;";
+        if (queue->IsUploaderRunning() && !queue->IsYielding()) what += " the uploader;";
+        return what;
+    };
+    if (engine::testing::StepWithClockHeldUntil(run.h, [&] { return busy().empty(); })) return true;
+    ADD_FAILURE() << "the client did not come to rest:" << busy();
+    return false;
 }
 
 }  // namespace Quellix::ZTR::testing

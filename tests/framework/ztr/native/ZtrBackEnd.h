@@ -41,6 +41,14 @@ public:
         bool delivered = false;
     };
 
+    // A client time-out for the tests of time-outs, which wait it out in real
+    // time: short, yet far beyond a loopback reply on a loaded machine, so
+    // that only the replies meant to come late are late.
+    static constexpr int SHORT_TIME_OUT = 3;
+    // A reply delay that no client waits out: the reply is held until the
+    // server stops, so the client's time-out always ends the request first.
+    static constexpr std::chrono::milliseconds NEVER_IN_TIME = std::chrono::hours(1);
+
     // clientTimeout: the seconds after which the client gives up on a reply.
     explicit ZtrBackEnd(int clientTimeout = 30);
     ~ZtrBackEnd();
@@ -99,5 +107,11 @@ public:
     // Last: it stops (and joins its threads) before the state above goes.
     engine::testing::LoopbackHttpServer server;
 };
+
+// Steps frames with the engine's clock held until the client has nothing on
+// the wire: no request in flight or waiting to be handled, the spool
+// reloader done, and the uploader (when it runs) waiting for its interval.
+// From there only the test moves the client on (its clock, focus, records).
+bool StepUntilQuiet(ZtrTestbed& run);
 
 }  // namespace Quellix::ZTR::testing

@@ -13,6 +13,7 @@
 #include "game/frame/threading/AmbitThreadDispatcher.h"
 #include "game/net/balancers/ServerGetResponse.h"
 #include "game/net/balancers/ServerLoadBalancer.h"
+#include "tests/support/HangLimit.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SourceTree.h"
 #include "tests/support/native/LoopbackLoadBalancers.h"
@@ -114,7 +115,7 @@ protected:
 
     // Steps frames, letting the balancers' threads work in between, until `done`.
     bool StepUntil(const std::function<bool()>& done,
-                   std::chrono::seconds limit = std::chrono::seconds(30)) {
+                   std::chrono::seconds limit = engine::testing::kHangLimit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -124,7 +125,7 @@ protected:
         return true;
     }
     static bool WaitFor(const std::function<bool()>& done,
-                        std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+                        std::chrono::milliseconds limit = engine::testing::kHangLimit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;

@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/web/WebService.h"
 #include "game/net/websocket/WebSocketBuffersManager.h"
+#include "tests/support/HangLimit.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RealTimeSteps.h"
 #include "tests/support/native/TestCertificates.h"
@@ -32,7 +33,7 @@ class Host : public engine::Component {};
 
 // Waits in real time for what the client's thread does.
 bool WaitFor(const std::function<bool()>& done,
-             std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+             std::chrono::milliseconds limit = engine::testing::kHangLimit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -66,7 +67,8 @@ protected:
         const engine::RoutineHandle connecting =
             host->StartCoroutine(socket.Connect(timeoutSeconds));
         return engine::testing::StepUntil(
-            h, [&] { return !connecting.IsRunning(); }, 10.0f);
+            h, [&] { return !connecting.IsRunning(); },
+            static_cast<float>(engine::testing::kHangLimit.count()));
     }
     // The server's side of the next connection once its opening completed: it sends and closes only
     // then.
