@@ -288,10 +288,14 @@ public:
 
     // One frame of the whole system; false when a wait ran out (something hung).
     bool Frame(float dt = HeadlessDriver::kDefaultFrameTime) {
-        h_.clock().AdvanceSeconds(dt);
-        const bool settled = Settle();
+        const bool settled = Prepare(dt);
         h_.engine().RunFrame(dt);
         return settled;
+    }
+    // A frame up to the engine's own: the clock moves, the other threads settle.
+    bool Prepare(float dt = HeadlessDriver::kDefaultFrameTime) {
+        h_.clock().AdvanceSeconds(dt);
+        return Settle();
     }
     bool Frames(int count, float dt = HeadlessDriver::kDefaultFrameTime) {
         bool all = true;
