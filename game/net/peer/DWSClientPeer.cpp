@@ -343,29 +343,43 @@ void DWSClientPeer::SendSystemMessage(Connection& connection, MessageType type,
 }
 
 void DWSClientPeer::ProcessSending(Connection& connection) {
-    std::vector<Request> requests;
+    std::vector<std::string> issues;
     {
-        const std::lock_guard lock(_sendQueueLock);
-        if (_sendQueue.empty()) return;
-        const std::size_t count =
-            std::min(_sendQueue.size(), static_cast<std::size_t>(std::max(_maxAggregatedMessages, 1)));
-        requests.assign(std::make_move_iterator(_sendQueue.begin()),
-                        std::make_move_iterator(_sendQueue.begin() + static_cast<std::ptrdiff_t>(count)));
-        _sendQueue.erase(_sendQueue.begin(), _sendQueue.begin() + static_cast<std::ptrdiff_t>(count));
+        const std::lock_guard serializing(_serializeLock);
+        {
+            const std::lock_guard lock(_sendQueueLock);
+            if (_sendQueue.empty()) return;
+            const auto count = static_cast<std::ptrdiff_t>(
+                std::min(_sendQueue.size(), static_cast<std::size_t>(std::max(_maxAggregatedMessages, 1))));
+            _sending.assign(std::make_move_iterator(_sendQueue.begin()),
+                            std::make_move_iterator(_sendQueue.begin() + count));
+            _sendQueue.erase(_sendQueue.begin(), _sendQueue.begin() + count);
+        }
+        SendLocked(connection, _sending, issues);
+        _sending.clear();
     }
-    SendMessages(connection, requests);
+    WriteSendIssues(connection, issues);
 }
 
 void DWSClientPeer::SendMessages(Connection& connection, const std::vector<Request>& requests) {
     std::vector<std::string> issues;
     {
-        const std::lock_guard lock(_serializeLock);
-        if (SerializeFrame(requests, issues) && connection.socket->IsConnected()) {
-            if (connection.socket->Send(_frame)) {
-                _traffic->framesSent.fetch_add(1, std::memory_order_relaxed);
-            }
-        }
+        const std::lock_guard serializing(_serializeLock);
+        SendLocked(connection, requests, issues);
     }
+    WriteSendIssues(connection, issues);
+}
+
+void DWSClientPeer::SendLocked(Connection& connection, const std::vector<Request>& requests,
+                               std::vector<std::string>& issues) {
+    if (SerializeFrame(requests, issues) && connection.socket->IsConnected() &&
+        connection.socket->Send(_frame)) {
+        _traffic->framesSent.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+// Outside the locks: a hand-off never waits on them.
+void DWSClientPeer::WriteSendIssues(Connection& connection, const std::vector<std::string>& issues) {
     for (const std::string& issue : issues) {
         WriteDebugMessage("Send issue. Server: '" + connection.socket->ServerAddress() +
                           "' Exception: " + issue);

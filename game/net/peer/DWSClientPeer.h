@@ -171,6 +171,9 @@ private:
     void FetchTimestamp(Connection& connection);
     void ProcessSending(Connection& connection);
     void SendMessages(Connection& connection, const std::vector<Request>& requests);
+    void SendLocked(Connection& connection, const std::vector<Request>& requests,
+                    std::vector<std::string>& issues);
+    void WriteSendIssues(Connection& connection, const std::vector<std::string>& issues);
     void SendSystemMessage(Connection& connection, Serialization::MessageSerializer::MessageType type,
                            std::shared_ptr<Serialization::ParameterTable> parameters);
     // Serializes into _frame; a request that cannot be written is dropped alone, with its text.

@@ -97,9 +97,11 @@ private:
         bool Wait(std::int32_t milliseconds) override {
             std::unique_lock lock(owner_.mutex_);
             state_->deadline = owner_.Now() + milliseconds;
+            const auto due = [&] { return state_->stopped || owner_.Now() >= state_->deadline; };
+            if (due()) return !state_->stopped;  // a step already due runs on without a hand-shake
             state_->waiting = true;
             owner_.changed_.notify_all();
-            owner_.changed_.wait(lock, [&] { return state_->stopped || owner_.Now() >= state_->deadline; });
+            owner_.changed_.wait(lock, due);
             state_->waiting = false;
             return !state_->stopped;
         }

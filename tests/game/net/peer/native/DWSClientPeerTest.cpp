@@ -4,6 +4,7 @@
 // frames, and the peer's shutdown.
 #include "game/net/peer/DWSClientPeer.h"
 
+#include "base/Exceptions.h"
 #include "engine/object/GameObject.h"
 #include "game/frame/threading/AmbitThreadDispatcher.h"
 #include "game/frame/threading/DispatchGate.h"
@@ -238,6 +239,15 @@ TEST_P(PeerTest, ConnectWhileOpeningOrOpenIsIgnoredAndAClosedPeerConnectsAgain) 
     EXPECT_EQ(OperationFrames().back().connection, 1u);
 }
 
+TEST_P(PeerTest, AnAddressTheSocketRefusesFailsInConnectAndLeavesThePeerFree) {
+    MakePeer();
+    EXPECT_THROW(peer->Connect("http://127.0.0.1:1/"), base::ArgumentException);
+    EXPECT_THROW(peer->Connect("no address"), base::ArgumentException);
+    EXPECT_TRUE(peer->IsDisconnected());
+    ConnectAndStart();
+    EXPECT_TRUE(peer->IsConnected());
+}
+
 TEST_P(PeerTest, WithoutALevelNothingReachesTheMainThreadWhileTheLoopRunsOn) {
     MakePeer({}, /*level=*/false);
     ConnectAndStart();
@@ -360,6 +370,20 @@ TEST_P(PeerTest, ShutdownStopsTheLoopClosesTheSocketAndSilencesQueuedHandOffs) {
     EXPECT_EQ(server.pacing().running(), 0u);
     DropPeer();
     server.Frames(2);
+}
+
+TEST_P(PeerTest, AStalledServerEndsNothingAndTheShutdownStillReturns) {
+    MakePeer();
+    ConnectAndStart();
+    server.Stall();
+    Queue(3);
+    server.Frames(200);  // pings and requests go out; nothing comes back
+    EXPECT_TRUE(ends.empty());
+    EXPECT_TRUE(peer->IsConnected());
+    peer->Shutdown();
+    server.Frames(2);
+    EXPECT_EQ(server.pacing().running(), 0u);
+    EXPECT_TRUE(ends.empty());
 }
 
 TEST_P(PeerTest, ShutdownWhileOpeningClosesTheSocket) {
