@@ -2,7 +2,8 @@
 // in which the peer takes the frame's received states from its socket,
 // decodes them, hands them to the main thread (where a listener reads each
 // state's id, stamp and record) and sends the player's input; beside it, in
-// the same run, the bare decoding of the same frames, and an empty frame.
+// the same run, the bare decoding of the same frames, an empty frame, and an
+// empty frame timed between the same pauses as the peer's.
 //
 // N entities send a state each every 100 ms, spread over the frames as a
 // server's ticks would: about N/6 states a frame, in one aggregated frame.
@@ -85,7 +86,7 @@ std::vector<std::vector<std::uint8_t>> StateFrames(const LoopbackGameServer& ser
             states.push_back(LoopbackGameServer::Event(
                 0, {{1, static_cast<std::int16_t>(entity)}, {2, std::int32_t{123'456}}, {3, TypedValue::Custom(record)}}));
         }
-        frames.push_back(server.Build(states));
+        if (!states.empty()) frames.push_back(server.Build(states));
     }
     return frames;
 }
@@ -136,14 +137,16 @@ void BM_PeerFrame(benchmark::State& state) {
     auto input = std::make_shared<ParameterTable>(ParameterTable{{1, std::int16_t{0}}, {2, std::int32_t{0}}});
     long allocations = 0;
     std::size_t frame = 0;
+    const bool sendInput = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        rig.server.SendNow(frames[frame++ % frames.size()]);
+        if (!frames.empty()) rig.server.SendNow(frames[frame % frames.size()]);
+        ++frame;
         rig.server.Prepare(kFrameTime);
         input->Set(2, static_cast<std::int32_t>(frame));
         state.ResumeTiming();
         tCounting = true;
-        rig.peer->OpCustom(2, input, 1);
+        if (sendInput) rig.peer->OpCustom(2, input, 1);
         rig.h.engine().RunFrame(kFrameTime);
         tCounting = false;
     }
@@ -175,9 +178,30 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (auto _ : state) h.engine().RunFrame(kFrameTime);
 }
 
-BENCHMARK(BM_PeerFrame)->Arg(10)->Arg(100)->Arg(500)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// Arguments: entities, and whether the input goes out. 0 entities without input is the
+// peer's idle frame; the rows without input show what the input's send costs.
+// The empty frame timed as the peer's is, between the same pauses around the server's settling:
+// what the timing itself and a settled engine add.
+void BM_PausedEmptyFrame(benchmark::State& state) {
+    engine::testing::HeadlessEngine h{kFrameTime};
+    LoopbackGameServer server(h);
+    h.Launch();
+    for (auto _ : state) {
+        state.PauseTiming();
+        server.Prepare(kFrameTime);
+        state.ResumeTiming();
+        h.engine().RunFrame(kFrameTime);
+    }
+}
+
+BENCHMARK(BM_PeerFrame)
+    ->ArgsProduct({{10, 100, 500}, {1}})
+    ->ArgsProduct({{0, 100, 500}, {0}})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDecoding)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PausedEmptyFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
