@@ -39,11 +39,12 @@ public:
         });
     }
 
-    // Launches, gives the hub its feature and runs the steps to their end.
-    void Start() {
+    // Launches, gives the hub its feature (and `beforeSteps` its turn) and runs the steps to their end.
+    void Start(const std::function<void()>& beforeSteps = {}) {
         h_.Launch();
         recording.emplace();
         hub->Feature = recording->feature;
+        if (beforeSteps) beforeSteps();
         for (int frame = 0; frame < 20 && !runner->done; ++frame) h_.Step();
     }
     // The loader's report of the launch, as the first scene switch makes it.
