@@ -50,7 +50,7 @@ using DravEngine::Sound::SoundIDs;
 using Global::SavesController;
 
 constexpr float kFrame = 1.0f / 60;
-constexpr double kShowSeconds = 0.3;
+constexpr double kShowSeconds = 0.1;
 
 class Level final : public Global::ILevelContext {
 public:
