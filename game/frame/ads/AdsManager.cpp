@@ -1,6 +1,7 @@
 #include "game/frame/ads/AdsManager.h"
 
 #include "game/frame/ads/AdsManagerComponent.h"
+#include "game/frame/analytics/AdsReadings.h"
 #include "game/frame/global/RegisteredManager.h"
 
 namespace Vornak::Ads {
@@ -11,16 +12,19 @@ using Quellix::Quvads::AdType;
 
 using Registered = Global::RegisteredManager<AdsManagerComponent>;
 
-// With nothing to show, an ad is not ready and no fill cause applies.
 AdLoadState StateOf(AdType adType) {
     const engine::Ref<Quellix::Quvads::AdProvider> provider = AdsManager::GetAdProviderWithType(adType);
-    if (!provider) return AdLoadState{Quellix::Quvads::AdReadyState::NotMet, Quellix::Quvads::AdNoFillCause::None};
-    return provider->State;
+    return provider ? provider->State : AdsReadings::kNothingToShow;
 }
 
 }  // namespace
 
-void AdsManager::SetManager(AdsManagerComponent* manager) { Registered::Set(manager); }
+void AdsManager::SetManager(AdsManagerComponent* manager) {
+    Registered::Set(manager);
+    // What the analytics events read of the ads is the facade's.
+    AdsReadings::SetReaders({&IsAdShowing, &InterstitialAdState, &RewardedVideoAdState, &TotalBannerAdImpressionsToday,
+                             &TotalInterstitialAdImpressionsToday, &TotalRVAdImpressionsToday});
+}
 AdsManagerComponent* AdsManager::Manager() { return Registered::Get(); }
 
 void AdsManager::ShowInterstitial(const std::string& source, Callback success, Callback fail) {

@@ -2,7 +2,7 @@
 
 #include "core/device/DeviceDimensions.h"
 #include "framework/ambit/ObjectDescription.h"
-#include "game/frame/ads/AdsManager.h"
+#include "game/frame/analytics/AdsReadings.h"
 #include "game/frame/analytics/AnalyticsGame.h"
 #include "game/frame/analytics/AnalyticsSession.h"
 #include "game/frame/config/SharedAppConfig.h"
@@ -126,16 +126,16 @@ Data& AnalyticsEventDataExtension::AppendIsRevive(Data& data) {
 Data& AnalyticsEventDataExtension::AppendIsMultiplayer(Data& data) { return Put(data, "is_multiplayer", true); }
 
 Data& AnalyticsEventDataExtension::AppendAdReady(Data& data) {
-    return Put(data, "ad_ready", ReadyText(Ads::AdsManager::InterstitialAdState()));
+    return Put(data, "ad_ready", ReadyText(AdsReadings::InterstitialAdState()));
 }
 Data& AnalyticsEventDataExtension::AppendAdNoFillCause(Data& data) {
-    return Put(data, "ad_nofill_cause", Ads::AdsManager::InterstitialAdState().AdNoFillCauseString());
+    return Put(data, "ad_nofill_cause", AdsReadings::InterstitialAdState().AdNoFillCauseString());
 }
 Data& AnalyticsEventDataExtension::AppendRVReady(Data& data) {
-    return Put(data, "rv_ready", ReadyText(Ads::AdsManager::RewardedVideoAdState()));
+    return Put(data, "rv_ready", ReadyText(AdsReadings::RewardedVideoAdState()));
 }
 Data& AnalyticsEventDataExtension::AppendRVNoFillCause(Data& data) {
-    return Put(data, "rv_nofill_cause", Ads::AdsManager::RewardedVideoAdState().AdNoFillCauseString());
+    return Put(data, "rv_nofill_cause", AdsReadings::RewardedVideoAdState().AdNoFillCauseString());
 }
 
 Data& AnalyticsEventDataExtension::AppendPlayerUIInteraction(Data& data, const std::string& interaction) {

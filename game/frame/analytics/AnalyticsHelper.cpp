@@ -2,7 +2,7 @@
 
 #include "engine/time/Time.h"
 #include "framework/ambit/ObjectDescription.h"
-#include "game/frame/ads/AdsManager.h"
+#include "game/frame/analytics/AdsReadings.h"
 #include "game/frame/analytics/AnalyticsGame.h"
 #include "game/frame/analytics/AnalyticsEventDataExtension.h"
 #include "game/frame/global/EngineScoped.h"
@@ -272,7 +272,7 @@ AnalyticsEvent AnalyticsHelper::CreateBannerAdImpressionEvent(const std::string&
                                                               const Text& source, std::int32_t priority, bool isLegacy,
                                                               bool isLegacyWaterfall) {
     return CreateAdEvent(networkName, eventValue, AdEventState::Success, source, BANNER_AD_EVENT_NAME,
-                         AdImpressions().TotalBannerImpressions, Ads::AdsManager::TotalBannerAdImpressionsToday(),
+                         AdImpressions().TotalBannerImpressions, AdsReadings::TotalBannerAdImpressionsToday(),
                          priority, std::nullopt, isLegacy, isLegacyWaterfall);
 }
 
@@ -281,7 +281,7 @@ AnalyticsEvent AnalyticsHelper::CreateInterstitialAdImpressionEvent(const std::s
                                                                     bool isLegacy, bool isLegacyWaterfall) {
     AnalyticsEvent event = CreateAdEvent(networkName, eventValue, AdEventState::Success, source,
                                          INTERSTITIAL_EVENT_NAME, AdImpressions().TotalInterstitialImpressions,
-                                         Ads::AdsManager::TotalInterstitialAdImpressionsToday(),
+                                         AdsReadings::TotalInterstitialAdImpressionsToday(),
                                          provider != nullptr ? provider->Priority : 0, std::nullopt, isLegacy,
                                          isLegacyWaterfall);
     E::AppendAdTimeTrackingAttributes(*event.EventData, provider);
@@ -294,7 +294,7 @@ AnalyticsEvent AnalyticsHelper::CreateRewardedAdImpressionEvent(const std::strin
                                                                 bool isLegacy, bool isLegacyWaterfall) {
     AnalyticsEvent event = CreateAdEvent(networkName, eventValue, AdEventState::Success, source,
                                          REWARDED_VIDEO_EVENT_NAME, AdImpressions().TotalRVImpressions,
-                                         Ads::AdsManager::TotalRVAdImpressionsToday(),
+                                         AdsReadings::TotalRVAdImpressionsToday(),
                                          provider != nullptr ? provider->Priority : 0, std::nullopt, isLegacy,
                                          isLegacyWaterfall);
     E::AppendAdTimeTrackingAttributes(*event.EventData, provider);

@@ -7,7 +7,7 @@
 #include "engine/routine/Waits.h"
 #include "framework/ambit/ObjectDescription.h"
 #include "framework/referrer/InstallReferrerTracker.h"
-#include "game/frame/ads/AdsManager.h"
+#include "game/frame/analytics/AdsReadings.h"
 #include "game/frame/analytics/AnalyticsEventDataExtension.h"
 #include "game/frame/analytics/AnalyticsSession.h"
 #include "game/frame/config/SharedAppConfig.h"
@@ -191,13 +191,13 @@ void LogManager::HandleAppLaunch() {
 }
 
 void LogManager::HandleAppLaunchFromMultitask() {
-    if (Ads::AdsManager::IsAdShowing()) return;
+    if (AdsReadings::IsAdShowing()) return;
     Log(AnalyticsHelper::CreateAppLaunchEvent(AppLaunchType::Multitask), kNoEventLog);
     UpdateHeartbeatDimensions();
 }
 
 void LogManager::HandleAppExit() {
-    if (!Ads::AdsManager::IsAdShowing()) return;
+    if (!AdsReadings::IsAdShowing()) return;
     Log(AnalyticsHelper::CreateAppExitEvent(AnalyticsSession::SessionDurationInMinutes() * 60), kAll);
 }
 
