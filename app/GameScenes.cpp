@@ -1,5 +1,7 @@
 #include "app/GameScenes.h"
 
+#include "app/SdkStandIns.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/resources/Resources.h"
@@ -7,16 +9,31 @@
 #include "engine/scene/SceneSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ads/QuvadsFeature.h"
+#include "framework/analytics/AnalyticsFeature.h"
+#include "framework/analytics/FirebaseAnalyticsNetwork.h"
 #include "framework/app/FeatureList.h"
+#include "framework/logs/ErrorLog.h"
+#include "framework/startup/GameManagerComponent.h"
 #include "framework/observing/GameEvent.h"
+#include "game/frame/ads/AdsManagerComponent.h"
+#include "game/frame/analytics/AnalyticsGamePlayedToday.h"
+#include "game/frame/analytics/AnalyticsInitialization.h"
+#include "game/frame/analytics/AnalyticsManagerComponent.h"
+#include "game/frame/analytics/AnalyticsPersistence.h"
+#include "game/frame/analytics/LogManager.h"
+#include "game/frame/analytics/VRKFirebaseNotificationHandler.h"
 #include "game/frame/config/GameConfig.h"
+#include "game/frame/daily/DailyFeatureResetComponent.h"
 #include "game/frame/config/SharedAppConfig.h"
 #include "game/frame/daily/DailyLoginManager.h"
 #include "game/frame/daily/SharedDailyLoginTime.h"
 #include "game/frame/events/EventAggregator.h"
 #include "game/frame/flights/ConfigManagerComponent.h"
 #include "game/frame/flights/FlightsManager.h"
+#include "game/frame/global/ErrorLogReport.h"
 #include "game/frame/fuds/FudsManager.h"
+#include "game/frame/global/SavesController.h"
 #include "game/frame/loader/SceneLoader.h"
 #include "game/frame/loader/Starter.h"
 #include "game/frame/logging/MobileLogLoader.h"
@@ -65,7 +82,48 @@ void AddConfigManager(engine::GameObject& root) {
             &Vornak::Config::ConfigManagerComponent::OnFlightsFail);
 }
 
-void BuildStartup(engine::Scene) {
+// The analytics steps and the hub, the ads step, and the game-manager
+// children that count the days of play and switch the hub on (before its
+// step, 110, runs: the children start in the first frame, the steps after
+// the framework's start).
+void AddAnalyticsAndAds(engine::GameObject& root, SdkStandIns* sdks) {
+    const auto child = [&root](const char* name) -> engine::GameObject& {
+        return engine::GameObject::Create(name, &root.transform());
+    };
+    auto& gameAnalytics = child("AnalyticsInitialization").AddComponent<Vornak::AnalyticsInitialization>();
+    if (sdks != nullptr) gameAnalytics.BindSdk(&sdks->gameAnalytics);
+    child("AnalyticsPersistenceManagerAdapterComponent").AddComponent<Vornak::AnalyticsPersistenceManagerAdapterComponent>();
+    engine::GameObject& hubObject = child("LogManager");
+    hubObject.SetActive(false);
+    hubObject.AddComponent<Vornak::LogManager>().Feature =
+        engine::Resources::Load<Quellix::Analytics::AnalyticsFeature>("Framework/Features/Analytics");
+    child("AdsManagerComponent").AddComponent<Vornak::Ads::AdsManagerComponent>()._adsFeature =
+        engine::Resources::Load<Quellix::Quvads::QuvadsFeature>("Framework/Features/Quvads");
+
+    child("AnalyticsManagerComponent").AddComponent<Vornak::AnalyticsManagerComponent>()._LogManager = &hubObject;
+    auto& gate = child("DaysOfPlayingGate").AddComponent<Vornak::DailyFeatureResetComponent>();
+    gate._Name = "DaysOfPlaying";
+    // Counted in the first frame, long before the server's time can arrive.
+    gate._UseLocalTime = true;
+    gate._DailyFeatureDataKey = std::string(Vornak::Global::SavesController::kDaysOfPlayingKey);
+    child("AnalyticsGamePlayedToday").AddComponent<Vornak::AnalyticsGamePlayedToday>()._DailyResetComponent = &gate;
+    root.AddComponent<Quellix::Ambit::GameManagerComponent>();
+}
+
+// What the framework hands on: the SDKs, the game's push handler, the error log.
+void WireFramework(SdkStandIns* sdks) {
+    if (sdks != nullptr) sdks->Wire();
+    if (const auto firebase =
+            engine::Resources::Load<Quellix::Analytics::FirebaseAnalyticsNetwork>("Framework/Analytics/Firebase")) {
+        firebase->_FirebaseNotificationHandler =
+            engine::ScriptableObject::CreateInstance<Vornak::VRKFirebaseNotificationHandler>();
+    }
+    Vornak::Global::ErrorLogReport::SetHandler(
+        [](const std::string& description) { Quellix::ErrorLog::LogError(description); });
+}
+
+void BuildStartup(SdkStandIns* sdks) {
+    WireFramework(sdks);
     engine::GameObject& root = engine::GameObject::Create("GameContext");
     root.SetActive(false);
     // Priority 0 steps, in this order: the tuning first, since later ones (the nickname pool) read it.
@@ -97,10 +155,12 @@ void BuildStartup(engine::Scene) {
     step("PersistenceManagerComponent").AddComponent<Vornak::PersistenceManagerComponent>();
     step("FudsManagerComponent").AddComponent<Vornak::FudsManagerComponent>();
     AddConfigManager(root);
+    AddAnalyticsAndAds(root, sdks);
     // The throttled way to ask for fresh flights; its requests are bound by later units' scenes.
     step("FlightsManagerComponent")
         .AddComponent<Vornak::Flights::FlightsManagerComponent>()
         ._FlightsFeature = engine::Resources::Load<Quellix::Flights::FlightsFeature>("Framework/Features/Flights");
+    if (sdks != nullptr) root.AddComponent<AdsSdkPump>().sdk = &sdks->ads;
     // The context wakes with its steps in place, so it finds them all.
     auto& context = root.AddComponent<Vornak::GameContext>();
     context.SetFeatures(engine::Resources::Load<Quellix::FeatureList>("Framework/FeatureList"));
@@ -142,10 +202,10 @@ void RegisterTemplates(engine::Engine& engine) {
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) {
+void RegisterScenes(engine::Engine& engine, SdkStandIns* sdks) {
     RegisterTemplates(engine);
     engine::SceneSystem& scenes = engine.scenes();
-    scenes.Register(kStartupSceneName, &BuildStartup);
+    scenes.Register(kStartupSceneName, [sdks](engine::Scene) { BuildStartup(sdks); });
     scenes.Register("Loader", &BuildLoader);
     scenes.Register("Mobile-UI", &BuildGui);
     scenes.Register("WebGL-UI", &BuildGui);

@@ -9,8 +9,12 @@ class Engine;
 
 namespace vornak::app {
 
+class SdkStandIns;
+
 inline constexpr const char* kStartupSceneName = "Startup";
 
-void RegisterScenes(engine::Engine& engine);
+// With the SDK stand-ins (which must outlive the engine) the first scene
+// wires them; without them the framework runs on its logging stand-ins.
+void RegisterScenes(engine::Engine& engine, SdkStandIns* sdks = nullptr);
 
 }  // namespace vornak::app

@@ -4,6 +4,7 @@
 #include "app/PageCallOption.h"
 #include "app/Signals.h"
 #include "app/GameScenes.h"
+#include "app/SdkStandIns.h"
 #include "app/WindowedRun.h"
 #ifdef __EMSCRIPTEN__
 #include "app/browser/PageLoop.h"
@@ -121,7 +122,10 @@ int main(int argc, char** argv) {
     settings.assetsPath = VORNAK_ASSETS_DIR;
     std::unique_ptr<engine::ManualClockSource> simulated = options.headless ? SimulatedClock() : nullptr;
     engine::ManualClockSource* const clock = simulated.get();
+    // Declared first: the SDKs outlive the engine, whose framework objects stay subscribed to them.
+    std::unique_ptr<vornak::app::SdkStandIns> sdks;
     auto engine = std::make_unique<engine::Engine>(std::move(settings), std::move(simulated));
+    sdks = std::make_unique<vornak::app::SdkStandIns>(*engine, !options.headless);
     if (!options.headless) {
         engine->application().SetUrlOpener(
             [&log = engine->log()](const std::string& url) { engine::OpenInSystemBrowser(url, log); });
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
     // The game reports to the page in the browser build only.
     if (options.webgl) Vornak::PageInteractionManager::BindPage(&page);
     vornak::app::RegisterLoadHooks(*engine);
-    vornak::app::RegisterScenes(*engine);
+    vornak::app::RegisterScenes(*engine, sdks.get());
     vornak::app::InstallSignalHandlers();
 #ifdef __EMSCRIPTEN__
     if (!options.headless) {
@@ -145,12 +149,18 @@ int main(int argc, char** argv) {
         }
         engine->Launch();
         if (scene) scene->Show();
+        // The page's loop outlives main: the SDKs stay for as long as the page.
+        static std::unique_ptr<vornak::app::SdkStandIns> pageSdks;
+        pageSdks = std::move(sdks);
         vornak::app::RunPageLoop(std::move(engine), std::move(scene));
         return 0;
     }
 #endif
     engine->Launch();
     const bool ran = RunFrames(*engine, options, clock);
+    sdks->Settle();
     engine->Shutdown();
-    return ran ? engine->application().exitCode() : 1;
+    const int exitCode = ran ? engine->application().exitCode() : 1;
+    engine.reset();
+    return exitCode;
 }
