@@ -140,8 +140,6 @@ int main(int argc, char** argv) {
         } catch (const base::InvalidOperationException& e) {
             engine->log().Write(engine::LogType::Error, engine::LogOption::None, e.what());
         }
-        engine->Launch();
-        if (scene) scene->Show();
         vornak::app::RunPageLoop(std::move(engine), std::move(scene));
         return 0;
     }

@@ -20,6 +20,7 @@ public:
     explicit PageScene(engine::Engine& engine);
 
     void Show() { scene_.Build(); }
+    engine::Window& window() { return window_; }
 
 private:
     engine::Window window_;

@@ -7,6 +7,7 @@
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/files/FileService.h"
 #include "engine/files/ProtectedStore.h"
+#include "engine/files/StorageSync.h"
 #include "engine/localization/LocalizationService.h"
 #include "engine/log/InvokeLogged.h"
 #include "engine/log/LogService.h"
@@ -54,6 +55,11 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
                                                                  : std::make_unique<SystemClockSource>());
         application_ = std::make_unique<ApplicationState>(std::move(settings.application));
         files_ = std::make_unique<FileService>();
+        // The page keeps its persistent folder in memory: each change is flushed to the browser's storage.
+        storage_ = MakeStorageSync(application_->persistentDataPath(), *log_);
+        if (storage_ != nullptr) {
+            files_->SetChangeListener([storage = storage_.get()](const char* path) { storage->Changed(path); });
+        }
         prefs_ = std::make_unique<PreferenceStore>(
             std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_,
             files_->calls());
@@ -66,7 +72,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
         threads_ = std::make_unique<ThreadService>(*log_);
-        web_ = std::make_unique<WebService>(files_->calls());
+        web_ = std::make_unique<WebService>(files_->calls(), *log_);
         // Requests end first, so work they hand to the queue runs in the same frame.
         loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });

@@ -34,6 +34,36 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
 
+WebFailure FailureOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OK: return WebFailure::None;
+        case CURLE_OPERATION_TIMEDOUT: return WebFailure::TimedOut;
+        case CURLE_COULDNT_CONNECT: return WebFailure::CannotConnect;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return WebFailure::UnknownHost;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_USE_SSL_FAILED: return WebFailure::Tls;
+        case CURLE_TOO_MANY_REDIRECTS: return WebFailure::TooManyRedirects;
+        case CURLE_UNSUPPORTED_PROTOCOL: return WebFailure::UnsupportedProtocol;
+        case CURLE_FILESIZE_EXCEEDED: return WebFailure::BodyTooLarge;
+        case CURLE_WRITE_ERROR:
+        case CURLE_ABORTED_BY_CALLBACK: return WebFailure::Aborted;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_WEIRD_SERVER_REPLY: return WebFailure::ConnectionLost;
+        default: return WebFailure::Other;
+    }
+}
+
 void Check(CURLcode code) {
     if (code != CURLE_OK) throw base::InvalidOperationException(std::string("curl: ") + curl_easy_strerror(code));
 }
@@ -115,10 +145,8 @@ void CurlTransport::Pump() {
         std::unique_ptr<Transfer> transfer = std::move(found->second);
         transfers_.erase(found);
         WebTransferEnd end;
-        end.completed = message->data.result == CURLE_OK;
+        end.failure = FailureOf(message->data.result);
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &end.responseCode);
-        if (!end.completed) end.error = curl_easy_strerror(message->data.result);
-        end.bodyTooLarge = message->data.result == CURLE_FILESIZE_EXCEEDED;
         curl_multi_remove_handle(Multi(multi_), transfer->easy);
         transfer->sink->OnEnd(end);
     }
@@ -131,6 +159,6 @@ void CurlTransport::Abort(TransferId id) {
     transfers_.erase(found);
 }
 
-std::unique_ptr<WebTransport> MakeDefaultWebTransport() { return std::make_unique<CurlTransport>(); }
+std::unique_ptr<WebTransport> MakeDefaultWebTransport(LogService& /*log*/) { return std::make_unique<CurlTransport>(); }
 
 }  // namespace engine

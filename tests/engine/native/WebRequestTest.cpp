@@ -144,7 +144,7 @@ TEST_F(WebRequestTest, AStalledReplyEndsAtTheTimeOut) {
     Await(*request);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
     EXPECT_EQ(request->result(), Result::ConnectionError);
-    EXPECT_EQ(request->error(), "Timeout was reached");
+    EXPECT_EQ(request->error(), "Request timeout");
     EXPECT_EQ(request->responseCode(), 0);
 }
 
@@ -156,7 +156,7 @@ TEST_F(WebRequestTest, ARefusedConnectionIsAConnectionError) {
     }
     const auto request = Fetch(WebRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/"));
     EXPECT_EQ(request->result(), Result::ConnectionError);
-    EXPECT_EQ(request->error(), "Couldn't connect to server");
+    EXPECT_EQ(request->error(), "Cannot connect to destination host");
     EXPECT_EQ(request->responseCode(), 0);
 }
 
@@ -327,7 +327,7 @@ TEST_F(WebRequestTest, RedirectsAreFollowedWithinLimitsAndOnlyToHttp) {
     server.Script("/loop", Reply{.status = 302, .headers = {{"Location", "/loop"}}});
     const auto loop = Fetch(WebRequest::Get(server.Url("/loop")));
     EXPECT_EQ(loop->result(), Result::ConnectionError);
-    EXPECT_EQ(loop->error(), "Number of redirects hit maximum amount");
+    EXPECT_EQ(loop->error(), "Redirect limit exceeded");
     EXPECT_EQ(server.Requests().size(), 2u + 1u + 1u + 4u);  // the loop: the first and three redirects
 }
 
@@ -358,12 +358,12 @@ TEST(WebTlsTest, OnlyATrustedCertificateForTheRightHostIsAccepted) {
 
     const auto untrusted = fetch(server.Url("/secure"), certificates.otherCaFile);
     EXPECT_EQ(untrusted->result(), Result::ConnectionError);
-    EXPECT_EQ(untrusted->error(), "SSL peer certificate or SSH remote key was not OK");
+    EXPECT_EQ(untrusted->error(), "Unable to complete SSL connection");
     EXPECT_EQ(untrusted->text(), "");
 
     const auto wrongName = fetch(misnamed.Url("/secure"), certificates.caFile);
     EXPECT_EQ(wrongName->result(), Result::ConnectionError);
-    EXPECT_EQ(wrongName->error(), "SSL peer certificate or SSH remote key was not OK");
+    EXPECT_EQ(wrongName->error(), "Unable to complete SSL connection");
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(misnamed.Requests().empty());
 }
