@@ -1,17 +1,26 @@
-// The web-socket client against the loopback test server.
+// The web-socket client against the loopback test server: natively the
+// Beast client, in the test page the browser's WebSocket, with the same
+// tests. The few places where the browser decides differently say so.
 #include "base/Exceptions.h"
 #include "engine/websocket/WebSocketClient.h"
+#include "tests/support/BrowserBuild.h"
+#include "tests/support/LoopbackServers.h"
+#include "tests/support/RealTimeWait.h"
 #include "tests/support/WebSocketProbe.h"
-#include "tests/support/native/WebSocketTestServer.h"
+#include "tests/support/WebSocketTestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace engine {
 namespace {
 
+using testing::kBrowserBuild;
+using testing::LetRealTimePass;
 using testing::WebSocketProbe;
 using testing::WebSocketTestServer;
 using Bytes = std::vector<std::uint8_t>;
@@ -20,7 +29,6 @@ using namespace std::chrono_literals;
 WebSocketSettings SettingsFor(const WebSocketTestServer& server, std::string target = "/") {
     WebSocketSettings settings;
     settings.url = server.url(target);
-    settings.subprotocols = {"GpBinaryV16"};
     return settings;
 }
 
@@ -69,6 +77,7 @@ TEST(WebSocketClientTest, MalformedAddressFailsConnectAtOnceAndStartsNothing) {
 }
 
 TEST(WebSocketClientTest, ExchangesBinaryMessagesBothWaysWithTheChosenSubprotocol) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server({.protocols = {"GpBinaryV16"}});
     WebSocketSettings settings = SettingsFor(server, "/game?room=2");
     settings.subprotocols = {"Other", "GpBinaryV16"};
@@ -101,28 +110,41 @@ TEST(WebSocketClientTest, ExchangesBinaryMessagesBothWaysWithTheChosenSubprotoco
     EXPECT_EQ(messages[2].kind, WebSocketMessageKind::Text);
 }
 
+// The browser fails a connection whose server chose none of the subprotocols offered.
 TEST(WebSocketClientTest, OpensWithoutASubprotocolWhenTheServerChoosesNone) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
-    Connected c(server);
+    WebSocketSettings settings = SettingsFor(server);
+    settings.subprotocols = {"GpBinaryV16"};
+    Connected c(server, settings);
+    EXPECT_EQ(c.server->offeredProtocols(), "GpBinaryV16");
+    if (kBrowserBuild) {
+        EXPECT_FALSE(c.opened);
+        EXPECT_EQ(c.probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+        ASSERT_EQ(c.probe.errors().size(), 1u);
+        EXPECT_NE(c.probe.errors()[0].message.find("Could not connect to"), std::string::npos);
+        return;
+    }
     ASSERT_TRUE(c.opened);
     EXPECT_EQ(c.client->protocol(), "");
-    EXPECT_EQ(c.server->offeredProtocols(), "GpBinaryV16");
 }
 
 TEST(WebSocketClientTest, PingsAreAnsweredAndNotReported) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     Connected c(server);
     ASSERT_TRUE(c.opened);
     c.server->Ping();
     c.server->SendBinary({7});
     ASSERT_TRUE(c.probe.WaitForMessages(1));
-    std::this_thread::sleep_for(50ms);
+    LetRealTimePass(50ms);
     EXPECT_EQ(c.probe.messages().size(), 1u);
     EXPECT_EQ(c.client->ReadyState(), WebSocketState::Open);
 }
 
 // Each way a connection ends, and the close code it gives.
 TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     struct Case {
         const char* name;
         void (*end)(Connected&);
@@ -152,20 +174,23 @@ TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
             EXPECT_EQ(c.server->WaitForClientClose(), test.serverSaw);
         }
         EXPECT_FALSE(c.client->SendAsync({1}));
-        std::this_thread::sleep_for(20ms);
+        LetRealTimePass(20ms);
         EXPECT_EQ(c.probe.closes().size(), 1u);
     }
 }
 
 TEST(WebSocketClientTest, FailedConnectionsReportAnErrorThenAbnormalClose) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     struct Case {
         const char* name;
         WebSocketTestServer::Options options;
         const char* error;
     };
+    // The browser tells a page no more than that the connection failed.
     const Case cases[] = {
-        {"upgrade refused", {.refuse = true}, "Web-socket handshake failed"},
-        {"subprotocol not offered", {.forcedProtocol = "Elsewhere"}, "The server chose the subprotocol 'Elsewhere'"},
+        {"upgrade refused", {.refuse = true}, kBrowserBuild ? "Could not connect to" : "Web-socket handshake failed"},
+        {"subprotocol not offered", {.forcedProtocol = "Elsewhere"},
+         kBrowserBuild ? "Could not connect to" : "The server chose the subprotocol 'Elsewhere'"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -181,6 +206,7 @@ TEST(WebSocketClientTest, FailedConnectionsReportAnErrorThenAbnormalClose) {
 }
 
 TEST(WebSocketClientTest, NobodyListeningGivesAnErrorAndAbnormalClose) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     std::uint16_t port = 0;
     {
         WebSocketTestServer gone;
@@ -197,6 +223,7 @@ TEST(WebSocketClientTest, NobodyListeningGivesAnErrorAndAbnormalClose) {
 }
 
 TEST(WebSocketClientTest, ReadLimitRefusesLongerMessagesWithCode1009) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     Connected c(server);
     ASSERT_TRUE(c.opened);
@@ -245,6 +272,7 @@ private:
 };
 
 TEST(WebSocketClientTest, ReceivedMessagesComeInArraysOfExactlyTheirLengthFromTheHook) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     LendingHook hook({5, 300});
     WebSocketSettings settings = SettingsFor(server);
@@ -268,6 +296,7 @@ TEST(WebSocketClientTest, ReceivedMessagesComeInArraysOfExactlyTheirLengthFromTh
 }
 
 TEST(WebSocketClientTest, ClosingWhileConnectingAbandonsTheAttempt) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server({.stallHandshake = true});
     for (const bool blocking : {false, true}) {
         SCOPED_TRACE(blocking);
@@ -288,6 +317,7 @@ TEST(WebSocketClientTest, ClosingWhileConnectingAbandonsTheAttempt) {
 }
 
 TEST(WebSocketClientTest, HandshakeTimeOutEndsAServerThatNeverAnswers) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server({.stallHandshake = true});
     WebSocketProbe probe;
     WebSocketSettings settings = SettingsFor(server);
@@ -299,20 +329,29 @@ TEST(WebSocketClientTest, HandshakeTimeOutEndsAServerThatNeverAnswers) {
 }
 
 TEST(WebSocketClientTest, BlockingCloseOfAStalledServerEndsAtTheHandshakeTimeOut) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     WebSocketSettings settings = SettingsFor(server);
     settings.handshakeTimeout = 300ms;
     Connected c(server, settings);
     ASSERT_TRUE(c.opened);
     c.server->Stall();
-    std::this_thread::sleep_for(20ms);
+    LetRealTimePass(20ms);
     c.client->Close();
+    if (kBrowserBuild) {
+        // The page cannot wait: Close returns at once and the end comes as the close event.
+        EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closing);
+        EXPECT_EQ(c.probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+    } else {
+        EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
+        EXPECT_EQ(c.probe.WaitForClose(0ms), WebSocketCloseCode::Abnormal);
+    }
     EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
-    EXPECT_EQ(c.probe.WaitForClose(0ms), WebSocketCloseCode::Abnormal);
     EXPECT_EQ(c.probe.errors().size(), 1u);
 }
 
 TEST(WebSocketClientTest, ClosesFromEitherSideWhileSendingEndCleanly) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("sends from a second thread");
     WebSocketTestServer server;
     for (const bool serverCloses : {true, false}) {
         SCOPED_TRACE(serverCloses);
@@ -321,7 +360,7 @@ TEST(WebSocketClientTest, ClosesFromEitherSideWhileSendingEndCleanly) {
         std::thread sender([&] {
             while (c.client->SendAsync(Bytes(1000, 3))) std::this_thread::yield();
         });
-        std::this_thread::sleep_for(20ms);
+        LetRealTimePass(20ms);
         if (serverCloses) {
             c.server->Close(1001);
         } else {
@@ -334,6 +373,7 @@ TEST(WebSocketClientTest, ClosesFromEitherSideWhileSendingEndCleanly) {
 }
 
 TEST(WebSocketClientTest, DestroyingAnOpenClientEndsItWithoutFurtherEvents) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     WebSocketProbe probe;
     std::shared_ptr<WebSocketTestServer::Connection> connection;
@@ -350,6 +390,7 @@ TEST(WebSocketClientTest, DestroyingAnOpenClientEndsItWithoutFurtherEvents) {
 }
 
 TEST(WebSocketClientTest, ConnectsOnceOnly) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     Connected c(server);
     ASSERT_TRUE(c.opened);
@@ -357,10 +398,64 @@ TEST(WebSocketClientTest, ConnectsOnceOnly) {
 }
 
 TEST(WebSocketClientTest, ServerOnAnotherLoopbackAddress) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server({.host = "127.0.0.2"});
     Connected c(server);
     ASSERT_TRUE(c.opened);
     EXPECT_EQ(c.client->url().rfind("ws://127.0.0.2:", 0), 0u);
+}
+
+TEST(WebSocketClientTest, SecureConnectionWithTheTestCertificateTrusted) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
+    WebSocketTestServer server({.protocols = {"GpBinaryV16"}, .echo = true, .testCertificate = true});
+    WebSocketSettings settings = SettingsFor(server);
+    settings.subprotocols = {"GpBinaryV16"};
+    // Natively the client is given the test's authority; the test page's
+    // browser trusts the test key alone (Chromium's SPKI allow-list).
+    settings.caFile = WebSocketTestServer::TestAuthorityFile();
+    ASSERT_EQ(settings.url.rfind("wss://127.0.0.1:", 0), 0u);
+    Connected c(server, settings);
+    ASSERT_TRUE(c.opened) << (c.probe.errors().empty() ? "" : c.probe.errors()[0].message);
+    EXPECT_EQ(c.client->protocol(), "GpBinaryV16");
+    ASSERT_TRUE(c.client->SendAsync({4, 5, 6}));
+    ASSERT_TRUE(c.probe.WaitForMessages(1));
+    EXPECT_EQ(c.probe.messages()[0].data, (Bytes{4, 5, 6}));
+    c.client->Close();
+    EXPECT_EQ(c.probe.WaitForClose(), WebSocketCloseCode::Normal);
+    EXPECT_TRUE(c.probe.errors().empty());
+}
+
+// A close code the browser does not let a page send goes out without a
+// status there, and nothing the browser throws reaches the page.
+TEST(WebSocketClientTest, CloseCodesTheBrowserRefusesGoWithoutAStatus) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
+    WebSocketTestServer server;
+    Connected c(server);
+    ASSERT_TRUE(c.opened);
+    c.client->CloseAsync(1001);
+    EXPECT_EQ(c.server->WaitForClientClose(), kBrowserBuild ? 0 : 1001);
+    ASSERT_TRUE(c.probe.WaitForClose().has_value());
+    EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
+    if (kBrowserBuild) {
+        const auto logs = c.probe.logs();
+        EXPECT_NE(std::find(logs.begin(), logs.end(),
+                            "The browser cannot send the close code 1001; the close goes without a status"),
+                  logs.end());
+    }
+}
+
+TEST(WebSocketClientTest, AnAddressTheBrowserRefusesFailsLikeAnyConnection) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
+    if (!kBrowserBuild) GTEST_SKIP() << "the browser's own address check";
+    WebSocketProbe probe;
+    WebSocketSettings settings;
+    settings.url = "ws://300.1.1.1:80/";  // a host name to the engine, a bad IPv4 address to the browser
+    const auto client = MakeWebSocketClient(settings, probe.Events());
+    client->ConnectAsync();
+    EXPECT_EQ(probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+    ASSERT_EQ(probe.errors().size(), 1u);
+    EXPECT_NE(probe.errors()[0].message.find("The browser refused to open a web socket"), std::string::npos)
+        << probe.errors()[0].message;
 }
 
 }  // namespace
