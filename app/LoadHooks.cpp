@@ -4,12 +4,15 @@
 #include "core/scene/ActiveScene.h"
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/runtime/Engine.h"
+#include "framework/app/FrameworkAssets.h"
 
 namespace vornak::app {
 
 void RegisterLoadHooks(engine::Engine& engine) {
     // Earliest stage: every configuration text read later relies on these defaults.
     Quellix::Ostrel::JsonPackageAuthority::RegisterLoadHooks(engine.loadTimeHooks());
+    // Before any framework asset (the feature list) is read.
+    Quellix::FrameworkAssets::RegisterLoadHooks(engine.loadTimeHooks());
     // Once the code is loaded: the scene hub follows the scenes from the first one on.
     engine.loadTimeHooks().Add(engine::RuntimeInitializeLoadType::AfterAssembliesLoaded,
                                "ActiveScene.RegisterActiveSceneListener",

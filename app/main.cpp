@@ -3,7 +3,7 @@
 #include "app/LoadHooks.h"
 #include "app/PageCallOption.h"
 #include "app/Signals.h"
-#include "app/StartupScene.h"
+#include "app/GameScenes.h"
 #include "app/WindowedRun.h"
 #ifdef __EMSCRIPTEN__
 #include "app/browser/PageLoop.h"
@@ -17,6 +17,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/time/ManualClockSource.h"
 #include "engine/time/SystemClockSource.h"
+#include "game/frame/share/PageInteractionManager.h"
 #include "platform/page/HostPage.h"
 
 #include <cstdio>
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     // The page's calls wait in it until the level that takes them registers.
     platform::HostPage page(engine->log());
     for (platform::PageCall& call : options.pageCalls) page.Call(std::move(call));
+    // The game reports to the page in the browser build only.
+    if (options.webgl) Vornak::PageInteractionManager::BindPage(&page);
     vornak::app::RegisterLoadHooks(*engine);
     vornak::app::RegisterScenes(*engine);
     vornak::app::InstallSignalHandlers();

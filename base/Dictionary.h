@@ -306,6 +306,10 @@ public:
     }
 
     std::size_t Count() const { return entries_.size() - freeCount_; }
+    // Moves on with every change of the entries (adding, setting, removing,
+    // clearing, assigning) but not with a value changed through a reference:
+    // what a cache of the keys compares to know it is stale.
+    std::uint64_t Version() const { return version_; }
 
     KeyCollection Keys() const { return KeyCollection(*this); }
     ValueCollection Values() { return ValueCollection(*this); }

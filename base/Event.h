@@ -203,6 +203,23 @@ public:
     }
     void operator()(const Args&... args) const { Invoke(args...); }
 
+    // As Invoke, but a subscriber that throws is handed to `onError`, called
+    // inside the handler (std::current_exception() is the error), and the
+    // subscribers after it still run.
+    template <typename OnError>
+    void InvokeEach(OnError&& onError, const Args&... args) const {
+        if (!list_) return;
+        const std::shared_ptr<const List> snapshot = list_;
+        for (const std::shared_ptr<Node>& node : *snapshot) {
+            if (node->removed) continue;
+            try {
+                node->handler(args...);
+            } catch (...) {
+                onError();
+            }
+        }
+    }
+
 private:
     // Calls a stored callable with lvalue arguments and drops its result.
     template <typename F>

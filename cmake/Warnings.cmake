@@ -10,18 +10,21 @@ endif()
 if(VORNAK_SANITIZE)
     # -g1: line tables are all a sanitizer report needs; full debug info made
     # this build 6 GB, enough to fill a CI machine's disk (the debug preset
-    # keeps it for the debugger).
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined -g1)
-    add_link_options(-fsanitize=address,undefined)
+    # keeps it for the debugger). g++'s "undefined" leaves out
+    # float-cast-overflow (a floating value out of an integer's range), which
+    # outside data reaches: it is named on its own.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow -g1)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(VORNAK_LIBFUZZER)
     # Every library gets coverage and the sanitizers, so the fuzzer sees inside
     # the code under test and catches its faults; only the fuzz targets link
-    # libFuzzer's driver (fuzz/CMakeLists.txt).
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
+    # libFuzzer's driver (fuzz/CMakeLists.txt). Without the function-type
+    # check: clang 14 cannot build a coroutine with it and coverage together.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                        -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -1,5 +1,8 @@
 #include "app/browser/PageScene.h"
 
+#include "engine/object/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
 namespace vornak::app {
 namespace {
 
@@ -19,6 +22,13 @@ PageScene::PageScene(engine::Engine& engine)
       render_(engine, window_.TakeDevice(), engine::SortingLayers(Scene::Layers())),
       ui_(engine, &render_) {
     render_.defaultView().orthographicSize = Scene::kOrthographicSize;
+}
+
+void PageScene::Show() {
+    scene_.Build();
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+        engine::Object::DontDestroyOnLoad(root);
+    }
 }
 
 }  // namespace vornak::app

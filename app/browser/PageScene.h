@@ -19,7 +19,8 @@ public:
     // Throws base::InvalidOperationException when SDL cannot draw on the canvas.
     explicit PageScene(engine::Engine& engine);
 
-    void Show() { scene_.Build(); }
+    // Builds the presentation in the first scene and keeps it across the game's scene switches.
+    void Show();
     engine::Window& window() { return window_; }
 
 private:

@@ -84,16 +84,15 @@ private:
     size_t m_Pos = 0;
 };
 
-bool IsNamespace(std::string_view name) {
-    // __1 and __2: libc++'s inline namespaces (ABI versions 1 and 2).
-    static constexpr std::array<std::string_view, 17> kNamespaces = {
-        "std", "__cxx11", "__1", "__2", "Quellix", "Ostrel", "base", "engine", "Vornak", "DWebSockets",
-        "Serialization", "DravEngine", "(anonymous namespace)", "detail", "testing", "internal",
-        "absl"};
-    for (const auto& ns : kNamespaces) {
-        if (name == ns) return true;
+// Where the readable name starts: at the last generic segment (nothing before
+// it can be a namespace, and what follows is nested in it), or else at the last
+// name. C++ names namespaces and enclosing types alike, so a nested type that
+// must read "Outer.Inner" declares so (TypeMembers::DeclareNiceName).
+std::size_t FirstShown(const TypeNode& node) {
+    for (std::size_t i = node.chain.size(); i-- > 0;) {
+        if (node.chain[i].hasArgs) return i;
     }
-    return false;
+    return node.chain.size() - 1;
 }
 
 std::string_view KeywordName(std::string_view name) {
@@ -139,8 +138,8 @@ void Render(const TypeNode& node, std::string& out) {
         out += n.substr(0, end);
     } else {
         bool first = true;
-        for (const auto& segment : node.chain) {
-            if (IsNamespace(segment.name) && !segment.hasArgs) continue;
+        for (std::size_t i = FirstShown(node); i < node.chain.size(); ++i) {
+            const auto& segment = node.chain[i];
             if (!first) out += '.';
             first = false;
             const bool isList = isStd && segment.name == "vector";
@@ -219,6 +218,12 @@ void TypeMembers::AppendNiceName(std::string& bob, const std::type_info* type) {
     bob += name;
     const std::lock_guard guard(cache.lock);
     cache.names.Set(type, std::move(name));
+}
+
+void TypeMembers::DeclareNiceName(const std::type_info& type, std::string name) {
+    auto& cache = Cache();
+    const std::lock_guard guard(cache.lock);
+    cache.names.Set(&type, std::move(name));
 }
 
 std::string TypeMembers::NiceName(const std::type_info* type) {

@@ -1,7 +1,9 @@
 #pragma once
 // Readable type names for messages (C#-style: "HashMap<string,List<int>>",
-// "double[]", "Qonsole.LogFormatDef"), built from the C++ type and cached, and
-// the construction rules the JSON layer relies on.
+// "double[]", "Box<int>.Lid"), built from the C++ type and cached, and the
+// construction rules the JSON layer relies on. A type's readable name has no
+// namespace: a non-generic type reads as its last name ("Vornak::Helpers::X"
+// reads "X"); a type nested in a generic one reads from that one on.
 
 #include <memory>
 #include <string>
@@ -31,6 +33,13 @@ public:
         return NiceName(typeid(T));
     }
     static void AppendNiceName(std::string& bob, const std::type_info* type);
+    // A nested type that must read with its enclosing type ("Outer.Inner")
+    // declares that name, before the name is first shown.
+    static void DeclareNiceName(const std::type_info& type, std::string name);
+    template <class T>
+    static void DeclareNiceName(std::string name) {
+        DeclareNiceName(typeid(T), std::move(name));
+    }
 
     // A value type or a type with a parameterless constructor (C++ has no
     // non-public construction from outside, so nonPublic changes nothing).

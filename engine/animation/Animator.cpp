@@ -273,6 +273,10 @@ void Animator::SetTrigger(int hash) {
 void Animator::ResetTrigger(int hash) {
     if (const int i = ParameterIndex(hash, ParameterType::Trigger); i >= 0) parameters_[static_cast<std::size_t>(i)].b = false;
 }
+bool Animator::GetTrigger(int hash) const {
+    const int i = ParameterIndex(hash, ParameterType::Trigger);
+    return i >= 0 && parameters_[static_cast<std::size_t>(i)].b;
+}
 int Animator::parameterCount() const { return static_cast<int>(parameters_.size()); }
 
 // ---- layers and states ------------------------------------------------------------
@@ -431,12 +435,12 @@ void Animator::BeginTransition(int layer, const AnimatorStateTransition& t) {
 
 void Animator::FireEvents(int layer, int state, float from, float to, bool includeStart) {
     const AnimatorState& s = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    if (!s.clip || events_.empty() || to < from) return;
+    if (!s.clip || events_.empty() || !(to >= from) || !std::isfinite(from) || !std::isfinite(to)) return;
     const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(*s.clip)];
     if (clip.events.empty()) return;
-    const float len = clip.length;
-    float a = from * len;
-    float b = to * len;
+    const double len = clip.length;
+    double a = from * len;
+    double b = to * len;
     if (!clip.loop) {
         a = std::min(a, len);
         b = std::min(b, len);
@@ -445,17 +449,18 @@ void Animator::FireEvents(int layer, int state, float from, float to, bool inclu
     for (const BoundEvent& bound : events_) {
         if (bound.clip != *s.clip) continue;
         const AnimationEvent& event = clip.events[static_cast<std::size_t>(bound.event)];
-        int times = 0;
+        double passes = 0.0;
         if (clip.loop) {
-            // Passes k with a < time + k·len <= b (or == a at the start).
-            for (float k = std::floor((a - event.time) / len); event.time + k * len <= b; k += 1.0f) {
-                const float at = event.time + k * len;
-                if (at > a || (includeStart && at == a)) ++times;
-            }
+            // Passes k with a < time + k·len <= b (or == a at the start), counted rather than stepped
+            // through: a frame may cover millions of them.
+            const double before = (a - event.time) / len;
+            passes = std::floor((b - event.time) / len) - std::floor(before);
+            if (includeStart && before == std::floor(before)) passes += 1.0;
         } else if ((event.time > a || (includeStart && event.time == a)) && event.time <= b) {
-            times = 1;
+            passes = 1.0;
         }
-        for (int i = 0; i < times; ++i) {
+        const auto times = static_cast<std::size_t>(std::clamp(passes, 0.0, double(kMaxEventPassesPerFrame)));
+        for (std::size_t i = 0; i < times; ++i) {
             for (const auto& [target, operation] : bound.targets) {
                 const AnimationRegistry::Operation& call = *operation;
                 if (Component* component = target.get()) CallHook(system_->log(), *component, [&] { call(*component, event); });

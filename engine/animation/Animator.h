@@ -49,6 +49,8 @@ class AnimatorSystem;
 class Animator final : public Component {
 public:
     static constexpr float kNoTime = -std::numeric_limits<float>::infinity();
+    // A frame calls each event of a looping clip at most this often, however many passes it covers.
+    static constexpr std::size_t kMaxEventPassesPerFrame = 16;
 
     Animator();
     ~Animator() override;
@@ -78,6 +80,9 @@ public:
     void SetTrigger(int hash);
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
     void ResetTrigger(int hash);
+    // Set and not yet consumed by a transition or reset.
+    bool GetTrigger(std::string_view name) const { return GetTrigger(StringToHash(name)); }
+    bool GetTrigger(int hash) const;
     int parameterCount() const;
 
     int layerCount() const { return static_cast<int>(layers_.size()); }

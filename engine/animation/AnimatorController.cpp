@@ -1,17 +1,30 @@
 #include "engine/animation/AnimatorController.h"
 
 #include "base/Exceptions.h"
+#include "base/NumberChars.h"
 #include "engine/resources/ResourceStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <span>
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::json;
+
+std::string Shown(double value) {
+    char text[32];
+    return std::string(text, base::ToChars(text, text + sizeof text, value).ptr);
+}
+std::string Shown(float value) {
+    char text[32];
+    return std::string(text, base::ToChars(text, text + sizeof text, value).ptr);
+}
 
 // Reads one graph, naming it in every error.
 class GraphReader {
@@ -40,7 +53,30 @@ public:
         const auto it = object.find(key);
         if (it == object.end()) return otherwise;
         if (!it->is_number()) Fail(where + ": '" + key + "' must be a number");
-        return it->get<float>();
+        return FloatOf(*it, where + ": '" + key + "' is out of range");
+    }
+    // A number a float holds; `fault` names it otherwise.
+    float FloatOf(const Json& number, const std::string& fault) const {
+        const double value = number.get<double>();
+        if (!(std::abs(value) <= std::numeric_limits<float>::max())) Fail(fault + " (" + Shown(value) + ")");
+        return static_cast<float>(value);
+    }
+    // A whole number an int holds: read as an integer, never through a floating conversion.
+    int Integer(const Json& value, const std::string& fault) const {
+        constexpr auto kLow = std::numeric_limits<int>::min();
+        constexpr auto kHigh = std::numeric_limits<int>::max();
+        const std::string rule = fault + " must be a whole number from " + std::to_string(kLow) + " to " + std::to_string(kHigh);
+        if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number > static_cast<std::uint64_t>(kHigh)) Fail(rule + " (" + std::to_string(number) + ")");
+            return static_cast<int>(number);
+        }
+        if (value.is_number_integer()) {
+            const auto number = value.get<std::int64_t>();
+            if (number < kLow || number > kHigh) Fail(rule + " (" + std::to_string(number) + ")");
+            return static_cast<int>(number);
+        }
+        Fail(rule + (value.is_number() ? " (" + Shown(value.get<double>()) + ")" : ""));
     }
     bool Flag(const Json& object, const char* key, bool otherwise, const std::string& where) const {
         const auto it = object.find(key);
@@ -104,8 +140,10 @@ AnimationCurve ReadCurve(const GraphReader& r, const Json& keys, const std::stri
             !std::all_of(key.begin(), key.end(), [](const Json& v) { return v.is_number(); })) {
             r.Fail(where + ": a key must be [time, value] or [time, value, inSlope, outSlope]");
         }
-        frames.emplace_back(key[0].get<float>(), key[1].get<float>(), key.size() == 4 ? key[2].get<float>() : 0.0f,
-                            key.size() == 4 ? key[3].get<float>() : 0.0f);
+        const std::string fault = where + ": a key's number is out of range";
+        frames.emplace_back(r.FloatOf(key[0], fault), r.FloatOf(key[1], fault),
+                            key.size() == 4 ? r.FloatOf(key[2], fault) : 0.0f,
+                            key.size() == 4 ? r.FloatOf(key[3], fault) : 0.0f);
         straight.push_back(key.size() == 2);
     }
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -140,7 +178,7 @@ AnimationClip ReadClip(const GraphReader& r, const Json& json, std::size_t index
             if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_string()) {
                 r.Fail(at + ": a sprite key must be [time, name]");
             }
-            track.keys.push_back({key[0].get<float>(), key[1].get<std::string>()});
+            track.keys.push_back({r.FloatOf(key[0], at + ": a sprite key's time is out of range"), key[1].get<std::string>()});
         }
         std::stable_sort(track.keys.begin(), track.keys.end(),
                          [](const SpriteKey& a, const SpriteKey& b) { return a.time < b.time; });
@@ -152,8 +190,14 @@ AnimationClip ReadClip(const GraphReader& r, const Json& json, std::size_t index
         event.atEnd = r.Flag(e, "atEnd", false, at);
         event.time = event.atEnd ? clip.length : r.Number(e, "time", 0.0f, at);
         event.functionName = r.Text(e, "function", at + " event");
-        event.floatParameter = r.Number(e, "float", 0.0f, at);
-        event.intParameter = static_cast<int>(r.Number(e, "int", 0.0f, at));
+        const std::string named = at + " event '" + event.functionName + "'";
+        // Outside the clip, an event of a looping clip would be walked towards for ever.
+        if (!(event.time >= 0.0f && event.time <= clip.length)) {
+            r.Fail(at + ": the event '" + event.functionName + "' at " + Shown(event.time) +
+                   " s lies outside the clip (0 to " + Shown(clip.length) + " s)");
+        }
+        event.floatParameter = r.Number(e, "float", 0.0f, named);
+        if (const auto number = e.find("int"); number != e.end()) event.intParameter = r.Integer(*number, named + ": 'int'");
         event.stringParameter = r.TextOr(e, "string", "");
         clip.events.push_back(std::move(event));
     }
@@ -204,9 +248,12 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string name, 
         if (const auto d = p.find("default"); d != p.end()) {
             if (d->is_boolean()) {
                 parameter.defaultBool = d->get<bool>();
+            } else if (d->is_number() && parameter.type == AnimatorControllerParameterType::Int) {
+                parameter.defaultInt = r.Integer(*d, where + ": 'default'");
+                parameter.defaultFloat = static_cast<float>(parameter.defaultInt);
+                parameter.defaultBool = parameter.defaultInt != 0;
             } else if (d->is_number()) {
-                parameter.defaultFloat = d->get<float>();
-                parameter.defaultInt = d->get<int>();
+                parameter.defaultFloat = r.Number(p, "default", 0.0f, where);
                 parameter.defaultBool = parameter.defaultFloat != 0.0f;
             } else {
                 r.Fail(where + ": 'default' must be a number or true or false");
@@ -245,6 +292,10 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string name, 
             const std::string at = "state '" + state.name + "'";
             if (layer.FindState(state.nameHash) >= 0) r.Fail(where + " has the " + at + " twice");
             state.speed = r.Number(s, "speed", 1.0f, at);
+            if (!(std::abs(state.speed) <= kMaxStateSpeed)) {
+                r.Fail(at + ": the speed " + Shown(state.speed) + " lies outside " + Shown(-kMaxStateSpeed) + " to " +
+                       Shown(kMaxStateSpeed));
+            }
             if (const auto sp = s.find("speedParameter"); sp != s.end()) {
                 const int index = findParameter(r.Text(s, "speedParameter", at), at);
                 if (graph->parameters_[static_cast<std::size_t>(index)].type != AnimatorControllerParameterType::Float) {
@@ -281,6 +332,12 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string name, 
                 condition.threshold = r.Number(c, "threshold", 0.0f, at);
                 if (!ModeFits(condition.mode, graph->parameters_[static_cast<std::size_t>(condition.parameter)].type)) {
                     r.Fail(at + ": the mode does not fit the type of its parameter");
+                }
+                // Equals and NotEqual compare with the threshold's whole part.
+                const bool whole = condition.mode == AnimatorConditionMode::Equals ||
+                                   condition.mode == AnimatorConditionMode::NotEqual;
+                if (whole && !(condition.threshold >= -2147483648.0f && condition.threshold < 2147483648.0f)) {
+                    r.Fail(at + ": the threshold " + Shown(condition.threshold) + " lies outside the range of an int");
                 }
                 transition.conditions.push_back(condition);
             }

@@ -24,9 +24,12 @@
 // state unless fixedDuration (seconds).
 //
 // Loading checks the graph: a transition, default state, parameter or clip
-// that is not there, a condition that does not fit its parameter's type, or
-// a malformed file throws base::ArgumentException naming the graph and what
-// is missing. Names of properties, paths and event operations are checked
+// that is not there, a condition that does not fit its parameter's type, a
+// number out of what the animator can step through or hold (a clip length
+// that is not finite or not above 0, an event outside its clip, a state speed
+// beyond kMaxStateSpeed, an integer that is no whole number of the int range,
+// a number beyond a float's), or a malformed file throws
+// base::ArgumentException naming the graph, where, and the value. Names of properties, paths and event operations are checked
 // when an animator binds the graph (Animator::Rebind).
 
 #include "engine/animation/AnimationClip.h"
@@ -103,6 +106,8 @@ struct AnimatorControllerLayer {
 class AnimatorController final : public Object {
 public:
     static constexpr std::string_view kExtension = ".json";
+    // A state plays at most this many times faster (or backwards) than its clip.
+    static constexpr float kMaxStateSpeed = 1000.0f;
 
     // Throws base::ArgumentException (see above).
     static std::unique_ptr<AnimatorController> Parse(std::string name, std::string_view json);

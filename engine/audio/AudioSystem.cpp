@@ -32,6 +32,9 @@ AudioSystem::AudioSystem(Engine& engine, Options options) : engine_(engine), opt
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
         ready_ = true;
+        // SDL_mixer marks a paused channel with the time of the pause: one paused
+        // in the first millisecond of SDL's clock would not be marked at all.
+        while (SDL_GetTicks64() == 0) SDL_Delay(1);
         Uint16 format = 0;
         Mix_QuerySpec(&outFrequency_, &format, &outChannels_);
         outBytesPerFrame_ = std::max(1, outChannels_ * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));

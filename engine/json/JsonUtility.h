@@ -13,7 +13,13 @@
 //  - reading matches names exactly, and a member's former name where the
 //    current one is absent; unknown members, nulls and values of the wrong
 //    kind (integers out of range too) leave the member as it was; arrays
-//    replace the member's elements, nested records are filled in place.
+//    replace the member's elements, nested records are filled in place;
+//  - configurations, whose remote values all arrive as texts, are read in
+//    JsonReadMode::Configuration: there a text holding a number (the
+//    runtime's invariant int.Parse and float.Parse, no group separators)
+//    also reads into integer and floating members, and "true" or "false" in
+//    any letter case into booleans; a text that does not parse leaves the
+//    member. The save file keeps the strict reading.
 // Malformed text raises base::JsonException as the package's parser does.
 //
 //   std::string text = JsonUtility::ToJson(saveFile);
@@ -22,16 +28,23 @@
 
 #include "base/Exceptions.h"
 #include "base/FieldTable.h"
+#include "base/NumberParse.h"
 #include "engine/json/JsonParser.h"
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/ValueKinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
 
 namespace engine::json {
+
+enum class JsonReadMode {
+    Strict,
+    Configuration,
+};
 
 namespace detail {
 
@@ -116,6 +129,8 @@ private:
 
 class EngineReader {
 public:
+    explicit EngineReader(JsonReadMode mode = JsonReadMode::Strict) : mode_(mode) {}
+
     // Fills `target` from `node`; a value of the wrong kind leaves it as it was.
     template <class T>
     void Read(const Node& node, T& target) {
@@ -123,11 +138,23 @@ public:
         if constexpr (HasJsonAdapter<T>) {
             JsonAdapter<T>::Read(node, target);
         } else if constexpr (std::is_same_v<T, bool>) {
-            if (node.is_boolean()) target = node.get<bool>();
+            if (node.is_boolean()) {
+                target = node.get<bool>();
+            } else if (ReadsTexts() && node.is_string()) {
+                ReadBooleanText(node.get_ref<const std::string&>(), target);
+            }
         } else if constexpr (Integer<T>) {
-            ReadInteger(node, target);
+            if (ReadsTexts() && node.is_string()) {
+                ReadNumberText(node.get_ref<const std::string&>(), base::NumberStyles::Integer, target);
+            } else {
+                ReadInteger(node, target);
+            }
         } else if constexpr (Floating<T>) {
-            if (node.is_number()) target = static_cast<T>(node.get<double>());
+            if (node.is_number()) {
+                target = static_cast<T>(node.get<double>());
+            } else if (ReadsTexts() && node.is_string()) {
+                ReadNumberText(node.get_ref<const std::string&>(), base::NumberStyles::Float, target);
+            }
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (node.is_string()) target = node.get<std::string>();
         } else if constexpr (Enum<T>) {
@@ -173,6 +200,28 @@ public:
     }
 
 private:
+    bool ReadsTexts() const { return mode_ == JsonReadMode::Configuration; }
+
+    template <class T>
+    static void ReadNumberText(const std::string& text, base::NumberStyles styles, T& target) {
+        T value{};
+        if (base::TryParseNumber(text, value, styles)) target = value;
+    }
+
+    static void ReadBooleanText(std::string_view text, bool& target) {
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos) return;
+        text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+        const auto is = [text](std::string_view word) {
+            return text.size() == word.size() &&
+                   std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+                       return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+                   });
+        };
+        if (is("true")) target = true;
+        if (is("false")) target = false;
+    }
+
     template <class T>
     void ReadMember(int index, const Node& value, T& target) {
         base::VisitMemberIndex<T>(index, false, [&](auto i) {
@@ -230,6 +279,8 @@ private:
             }
         }
     }
+
+    JsonReadMode mode_;
 };
 
 // The object a text holds; anything else is the utility's error.
@@ -257,8 +308,8 @@ public:
     }
 
     template <Record T>
-    static void FromJsonOverwrite(std::string_view text, T& target) {
-        detail::EngineReader().Populate(detail::ParseEngineObject(text), target);
+    static void FromJsonOverwrite(std::string_view text, T& target, JsonReadMode mode = JsonReadMode::Strict) {
+        detail::EngineReader(mode).Populate(detail::ParseEngineObject(text), target);
     }
 };
 

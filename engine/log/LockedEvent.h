@@ -50,6 +50,17 @@ public:
         receivers->Invoke(args...);
     }
 
+    // As base::Event::InvokeEach: a receiver that throws goes to `onError`, the others still run.
+    template <typename OnError>
+    void InvokeEach(OnError&& onError, const Args&... args) const {
+        std::shared_ptr<const base::Event<Args...>> receivers;
+        {
+            const std::lock_guard lock(mutex_);
+            receivers = event_;
+        }
+        receivers->InvokeEach(std::forward<OnError>(onError), args...);
+    }
+
 private:
     // The list to change: copied first while an invocation holds it (it
     // keeps calling the list it took).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FieldTable.h"
 #include "engine/math/Vector4.h"
 
 namespace engine {
@@ -76,5 +77,7 @@ constexpr bool operator==(const Color& lhs, const Color& rhs) {
     return Vector4(lhs) == Vector4(rhs);
 }
 constexpr bool operator!=(const Color& lhs, const Color& rhs) { return !(lhs == rhs); }
+
+VORNAK_FIELDS(Color, r, g, b, a)
 
 }  // namespace engine

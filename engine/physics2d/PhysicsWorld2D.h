@@ -52,7 +52,8 @@ public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
 
-    // One step of `dt` seconds (what the Physics slot runs with the fixed step).
+    // One step of `dt` seconds (what the Physics slot runs with the fixed step); a step that
+    // is not finite is refused with an error line.
     void Simulate(float dt);
     // Step 1 alone; queries run it first.
     void SyncTransforms();

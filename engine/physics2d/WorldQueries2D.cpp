@@ -1,5 +1,7 @@
 #include "engine/physics2d/WorldQueries2D.h"
 
+#include "base/NumberChars.h"
+#include "engine/log/Debug.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics2d/Box2DLinks.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -50,6 +53,59 @@ b2AABB BoxOf(const b2Shape& shape, const b2Transform& xf) {
     shape.ComputeAABB(&box, xf, 0);
     return box;
 }
+
+std::string Text(float value) {
+    char text[32];
+    return std::string(text, base::ToChars(text, text + sizeof text, value).ptr);
+}
+
+// The numbers of one query, checked before any of them reaches Box2D: the
+// first refused one is logged, naming the query.
+class QueryNumbers {
+public:
+    explicit QueryNumbers(const char* query) : query_(query) {}
+
+    // Finite and within the world's reach.
+    QueryNumbers& Place(const char* what, Vector2 value) {
+        return Check(InReach(value.x) && InReach(value.y), what, "(" + Text(value.x) + ", " + Text(value.y) + ")",
+                     "must be finite and within " + Text(WorldQueries2D::kMaxCoordinate));
+    }
+    QueryNumbers& Extent(const char* what, float value) {
+        return Check(InReach(value), what, Text(value), "must be finite and within " + Text(WorldQueries2D::kMaxCoordinate));
+    }
+    QueryNumbers& Finite(const char* what, Vector2 value) {
+        return Check(std::isfinite(value.x) && std::isfinite(value.y), what,
+                     "(" + Text(value.x) + ", " + Text(value.y) + ")", "must be finite");
+    }
+    QueryNumbers& Finite(const char* what, float value) {
+        return Check(std::isfinite(value), what, Text(value), "must be finite");
+    }
+    // A number or positive infinity (the whole reach).
+    QueryNumbers& Distance(float value) {
+        return Check(!std::isnan(value) && value != -std::numeric_limits<float>::infinity(), "distance", Text(value),
+                     "must be a number or infinity");
+    }
+
+    bool ok() const { return ok_; }
+
+private:
+    static bool InReach(float value) { return std::isfinite(value) && std::abs(value) <= WorldQueries2D::kMaxCoordinate; }
+
+    QueryNumbers& Check(bool holds, const char* what, const std::string& value, const std::string& rule) {
+        if (ok_ && !holds) {
+            ok_ = false;
+            Debug::LogError(std::string("Physics2D.") + query_ + ": the " + what + " " + value + " " + rule +
+                            "; the query finds nothing.");
+        }
+        return *this;
+    }
+
+    const char* query_;
+    bool ok_ = true;
+};
+
+// The cast's length: a negative one is 0, a longer or infinite one the longest.
+float CastLength(float distance) { return std::clamp(distance, 0.0f, WorldQueries2D::kMaxCastDistance); }
 
 }  // namespace
 
@@ -86,6 +142,7 @@ int WorldQueries2D::Write(std::vector<Collider2D*> found, std::span<Ref<Collider
 
 int WorldQueries2D::OverlapCircle(Vector2 point, float radius, std::span<Ref<Collider2D>> results,
                                   const QueryFilter2D& filter) {
+    if (!QueryNumbers("OverlapCircle").Place("point", point).Extent("radius", radius).ok()) return 0;
     world_.SyncTransforms();
     b2CircleShape shape;
     shape.m_radius = std::max(radius, 0.0f);
@@ -95,6 +152,7 @@ int WorldQueries2D::OverlapCircle(Vector2 point, float radius, std::span<Ref<Col
 
 int WorldQueries2D::OverlapBox(Vector2 point, Vector2 size, float angle, std::span<Ref<Collider2D>> results,
                                const QueryFilter2D& filter) {
+    if (!QueryNumbers("OverlapBox").Place("point", point).Place("size", size).Finite("angle", angle).ok()) return 0;
     world_.SyncTransforms();
     b2PolygonShape shape;
     shape.SetAsBox(std::max(size.x * 0.5f, b2_linearSlop), std::max(size.y * 0.5f, b2_linearSlop));
@@ -116,6 +174,7 @@ std::vector<Collider2D*> WorldQueries2D::Containing(Vector2 point, const QueryFi
 }
 
 int WorldQueries2D::OverlapPoint(Vector2 point, std::span<Ref<Collider2D>> results, const QueryFilter2D& filter) {
+    if (!QueryNumbers("OverlapPoint").Place("point", point).ok()) return 0;
     world_.SyncTransforms();
     return Write(Containing(point, filter), results);
 }
@@ -158,9 +217,17 @@ int WorldQueries2D::Write(std::vector<RaycastHit2D> hits, std::span<RaycastHit2D
 
 int WorldQueries2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                std::span<RaycastHit2D> results, const QueryFilter2D& filter) {
+    if (!QueryNumbers("CircleCast")
+             .Place("origin", origin)
+             .Extent("radius", radius)
+             .Finite("direction", direction)
+             .Distance(distance)
+             .ok()) {
+        return 0;
+    }
     world_.SyncTransforms();
     const Vector2 dir = direction.normalized();
-    const float length = std::isfinite(distance) ? std::max(distance, 0.0f) : kMaxCastDistance;
+    const float length = CastLength(distance);
     b2CircleShape circle;
     circle.m_radius = std::max(radius, 0.0f);
     const b2Transform start(ToB2(origin), b2Rot(0.0f));
@@ -229,9 +296,12 @@ int WorldQueries2D::CircleCast(Vector2 origin, float radius, Vector2 direction, 
 
 int WorldQueries2D::Raycast(Vector2 origin, Vector2 direction, float distance, std::span<RaycastHit2D> results,
                             const QueryFilter2D& filter) {
+    if (!QueryNumbers("Raycast").Place("origin", origin).Finite("direction", direction).Distance(distance).ok()) {
+        return 0;
+    }
     world_.SyncTransforms();
     const Vector2 dir = direction.normalized();
-    const float length = std::isfinite(distance) ? std::max(distance, 0.0f) : kMaxCastDistance;
+    const float length = CastLength(distance);
     std::map<Collider2D*, RaycastHit2D> nearest;
 
     for (Collider2D* collider : Containing(origin, filter)) {
@@ -241,7 +311,10 @@ int WorldQueries2D::Raycast(Vector2 origin, Vector2 direction, float distance, s
         hit.normal = -dir;
         nearest.emplace(collider, hit);
     }
-    if (length > 0.0f && dir.sqrMagnitude() > 0.0f) {
+    // Box2D's tree asserts on a ray whose ends are the same float: one too short to move at its origin.
+    const b2Vec2 from = ToB2(origin);
+    const b2Vec2 to = ToB2(origin + dir * length);
+    if ((to - from).LengthSquared() > 0.0f) {
         struct Cast final : b2RayCastCallback {
             WorldQueries2D* self;
             const QueryFilter2D* filter;
@@ -267,7 +340,7 @@ int WorldQueries2D::Raycast(Vector2 origin, Vector2 direction, float distance, s
         cast.nearest = &nearest;
         cast.origin = origin;
         cast.length = length;
-        world_.box2d().RayCast(&cast, ToB2(origin), ToB2(origin + dir * length));
+        world_.box2d().RayCast(&cast, from, to);
     }
     std::vector<RaycastHit2D> hits;
     for (auto& [collider, hit] : nearest) hits.push_back(hit);

@@ -39,8 +39,10 @@ public:
     int Raycast(Vector2 origin, Vector2 direction, float distance, std::span<RaycastHit2D> results,
                 const QueryFilter2D& filter);
 
-    // The longest cast: an infinite distance is cut to it.
+    // The longest cast: a longer (or infinite) distance is cut to it.
     static constexpr float kMaxCastDistance = 100000.0f;
+    // Beyond it a float's spacing exceeds a metre, and Box2D's tree meets sums it asserts on.
+    static constexpr float kMaxCoordinate = 1.0e7f;
 
 private:
     bool Passes(const Collider2D& collider, const QueryFilter2D& filter) const;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace engine {
 
@@ -16,5 +17,12 @@ struct ImageSize {
 
 // None when the bytes are neither a PNG nor a JPEG with a frame header.
 std::optional<ImageSize> ReadImageSize(std::span<const std::uint8_t> bytes);
+
+// Why the chunks of a PNG of `size` cannot be handed to the decoder, which
+// trusts each chunk's declared length (and stalls for as long as a false one
+// declares): a chunk running past the end of the file, a file without its end
+// chunk, or more image data than a picture of that size can need. None when
+// they fit, and for bytes that are no PNG.
+std::optional<std::string> PngChunkProblem(std::span<const std::uint8_t> bytes, ImageSize size);
 
 }  // namespace engine

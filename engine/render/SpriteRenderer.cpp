@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -82,6 +83,10 @@ bool SpriteRenderer::DrawMasked(const RenderContext& context, const SDL_FRect& b
     SurfacePtr pixels = MakeRgbaSurface(x1 - x0, y1 - y0);
     if (pixels == nullptr) return false;
     const bool inside = maskInteraction_ == SpriteMaskInteraction::VisibleInsideMask;
+    std::vector<const SpriteMask*> masks;
+    for (const SpriteMask* mask : context.masks) {
+        if (mask->ActsOn(*this)) masks.push_back(mask);
+    }
     bool any = false;
     for (int sy = y0; sy < y1; ++sy) {
         auto* row = static_cast<std::uint8_t*>(pixels->pixels) + (sy - y0) * pixels->pitch;
@@ -90,8 +95,8 @@ bool SpriteRenderer::DrawMasked(const RenderContext& context, const SDL_FRect& b
             const Vector3 world = context.ToWorld({static_cast<float>(sx) + 0.5f, context.targetSize.y - static_cast<float>(sy) - 0.5f});
             Color c = SampleWorld(world);
             if (c.a > 0.0f) {
-                const bool masked = std::any_of(context.masks.begin(), context.masks.end(),
-                                                [&world](const SpriteMask* m) { return m->Contains(world); });
+                const bool masked =
+                    std::any_of(masks.begin(), masks.end(), [&world](const SpriteMask* m) { return m->Contains(world); });
                 if (masked != inside) c.a = 0.0f;
             }
             const Color32 out(c);

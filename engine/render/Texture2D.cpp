@@ -43,6 +43,9 @@ Texture2D::Decoded Texture2D::Decode(std::span<const std::uint8_t> bytes, const 
     if (size->width > limits.maxWidth || size->height > limits.maxHeight || decodedBytes > limits.maxBytes) {
         return {nullptr, "The image is too large to decode: " + SizeText(size->width, size->height)};
     }
+    if (const std::optional<std::string> problem = PngChunkProblem(bytes, *size)) {
+        return {nullptr, "The image could not be decoded: " + *problem};
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SurfacePtr decoded(IMG_Load_RW(stream, 1));
     if (decoded == nullptr) return {nullptr, std::string("The image could not be decoded: ") + IMG_GetError()};

@@ -29,6 +29,8 @@ public:
         // Fills an asset of the type from a JSON object.
         std::function<void(const json::Node&, ScriptableObject&)> read;
         std::function<std::string(const ScriptableObject&)> write;
+        // JsonUtility::FromJsonOverwrite of an asset of the type, in the given mode.
+        std::function<void(std::string_view, ScriptableObject&, json::JsonReadMode)> overwrite;
     };
 
     // A name registered twice throws base::ArgumentException.
@@ -41,7 +43,10 @@ public:
                   [](const json::Node& node, ScriptableObject& asset) {
                       json::detail::EngineReader().Populate(node, static_cast<T&>(asset));
                   },
-                  [](const ScriptableObject& asset) { return json::JsonUtility::ToJson(static_cast<const T&>(asset)); }});
+                  [](const ScriptableObject& asset) { return json::JsonUtility::ToJson(static_cast<const T&>(asset)); },
+                  [](std::string_view text, ScriptableObject& asset, json::JsonReadMode mode) {
+                      json::JsonUtility::FromJsonOverwrite(text, static_cast<T&>(asset), mode);
+                  }});
     }
 
     const Entry* Find(std::string_view name) const;

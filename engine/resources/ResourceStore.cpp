@@ -2,6 +2,7 @@
 
 #include "base/Exceptions.h"
 #include "engine/object/ObjectSystem.h"
+#include "engine/resources/TextAsset.h"
 #include "engine/runtime/Engine.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ ResourceStore::Reading::~Reading() { resolving = outer_; }
 std::string ResourceStore::ReferenceTo(const Object* object) {
     if (const auto* data = dynamic_cast<const ScriptableObject*>(object)) return data->resourcePath();
     if (const auto* found = dynamic_cast<const Template*>(object)) return found->name();
+    if (const auto* text = dynamic_cast<const TextAsset*>(object)) return text->resourcePath();
     return {};
 }
 

@@ -102,7 +102,7 @@ public:
     private:
         ResourceStore* outer_;
     };
-    // How JSON refers to `object`: a data asset's path, a template's name, else "".
+    // How JSON refers to `object`: a data asset's or text file's path, a template's name, else "".
     static std::string ReferenceTo(const Object* object);
 
     // A new data asset with the fields of `original` (ScriptableObject::Instantiate).

@@ -19,7 +19,9 @@ std::unique_ptr<TextAsset> TextAsset::LoadResource(ResourceStore& store, std::st
     if (!file) return nullptr;
     std::optional<std::string> bytes = ResourceStore::ReadFile(*file);
     if (!bytes) return nullptr;
-    return std::make_unique<TextAsset>(file->stem().string(), std::move(*bytes));
+    auto asset = std::make_unique<TextAsset>(file->stem().string(), std::move(*bytes));
+    asset->resourcePath_ = std::string(path);
+    return asset;
 }
 
 }  // namespace engine

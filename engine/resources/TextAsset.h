@@ -23,11 +23,15 @@ public:
     // The content as UTF-8, without a leading byte-order mark.
     std::string_view text() const;
     const std::string& bytes() const { return bytes_; }
+    // The path it was loaded from (below the resource folder, without
+    // extension); empty for one made at run time.
+    const std::string& resourcePath() const { return resourcePath_; }
 
     static std::unique_ptr<TextAsset> LoadResource(ResourceStore& store, std::string_view path);
 
 private:
     std::string bytes_;
+    std::string resourcePath_;
 };
 
 }  // namespace engine

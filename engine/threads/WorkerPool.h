@@ -7,7 +7,10 @@
 // The page has one thread: there the tasks run on the caller's thread, in
 // the order given, before the outermost Run returns (a task's own Run is
 // queued behind it), and WorkerCount is 1.
+//
+// The count may be raised while the pool runs (RaiseWorkerCount), never lowered.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -30,13 +33,16 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     void Run(Task task);
-    unsigned WorkerCount() const { return count_; }
+    unsigned WorkerCount() const { return count_.load(std::memory_order_relaxed); }
+    // Raises the number of workers to at least `minimum` (never lowers it);
+    // the new workers start with the next task. The page keeps its one.
+    void RaiseWorkerCount(unsigned minimum);
 
 private:
     void Work();
 
     FailureHandler onFailure_;
-    unsigned count_;
+    std::atomic<unsigned> count_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Task> tasks_;

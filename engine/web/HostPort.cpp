@@ -12,16 +12,20 @@ namespace {
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'); }
 
+bool IsIPv6Char(char c) { return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f') || c == ':' || c == '.'; }
+
 // The text between the brackets; a zone ("%25eth0") is a host name's characters.
+// Every byte is checked before the system reads the address, which stops at a NUL.
 bool IsIPv6(std::string_view text, IPv6Zone zone) {
-    std::string address(text);
-    if (const std::size_t mark = address.find("%25"); zone == IPv6Zone::Allowed && mark != std::string::npos) {
-        const std::string_view name = std::string_view(address).substr(mark + 3);
+    std::string_view address = text;
+    if (const std::size_t mark = address.find("%25"); zone == IPv6Zone::Allowed && mark != std::string_view::npos) {
+        const std::string_view name = address.substr(mark + 3);
         if (name.empty() || !std::all_of(name.begin(), name.end(), IsHostNameChar)) return false;
-        address.resize(mark);
+        address = address.substr(0, mark);
     }
+    if (!std::all_of(address.begin(), address.end(), IsIPv6Char)) return false;
     in6_addr parsed{};
-    return inet_pton(AF_INET6, address.c_str(), &parsed) == 1;
+    return inet_pton(AF_INET6, std::string(address).c_str(), &parsed) == 1;
 }
 
 void ReadPort(HostPort& parts) {
@@ -74,7 +78,12 @@ HostPort SplitHostPort(std::string_view authority, IPv6Zone zone) {
         if (parts.hasPort) parts.portText = after.substr(1);
     } else {
         const std::size_t colon = authority.find(':');
-        parts.host = authority.substr(0, colon);
+        const std::string_view host = authority.substr(0, colon);
+        if (!std::all_of(host.begin(), host.end(), IsHostNameChar)) {
+            parts.hostFault = HostPort::HostFault::BadName;
+            return parts;
+        }
+        parts.host = host;
         parts.hasPort = colon != std::string_view::npos;
         if (parts.hasPort) parts.portText = authority.substr(colon + 1);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The host and port of an address's authority (the text between "//" and the
 // path, user information already taken off): "host", "host:port", "[v6]" or
-// "[v6]:port". The split and the checks every address needs are made here;
-// which host names are allowed, and what each fault is called, stay with the
-// caller.
+// "[v6]:port". The split and the checks every address needs are made here,
+// the host grammar among them (no byte of the host can be a NUL, a blank, a
+// control byte or an escape); what else a caller refuses, and what each fault
+// is called, stay with the caller.
 
 #include <cstdint>
 #include <string_view>
@@ -22,6 +23,7 @@ struct HostPort {
         UnclosedBracket,   // "[" without "]"
         BadIPv6,           // the bracketed text is no IPv6 address
         TextAfterBracket,  // "]" followed by something other than ":"
+        BadName,           // a host name with a byte outside the host grammar
     };
     enum class PortFault {
         None,

@@ -1,7 +1,5 @@
 #include "engine/web/WebAddress.h"
 
-#include <algorithm>
-
 #include "engine/web/HeaderName.h"
 #include "engine/web/HostPort.h"
 
@@ -26,9 +24,6 @@ std::optional<std::string> WebAddress::Problem(std::string_view url) {
 
     const HostPort parts = SplitHostPort(authority, IPv6Zone::Allowed);
     if (parts.hostFault != HostPort::HostFault::None) return "the address is malformed";
-    if (!parts.bracketed && !std::all_of(parts.host.begin(), parts.host.end(), IsHostNameChar)) {
-        return "the address is malformed";
-    }
     if (parts.host.empty()) return "the address has no host";
 
     // "host:" names no port, so the scheme's own is used.

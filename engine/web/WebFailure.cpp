@@ -12,6 +12,7 @@ std::string_view WebFailureText(WebFailure failure) {
         case WebFailure::TooManyRedirects: return "Redirect limit exceeded";
         case WebFailure::UnsupportedProtocol: return "Unsupported protocol";
         case WebFailure::BodyTooLarge: return "The response body is over the limit";
+        case WebFailure::HeaderTooLarge: return "The response headers are over the limit";
         case WebFailure::ConnectionLost: return "Connection lost";
         case WebFailure::Aborted: return "Request aborted";
         case WebFailure::Unavailable: return "Web requests are not available without a browser";

@@ -18,6 +18,7 @@ enum class WebFailure : std::uint8_t {
     TooManyRedirects,     // the redirect limit (the page: the browser's own)
     UnsupportedProtocol,  // a redirect to a scheme other than http or https
     BodyTooLarge,         // the announced length is over the body limit
+    HeaderTooLarge,       // a header line longer than the back end takes
     ConnectionLost,       // the connection ended before the response was whole
     Aborted,              // stopped by the sink or by the request's owner
     Unavailable,          // no network back end here (the page build under node)

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/Exceptions.h"
@@ -99,8 +100,10 @@ void WebRequest::Start(WebService& service, WebTransport& transport, FileCalls& 
             return;
         }
     }
+    WebTransferSpec transfer = spec_;
+    if (transfer.timeoutSeconds == 0) transfer.timeoutSeconds = std::max(settings.defaultTimeoutSeconds, 0);
     transport_ = &transport;
-    transfer_ = transport.Start(spec_, *this);
+    transfer_ = transport.Start(transfer, *this);
 }
 
 bool WebRequest::Refuse(std::string reason) {
@@ -110,9 +113,7 @@ bool WebRequest::Refuse(std::string reason) {
 
 bool WebRequest::OnHeader(std::string_view line) {
     headerBytes_ += line.size() + 2;
-    if (headerBytes_ > maxHeaderBytes_) {
-        return Refuse("The response headers exceed the limit of " + std::to_string(maxHeaderBytes_) + " bytes");
-    }
+    if (headerBytes_ > maxHeaderBytes_) return Refuse(HeaderLimitText());
     if (line.starts_with("HTTP/")) {
         responseHeaders_.clear();  // a new response of the redirect chain
         return true;
@@ -141,10 +142,15 @@ std::string WebRequest::BodyLimitText() const {
     return "The response body exceeds the limit of " + std::to_string(spec_.maxBodyBytes) + " bytes";
 }
 
+std::string WebRequest::HeaderLimitText() const {
+    return "The response headers exceed the limit of " + std::to_string(maxHeaderBytes_) + " bytes";
+}
+
 void WebRequest::OnEnd(const WebTransferEnd& end) {
     transfer_ = 0;
     responseCode_ = end.responseCode;
     if (end.failure == WebFailure::BodyTooLarge) Refuse(BodyLimitText());
+    if (end.failure == WebFailure::HeaderTooLarge) Refuse(HeaderLimitText());
     if (refused_) {
         Finish(Result::DataProcessingError, *refused_);
     } else if (!end.completed()) {

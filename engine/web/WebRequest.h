@@ -1,7 +1,8 @@
 #pragma once
 // One web request: GET or POST to a full address, with form fields or a raw
-// body and headers, a time-out in whole seconds (0: none), the body kept in
-// memory or written to a file. It is the AsyncOperation that routines await;
+// body and headers, a time-out in whole seconds (0: the web service's
+// default, WebSettings::defaultTimeoutSeconds), the body kept in memory or
+// written to a file. It is the AsyncOperation that routines await;
 // the engine's web service moves it on once a frame in the early slot, so
 // its results and callbacks arrive on the main thread in a later frame.
 //
@@ -64,7 +65,7 @@ public:
     // Names and values holding a line break are refused (ArgumentException).
     void SetRequestHeader(std::string_view name, std::string_view value);
     int timeout() const { return spec_.timeoutSeconds; }
-    // Negative counts as 0 (none).
+    // Negative counts as 0 (the service's default); any other value, lower or higher, replaces it.
     void SetTimeout(int seconds) { spec_.timeoutSeconds = seconds < 0 ? 0 : seconds; }
     void SetDownloadFile(std::filesystem::path path) { downloadFile_ = std::move(path); }
 
@@ -106,6 +107,7 @@ private:
     void DropDownload();
     bool Refuse(std::string reason);
     std::string BodyLimitText() const;
+    std::string HeaderLimitText() const;
 
     WebTransferSpec spec_;
     std::filesystem::path downloadFile_;

@@ -31,6 +31,8 @@ struct WebSettings {
     // More header bytes (all responses of a redirect chain together) fail it too.
     std::size_t maxHeaderBytes = 64 * 1024;
     int maxRedirects = 8;
+    // The time-out of a request that sets none; 0: none (a silent server is waited for).
+    int defaultTimeoutSeconds = 60;
     // The file of trusted authorities; empty: the system's.
     std::string caFile;
 };

@@ -32,7 +32,8 @@ struct WebTransferSpec {
 
 struct WebTransferEnd {
     // None when a complete response arrived; the sink stopping the transfer
-    // reads Aborted, a body announced longer than maxBodyBytes BodyTooLarge.
+    // reads Aborted, a body announced longer than maxBodyBytes BodyTooLarge,
+    // a header line longer than the back end takes HeaderTooLarge.
     WebFailure failure = WebFailure::Other;
     long responseCode = 0;  // 0 when there was no response
     bool completed() const { return failure == WebFailure::None; }

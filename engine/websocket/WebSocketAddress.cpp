@@ -38,8 +38,25 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+// The address as the refusal shows it: a control byte reads "\xHH", so none reaches a log line.
+std::string Shown(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 std::optional<WebSocketAddress> Fail(std::string& error, std::string_view text, std::string_view reason) {
-    error = "Malformed web-socket address '" + std::string(text) + "': " + std::string(reason);
+    error = "Malformed web-socket address '" + Shown(text) + "': " + std::string(reason);
     return std::nullopt;
 }
 
@@ -77,11 +94,13 @@ std::optional<WebSocketAddress> WebSocketAddress::Parse(std::string_view text, s
         case HostPort::HostFault::UnclosedBracket: return Fail(error, text, "unclosed IPv6 address");
         case HostPort::HostFault::BadIPv6: return Fail(error, text, "bad IPv6 address");
         case HostPort::HostFault::TextAfterBracket: return Fail(error, text, "text after the IPv6 address");
+        case HostPort::HostFault::BadName: return Fail(error, text, "bad host");
     }
     if (parts.bracketed) {
         address.host = std::string(parts.host);
     } else {
-        // A second ":" would leave a colon in the host, which no host name holds.
+        // A second ":" would leave a colon in the host, which no host name holds; names are
+        // plain ASCII here (no international name is sent as it stands).
         if (parts.portText.find(':') != std::string_view::npos || !IsValidUriPart(parts.host, "")) {
             return Fail(error, text, "bad host");
         }

@@ -21,18 +21,24 @@
 //    1009 (and an error).
 //  - SendAsync queues one binary message; messages go out in order. It is
 //    refused (false) unless the state is Open.
-//  - Close sends a close frame and waits until the connection has ended (the
-//    handshake time-out bounds the wait); CloseAsync starts the same and
-//    returns. Closing while connecting abandons the attempt.
-//  - The destructor ends the connection abruptly when it is still up, and
-//    joins the thread; no event runs after it returns.
+//  - Close and CloseAsync send a close frame and return at once; the end
+//    comes as the close event: the peer's code, or 1006 and an error when the
+//    peer does not answer within the handshake time-out. Closing while
+//    connecting abandons the attempt.
+//  - A peer's close code above 4999 (none is defined) ends the connection
+//    with 1002 and an error.
+//  - The destructor ends the connection abruptly when it is still up. It
+//    waits for an event being delivered at that moment, no longer (a name
+//    resolution in flight ends on a thread of its own); no event runs after
+//    it returns.
 //
 // In the page the browser decides some of this:
-//  - Close cannot wait there: it returns at once, like CloseAsync, and the
-//    end arrives as the close event; closing while connecting reads Closed
-//    at once, its close event following.
+//  - Closing while connecting reads Closed at once, its close event following.
 //  - It sends close codes 1000 and 3000-4999 only: another goes out as a
 //    close without a status (with a warning in the log).
+//  - It fails a connection itself when the peer closes with a code above
+//    4999, without telling the page the code: that reads 1006 and
+//    "Connection lost".
 //  - It fails a connection whose server chose none of the subprotocols
 //    offered (natively it opens without one).
 //  - It tells a page no more than that a connection failed: a refused
@@ -68,9 +74,12 @@ enum class WebSocketLogLevel : std::uint8_t { Trace = 0, Debug = 1, Info = 2, Wa
 
 namespace WebSocketCloseCode {
 inline constexpr std::uint16_t Normal = 1000;
+inline constexpr std::uint16_t ProtocolError = 1002;
 inline constexpr std::uint16_t NoStatus = 1005;
 inline constexpr std::uint16_t Abnormal = 1006;
 inline constexpr std::uint16_t TooBig = 1009;
+// The highest code any protocol or application may use.
+inline constexpr std::uint16_t HighestDefined = 4999;
 }  // namespace WebSocketCloseCode
 
 struct WebSocketError {

@@ -16,7 +16,6 @@
 
 #include "platform/android/AndroidBridge.h"
 
-#include <memory>
 #include <string_view>
 
 namespace Quellix {
@@ -30,9 +29,10 @@ public:
 
     const PlayerSettingsData* PlayerSettings() const override { return playerSettings_.get(); }
     void SetPlayerSettings(engine::Ref<PlayerSettingsData> settings) { playerSettings_ = std::move(settings); }
+    // The feature-list asset (Resources::Load<FeatureList>("Framework/FeatureList")).
     // May be none: the start and the frames then skip the feature work.
     FeatureList* Features() const { return features_.get(); }
-    void SetFeatures(std::unique_ptr<FeatureList> features) { features_ = std::move(features); }
+    void SetFeatures(engine::Ref<FeatureList> features) { features_ = std::move(features); }
     // The device's bridge (none off the device); set before the root starts, outlives it.
     void SetAndroidBridge(platform::AndroidBridge* bridge) { androidBridge_ = bridge; }
 
@@ -61,7 +61,7 @@ protected:
 
 private:
     engine::Ref<PlayerSettingsData> playerSettings_;
-    std::unique_ptr<FeatureList> features_;
+    engine::Ref<FeatureList> features_;
     platform::AndroidBridge* androidBridge_ = nullptr;
     bool attachedBridge_ = false;
     bool isInstance_ = false;

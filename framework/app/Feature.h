@@ -1,7 +1,12 @@
 #pragma once
-// A framework feature: set up once at start by the application root's
-// feature list, and optionally stepped every frame, paused and resumed.
-// Init decides what a disabled feature does; the list never reads IsEnabled.
+// A framework feature: a data asset, set up once at start by the
+// application root's feature list, and optionally stepped every frame,
+// paused and resumed. Init decides what a disabled feature does; the list
+// never reads IsEnabled. A derived feature's field table starts with
+// VORNAK_BASE(Quellix::Feature).
+
+#include "base/FieldTable.h"
+#include "engine/resources/ScriptableObject.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +38,9 @@ public:
     virtual void OnResume() = 0;
 };
 
-class Feature : public IFeature {
+class Feature : public engine::ScriptableObject, public IFeature {
+    VORNAK_FRIEND_FIELD_TABLE(Feature, VORNAK_PRIVATE_FIELD(_featureName), VORNAK_PRIVATE_FIELD(_IsEnabled))
+
 public:
     // The full name of the feature's own type, namespaces joined by ".".
     virtual std::string ToString() const;

@@ -11,18 +11,20 @@ void FeatureList::OnAwake() {
     _Pausables.clear();
     _Resumables.clear();
     _Updateables.clear();
-    for (const auto& feature : Features) {
-        if (!feature) continue;
-        if (dynamic_cast<IFeaturePause*>(feature.get()) != nullptr) _Pausables.push_back(feature);
-        if (dynamic_cast<IFeatureResume*>(feature.get()) != nullptr) _Resumables.push_back(feature);
-        if (dynamic_cast<IFeatureUpdate*>(feature.get()) != nullptr) _Updateables.push_back(feature);
+    for (const auto& entry : Features) {
+        Feature* const feature = entry.get();
+        if (feature == nullptr) continue;
+        if (auto* part = dynamic_cast<IFeaturePause*>(feature)) _Pausables.push_back({entry, part});
+        if (auto* part = dynamic_cast<IFeatureResume*>(feature)) _Resumables.push_back({entry, part});
+        if (auto* part = dynamic_cast<IFeatureUpdate*>(feature)) _Updateables.push_back({entry, part});
     }
 }
 
 void FeatureList::Init(IContext& context) {
     if (_Awoke) return;
-    for (const auto& feature : Features) {
-        if (!feature) continue;
+    for (const auto& entry : Features) {
+        Feature* const feature = entry.get();
+        if (feature == nullptr) continue;
         const std::string name = feature->ToString();
         PrintLog("Initializing " + name);
         try {
@@ -36,28 +38,32 @@ void FeatureList::Init(IContext& context) {
 
 void FeatureList::OnUpdate(float deltaTime) {
     if (!_Awoke) return;
-    for (const auto& feature : _Updateables) dynamic_cast<IFeatureUpdate&>(*feature).OnUpdate(deltaTime);
+    for (const auto& member : _Updateables) {
+        if (member.feature) member.part->OnUpdate(deltaTime);
+    }
 }
 
 void FeatureList::OnPause() {
     if (!_Awoke) return;
-    for (const auto& feature : _Pausables) {
-        PrintLog("Pausing " + feature->ToString());
-        dynamic_cast<IFeaturePause&>(*feature).OnPause();
+    for (const auto& member : _Pausables) {
+        if (!member.feature) continue;
+        PrintLog("Pausing " + member.feature->ToString());
+        member.part->OnPause();
     }
 }
 
 void FeatureList::OnResume() {
     if (!_Awoke) return;
-    for (const auto& feature : _Resumables) {
-        PrintLog("Resuming " + feature->ToString());
-        dynamic_cast<IFeatureResume&>(*feature).OnResume();
+    for (const auto& member : _Resumables) {
+        if (!member.feature) continue;
+        PrintLog("Resuming " + member.feature->ToString());
+        member.part->OnResume();
     }
 }
 
 Feature* FeatureList::GetFeature(std::string_view featureName) const {
-    for (const auto& feature : Features) {
-        if (feature && feature->featureName() == featureName) return feature.get();
+    for (const auto& entry : Features) {
+        if (entry && entry->featureName() == featureName) return entry.get();
     }
     return nullptr;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The base of the application's configuration asset. Whoever applies new
-// values to it tells the bus through NotifyObservers.
+// values to it tells the bus through NotifyObservers. A derived
+// configuration's field table starts with VORNAK_BASE(Quellix::AppConfig),
+// and its type is registered as a data asset type, so that the local
+// configuration can make a fresh one and overwrite it from JSON.
 
+#include "base/FieldTable.h"
 #include "engine/resources/ScriptableObject.h"
 #include "framework/config/ConfigUpdatedEvent.h"
 
@@ -18,5 +22,6 @@ public:
 private:
     std::unique_ptr<Observing::ConfigUpdatedEvent> _UpdatedEvent;
 };
+VORNAK_FIELDS(AppConfig)
 
 }  // namespace Quellix

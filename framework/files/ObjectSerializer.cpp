@@ -1,6 +1,8 @@
 #include "framework/files/ObjectSerializer.h"
 
+#include "base/Exceptions.h"
 #include "engine/files/File.h"
+#include "engine/runtime/Engine.h"
 #include "engine/log/Debug.h"
 #include "framework/files/FileUtils.h"
 
@@ -50,5 +52,14 @@ std::shared_ptr<Future<bool>> ObjectSerializer::WriteTextAsync(std::string path,
 }
 
 std::string ObjectDeserializer::ReadFile(const std::string& path) { return engine::File::ReadAllText(path); }
+
+void ObjectDeserializer::OverwriteAsset(std::string_view json, engine::ScriptableObject& asset) {
+    const engine::DataAssetTypes::Entry* const type = engine::Engine::Current().resources().types().Of(asset);
+    if (type == nullptr) {
+        throw base::InvalidOperationException("The data asset '" + asset.name() +
+                                              "' is of a type that is not registered.");
+    }
+    type->overwrite(json, asset, engine::json::JsonReadMode::Configuration);
+}
 
 }  // namespace Quellix

@@ -6,6 +6,7 @@
 // is logged as an exception and gives false.
 
 #include "engine/json/JsonUtility.h"
+#include "engine/resources/ScriptableObject.h"
 #include "framework/threading/Future.h"
 
 #include <memory>
@@ -43,6 +44,12 @@ public:
     static void DeserializeAsset(const std::string& path, T& asset) {
         engine::json::JsonUtility::FromJsonOverwrite(ReadFile(path), asset);
     }
+    // Overwrites a data asset through the field table of its own type (as
+    // registered in the running engine's DataAssetTypes) in the configuration
+    // mode, where texts read into number and boolean fields. A type that is
+    // not registered throws base::InvalidOperationException, malformed text
+    // base::JsonException.
+    static void OverwriteAsset(std::string_view json, engine::ScriptableObject& asset);
 };
 
 }  // namespace Quellix

@@ -5,6 +5,7 @@
 // disturb the walk. A listener that throws stops the raise and reaches the
 // raiser.
 
+#include "base/FieldTable.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/resources/ScriptableObject.h"
@@ -36,6 +37,7 @@ public:
 private:
     std::vector<IGameEventListener*> _Listeners;
 };
+VORNAK_FIELDS(GameEvent)
 
 // One wiring of an event to its responses.
 class GameEventInfo : public IGameEventListener {

@@ -1,8 +1,10 @@
 #pragma once
 // Values that are either a constant or read from a shared variable asset.
 
+#include "base/FieldTable.h"
 #include "engine/json/Node.h"
 #include "engine/object/Ref.h"
+#include "engine/resources/AssetReference.h"
 #include "engine/resources/ScriptableObject.h"
 
 #include <cstdint>
@@ -22,6 +24,7 @@ class StringVariable : public Variable<std::string> {
 public:
     const std::string& ToString() const { return Value; }
 };
+VORNAK_FIELDS(StringVariable, Value)
 
 // Any value JSON can hold; none (null) reads as "{}".
 class ObjectVariable : public Variable<engine::json::Node> {
@@ -48,5 +51,6 @@ public:
     explicit StringReference(std::string value) { ConstantValue = std::move(value); }
     const std::string& ToString() const { return Value(); }
 };
+VORNAK_FIELDS(StringReference, UseConstant, ConstantValue, Variable)
 
 }  // namespace Quellix

@@ -1,6 +1,8 @@
 // Web-socket addresses come from outside (load-balancer replies, page calls).
-// Whatever parses has a host, a port and a target starting with "/", and the
-// address written back from its parts parses to the same parts.
+// Whatever parses has a host, a port and a target starting with "/", no
+// blank or control byte in its host or target (both go into the handshake's
+// lines), and the address written back from its parts parses to the same
+// parts.
 #include "engine/websocket/WebSocketAddress.h"
 
 #include <cstdint>
@@ -18,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (address->host.empty() || address->port == 0 || address->target.empty() || address->target.front() != '/') {
         std::abort();
+    }
+    for (const std::string* part : {&address->host, &address->target}) {
+        for (const char c : *part) {
+            if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) std::abort();
+        }
     }
     const std::string again = std::string(address->secure ? "wss://" : "ws://") + address->hostAndPort() + address->target;
     const auto reparsed = engine::WebSocketAddress::Parse(again, error);

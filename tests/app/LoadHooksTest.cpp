@@ -2,6 +2,8 @@
 
 #include "core/scene/ActiveScene.h"
 #include "engine/json/JsonConvert.h"
+#include "engine/resources/Resources.h"
+#include "framework/app/FeatureList.h"
 #include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,16 @@ TEST(LoadHooks, PutTheSceneHubIntoTheFirstScene) {
     const engine::Ref<Quellix::Ostrel::ActiveScene> hub = Quellix::Ostrel::ActiveScene::Current();
     ASSERT_TRUE(hub);
     EXPECT_EQ(hub->gameObject().name(), "[ActiveScene]");
+}
+
+// The framework's asset types are known before the first scene reads the feature list.
+TEST(LoadHooks, RegisterTheFrameworkAssetTypes) {
+    engine::testing::HeadlessEngine h;
+    h.WriteAsset("Features.asset", R"({"$type":"FeatureList"})");
+    vornak::app::RegisterLoadHooks(h.engine());
+    h.Launch();
+    EXPECT_NE(h.engine().resources().types().Find("LocalConfigFeature"), nullptr);
+    EXPECT_TRUE(engine::Resources::Load<Quellix::FeatureList>("Features"));
 }
 
 }  // namespace

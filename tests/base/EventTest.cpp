@@ -249,6 +249,22 @@ TEST(Event, ExceptionsPropagateAndStopTheRest) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 20}));
 }
 
+TEST(Event, InvokeEachHandsEachFailureOnAndGoesOn) {
+    base::Event<int> event;
+    std::vector<std::string> calls;
+    event.Add([&](int v) { calls.push_back(Tag("a", v)); });
+    event.Add([](int v) {
+        if (v == 1) throw base::InvalidOperationException("boom");
+    });
+    event.Add([&](int v) { calls.push_back(Tag("c", v)); });
+    std::vector<std::string> errors;
+    const auto onError = [&] { errors.push_back(base::DescribeException(std::current_exception())); };
+    event.InvokeEach(onError, 1);
+    event.InvokeEach(onError, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1", "a2", "c2"}));
+    EXPECT_EQ(errors, std::vector<std::string>{"System.InvalidOperationException: boom"});
+}
+
 TEST(Event, ReferenceArgumentsReachEverySubscriberInTurn) {
     base::Event<int&, const std::string&> event;
     event.Add([](int& total, const std::string& s) { total += static_cast<int>(s.size()); });

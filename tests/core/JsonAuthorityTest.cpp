@@ -91,7 +91,7 @@ TEST_F(JsonAuthorityTest, EveryProviderWrites) {
         {JsonProvider::PackageJson, false, R"({"fuds":3})", "null"},
         {JsonProvider::PackageJson, true, "{\n  \"fuds\": 3\n}", "null"},
         {JsonProvider::EngineJson, false, R"({"fuds":3,"randomGenes":0})", "null"},
-        {JsonProvider::None, false, "json_authority_test.Reward", "null"},
+        {JsonProvider::None, false, "Reward", "null"},  // the readable name: no namespace
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.provider));

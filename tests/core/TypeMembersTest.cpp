@@ -21,8 +21,38 @@ template <class T>
 struct Box {
     struct Lid {};
 };
+struct Plain {};
+template <class T>
+struct Jar {};
+
+}  // namespace
+}  // namespace Quellix::Ostrel
+
+// Types in namespaces of any name read without them.
+namespace Vornak::Helpers {
+struct Tool {};
+namespace {
+struct Hidden {};
+}  // namespace
+}  // namespace Vornak::Helpers
+namespace elsewhere::deeper {
+struct Widget {};
+}  // namespace elsewhere::deeper
+
+namespace Quellix::Ostrel {
+namespace {
+
+TEST(TypeMembers, NiceNamesDropEveryNamespace) {
+    EXPECT_EQ(TypeMembers::NiceName<Vornak::Helpers::Tool>(), "Tool");
+    EXPECT_EQ(TypeMembers::NiceName<Vornak::Helpers::Hidden>(), "Hidden");
+    EXPECT_EQ(TypeMembers::NiceName<elsewhere::deeper::Widget>(), "Widget");
+    EXPECT_EQ(TypeMembers::NiceName<Jar<elsewhere::deeper::Widget>>(), "Jar<Widget>");
+    EXPECT_EQ(TypeMembers::NiceName<std::vector<Vornak::Helpers::Tool*>>(), "List<Tool*>");
+    EXPECT_EQ(TypeMembers::NiceName<Plain>(), "Plain");
+}
 
 TEST(TypeMembers, NiceNames) {
+    TypeMembers::DeclareNiceName<Outer::Inner>("Outer.Inner");
     EXPECT_EQ(TypeMembers::NiceName(nullptr), "null");
     EXPECT_EQ(TypeMembers::NiceName<int>(), "int");
     EXPECT_EQ(TypeMembers::NiceName<int64_t>(), "long");

@@ -31,8 +31,10 @@ class Service : public ScriptableObject {
 public:
     std::string url;
     Ref<Hasher> hasher;
+    Ref<TextAsset> defaults;
+    int retries = 0;
 };
-VORNAK_FIELDS(Service, url, hasher)
+VORNAK_FIELDS(Service, url, hasher, defaults, retries)
 
 class Feature : public ScriptableObject {
 public:
@@ -76,7 +78,9 @@ protected:
         h.WriteAsset("Features/Time.asset",
                      R"({"$type":"TimeFeature","featureName":"time","service":"Services/Clock","marker":"Marker","interval":10})");
         h.WriteAsset("Features/Plain.asset", R"({"$type":"Feature","featureName":"plain"})");
-        h.WriteAsset("Services/Clock.asset", R"({"url":"https://time.example.org","hasher":"Hashers/Md5"})");
+        h.WriteAsset("Services/Clock.asset",
+                     R"({"url":"https://time.example.org","hasher":"Hashers/Md5","defaults":"Texts/Clock"})");
+        h.WriteAsset("Texts/Clock.json", R"({"retries":"2"})");
         h.WriteAsset("Hashers/Md5.asset", R"({"algorithm":"md5"})");
         h.Launch();
         Resources::RegisterTemplate("Marker", [](GameObject&) {});
@@ -104,6 +108,24 @@ TEST_F(DataAssetTest, ReferencesLoadTheAssetsTheirFilesDescribe) {
     EXPECT_EQ(Resources::Load<Service>("Services/Clock").get(), time->service.get());
     EXPECT_FALSE(Resources::Load<Hasher>("Features/Time")) << "another type reads as none";
     EXPECT_EQ(time->resourcePath(), "Features/Time");
+}
+
+TEST_F(DataAssetTest, ATextFileReferenceAndAnOverwriteThroughTheAssetsOwnType) {
+    const Ref<Service> clock = Resources::Load<Service>("Services/Clock");
+    ASSERT_TRUE(clock);
+    ASSERT_TRUE(clock->defaults);
+    EXPECT_EQ(clock->defaults->text(), R"({"retries":"2"})");
+    EXPECT_EQ(clock->defaults.get(), Resources::Load<TextAsset>("Texts/Clock").get());
+    EXPECT_NE(json::JsonUtility::ToJson(*clock).find(R"("defaults":"Texts/Clock")"), std::string::npos)
+        << "written back as its path";
+
+    const DataAssetTypes::Entry* type = h.engine().resources().types().Of(*clock);
+    ASSERT_NE(type, nullptr);
+    type->overwrite(clock->defaults->text(), *clock, json::JsonReadMode::Strict);
+    EXPECT_EQ(clock->retries, 0) << "a text is the wrong kind in the strict mode";
+    type->overwrite(clock->defaults->text(), *clock, json::JsonReadMode::Configuration);
+    EXPECT_EQ(clock->retries, 2);
+    EXPECT_EQ(clock->url, "https://time.example.org") << "absent members stay";
 }
 
 TEST_F(DataAssetTest, AssetsReferringToEachOtherAndACloneOfADataAsset) {

@@ -4,6 +4,7 @@
 #include "framework/app/ApplicationInfo.h"
 #include "framework/app/FeatureList.h"
 #include "framework/threading/GlobalDispatcher.h"
+#include "tests/support/FrameworkAssets.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
 
@@ -54,22 +55,14 @@ private:
     Trace& trace_;
 };
 
-class NullContext : public IContext {
-public:
-    const PlayerSettingsData* PlayerSettings() const override { return nullptr; }
-    engine::RoutineHandle StartRoutine(engine::Routine&&) override { return {}; }
-    void StopRoutine(const engine::RoutineHandle&) override {}
-    void StopAllRoutines() override {}
-};
-
 TEST(FeatureListTest, AFailingInitIsLoggedByNameAndTheOthersStillStartAndHearPauses) {
     engine::testing::HeadlessEngine h;
     h.Launch();
     Trace trace;
     FeatureList list;
-    list.Features = {std::make_shared<RecordingFeature>(trace, "first"), nullptr,
-                     std::make_shared<RecordingFeature>(trace, "broken", true), std::make_shared<PlainFeature>(trace),
-                     std::make_shared<RecordingFeature>(trace, "last")};
+    list.Features = {MakeAsset<RecordingFeature>(trace, "first"), nullptr,
+                     MakeAsset<RecordingFeature>(trace, "broken", true), MakeAsset<PlainFeature>(trace),
+                     MakeAsset<RecordingFeature>(trace, "last")};
     list.OnAwake();
     list.OnPause();  // not awake yet: reaches nobody
     EXPECT_TRUE(trace.empty());
@@ -93,11 +86,13 @@ TEST(FeatureListTest, AFailingInitIsLoggedByNameAndTheOthersStillStartAndHearPau
 }
 
 TEST(FeatureListTest, GetFeatureFindsTheFirstExactNameAndSkipsEmptyEntries) {
+    engine::testing::HeadlessEngine h;
+    h.Launch();
     Trace trace;
     FeatureList list;
     EXPECT_EQ(list.GetFeature("first"), nullptr);
-    const auto first = std::make_shared<RecordingFeature>(trace, "first");
-    list.Features = {nullptr, first, std::make_shared<RecordingFeature>(trace, "first")};
+    const auto first = MakeAsset<RecordingFeature>(trace, "first");
+    list.Features = {nullptr, first, MakeAsset<RecordingFeature>(trace, "first")};
     EXPECT_EQ(list.GetFeature("first"), first.get());
     EXPECT_EQ(list.GetFeature("First"), nullptr);
     EXPECT_EQ(list.GetFeature(""), nullptr);
@@ -110,10 +105,10 @@ protected:
     // A root with the three features and the player settings from the assets.
     ApplicationContext& MakeRoot() {
         auto& root = engine::GameObject::Create("root").AddComponent<ApplicationContext>();
-        auto list = std::make_unique<FeatureList>();
-        list->Features = {std::make_shared<RecordingFeature>(trace, "a"),
-                          std::make_shared<RecordingFeature>(trace, "b", true), std::make_shared<PlainFeature>(trace)};
-        root.SetFeatures(std::move(list));
+        auto list = MakeAsset<FeatureList>();
+        list->Features = {MakeAsset<RecordingFeature>(trace, "a"), MakeAsset<RecordingFeature>(trace, "b", true),
+                          MakeAsset<PlainFeature>(trace)};
+        root.SetFeatures(list);
         return root;
     }
 

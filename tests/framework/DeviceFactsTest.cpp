@@ -16,6 +16,7 @@
 #include "framework/threading/GlobalDispatcher.h"
 #include "platform/android/AndroidDevice.h"
 #include "platform/android/AndroidJavaException.h"
+#include "tests/support/AttachedDevice.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/Recorder.h"
 
@@ -44,29 +45,6 @@ void SetDeviceModel(engine::testing::HeadlessEngine& h, std::string model) {
 bool Contains(const std::vector<std::string>& lines, std::string_view part) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
-
-// The device's bridge with the stand-in classes, attached for the test.
-class AttachedDevice {
-public:
-    explicit AttachedDevice(platform::AndroidDeviceSettings settings = {})
-        : device_(bridge, files_, WithFolder(std::move(settings))) {
-        AndroidPlatform::Attach(bridge);
-    }
-    ~AttachedDevice() { AndroidPlatform::Detach(); }
-
-    platform::AndroidBridge bridge;
-    platform::AndroidDevice& device() { return device_; }
-
-private:
-    platform::AndroidDeviceSettings WithFolder(platform::AndroidDeviceSettings settings) {
-        settings.persistentDataPath = folder_.path();
-        return settings;
-    }
-
-    engine::testing::TemporaryFolder folder_;
-    engine::FileService files_;
-    platform::AndroidDevice device_;
-};
 
 TEST(DeviceInfoUtilityTest, KindNameAndApiLevelFollowTheRunningPlatform) {
     struct Case {

@@ -8,7 +8,10 @@
 //
 // Replies are scripted per path (any method); an unscripted path answers
 // 404. Every request is recorded. A reply may wait before it is sent; the
-// wait ends early when the server stops, so no test waits for it.
+// wait ends early when the server stops, so no test waits for it. A reply
+// may also drop the connection: before the status line (the client gets
+// nothing), or in the middle of its body (after the headers, which announce
+// the whole length, and the first half of the body).
 //
 //   LoopbackHttpServer server;
 //   server.Script("/config", {.status = 200, .body = "{}"});
@@ -28,6 +31,7 @@ namespace engine::testing {
 
 class LoopbackHttpServer {
 public:
+    enum class Drop { None, BeforeStatusLine, MidBody };
     struct Reply {
         int status = 200;
         std::string body = {};
@@ -36,6 +40,8 @@ public:
         std::chrono::milliseconds delay{0};
         // Sent in chunks, without a length announced.
         bool chunked = false;
+        // MidBody needs a body of two bytes or more.
+        Drop drop = Drop::None;
         // Open to pages of other origins: the preflight is answered (any
         // method, the headers asked for) and the reply's headers are exposed.
         bool cors = false;

@@ -26,6 +26,8 @@ void WorkerPool::Run(Task task) {
     draining_ = false;
 }
 
+void WorkerPool::RaiseWorkerCount(unsigned) {}
+
 void WorkerPool::Work() {}
 
 }  // namespace engine

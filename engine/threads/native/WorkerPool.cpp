@@ -26,9 +26,14 @@ void WorkerPool::Run(Task task) {
     {
         const std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
-        while (threads_.size() < count_) threads_.emplace_back([this] { Work(); });
+        while (threads_.size() < count_.load(std::memory_order_relaxed)) threads_.emplace_back([this] { Work(); });
     }
     wake_.notify_one();
+}
+
+void WorkerPool::RaiseWorkerCount(unsigned minimum) {
+    const std::lock_guard lock(mutex_);
+    if (minimum > count_.load(std::memory_order_relaxed)) count_.store(minimum, std::memory_order_relaxed);
 }
 
 void WorkerPool::Work() {

@@ -1,10 +1,13 @@
 #include "engine/web/native/CurlTransport.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "base/Exceptions.h"
+#include "engine/web/native/TrustStore.h"
 
 namespace engine {
 
@@ -12,6 +15,8 @@ struct CurlTransport::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     WebTransportSink* sink = nullptr;
+    TrustStore* trust = nullptr;
+    bool bodyStarted = false;
     ~Transfer() {
         curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
@@ -21,15 +26,30 @@ struct CurlTransport::Transfer {
 namespace {
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& sink = *static_cast<WebTransportSink*>(user);
+    auto& transfer = *static_cast<CurlTransport::Transfer*>(user);
     std::string_view line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    return sink.OnHeader(line) ? size * count : 0;
+    return transfer.sink->OnHeader(line) ? size * count : 0;
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& sink = *static_cast<WebTransportSink*>(user);
-    return sink.OnBody(std::string_view(data, size * count)) ? size * count : 0;
+    auto& transfer = *static_cast<CurlTransport::Transfer*>(user);
+    transfer.bodyStarted = true;
+    return transfer.sink->OnBody(std::string_view(data, size * count)) ? size * count : 0;
+}
+
+// Every TLS context of a transfer checks peers against its shared store.
+CURLcode UseTrustStore(CURL*, void* context, void* user) {
+    X509_STORE* const store = static_cast<TrustStore*>(user)->Store();
+    if (store == nullptr) return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), store);
+    return CURLE_OK;
+}
+
+bool IsSecure(std::string_view url) {
+    constexpr std::string_view kScheme = "https:";
+    return url.size() >= kScheme.size() &&
+           std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) { return a == (b | 0x20); });
 }
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
@@ -99,14 +119,25 @@ WebTransport::TransferId CurlTransport::Start(const WebTransferSpec& spec, WebTr
     Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
     Check(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
     Check(curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)));
-    if (!spec.caFile.empty()) Check(curl_easy_setopt(easy, CURLOPT_CAINFO, spec.caFile.c_str()));
+    if (!spec.caFile.empty()) {
+        // A file of its own (small, unlike the system's) libcurl reads itself; its name also
+        // keeps a connection made under other authorities from being reused.
+        Check(curl_easy_setopt(easy, CURLOPT_CAINFO, spec.caFile.c_str()));
+    } else {
+        // The system's authorities come from the shared store, read off the main thread.
+        transfer->trust = &SystemTrust();
+        Check(curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr));
+        Check(curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr));
+        Check(curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &UseTrustStore));
+        Check(curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, transfer->trust));
+    }
     if (spec.maxBodyBytes > 0) {
         Check(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxBodyBytes)));
     }
     Check(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader));
-    Check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &sink));
+    Check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get()));
     Check(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody));
-    Check(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink));
+    Check(curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
     if (spec.method != "GET") {
         // A body (empty for a bare POST) makes the request a POST; other verbs rename it.
         if (spec.hasBody || spec.method == "POST") {
@@ -124,15 +155,45 @@ WebTransport::TransferId CurlTransport::Start(const WebTransferSpec& spec, WebTr
 
     const TransferId id = nextId_++;
     Check(curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id))));
-    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+    const bool wait = transfer->trust != nullptr && IsSecure(spec.url) && !transfer->trust->ready();
+    if (!wait && curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
         throw base::InvalidOperationException("curl: the request could not be started");
     }
+    if (wait) waiting_.push_back(id);
     transfers_.emplace(id, std::move(transfer));
     return id;
 }
 
+TrustStore& CurlTransport::SystemTrust() {
+    if (systemTrust_ == nullptr) systemTrust_ = std::make_unique<TrustStore>();
+    return *systemTrust_;
+}
+
+// Transfers whose authorities have been read go out; when they could not be
+// read, the transfers end as libcurl would end them.
+void CurlTransport::StartWaiting() {
+    std::vector<TransferId> still;
+    for (const TransferId id : std::vector(waiting_)) {
+        const auto found = transfers_.find(id);
+        if (found == transfers_.end()) continue;
+        Transfer& transfer = *found->second;
+        if (!transfer.trust->ready()) {
+            still.push_back(id);
+        } else if (transfer.trust->Store() == nullptr ||
+                   curl_multi_add_handle(Multi(multi_), transfer.easy) != CURLM_OK) {
+            WebTransferEnd end;
+            end.failure = FailureOf(CURLE_SSL_CACERT_BADFILE);
+            std::unique_ptr<Transfer> ended = std::move(found->second);
+            transfers_.erase(found);
+            ended->sink->OnEnd(end);
+        }
+    }
+    waiting_ = std::move(still);
+}
+
 void CurlTransport::Pump() {
     if (transfers_.empty()) return;
+    if (!waiting_.empty()) StartWaiting();
     int running = 0;
     curl_multi_perform(Multi(multi_), &running);
     int left = 0;
@@ -147,6 +208,10 @@ void CurlTransport::Pump() {
         WebTransferEnd end;
         end.failure = FailureOf(message->data.result);
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &end.responseCode);
+        // libcurl refuses a header line over its own limit as if memory had run out.
+        if (message->data.result == CURLE_OUT_OF_MEMORY && !transfer->bodyStarted) {
+            end.failure = WebFailure::HeaderTooLarge;
+        }
         curl_multi_remove_handle(Multi(multi_), transfer->easy);
         transfer->sink->OnEnd(end);
     }
@@ -157,6 +222,7 @@ void CurlTransport::Abort(TransferId id) {
     if (found == transfers_.end()) return;
     curl_multi_remove_handle(Multi(multi_), found->second->easy);
     transfers_.erase(found);
+    std::erase(waiting_, id);
 }
 
 std::unique_ptr<WebTransport> MakeDefaultWebTransport(LogService& /*log*/) { return std::make_unique<CurlTransport>(); }

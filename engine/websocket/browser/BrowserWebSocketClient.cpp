@@ -7,9 +7,9 @@
 //
 // Where the browser decides instead of us (WebSocketClient.h lists them):
 // no-delay and the trusted certificates are its own; it has no read limit
-// and no handshake time-out, so the client keeps both; and it can send close
+// and no handshake time-out, so the client keeps both; it can send close
 // codes 1000 and 3000-4999 only, so another code goes out as a close without
-// a status.
+// a status; and it tells a page little of why a connection failed.
 
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
@@ -117,7 +117,6 @@ public:
                EMSCRIPTEN_RESULT_SUCCESS;
     }
 
-    // Cannot wait in the page: returns at once, and the end comes as the close event.
     void Close(std::uint16_t code) override { CloseAsync(code); }
 
     void CloseAsync(std::uint16_t code) override {

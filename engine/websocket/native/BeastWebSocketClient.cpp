@@ -1,7 +1,8 @@
 // The desktop build's web-socket client on Boost.Beast: one thread of its own
 // per connection runs an io_context with the connection's whole life on it
-// (resolve, TCP connect, TLS, the opening handshake, the read loop, the
-// queued writes and the close). Other threads only post to it.
+// (the trusted certificates, resolve, TCP connect, TLS, the opening
+// handshake, the read loop, the queued writes and the close). Other threads
+// only post to it.
 #include "base/Exceptions.h"
 #include "engine/websocket/WebSocketAddress.h"
 #include "engine/websocket/WebSocketClient.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -47,6 +47,8 @@ public:
     virtual void Start() = 0;
     virtual void Send(std::vector<std::uint8_t> data) = 0;
     virtual void Close(std::uint16_t code) = 0;
+    // Whether a name resolution is in flight (read once the thread has stopped).
+    virtual bool resolving() const = 0;
 };
 
 template <typename Stream>
@@ -58,11 +60,15 @@ public:
 
     void Start() override {
         const WebSocketAddress& address = owner_.address();
+        resolving_ = true;
         resolver_.async_resolve(address.host, std::to_string(address.port),
                                 [this](const error_code& ec, const tcp::resolver::results_type& results) {
+                                    resolving_ = false;
                                     OnResolved(ec, results);
                                 });
     }
+
+    bool resolving() const override { return resolving_; }
 
     void Send(std::vector<std::uint8_t> data) override {
         if (finished_ || !open_ || closing_) return;
@@ -209,6 +215,11 @@ private:
 
     void FinishWithPeerReason() {
         const std::uint16_t code = ws_.reason().code;
+        if (code > WebSocketCloseCode::HighestDefined) {
+            // Beast takes any code above the reserved ones; none above 4999 means anything.
+            return Finish(WebSocketCloseCode::ProtocolError,
+                          WebSocketError{"The server closed with the undefined code " + std::to_string(code), {}});
+        }
         Finish(code == websocket::close_code::none ? WebSocketCloseCode::NoStatus : code, std::nullopt);
     }
 
@@ -237,9 +248,18 @@ private:
     websocket::response_type response_;
     beast::flat_buffer readBuffer_;
     std::deque<std::vector<std::uint8_t>> outgoing_;
+    bool resolving_ = false;
     bool open_ = false;
     bool closing_ = false;
     bool finished_ = false;
+};
+
+// What the connection's thread runs on.
+struct ConnectionIo {
+    net::io_context io{1};
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+    std::optional<ssl::context> tls;
+    std::unique_ptr<SessionBase> session;
 };
 
 class BeastWebSocketClient final : public WebSocketClient, public SessionOwner {
@@ -249,10 +269,17 @@ public:
 
     ~BeastWebSocketClient() override {
         if (!thread_.joinable()) return;
-        // The connection's sockets close with the session, below.
+        // The connection's sockets close with the session. Stopping ends the
+        // thread after the handler it is in; nothing after that calls back.
         silent_ = true;
-        io_.stop();
+        io_->io.stop();
         thread_.join();
+        // With a name resolution in flight, destroying the io_context joins the
+        // resolver's thread, which may take the resolver's whole time-out: a
+        // thread of its own waits for that instead of the caller.
+        if (io_->session != nullptr && io_->session->resolving()) {
+            std::thread([io = std::move(io_)]() mutable { io.reset(); }).detach();
+        }
     }
 
     BeastWebSocketClient(const BeastWebSocketClient&) = delete;
@@ -266,41 +293,40 @@ public:
         address_ = std::move(*address);
 
         state_ = WebSocketState::Connecting;
-        session_ = MakeSession();
-        work_.emplace(io_.get_executor());
-        net::post(io_, [this] {
-            if (setupError_) {
-                Ended(WebSocketCloseCode::Abnormal, std::move(setupError_));
+        io_->work.emplace(io_->io.get_executor());
+        // The session is made on the connection's thread: loading the trusted
+        // certificates takes a while that the caller's frame should not wait.
+        net::post(io_->io, [this] {
+            std::optional<WebSocketError> setupError;
+            io_->session = MakeSession(setupError);
+            if (setupError) {
+                Ended(WebSocketCloseCode::Abnormal, std::move(setupError));
             } else {
-                session_->Start();
+                io_->session->Start();
             }
         });
-        thread_ = std::thread([this] {
-            io_.run();
-        });
+        thread_ = std::thread([this] { io_->io.run(); });
     }
 
     WebSocketState ReadyState() const override { return state_.load(); }
 
     bool SendAsync(std::vector<std::uint8_t> data) override {
         if (state_.load() != WebSocketState::Open) return false;
-        net::post(io_, [this, data = std::move(data)]() mutable { session_->Send(std::move(data)); });
+        net::post(io_->io, [this, data = std::move(data)]() mutable { io_->session->Send(std::move(data)); });
         return true;
     }
 
-    void Close(std::uint16_t code) override {
-        if (!thread_.joinable()) return;
-        CloseAsync(code);
-        if (std::this_thread::get_id() == thread_.get_id()) return;
-        std::unique_lock lock(endMutex_);
-        endChanged_.wait(lock, [this] { return ended_; });
-    }
+    // Returns at once as well: a server that ignores the close frame would
+    // otherwise hold the caller up to the handshake time-out.
+    void Close(std::uint16_t code) override { CloseAsync(code); }
 
     void CloseAsync(std::uint16_t code) override {
         if (!thread_.joinable()) return;
         WebSocketState expected = WebSocketState::Open;
         state_.compare_exchange_strong(expected, WebSocketState::Closing);
-        net::post(io_, [this, code] { session_->Close(code); });
+        net::post(io_->io, [this, code] {
+            if (io_->session != nullptr) io_->session->Close(code);
+        });
     }
 
     const std::string& url() const override { return settings_.url; }
@@ -311,19 +337,21 @@ public:
     }
 
 private:
-    std::unique_ptr<SessionBase> MakeSession() {
-        if (!address_.secure) return std::make_unique<Session<PlainStream>>(*this, io_, io_);
-        tls_.emplace(ssl::context::tls_client);
-        SSL_CTX_set_min_proto_version(tls_->native_handle(), TLS1_2_VERSION);
-        tls_->set_verify_mode(ssl::verify_peer);
+    std::unique_ptr<SessionBase> MakeSession(std::optional<WebSocketError>& setupError) {
+        net::io_context& io = io_->io;
+        if (!address_.secure) return std::make_unique<Session<PlainStream>>(*this, io, io);
+        std::optional<ssl::context>& tls = io_->tls;
+        tls.emplace(ssl::context::tls_client);
+        SSL_CTX_set_min_proto_version(tls->native_handle(), TLS1_2_VERSION);
+        tls->set_verify_mode(ssl::verify_peer);
         error_code ec;
         if (settings_.caFile.empty()) {
-            tls_->set_default_verify_paths(ec);
+            tls->set_default_verify_paths(ec);
         } else {
-            tls_->load_verify_file(settings_.caFile, ec);
+            tls->load_verify_file(settings_.caFile, ec);
         }
-        if (ec) setupError_ = WebSocketError{"Could not load the trusted certificates", ec.message()};
-        return std::make_unique<Session<TlsStream>>(*this, io_, io_, *tls_);
+        if (ec) setupError = WebSocketError{"Could not load the trusted certificates", ec.message()};
+        return std::make_unique<Session<TlsStream>>(*this, io, io, *tls);
     }
 
     const WebSocketSettings& settings() const override { return settings_; }
@@ -367,10 +395,7 @@ private:
             if (events_.close) events_.close(code);
         }
         // Beast's handshake timer would keep the thread alive until it expires.
-        io_.stop();
-        const std::lock_guard lock(endMutex_);
-        ended_ = true;
-        endChanged_.notify_all();
+        io_->io.stop();
     }
 
     const WebSocketSettings settings_;
@@ -380,15 +405,8 @@ private:
     std::atomic<bool> silent_{false};
     mutable std::mutex protocolMutex_;
     std::string protocol_;
-    std::mutex endMutex_;
-    std::condition_variable endChanged_;
-    bool ended_ = false;
 
-    net::io_context io_{1};
-    std::optional<net::executor_work_guard<net::io_context::executor_type>> work_;
-    std::optional<ssl::context> tls_;
-    std::optional<WebSocketError> setupError_;
-    std::unique_ptr<SessionBase> session_;
+    std::unique_ptr<ConnectionIo> io_ = std::make_unique<ConnectionIo>();
     std::thread thread_;
 };
 

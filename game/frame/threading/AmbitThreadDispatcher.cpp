@@ -1,6 +1,7 @@
 #include "game/frame/threading/AmbitThreadDispatcher.h"
 
 #include "engine/log/Debug.h"
+#include "game/frame/threading/DispatchGate.h"
 
 #include <exception>
 #include <utility>
@@ -38,6 +39,19 @@ void AmbitThreadDispatcher::ExecuteAllImmediately() {
 }
 
 void AmbitThreadDispatcher::Awake() { StartCoroutine(InternalRoutine()); }
+
+std::shared_ptr<DispatchGate> AmbitThreadDispatcher::Gate() {
+    if (!_gate) _gate = std::make_shared<DispatchGate>(*this);
+    return _gate;
+}
+
+void AmbitThreadDispatcher::OnDestroy() {
+    if (_gate) _gate->Close();
+}
+
+AmbitThreadDispatcher::~AmbitThreadDispatcher() {
+    if (_gate) _gate->Close();
+}
 
 engine::Routine AmbitThreadDispatcher::InternalRoutine() {
     for (;;) {

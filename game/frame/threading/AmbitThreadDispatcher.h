@@ -17,9 +17,12 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace DravEngine::Threading {
+
+class DispatchGate;
 
 class AmbitThreadDispatcher : public engine::Component {
 public:
@@ -33,8 +36,14 @@ public:
     // for the next drain.
     void ExecuteAllImmediately();
 
+    // A handle for other threads that refuses work once this queue is destroyed.
+    std::shared_ptr<DispatchGate> Gate();
+
+    ~AmbitThreadDispatcher() override;
+
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     // One drain a frame. A throwing action is logged with this component as
@@ -44,6 +53,7 @@ private:
 
     std::mutex _lock;
     std::deque<Action> _queue;
+    std::shared_ptr<DispatchGate> _gate;
 };
 
 }  // namespace DravEngine::Threading

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,30 @@ TEST_F(AnimatorTest, BadGraphsFailAtLoadNamingWhatIsMissing) {
         {R"({"clips": [{"name": "C", "curves": [{"property": "x", "keys": [[0]]}]}], "layers": [{"name": "L",
             "states": [{"name": "A"}]}]})", "a key must be"},
         {"[1, 2", "not a JSON object"},
+        // Numbers out of what the animator can step through or hold.
+        {R"({"clips": [{"name": "C", "loop": true, "events": [{"time": 1e9, "function": "F"}]}],
+            "layers": [{"name": "L", "states": [{"name": "A", "clip": "C"}]}]})",
+         "clip 'C': the event 'F' at 1e+09 s lies outside the clip (0 to 1 s)"},
+        {R"({"clips": [{"name": "C", "length": 2, "events": [{"time": -1e9, "function": "F"}]}],
+            "layers": [{"name": "L", "states": [{"name": "A", "clip": "C"}]}]})",
+         "the event 'F' at -1e+09 s lies outside the clip (0 to 2 s)"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "Run", "speed": 1e9}]}]})",
+         "state 'Run': the speed 1e+09 lies outside -1000 to 1000"},
+        {R"({"clips": [{"name": "C", "length": 1e300}], "layers": [{"name": "L", "states": [{"name": "A"}]}]})",
+         "clip 'C': 'length' is out of range (1e+300)"},
+        {R"({"clips": [{"name": "C", "curves": [{"property": "x", "keys": [[0, 1e300]]}]}], "layers": [{"name": "L",
+            "states": [{"name": "A"}]}]})", "a key's number is out of range (1e+300)"},
+        {R"({"parameters": [{"name": "I", "type": "int", "default": 1e300}], "layers": [{"name": "L",
+            "states": [{"name": "A"}]}]})", "parameter 'I': 'default' must be a whole number from -2147483648 to 2147483647"},
+        {R"({"parameters": [{"name": "I", "type": "int", "default": 3000000000}], "layers": [{"name": "L",
+            "states": [{"name": "A"}]}]})", "parameter 'I': 'default' must be a whole number"},
+        {R"({"parameters": [{"name": "I", "type": "int", "default": 1.5}], "layers": [{"name": "L",
+            "states": [{"name": "A"}]}]})", "parameter 'I': 'default' must be a whole number"},
+        {R"({"clips": [{"name": "C", "events": [{"function": "F", "int": 1e30}]}], "layers": [{"name": "L",
+            "states": [{"name": "A"}]}]})", "clip 'C' event 'F': 'int' must be a whole number"},
+        {R"({"parameters": [{"name": "I", "type": "int"}], "layers": [{"name": "L", "states": [{"name": "A",
+            "transitions": [{"to": "A", "conditions": [{"parameter": "I", "mode": "Equals", "threshold": 1e30}]}]}]}]})",
+         "the threshold 1e+30 lies outside the range of an int"},
     };
     for (const Case& c : cases) {
         try {
@@ -241,6 +266,21 @@ TEST_F(AnimatorTest, TransitionsTriggersExitTimesAndTheBehavioursOrder) {
     EXPECT_NEAR(animator.transform().localScale().y, 1.5f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, ATriggerReadsSetUntilATransitionConsumesIt) {
+    Animator& animator = MakeBot();
+    EXPECT_FALSE(animator.GetTrigger("Bite"));
+    animator.SetTrigger("Bite");
+    EXPECT_TRUE(animator.GetTrigger("Bite"));
+    animator.ResetTrigger("Bite");
+    EXPECT_FALSE(animator.GetTrigger("Bite"));
+    animator.SetTrigger("Bite");
+    animator.SetBool("Calm", true);
+    animator.Update(0.1f);  // the bite's transition takes it
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle") && animator.IsInTransition(0));
+    EXPECT_FALSE(animator.GetTrigger("Bite"));
+    EXPECT_FALSE(animator.GetTrigger("Calm"));  // a bool is no trigger: logged, false
+}
+
 TEST_F(AnimatorTest, ClipsDriveTransformsFieldsSpritesActiveFlagsAndEvents) {
     Animator& animator = MakeBot();
     animator.SetFloat("Speed", 1.0f);
@@ -325,6 +365,40 @@ TEST_F(AnimatorTest, CopiesParametersAndStatesToAnotherAnimator) {
                 1e-5f);
     EXPECT_EQ(copy.GetInteger("Mood"), 5);
     EXPECT_NEAR(copy.transform().localPosition().x, source.transform().localPosition().x, 1e-5f);
+}
+
+// However far a frame moves a looping clip (a clip of a microsecond, a speed
+// parameter of 1e9, one of NaN), the walk over its events is arithmetic: at
+// most one call per event per pass the frame covers, and a cap per frame.
+TEST_F(AnimatorTest, EventWalkIsBoundedPerFrame) {
+    h.WriteAsset("Animation/Blink.json", R"({
+      "layers": [ {"name": "Base", "states": [{"name": "Blink", "clip": "Blink"}]} ],
+      "clips": [ {"name": "Blink", "length": 1e-6, "loop": true,
+                  "events": [{"time": 0, "function": "OnStep"}, {"time": 1e-6, "function": "OnBitten"}]} ]
+    })");
+    GameObject& blinker = GameObject::Create("blinker");
+    Fader& calls = blinker.AddComponent<Fader>();
+    Animator& blink = blinker.AddComponent<Animator>();
+    blink.SetRuntimeAnimatorController(Resources::Load<AnimatorController>("Animation/Blink"));
+    ASSERT_TRUE(blink.isInitialized());
+    for (int frame = 0; frame < 120; ++frame) blink.Update(1.0f / 60.0f);
+    // Two events, each at the cap in every frame.
+    EXPECT_EQ(calls.calls.size(), 2u * 120u * Animator::kMaxEventPassesPerFrame);
+
+    Animator& animator = MakeBot();
+    animator.SetFloat("Speed", 1.0f);
+    animator.Update(0.0f);  // to Walk
+    ASSERT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+    animator.SetFloat("Speed", 1e9f);
+    for (int frame = 0; frame < 3; ++frame) animator.Update(1.0f / 60.0f);
+    EXPECT_EQ(fader->calls.size(), 3u * Animator::kMaxEventPassesPerFrame);
+    fader->calls.clear();
+    animator.SetFloat("Speed", 1.0f);
+    animator.Play("Walk", 0, 0.0f);
+    animator.Update(0.0f);
+    animator.SetFloat("Speed", std::numeric_limits<float>::quiet_NaN());
+    animator.Update(0.75f);
+    EXPECT_TRUE(fader->calls.empty());
 }
 
 TEST_F(AnimatorTest, EnabledAnimatorsRunInTheFrameAfterUpdate) {

@@ -8,12 +8,13 @@
 #include "engine/resources/Resources.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RealTimeSteps.h"
+#include "tests/support/SideLevels.h"
+#include "tests/support/ToneWav.h"
 #include "tests/support/BrowserBuild.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -21,36 +22,7 @@
 namespace engine {
 namespace {
 
-// A mono 16-bit WAV of a quiet tone.
-std::vector<std::uint8_t> Wav(float seconds, int rate = 22050) {
-    const auto samples = static_cast<std::uint32_t>(seconds * float(rate));
-    std::vector<std::uint8_t> out;
-    auto put32 = [&out](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto put16 = [&out](std::uint16_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF");
-    put32(36 + samples * 2);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(static_cast<std::uint32_t>(rate));
-    put32(static_cast<std::uint32_t>(rate) * 2);
-    put16(2);
-    put16(16);
-    tag("data");
-    put32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(2000.0 * std::sin(i * 0.05))));
-    }
-    return out;
-}
+using testing::Wav;
 
 class AudioSourceTest : public ::testing::Test {
 protected:
@@ -186,42 +158,12 @@ TEST_F(AudioSourceTest, MissingOrBrokenSoundsPlayAsNothing) {
     EXPECT_FALSE(s.isPlaying());
 }
 
-
-// What the mixer sends out, summed per side (the mixer's own thread adds).
-class SideLevels {
-public:
-    SideLevels() { Mix_SetPostMix(&SideLevels::Add, this); }
-    ~SideLevels() { Mix_SetPostMix(nullptr, nullptr); }
-    SideLevels(const SideLevels&) = delete;
-    SideLevels& operator=(const SideLevels&) = delete;
-
-    void Reset() {
-        left_ = 0;
-        right_ = 0;
-    }
-    std::uint64_t left() const { return left_; }
-    std::uint64_t right() const { return right_; }
-
-private:
-    static void Add(void* self, Uint8* stream, int length) {
-        auto& levels = *static_cast<SideLevels*>(self);
-        const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
-        std::uint64_t sides[2] = {0, 0};
-        for (int i = 0; i < length / 2; ++i) sides[i % 2] += static_cast<std::uint64_t>(std::abs(int{samples[i]}));
-        levels.left_ += sides[0];
-        levels.right_ += sides[1];
-    }
-
-    std::atomic<std::uint64_t> left_{0};
-    std::atomic<std::uint64_t> right_{0};
-};
-
 TEST_F(AudioSourceTest, PanTurnsTheFarSideDownAtOnce) {
     auto clip = Clip(0.5f);
     AudioSource& s = Source();
     s.SetClip(clip.get());
     s.SetLoop(true);
-    SideLevels levels;
+    testing::SideLevels levels;
     s.Play();
     struct Case {
         float pan;

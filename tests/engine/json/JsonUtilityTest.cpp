@@ -170,6 +170,55 @@ TEST(JsonUtility, OverwriteReplacesPresentMembersAndKeepsTheRest) {
     EXPECT_EQ(skips.maybe->randomGenes, 3);
 }
 
+TEST(JsonUtility, TheConfigurationModeReadsTextsIntoNumbersAndBooleans) {
+    using engine::json::JsonReadMode;
+    struct Case {
+        const char* json;
+        bool flag;
+        std::int32_t i32;
+        std::uint8_t u8;
+        float f;
+        double d;
+    };
+    // Starting from flag false, i32 4, u8 7, f 0.5, d 0.25.
+    const Case cases[] = {
+        {R"({"i32":"600","f":"1.5","d":"-2e3","flag":"true"})", true, 600, 7, 1.5f, -2000.0},
+        {R"({"flag":"TRUE","i32":" -12 ","u8":"255"})", true, -12, 255, 0.5f, 0.25},
+        {R"({"flag":"False"})", false, 4, 7, 0.5f, 0.25},
+        // Texts that do not parse leave the member.
+        {R"({"flag":"yes","i32":"1.5","u8":"300","f":"1,5","d":"","text":"x"})", false, 4, 7, 0.5f, 0.25},
+        {R"({"flag":"1","i32":"0x10","f":"abc"})", false, 4, 7, 0.5f, 0.25},
+        // The proper kinds read as ever.
+        {R"({"flag":true,"i32":9,"f":2})", true, 9, 7, 2.0f, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Values values;
+        values.i32 = 4;
+        values.u8 = 7;
+        values.f = 0.5f;
+        values.d = 0.25;
+        JsonUtility::FromJsonOverwrite(c.json, values, JsonReadMode::Configuration);
+        EXPECT_EQ(values.flag, c.flag);
+        EXPECT_EQ(values.i32, c.i32);
+        EXPECT_EQ(values.u8, c.u8);
+        EXPECT_EQ(values.f, c.f);
+        EXPECT_EQ(values.d, c.d);
+    }
+    // The strict mode, the save file's, still skips texts.
+    Values strict;
+    JsonUtility::FromJsonOverwrite(R"({"i32":"600","flag":"true","f":"1"})", strict);
+    EXPECT_EQ(strict.i32, 0);
+    EXPECT_FALSE(strict.flag);
+    EXPECT_EQ(strict.f, 0.0f);
+    // Nested records read the same way.
+    SaveFile save;
+    JsonUtility::FromJsonOverwrite(R"({"FudData":{"fuds":"340"},"PlayerInfo":{"highScore":"7"}})", save,
+                                   JsonReadMode::Configuration);
+    EXPECT_EQ(save.FudData.fuds, 340);
+    EXPECT_EQ(save.PlayerInfo.highScore, 7);
+}
+
 TEST(JsonUtility, MalformedOrNonObjectTextIsAnError) {
     EXPECT_EQ(ErrorOf([] { JsonUtility::FromJson<RewardData>(R"({"fuds":})"); }),
               "Unexpected character encountered while parsing value: }. Path 'fuds', line 1, position 9.");

@@ -294,6 +294,14 @@ TEST_F(Physics2DWorldTest, BadInputIsRefusedAndTheWorldGoesOn) {
     object.transform().SetPosition({nan, 0.0f, 0.0f});
     Steps(1);
     EXPECT_NEAR(body.position().x, 0.22f, 1e-4f);
+
+    // A step that is not finite would make every body NaN for good: refused.
+    h.ClearLog();
+    for (const float step : {inf, -inf, nan}) Physics2D::Simulate(step);
+    EXPECT_EQ(h.LoggedMessages(LogType::Error).size(), 3u);
+    EXPECT_NEAR(body.position().x, 0.22f, 1e-4f);
+    Steps(1);
+    EXPECT_NEAR(body.position().x, 0.24f, 1e-4f);
 }
 
 TEST_F(Physics2DWorldTest, PolygonPathsChangeAtRunTimeAndTriggersSenseTheirWholeArea) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,62 @@ TEST_F(PhysicsQueryTest, CastsReportTheNearestHitOfEachCollider) {
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside.collider->gameObject().name(), "L");
     EXPECT_EQ(inside.distance, 0.0f);
+}
+
+// Numbers Box2D's tree cannot take (its assertions end the process) are
+// refused by every query with an error line and no hit.
+TEST_F(PhysicsQueryTest, QueriesRefuseNumbersOutOfTheWorldWithAnErrorAndNoHit) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    std::array<Ref<Collider2D>, 8> found;
+    std::array<RaycastHit2D, 8> hits;
+    const Vector2 right{1.0f, 0.0f};
+    struct Case {
+        const char* what;
+        std::function<int()> query;
+    };
+    const std::vector<Case> cases = {
+        {"ray from NaN", [&] { return Physics2D::RaycastNonAlloc({nan, 0.0f}, right, hits); }},
+        {"ray from infinity", [&] { return Physics2D::RaycastNonAlloc({0.0f, inf}, right, hits); }},
+        {"ray from 1e30", [&] { return Physics2D::RaycastNonAlloc({1e30f, 0.0f}, right, hits); }},
+        {"ray towards NaN", [&] { return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, {nan, 0.0f}, hits); }},
+        {"ray towards infinity", [&] { return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, {inf, 1.0f}, hits); }},
+        {"ray of NaN length", [&] { return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, right, hits, nan); }},
+        {"ray of minus infinity", [&] { return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, right, hits, -inf); }},
+        {"circle cast from NaN", [&] { return Physics2D::CircleCastNonAlloc({nan, 0.0f}, 1.0f, right, hits); }},
+        {"circle cast of NaN radius", [&] { return Physics2D::CircleCastNonAlloc({-3.0f, 0.0f}, nan, right, hits); }},
+        {"circle cast of 1e30 radius",
+         [&] { return Physics2D::CircleCastNonAlloc({-3.0f, 0.0f}, 1e30f, right, hits); }},
+        {"circle cast towards infinity",
+         [&] { return Physics2D::CircleCastNonAlloc({-3.0f, 0.0f}, 1.0f, {0.0f, -inf}, hits); }},
+        {"circle overlap at NaN", [&] { return Physics2D::OverlapCircleNonAlloc({nan, nan}, 1.0f, found); }},
+        {"circle overlap of infinite radius",
+         [&] { return Physics2D::OverlapCircleNonAlloc({0.0f, 0.0f}, inf, found); }},
+        {"box overlap at 1e30", [&] { return Physics2D::OverlapBoxNonAlloc({0.0f, -1e30f}, {1, 1}, 0.0f, found); }},
+        {"box overlap of NaN size",
+         [&] { return Physics2D::OverlapBoxNonAlloc({0.0f, 0.0f}, {nan, 1.0f}, 0.0f, found); }},
+        {"box overlap turned by NaN", [&] { return Physics2D::OverlapBoxNonAlloc({0.0f, 0.0f}, {1, 1}, nan, found); }},
+        {"point overlap at infinity", [&] { return Physics2D::OverlapPointNonAlloc({inf, -inf}, found); }},
+    };
+    for (const Case& c : cases) {
+        h.ClearLog();
+        EXPECT_EQ(c.query(), 0) << c.what;
+        const std::vector<std::string> errors = h.LoggedMessages(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_NE(errors[0].find("Physics2D."), std::string::npos) << errors[0];
+    }
+    EXPECT_FALSE(Physics2D::Raycast({nan, 0.0f}, right));
+
+    // The ordinary forms still work: an infinite distance is the default, a
+    // far but finite one is cut to the longest cast, and a ray too short to
+    // move at its origin's precision only sees what contains its origin.
+    h.ClearLog();
+    EXPECT_EQ(Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, right, hits), 3);
+    EXPECT_EQ(Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, right, hits, 1e30f), 3);
+    EXPECT_EQ(Physics2D::RaycastNonAlloc({90000.0f, 0.0f}, right, hits, 1e-6f), 0);
+    EXPECT_EQ(Physics2D::RaycastNonAlloc({0.0f, 0.0f}, right, hits, 1e-9f), 1);
+    EXPECT_EQ(Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, {0.0f, 0.0f}, hits), 0);
+    EXPECT_TRUE(h.LoggedMessages(LogType::Error).empty());
 }
 
 }  // namespace

@@ -212,6 +212,70 @@ TEST_F(SpriteRenderingTest, MaskShowsOnlyInsideOrOutside) {
     EXPECT_EQ(Pixel(85, 50), kRed);
 }
 
+TEST_F(SpriteRenderingTest, AMaskWithACustomRangeActsOnlyOnTheOrdersInIt) {
+    auto red = SolidTexture(10, 10, kRed);
+    auto solid = SolidTexture(10, 10, Color32{255, 255, 255, 255});
+    sprites_.push_back(Sprite::Create(*solid, Rect(0, 0, 10, 10), {0.5f, 0.5f}, 10.0f));
+    SpriteMask& mask = GameObject::Create("mask").AddComponent<SpriteMask>();
+    mask.SetSprite(sprites_.back().get());
+    mask.SetIsCustomRangeActive(true);
+    mask.SetFrontSortingLayerName("Default");
+    mask.SetBackSortingLayerName("Default");
+    mask.SetFrontSortingOrder(10);
+    mask.SetBackSortingOrder(0);
+    SpriteRenderer& hidden = AddSprite("hidden", *red, {0, 0, 0});
+    hidden.SetMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    struct Case {
+        const char* layer;
+        int order;
+        bool masked;
+    };
+    const Case cases[] = {{"Default", 0, false}, {"Default", 1, true},  {"Default", 10, true},
+                          {"Default", 11, false}, {"Back", 5, false},   {"Front", 5, false}};
+    for (const Case& c : cases) {
+        hidden.SetSortingLayerName(c.layer);
+        hidden.SetSortingOrder(c.order);
+        h_.Step();
+        EXPECT_EQ(Pixel(100, 50), c.masked ? kBlack : kRed) << c.layer << " " << c.order;
+    }
+    mask.SetFrontSortingLayerName("Front");  // the range now reaches into the front layer
+    h_.Step();
+    EXPECT_EQ(Pixel(100, 50), kBlack);
+    mask.SetIsCustomRangeActive(false);
+    hidden.SetSortingLayerName("Back");
+    h_.Step();
+    EXPECT_EQ(Pixel(100, 50), kBlack);
+}
+
+TEST_F(SpriteRenderingTest, AMaskRangeKeepsItsBackBelowItsFront) {
+    SpriteMask& mask = GameObject::Create("mask").AddComponent<SpriteMask>();
+    mask.SetFrontSortingOrder(10);
+    mask.SetBackSortingOrder(0);
+    struct Case {
+        bool front;  // else the back
+        int order;
+        int frontAfter;
+        int backAfter;
+    };
+    const Case cases[] = {
+        {false, 10, 10, 9},  // at the front: one short of it
+        {false, 30, 10, 9},  {true, 5, 10, 9}, {true, 40, 40, 9}, {false, 20, 40, 20}, {true, 3, 21, 20},
+    };
+    for (const Case& c : cases) {
+        if (c.front) {
+            mask.SetFrontSortingOrder(c.order);
+        } else {
+            mask.SetBackSortingOrder(c.order);
+        }
+        EXPECT_EQ(mask.frontSortingOrder(), c.frontAfter) << c.order;
+        EXPECT_EQ(mask.backSortingOrder(), c.backAfter) << c.order;
+    }
+    // On two layers nothing is clamped.
+    mask.SetBackSortingLayerName("Back");
+    mask.SetBackSortingOrder(100);
+    EXPECT_EQ(mask.backSortingOrder(), 100);
+}
+
 TEST_F(SpriteRenderingTest, MaterialColourMultipliesTheTint) {
     // Drawn whole and pixel by pixel (a mask interaction with no mask about).
     for (const SpriteMaskInteraction interaction : {SpriteMaskInteraction::None, SpriteMaskInteraction::VisibleOutsideMask}) {

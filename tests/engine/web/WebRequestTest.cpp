@@ -305,6 +305,12 @@ TEST_F(WebRequestTest, RepliesOverTheLimitsFail) {
     EXPECT_EQ(headers->result(), Result::DataProcessingError);
     EXPECT_EQ(headers->error(), "The response headers exceed the limit of 2048 bytes");
 
+    // A single line longer than the back end takes is refused by the same limit, in the same words.
+    server.Script("/line", Reply{.body = "x", .headers = {{"X-Line", std::string(200 * 1024, 'l')}}});
+    const auto line = Fetch(WebRequest::Get(server.Url("/line")));
+    EXPECT_EQ(line->result(), Result::DataProcessingError);
+    EXPECT_EQ(line->error(), "The response headers exceed the limit of 2048 bytes");
+
     server.Script("/small", Reply{200, std::string(1000, 'k')});
     EXPECT_EQ(Fetch(WebRequest::Get(server.Url("/small")))->result(), Result::Success);
 }

@@ -151,14 +151,24 @@ TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
         std::uint16_t code;
         bool error;
         std::optional<std::uint16_t> serverSaw;  // the client's close frame, as the server read it
+        const char* errorText;                   // part of the error's text, when it matters
     };
+    // No code above 4999 is defined: the game sees a protocol error. The
+    // browser fails such a connection itself, without saying why.
+    const std::uint16_t undefinedCodeEnd = kBrowserBuild ? 1006 : 1002;
+    const char* const undefinedCodeText = kBrowserBuild ? "Connection lost" : "The server closed with the undefined code";
     const Case cases[] = {
-        {"server closes normally", [](Connected& c) { c.server->Close(1000); }, 1000, false, std::nullopt},
-        {"server time-out code", [](Connected& c) { c.server->Close(4002); }, 4002, false, std::nullopt},
-        {"server close without status", [](Connected& c) { c.server->CloseWithoutStatus(); }, 1005, false, std::nullopt},
-        {"server drops the connection", [](Connected& c) { c.server->Drop(); }, 1006, true, std::nullopt},
-        {"client closes", [](Connected& c) { c.client->Close(); }, 1000, false, 1000},
-        {"client closes with a code", [](Connected& c) { c.client->CloseAsync(4000); }, 4000, false, 4000},
+        {"server closes normally", [](Connected& c) { c.server->Close(1000); }, 1000, false, std::nullopt, nullptr},
+        {"server time-out code", [](Connected& c) { c.server->Close(4002); }, 4002, false, std::nullopt, nullptr},
+        {"server close without status", [](Connected& c) { c.server->CloseWithoutStatus(); }, 1005, false, std::nullopt,
+         nullptr},
+        {"server drops the connection", [](Connected& c) { c.server->Drop(); }, 1006, true, std::nullopt, nullptr},
+        {"client closes", [](Connected& c) { c.client->Close(); }, 1000, false, 1000, nullptr},
+        {"client closes with a code", [](Connected& c) { c.client->CloseAsync(4000); }, 4000, false, 4000, nullptr},
+        {"server closes with an undefined code", [](Connected& c) { c.server->Close(5000); }, undefinedCodeEnd, true,
+         std::nullopt, undefinedCodeText},
+        {"server closes with the highest code", [](Connected& c) { c.server->Close(65535); }, undefinedCodeEnd, true,
+         std::nullopt, undefinedCodeText},
     };
     WebSocketTestServer server;
     for (const Case& test : cases) {
@@ -172,6 +182,10 @@ TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
         EXPECT_EQ(c.probe.errorsBeforeClose(), c.probe.errors().size()) << "the error comes before the close";
         if (test.serverSaw) {
             EXPECT_EQ(c.server->WaitForClientClose(), test.serverSaw);
+        }
+        if (test.errorText != nullptr) {
+            ASSERT_EQ(c.probe.errors().size(), 1u);
+            EXPECT_NE(c.probe.errors()[0].message.find(test.errorText), std::string::npos) << c.probe.errors()[0].message;
         }
         EXPECT_FALSE(c.client->SendAsync({1}));
         LetRealTimePass(20ms);
@@ -298,20 +312,20 @@ TEST(WebSocketClientTest, ReceivedMessagesComeInArraysOfExactlyTheirLengthFromTh
 TEST(WebSocketClientTest, ClosingWhileConnectingAbandonsTheAttempt) {
     VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server({.stallHandshake = true});
-    for (const bool blocking : {false, true}) {
-        SCOPED_TRACE(blocking);
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
         WebSocketProbe probe;
         const auto client = MakeWebSocketClient(SettingsFor(server), probe.Events());
         client->ConnectAsync();
         ASSERT_NE(server.WaitForConnection(), nullptr);
         EXPECT_EQ(client->ReadyState(), WebSocketState::Connecting);
-        if (blocking) {
-            client->Close();
-            EXPECT_EQ(client->ReadyState(), WebSocketState::Closed);
-        } else {
+        if (async) {
             client->CloseAsync();
+        } else {
+            client->Close();
         }
         EXPECT_EQ(probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+        EXPECT_EQ(client->ReadyState(), WebSocketState::Closed);
         EXPECT_TRUE(probe.errors().empty());
     }
 }
@@ -328,24 +342,29 @@ TEST(WebSocketClientTest, HandshakeTimeOutEndsAServerThatNeverAnswers) {
     EXPECT_EQ(probe.errors().size(), 1u);
 }
 
-TEST(WebSocketClientTest, BlockingCloseOfAStalledServerEndsAtTheHandshakeTimeOut) {
+// A server that ignores the close frame holds nobody up: Close returns at
+// once, the end comes as the close event (1006 at the handshake time-out),
+// and the client can be destroyed meanwhile without waiting for it.
+TEST(WebSocketClientTest, CloseReturnsAtOnceAndAStalledServerEndsAtTheHandshakeTimeOut) {
     VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
+    {
+        Connected c(server);  // the default time-out: 30 s
+        ASSERT_TRUE(c.opened);
+        c.server->Stall();
+        c.client->Close();
+        EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closing);
+        EXPECT_TRUE(c.probe.closes().empty());
+        c.client.reset();
+        EXPECT_TRUE(c.probe.closes().empty()) << "no event after the client is gone";
+    }
     WebSocketSettings settings = SettingsFor(server);
     settings.handshakeTimeout = 300ms;
     Connected c(server, settings);
     ASSERT_TRUE(c.opened);
     c.server->Stall();
-    LetRealTimePass(20ms);
     c.client->Close();
-    if (kBrowserBuild) {
-        // The page cannot wait: Close returns at once and the end comes as the close event.
-        EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closing);
-        EXPECT_EQ(c.probe.WaitForClose(), WebSocketCloseCode::Abnormal);
-    } else {
-        EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
-        EXPECT_EQ(c.probe.WaitForClose(0ms), WebSocketCloseCode::Abnormal);
-    }
+    EXPECT_EQ(c.probe.WaitForClose(), WebSocketCloseCode::Abnormal);
     EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
     EXPECT_EQ(c.probe.errors().size(), 1u);
 }

@@ -55,6 +55,7 @@ void LoopbackHttpServer::Script(std::string path, Reply reply) {
                {"headers", headers},
                {"delayMs", reply.delay.count()},
                {"chunked", reply.chunked},
+               {"drop", static_cast<int>(reply.drop)},
                {"cors", reply.cors}}}});
 }
 

@@ -1,11 +1,15 @@
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <httplib.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -33,6 +37,36 @@ struct LoopbackHttpServer::Impl {
 };
 
 namespace {
+
+int PortOf(int fd, int (*name)(int, sockaddr*, socklen_t*)) {
+    sockaddr_in address{};
+    socklen_t length = sizeof(address);
+    if (name(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET) return -1;
+    return ntohs(address.sin_port);
+}
+
+// Closes the connection between the two ports under the server's feet: its
+// socket's descriptor is replaced by /dev/null, so the peer sees the
+// connection end and whatever the server still writes goes nowhere (and
+// raises no SIGPIPE). The server closes the descriptor as it would have.
+void DropConnection(int localPort, int remotePort) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (PortOf(fd, ::getsockname) != localPort || PortOf(fd, ::getpeername) != remotePort) continue;
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null < 0) throw std::runtime_error("the test server could not open /dev/null");
+        ::dup2(null, fd);
+        ::close(null);
+        return;
+    }
+    throw std::runtime_error("the test server could not find the connection to drop");
+}
 
 // What a page of another origin needs to read a reply, or to be let send its request.
 void AllowCrossOrigin(const LoopbackHttpServer::Request& request, const LoopbackHttpServer::Reply& reply,
@@ -67,8 +101,21 @@ void LoopbackHttpServer::Impl::Start() {
         if (reply.cors) AllowCrossOrigin(request, reply, out);
         if (reply.cors && request.method == "OPTIONS") return;
         Wait(reply.delay);
+        if (reply.drop == Drop::BeforeStatusLine) {
+            DropConnection(std::stoi(in.get_header_value("LOCAL_PORT")), std::stoi(in.get_header_value("REMOTE_PORT")));
+            return;
+        }
         out.status = reply.status;
         for (const auto& [name, value] : reply.headers) out.set_header(name, value);
+        if (reply.drop == Drop::MidBody) {
+            // The provider stops after half the body: the server then ends the connection.
+            out.set_content_provider(reply.body.size(), reply.contentType,
+                                     [body = reply.body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                         sink.write(body.data(), body.size() / 2);
+                                         return false;
+                                     });
+            return;
+        }
         if (!reply.chunked) {
             out.set_content(reply.body, reply.contentType.c_str());
             return;

@@ -113,6 +113,7 @@ private:
                            .contentType = reply.at("contentType"),
                            .delay = std::chrono::milliseconds(reply.at("delayMs").get<long long>()),
                            .chunked = reply.at("chunked"),
+                           .drop = static_cast<LoopbackHttpServer::Drop>(reply.at("drop").get<int>()),
                            .cors = reply.at("cors")};
             for (const json& header : reply.at("headers")) scripted.headers.emplace_back(header.at(0), header.at(1));
             Http(request).Script(request.at("path"), std::move(scripted));

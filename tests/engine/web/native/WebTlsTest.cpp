@@ -56,6 +56,14 @@ TEST(WebTlsTest, OnlyATrustedCertificateForTheRightHostIsAccepted) {
     const auto wrongName = fetch(misnamed.Url("/secure"), certificates.caFile);
     EXPECT_EQ(wrongName->result(), Result::ConnectionError);
     EXPECT_EQ(wrongName->error(), "Unable to complete SSL connection");
+
+    // The system's authorities (read off the main thread) know no test authority.
+    const auto system = fetch(server.Url("/secure"), "");
+    EXPECT_EQ(system->result(), Result::ConnectionError);
+    EXPECT_EQ(system->error(), "Unable to complete SSL connection");
+    const auto missing = fetch(server.Url("/secure"), "/nonexistent/ca.pem");
+    EXPECT_EQ(missing->result(), Result::ConnectionError);
+    EXPECT_EQ(missing->error(), "Unable to complete SSL connection");
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(misnamed.Requests().empty());
 }

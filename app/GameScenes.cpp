@@ -1,0 +1,101 @@
+#include "app/GameScenes.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/frame/config/GameConfig.h"
+#include "game/frame/events/EventAggregator.h"
+#include "game/frame/loader/SceneLoader.h"
+#include "game/frame/loader/Starter.h"
+#include "game/frame/logging/MobileLogLoader.h"
+#include "game/frame/startup/GameContext.h"
+#include "game/frame/threading/AmbitThreadDispatcher.h"
+#include "game/frame/tuning/VornakConfigManager.h"
+
+#include <string>
+
+namespace vornak::app {
+namespace {
+
+using Vornak::Global::VornakConfigManagerComponent;
+
+constexpr const char* kLogTextTemplateName = "LogReaderText";
+
+template <class T>
+engine::Ref<T> Tuning(const char* name) {
+    return engine::Resources::Load<T>(std::string("Tuning/") + name);
+}
+
+void BuildStartup(engine::Scene) {
+    engine::GameObject& root = engine::GameObject::Create("GameContext");
+    root.SetActive(false);
+    // Priority 0 steps, in this order: the tuning first, since later ones (the nickname pool) read it.
+    auto& tuning = engine::GameObject::Create("VornakConfigManagerComponent", &root.transform())
+                       .AddComponent<VornakConfigManagerComponent>();
+    tuning._serverConfig = Tuning<Vornak::Global::VornakServerConfig>("VornakServerConfig");
+    tuning._generatorsConfig = Tuning<Vornak::Global::VornakGeneratorsConfig>("VornakGeneratorsConfig");
+    tuning._projectilesConfig = Tuning<Vornak::Global::VornakProjectilesConfig>("VornakProjectilesConfig");
+    tuning._gameStatusConfig = Tuning<Vornak::Global::VornakGameStatusConfig>("VornakGameStatusConfig");
+    tuning._mapObjectControllersConfig =
+        Tuning<Vornak::Global::VornakMapObjectControllersConfig>("VornakMapObjectControllersConfig");
+    tuning._botControllerConfig = Tuning<Vornak::Global::VornakBotControllerConfig>("VornakBotControllerConfig");
+    tuning._playerConfig = Tuning<Vornak::Global::VornakPlayerConfigObject>("VornakPlayerConfigObject");
+    tuning._abilitiesJsonConfig = Tuning<Vornak::Global::VornakAbilitiesJSONConfig>("VornakAbilitiesJSONConfig");
+    tuning._commonJsonConfig = Tuning<Vornak::Global::VornakCommonJSONConfig>("VornakCommonJSONConfig");
+    tuning._dataJsonConfig = Tuning<Vornak::Global::VornakDataJSONConfig>("VornakDataJSONConfig");
+    // The context wakes with its steps in place, so it finds them all.
+    root.AddComponent<Vornak::GameContext>();
+    root.SetActive(true);
+}
+
+void BuildLoader(engine::Scene) { engine::GameObject::Create("SceneLoader").AddComponent<DravEngine::Loader::SceneLoader>(); }
+
+// The GUI scene holds the bus's aggregator.
+void BuildGui(engine::Scene) {
+    engine::GameObject& root = engine::GameObject::Create("GUI");
+    root.AddComponent<Vornak::Events::Aggregators::EventAggregator>();
+    root.AddComponent<DravEngine::Loader::MobileStarter>();
+}
+
+void BuildLevel(engine::Scene) {
+    engine::GameObject& root = engine::GameObject::Create("Level");
+    root.AddComponent<DravEngine::Threading::AmbitThreadDispatcher>();
+    root.AddComponent<DravEngine::Loader::Starter>();
+}
+
+void BuildLogReader(engine::Scene) {
+    engine::GameObject& content = engine::GameObject::Create<engine::RectTransform>("LogViewContent");
+    auto& viewer = engine::GameObject::Create("LogReader").AddComponent<DravEngine::Helpers::MobileLogLoader>();
+    viewer.logViewContentObject = engine::Ref<engine::Transform>(&content.transform());
+    viewer.logTextComponentTemplate = engine::Resources::Load<engine::Template>(kLogTextTemplateName);
+}
+
+void RegisterTemplates(engine::Engine& engine) {
+    Vornak::Config::GameConfig::RegisterTemplate(engine.resources());
+    engine.resources().RegisterTemplate(
+        kLogTextTemplateName,
+        [](engine::GameObject& root) {
+            root.AddComponent<engine::Text>();
+            root.SetActive(false);
+        },
+        &engine::MakeTransform<engine::RectTransform>);
+}
+
+}  // namespace
+
+void RegisterScenes(engine::Engine& engine) {
+    RegisterTemplates(engine);
+    engine::SceneSystem& scenes = engine.scenes();
+    scenes.Register(kStartupSceneName, &BuildStartup);
+    scenes.Register("Loader", &BuildLoader);
+    scenes.Register("Mobile-UI", &BuildGui);
+    scenes.Register("WebGL-UI", &BuildGui);
+    scenes.Register("Game", &BuildLevel);
+    scenes.Register("GameSP", &BuildLevel);
+    scenes.Register("_LogReader", &BuildLogReader);
+}
+
+}  // namespace vornak::app
