@@ -5,6 +5,7 @@
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/runtime/Engine.h"
 #include "framework/app/FrameworkAssets.h"
+#include "game/sim/config/SimulationRecords.h"
 
 namespace vornak::app {
 
@@ -13,6 +14,8 @@ void RegisterLoadHooks(engine::Engine& engine) {
     Quellix::Ostrel::JsonPackageAuthority::RegisterLoadHooks(engine.loadTimeHooks());
     // Before any framework asset (the feature list) is read.
     Quellix::FrameworkAssets::RegisterLoadHooks(engine.loadTimeHooks());
+    // Before the tuning's JSON assets are parsed: the simulation's records they hold.
+    Vornak::Game::Config::SimulationRecords::RegisterLoadHooks(engine.loadTimeHooks());
     // Once the code is loaded: the scene hub follows the scenes from the first one on.
     engine.loadTimeHooks().Add(engine::RuntimeInitializeLoadType::AfterAssembliesLoaded,
                                "ActiveScene.RegisterActiveSceneListener",

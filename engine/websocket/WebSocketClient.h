@@ -36,9 +36,6 @@
 //  - Closing while connecting reads Closed at once, its close event following.
 //  - It sends close codes 1000 and 3000-4999 only: another goes out as a
 //    close without a status (with a warning in the log).
-//  - It fails a connection itself when the peer closes with a code above
-//    4999, without telling the page the code: that reads 1006 and
-//    "Connection lost".
 //  - It fails a connection whose server chose none of the subprotocols
 //    offered (natively it opens without one).
 //  - It tells a page no more than that a connection failed: a refused
@@ -86,6 +83,12 @@ struct WebSocketError {
     std::string message;
     std::string exception;  // the failure's own text; empty when there is none
 };
+
+// How a connection ends whose peer closed with a code above HighestDefined:
+// with ProtocolError and this error.
+inline WebSocketError UndefinedCloseCodeError(std::uint16_t code) {
+    return WebSocketError{"The server closed with the undefined code " + std::to_string(code), {}};
+}
 
 struct WebSocketSettings {
     std::string url;

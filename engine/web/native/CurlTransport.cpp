@@ -170,25 +170,27 @@ TrustStore& CurlTransport::SystemTrust() {
 }
 
 // Transfers whose authorities have been read go out; when they could not be
-// read, the transfers end as libcurl would end them.
+// read, the transfers end as libcurl would end them (after the list is
+// settled: a sink may start another transfer).
 void CurlTransport::StartWaiting() {
-    std::vector<TransferId> still;
-    for (const TransferId id : std::vector(waiting_)) {
+    std::vector<std::unique_ptr<Transfer>> refused;
+    std::erase_if(waiting_, [&](TransferId id) {
         const auto found = transfers_.find(id);
-        if (found == transfers_.end()) continue;
+        if (found == transfers_.end()) return true;
         Transfer& transfer = *found->second;
-        if (!transfer.trust->ready()) {
-            still.push_back(id);
-        } else if (transfer.trust->Store() == nullptr ||
-                   curl_multi_add_handle(Multi(multi_), transfer.easy) != CURLM_OK) {
-            WebTransferEnd end;
-            end.failure = FailureOf(CURLE_SSL_CACERT_BADFILE);
-            std::unique_ptr<Transfer> ended = std::move(found->second);
-            transfers_.erase(found);
-            ended->sink->OnEnd(end);
+        if (!transfer.trust->ready()) return false;
+        if (transfer.trust->Store() != nullptr && curl_multi_add_handle(Multi(multi_), transfer.easy) == CURLM_OK) {
+            return true;
         }
+        refused.push_back(std::move(found->second));
+        transfers_.erase(found);
+        return true;
+    });
+    for (const std::unique_ptr<Transfer>& transfer : refused) {
+        WebTransferEnd end;
+        end.failure = FailureOf(CURLE_SSL_CACERT_BADFILE);
+        transfer->sink->OnEnd(end);
     }
-    waiting_ = std::move(still);
 }
 
 void CurlTransport::Pump() {

@@ -209,6 +209,8 @@ private:
         std::optional<WebSocketError> error;
         if (browserError_ || code == WebSocketCloseCode::Abnormal) {
             error = WebSocketError{opened_ ? "Connection lost" : "Could not connect to " + address_.hostAndPort(), ""};
+        } else if (code > WebSocketCloseCode::HighestDefined) {
+            return End(WebSocketCloseCode::ProtocolError, UndefinedCloseCodeError(code), false);
         }
         End(code, std::move(error), false);
     }

@@ -217,8 +217,7 @@ private:
         const std::uint16_t code = ws_.reason().code;
         if (code > WebSocketCloseCode::HighestDefined) {
             // Beast takes any code above the reserved ones; none above 4999 means anything.
-            return Finish(WebSocketCloseCode::ProtocolError,
-                          WebSocketError{"The server closed with the undefined code " + std::to_string(code), {}});
+            return Finish(WebSocketCloseCode::ProtocolError, UndefinedCloseCodeError(code));
         }
         Finish(code == websocket::close_code::none ? WebSocketCloseCode::NoStatus : code, std::nullopt);
     }

@@ -153,10 +153,6 @@ TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
         std::optional<std::uint16_t> serverSaw;  // the client's close frame, as the server read it
         const char* errorText;                   // part of the error's text, when it matters
     };
-    // No code above 4999 is defined: the game sees a protocol error. The
-    // browser fails such a connection itself, without saying why.
-    const std::uint16_t undefinedCodeEnd = kBrowserBuild ? 1006 : 1002;
-    const char* const undefinedCodeText = kBrowserBuild ? "Connection lost" : "The server closed with the undefined code";
     const Case cases[] = {
         {"server closes normally", [](Connected& c) { c.server->Close(1000); }, 1000, false, std::nullopt, nullptr},
         {"server time-out code", [](Connected& c) { c.server->Close(4002); }, 4002, false, std::nullopt, nullptr},
@@ -165,10 +161,11 @@ TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
         {"server drops the connection", [](Connected& c) { c.server->Drop(); }, 1006, true, std::nullopt, nullptr},
         {"client closes", [](Connected& c) { c.client->Close(); }, 1000, false, 1000, nullptr},
         {"client closes with a code", [](Connected& c) { c.client->CloseAsync(4000); }, 4000, false, 4000, nullptr},
-        {"server closes with an undefined code", [](Connected& c) { c.server->Close(5000); }, undefinedCodeEnd, true,
-         std::nullopt, undefinedCodeText},
-        {"server closes with the highest code", [](Connected& c) { c.server->Close(65535); }, undefinedCodeEnd, true,
-         std::nullopt, undefinedCodeText},
+        // No code above 4999 is defined: the game sees a protocol error.
+        {"server closes with an undefined code", [](Connected& c) { c.server->Close(5000); }, 1002, true, std::nullopt,
+         "The server closed with the undefined code 5000"},
+        {"server closes with the highest code", [](Connected& c) { c.server->Close(65535); }, 1002, true, std::nullopt,
+         "The server closed with the undefined code 65535"},
     };
     WebSocketTestServer server;
     for (const Case& test : cases) {

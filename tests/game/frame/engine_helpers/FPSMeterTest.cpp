@@ -108,13 +108,18 @@ TEST_F(FPSMeterTest, WithoutATextItWarnsAndSwitchesItselfOff) {
 }
 
 TEST_F(FPSMeterTest, PrebuiltTextsAllocateNothingFrameByFrame) {
-    Meter(true);
+    // What the engine's own frames allocate without the meter (nothing natively; the page's frame allocates).
     h_.driver().SetFrameTime(1.0f / 64.0f);
+    h_.Step(5);
+    engine::testing::AllocationCounter idle;
+    h_.Step(100);
+    const auto engineOwn = idle.allocations();
+    Meter(true);
     h_.Step(5);
     ASSERT_EQ(text_->text(), "64 FPS");
     engine::testing::AllocationCounter count;
     h_.Step(100);
-    EXPECT_EQ(count.allocations(), 0);
+    EXPECT_EQ(count.allocations(), engineOwn);
     EXPECT_EQ(text_->text(), "64 FPS");
 }
 

@@ -163,6 +163,9 @@ void AddRow(Info::CommonAbilitiesData& table, AbilityID id, UpgradeID upgrade) {
     upgrades->Set(upgrade, {});
 }
 
+// The object's dynamic type, through a reference so that no operand of typeid has side effects.
+std::type_index DynamicType(const CreatureAbility& ability) { return std::type_index(typeid(ability)); }
+
 class AbilitiesMapperTest : public ::testing::Test {
 protected:
     std::unique_ptr<CreatureAbility> Build(AbilityID id, UpgradeID upgrade) {
@@ -184,7 +187,7 @@ TEST_F(AbilitiesMapperTest, EveryPairBuildsItsClassUnderTheAskedIdentifiers) {
     for (const Pair& pair : Expected()) {
         const std::shared_ptr<CreatureAbility> ability = Build(pair.id, pair.upgrade);
         ASSERT_NE(ability, nullptr) << Name(pair.id, pair.upgrade);
-        EXPECT_EQ(std::type_index(typeid(*ability)), pair.type) << Name(pair.id, pair.upgrade);
+        EXPECT_EQ(DynamicType(*ability), pair.type) << Name(pair.id, pair.upgrade);
         EXPECT_EQ(ability->AbilityID(), pair.id);
         EXPECT_EQ(ability->UpgradeID(), pair.upgrade);
         EXPECT_EQ(&ability->Applicant(), &creature);
@@ -224,7 +227,7 @@ TEST_F(AbilitiesMapperTest, ReversedAgilityTakesAnyUpgradeTheTableHolds) {
     Info::SetAbilitiesData(std::move(table));
     const auto ability = Build(AbilityID::reversedAgility, UpgradeID::lungeFrequent);
     ASSERT_NE(ability, nullptr);
-    EXPECT_EQ(std::type_index(typeid(*ability)), std::type_index(typeid(ReversedAgilityAbility)));
+    EXPECT_EQ(DynamicType(*ability), std::type_index(typeid(ReversedAgilityAbility)));
     EXPECT_EQ(ability->UpgradeID(), UpgradeID::lungeFrequent);
     EXPECT_THROW(Build(AbilityID::reversedAgility, UpgradeID::spitDouble),
                  base::KeyNotFoundException);
@@ -251,7 +254,7 @@ TEST_F(AbilitiesMapperTest, EveryPairOfTheShippedAbilitiesTextBuilds) {
             EXPECT_EQ(made->FullChargesAmount(), row.charges);
             for (const Pair& pair : Expected()) {
                 if (pair.id == id && pair.upgrade == upgrade) {
-                    EXPECT_EQ(std::type_index(typeid(*made)), pair.type) << Name(id, upgrade);
+                    EXPECT_EQ(DynamicType(*made), pair.type) << Name(id, upgrade);
                 }
             }
             ++built;
