@@ -1,16 +1,22 @@
 #include "app/GameScenes.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/resources/TextAsset.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/config/GameConfig.h"
+#include "game/frame/daily/DailyLoginManager.h"
 #include "game/frame/events/EventAggregator.h"
+#include "game/frame/fuds/FudsManager.h"
 #include "game/frame/loader/SceneLoader.h"
 #include "game/frame/loader/Starter.h"
 #include "game/frame/logging/MobileLogLoader.h"
+#include "game/frame/nicknames/NicknamesManager.h"
+#include "game/frame/persistence/PersistenceManager.h"
+#include "game/frame/skins/SkinObjectsManager.h"
 #include "game/frame/startup/GameContext.h"
 #include "game/frame/threading/AmbitThreadDispatcher.h"
 #include "game/frame/tuning/VornakConfigManager.h"
@@ -46,6 +52,17 @@ void BuildStartup(engine::Scene) {
     tuning._abilitiesJsonConfig = Tuning<Vornak::Global::VornakAbilitiesJSONConfig>("VornakAbilitiesJSONConfig");
     tuning._commonJsonConfig = Tuning<Vornak::Global::VornakCommonJSONConfig>("VornakCommonJSONConfig");
     tuning._dataJsonConfig = Tuning<Vornak::Global::VornakDataJSONConfig>("VornakDataJSONConfig");
+    const auto step = [&root](const char* name) -> engine::GameObject& {
+        return engine::GameObject::Create(name, &root.transform());
+    };
+    auto& nicknames = step("NicknamesManagerComponent").AddComponent<Vornak::NicknamesManagerComponent>();
+    nicknames._nicknamesTextFile = engine::Resources::Load<engine::TextAsset>(
+        tuning._generatorsConfig ? tuning._generatorsConfig->gm_botGen_botsNicknamesFile_s() : std::string());
+    step("DailyLoginManagerComponent").AddComponent<Vornak::DailyLoginManagerComponent>();
+    step("SkinObjectsManagerComponent").AddComponent<Vornak::SkinObjectsManagerComponent>()._SkinObjectList =
+        engine::Resources::Load<Vornak::SkinObjectList>("Skins/SkinObjectList");
+    step("PersistenceManagerComponent").AddComponent<Vornak::PersistenceManagerComponent>();
+    step("FudsManagerComponent").AddComponent<Vornak::FudsManagerComponent>();
     // The context wakes with its steps in place, so it finds them all.
     root.AddComponent<Vornak::GameContext>();
     root.SetActive(true);

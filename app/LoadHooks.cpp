@@ -5,7 +5,7 @@
 #include "engine/application/LoadTimeHooks.h"
 #include "engine/runtime/Engine.h"
 #include "framework/app/FrameworkAssets.h"
-#include "game/sim/config/SimulationRecords.h"
+#include "game/sim/SimulationRecords.h"
 
 namespace vornak::app {
 

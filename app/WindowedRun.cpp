@@ -3,16 +3,13 @@
 #include "app/SignalPump.h"
 #include "base/Exceptions.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/input/InputSystem.h"
 #include "engine/log/LogService.h"
 #include "engine/loop/RealtimeDriver.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SdlWindowPump.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowAttachment.h"
 #include "engine/runtime/Engine.h"
-#include "engine/ui/UiSystem.h"
 
-#include <memory>
 #include <optional>
 
 namespace vornak::app {
@@ -25,18 +22,12 @@ bool RunWindowed(engine::Engine& engine, long frames) {
         engine.log().Write(engine::LogType::Error, engine::LogOption::None, e.what());
         return false;
     }
-    engine::RenderSystem render(engine, window->TakeDevice());
-    engine::UiSystem ui(engine, &render);
-    engine::InputSystem input(engine);
+    const engine::WindowAttachment shown(*window, engine.render());
     // The system's sound device; without one (logged) the silent driver, so
     // sounds still end when they should.
-    std::optional<engine::AudioSystem> audio;
-    audio.emplace(engine, engine::AudioSystem::Options{.driver = ""});
-    if (!audio->ready()) {
-        audio.reset();
-        audio.emplace(engine, engine::AudioSystem::Options{});
-    }
-    engine::SdlWindowPump windowPump(*window, engine.application(), &input);
+    engine::AudioSystem& audio = engine.audio();
+    if (!audio.Open({.driver = ""})) audio.Open({});
+    engine::SdlWindowPump windowPump(*window, engine.application(), &engine.input());
     SignalPump pump(windowPump);
     engine::RealtimeDriver(engine, pump).Run(frames);
     return true;

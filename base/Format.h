@@ -44,6 +44,7 @@
 
 #include "base/FieldTable.h"
 #include "base/NumberFormat.h"
+#include "base/TypeTraits.h"
 
 namespace base {
 
@@ -73,11 +74,6 @@ struct ArgRef {
 
     ArgRef() : bits(0) {}
 };
-
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
 
 // Found by argument-dependent lookup only: these hide base's own overloads.
 void AppendDisplayString() = delete;
@@ -139,7 +135,7 @@ ArgRef MakeArgRef(const T& value) {
     } else if constexpr (std::is_same_v<D, char16_t> || std::is_same_v<D, char32_t>) {
         arg.kind = ArgKind::CodePoint;
         arg.codePoint = value;
-    } else if constexpr (FormattableInteger<D>) {
+    } else if constexpr (Integer<D>) {
         arg.kind = std::is_signed_v<D> ? ArgKind::Signed : ArgKind::Unsigned;
         arg.isSigned = std::is_signed_v<D>;
         arg.byteWidth = sizeof(D);

@@ -33,16 +33,9 @@
 #include <type_traits>
 
 #include "base/NumberFormatInfo.h"
+#include "base/TypeTraits.h"
 
 namespace base {
-
-// Integer types that format as numbers: all but bool and the character
-// types (signed char and unsigned char are the runtime's sbyte and byte).
-template <typename T>
-concept FormattableInteger =
-    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-    !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t> &&
-    !std::same_as<T, wchar_t>;
 
 namespace detail {
 // `bits` is the value's two's complement bit pattern, zero-extended.
@@ -55,7 +48,7 @@ void AppendNumber(std::string& out, double value, std::string_view format = {},
 void AppendNumber(std::string& out, float value, std::string_view format = {},
                   const NumberFormatInfo& info = NumberFormatInfo::Invariant());
 
-template <FormattableInteger T>
+template <Integer T>
 void AppendNumber(std::string& out, T value, std::string_view format = {},
                   const NumberFormatInfo& info = NumberFormatInfo::Invariant()) {
     using U = std::make_unsigned_t<T>;
@@ -64,7 +57,7 @@ void AppendNumber(std::string& out, T value, std::string_view format = {},
 }
 
 template <typename T>
-    requires FormattableInteger<T> || std::same_as<T, double> || std::same_as<T, float>
+    requires Integer<T> || std::same_as<T, double> || std::same_as<T, float>
 std::string ToString(T value, std::string_view format = {},
                      const NumberFormatInfo& info = NumberFormatInfo::Invariant()) {
     std::string text;

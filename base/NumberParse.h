@@ -50,7 +50,7 @@ enum class NumberStyles : unsigned {
 VORNAK_FLAG_OPERATORS(NumberStyles)
 
 template <typename T>
-concept ParsableNumber = FormattableInteger<T> || std::same_as<T, float> || std::same_as<T, double>;
+concept ParsableNumber = Integer<T> || std::same_as<T, float> || std::same_as<T, double>;
 
 template <ParsableNumber T>
 constexpr NumberStyles DefaultNumberStyles =

@@ -80,7 +80,7 @@ void RunFrames(benchmark::State& state, engine::Engine& engine) {
 
 void BM_Frame_SoundManager(benchmark::State& state) {
     auto engine = MakeEngine();
-    engine::AudioSystem audio(*engine, engine::AudioSystem::Options{});
+    engine->audio().Open({});
     const engine::Ref<DravEngine::Sound::SoundTable> table =
         engine::Resources::Load<DravEngine::Sound::SoundTable>("Sounds/SoundTable");
     SoundController& sounds = table->Build();
@@ -98,7 +98,7 @@ BENCHMARK(BM_Frame_SoundManager);
 // The peer: the same engine and mixer without the manager.
 void BM_Frame_WithoutSoundManager(benchmark::State& state) {
     auto engine = MakeEngine();
-    engine::AudioSystem audio(*engine, engine::AudioSystem::Options{});
+    engine->audio().Open({});
     RunFrames(state, *engine);
 }
 BENCHMARK(BM_Frame_WithoutSoundManager);

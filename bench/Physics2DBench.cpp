@@ -84,8 +84,9 @@ b2Fixture* AddBox(b2Body& body, engine::Vector2 size, bool sensor) {
     b2FixtureDef def;
     def.shape = &shape;
     def.isSensor = sensor;
-    def.friction = 0.4f;
-    def.density = 1.0f;
+    def.friction = engine::PhysicsWorld2D::kShapeFriction;
+    def.density = engine::PhysicsWorld2D::kShapeDensity;
+    def.restitution = engine::PhysicsWorld2D::kShapeRestitution;
     return body.CreateFixture(&def);
 }
 
@@ -95,8 +96,9 @@ b2Fixture* AddCircle(b2Body& body, float radius, bool sensor) {
     b2FixtureDef def;
     def.shape = &shape;
     def.isSensor = sensor;
-    def.friction = 0.4f;
-    def.density = 1.0f;
+    def.friction = engine::PhysicsWorld2D::kShapeFriction;
+    def.density = engine::PhysicsWorld2D::kShapeDensity;
+    def.restitution = engine::PhysicsWorld2D::kShapeRestitution;
     return body.CreateFixture(&def);
 }
 
@@ -147,7 +149,7 @@ void BM_Reference_Box2DStep(benchmark::State& state) {
             const auto& kick = l.kicks[static_cast<std::size_t>(step / kKickEvery) % l.kicks.size()];
             for (std::size_t i = 0; i < creatures.size(); ++i) creatures[i]->SetLinearVelocity({kick[i].x, kick[i].y});
         }
-        world.Step(kStep, 8, 3);
+        world.Step(kStep, engine::PhysicsWorld2D::kVelocityIterations, engine::PhysicsWorld2D::kPositionIterations);
     }
     benchmark::DoNotOptimize(creatures.front()->GetPosition());
     state.counters["contacts"] = world.GetContactCount();

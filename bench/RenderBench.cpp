@@ -51,7 +51,9 @@ Vector3 PlaceOf(int i) {
 void BM_SpritesThroughTheRenderSystem(benchmark::State& state) {
     auto clock = std::make_unique<ManualClockSource>();
     Engine engine({}, std::move(clock));
-    RenderSystem render(engine, RenderDevice::CreateSoftware(1280, 720), SortingLayers(LayerNames()));
+    RenderSystem& render = engine.render();
+    render.SetDevice(RenderDevice::CreateSoftware(1280, 720));
+    render.SetSortingLayers(SortingLayers(LayerNames()));
     render.defaultView().orthographicSize = 3.6f;
     engine.scenes().Register("Bench", {});
     engine.Launch();

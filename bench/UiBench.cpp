@@ -33,7 +33,7 @@ RectTransform& Node(const char* name, Transform& parent, Vector2 size) {
 void BM_LayoutAndHitTestA500ElementTree(benchmark::State& state) {
     auto clock = std::make_unique<ManualClockSource>();
     Engine engine({}, std::move(clock));
-    UiSystem ui(engine);
+    UiSystem& ui = engine.ui();
     engine.scenes().Register("Bench", {});
     engine.Launch();
     GameObject& canvasObject = GameObject::Create<RectTransform>("Canvas");

@@ -1,6 +1,9 @@
 #include "app/browser/PageScene.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 
 namespace vornak::app {
@@ -17,11 +20,9 @@ engine::Window::Options CanvasOptions() {
 
 }  // namespace
 
-PageScene::PageScene(engine::Engine& engine)
-    : window_(CanvasOptions()),
-      render_(engine, window_.TakeDevice(), engine::SortingLayers(Scene::Layers())),
-      ui_(engine, &render_) {
-    render_.defaultView().orthographicSize = Scene::kOrthographicSize;
+PageScene::PageScene(engine::Engine& engine) : window_(CanvasOptions()), shown_(window_, engine.render()) {
+    engine.render().SetSortingLayers(engine::SortingLayers(Scene::Layers()));
+    engine.render().defaultView().orthographicSize = Scene::kOrthographicSize;
 }
 
 void PageScene::Show() {

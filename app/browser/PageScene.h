@@ -4,9 +4,8 @@
 // presentation scene. Made before the engine launches; Show() after.
 
 #include "engine/demo/PresentationScene.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/render/WindowAttachment.h"
 
 namespace engine {
 class Engine;
@@ -25,8 +24,7 @@ public:
 
 private:
     engine::Window window_;
-    engine::RenderSystem render_;
-    engine::UiSystem ui_;
+    engine::WindowAttachment shown_;
     engine::demo::PresentationScene scene_;
 };
 

@@ -1,6 +1,10 @@
 #pragma once
 // The hash map's two reports, kept out of the template: a fixed map asked to
 // change its size, and a probe walk that saw the whole table.
+//
+// The resize report goes to a sink: the core log hands its once-only error
+// as it loads (core/log/Qonsole.cpp); without one it is an error of the
+// engine's log.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +17,10 @@
 
 namespace Quellix::Ostrel {
 
-// Logs once: "Oh no! A fixed HashMap is trying to change its size! ...".
+using HashMapReportSink = void (*)(std::string_view message);
+void SetHashMapReportSink(HashMapReportSink sink);
+
+// "Oh no! A fixed HashMap is trying to change its size! ..." to the sink.
 void ReportFixedResize(int32_t oldSize, int32_t newSize);
 
 std::string CollisionMessage(int32_t hash31, int32_t jumps, const std::string& keyText);

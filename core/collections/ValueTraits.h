@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "base/TypeTraits.h"
 #include "base/Utf.h"
 #include "core/collections/TextHash.h"
 #include "engine/object/Ref.h"
@@ -49,11 +50,6 @@ template <class T>
 concept StdHashable = requires(const T& t) {
     { std::hash<T>{}(t) } -> std::convertible_to<size_t>;
 };
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
 constexpr int32_t Fold64(uint64_t bits) {
     return static_cast<int32_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
 }
@@ -66,7 +62,7 @@ struct ValueTraits {
     static bool IsAbsent(const T& x) {
         if constexpr (detail::PointerLike<T>) {
             return !static_cast<bool>(x);
-        } else if constexpr (detail::IsOptional<T>::value || std::is_same_v<T, std::any>) {
+        } else if constexpr (base::IsOptional<T>::value || std::is_same_v<T, std::any>) {
             return !x.has_value();
         } else {
             return false;
@@ -75,7 +71,7 @@ struct ValueTraits {
 
     // None: absent, or equal to the default value of T.
     static bool IsNone(const T& x) {
-        if constexpr (detail::PointerLike<T> || detail::IsOptional<T>::value ||
+        if constexpr (detail::PointerLike<T> || base::IsOptional<T>::value ||
                       std::is_same_v<T, std::any>) {
             return IsAbsent(x);
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
@@ -144,7 +140,7 @@ struct ValueTraits {
 
     // Negative, 0 or positive.
     static int Compare(const T& a, const T& b) {
-        if constexpr (detail::IsOptional<T>::value) {
+        if constexpr (base::IsOptional<T>::value) {
             // absent first, then by the held value's own ordering (texts ordinally)
             if (!a || !b) return a.has_value() == b.has_value() ? 0 : (a ? 1 : -1);
             return ValueTraits<typename T::value_type>::Compare(*a, *b);

@@ -1,30 +1,25 @@
 #include "core/json/JsonMakers.h"
 
-#include <mutex>
+#include "base/Guarded.h"
 
 namespace Quellix::Ostrel {
 
 namespace {
 
-// The makers are process-wide; a lock keeps a scope on one thread from
-// tearing a parse on another.
-std::mutex& MakersLock() {
-    static std::mutex lock;
-    return lock;
-}
-JsonMakers& Installed() {
-    static JsonMakers makers;
+// The makers are process-wide; guarded, so that a scope on one thread never
+// tears a parse on another.
+base::Guarded<JsonMakers>& Installed() {
+    static base::Guarded<JsonMakers> makers;
     return makers;
 }
 
 template <class Fn, class Default>
-Fn Exchange(std::shared_ptr<const Fn>& slot, Fn maker, Default fallback) {
-    std::shared_ptr<const Fn> previous;
-    {
-        const std::lock_guard guard(MakersLock());
-        previous = slot;
-        if (maker) slot = std::make_shared<const Fn>(std::move(maker));
-    }
+Fn Exchange(std::shared_ptr<const Fn> JsonMakers::*slot, Fn maker, Default fallback) {
+    const std::shared_ptr<const Fn> previous = Installed().Update([&](JsonMakers& makers) {
+        std::shared_ptr<const Fn> old = makers.*slot;
+        if (maker) makers.*slot = std::make_shared<const Fn>(std::move(maker));
+        return old;
+    });
     return previous ? *previous : Fn(fallback);
 }
 
@@ -44,17 +39,14 @@ JsonArrayPtr JsonMakers::DefaultArrMaker(int32_t capacity) {
     return list;
 }
 
-JsonMakers JsonMakers::Current() {
-    const std::lock_guard guard(MakersLock());
-    return Installed();
-}
+JsonMakers JsonMakers::Current() { return Installed().Get(); }
 
 JsonObjMakerFn JsonMakers::ExchangeObjMaker(JsonObjMakerFn maker) {
-    return Exchange(Installed().m_Obj, std::move(maker), &DefaultObjMaker);
+    return Exchange(&JsonMakers::m_Obj, std::move(maker), &DefaultObjMaker);
 }
 
 JsonArrMakerFn JsonMakers::ExchangeArrMaker(JsonArrMakerFn maker) {
-    return Exchange(Installed().m_Arr, std::move(maker), &DefaultArrMaker);
+    return Exchange(&JsonMakers::m_Arr, std::move(maker), &DefaultArrMaker);
 }
 
 }  // namespace Quellix::Ostrel

@@ -1,8 +1,8 @@
 #include "core/json/JsonPackageAuthority.h"
 
-#include <mutex>
 #include <sstream>
 
+#include "base/Guarded.h"
 #include "core/diagnostics/UnanticipatedException.h"
 #include "core/json/JsonMakers.h"
 #include "engine/application/LoadTimeHooks.h"
@@ -37,12 +37,11 @@ Settings MakeSerializerSettings() {
 
 // The process-wide settings object and whether it is the package's default.
 struct Shared {
-    std::mutex lock;
     Settings settings = MakeSerializerSettings();
     bool installed = false;
 };
-Shared& State() {
-    static Shared state;
+base::Guarded<Shared>& State() {
+    static base::Guarded<Shared> state;
     return state;
 }
 
@@ -132,9 +131,7 @@ Node ToNodeAt(const std::any& value, int32_t depth) {
 }  // namespace
 
 Settings JsonPackageAuthority::SerializerSettings() {
-    auto& state = State();
-    const std::lock_guard guard(state.lock);
-    return state.settings;
+    return State().Read([](const Shared& state) { return state.settings; });
 }
 
 const JsonPackageAuthority::LoadSettings& JsonPackageAuthority::LoadStrict() {
@@ -153,10 +150,10 @@ const JsonPackageAuthority::MergeSettings& JsonPackageAuthority::MergeConcat() {
 }
 
 void JsonPackageAuthority::OverrideDefaultSettings() {
-    auto& state = State();
-    const std::lock_guard guard(state.lock);
-    engine::json::JsonConvert::SetDefaultSettings(state.settings);
-    state.installed = true;
+    State().Update([](Shared& state) {
+        engine::json::JsonConvert::SetDefaultSettings(state.settings);
+        state.installed = true;
+    });
 }
 
 void JsonPackageAuthority::RegisterLoadHooks(engine::LoadTimeHooks& hooks) {
@@ -166,12 +163,12 @@ void JsonPackageAuthority::RegisterLoadHooks(engine::LoadTimeHooks& hooks) {
 
 void JsonPackageAuthority::SetPrettyPrint(bool pretty) {
     const auto formatting = pretty ? engine::json::Formatting::Indented : engine::json::Formatting::None;
-    auto& state = State();
-    const std::lock_guard guard(state.lock);
-    state.settings.formatting = formatting;
-    if (state.installed) {
-        engine::json::JsonConvert::UpdateDefaultSettings([&](Settings& s) { s.formatting = formatting; });
-    }
+    State().Update([formatting](Shared& state) {
+        state.settings.formatting = formatting;
+        if (state.installed) {
+            engine::json::JsonConvert::UpdateDefaultSettings([&](Settings& s) { s.formatting = formatting; });
+        }
+    });
 }
 
 bool JsonPackageAuthority::IsNullText(std::string_view text, const Settings& settings) {

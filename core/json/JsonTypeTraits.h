@@ -1,12 +1,9 @@
 #pragma once
 // The kinds of C++ types the lean reader and writer tell apart.
 
-#include <array>
-#include <memory>
-#include <optional>
 #include <type_traits>
-#include <vector>
 
+#include "base/TypeTraits.h"
 #include "core/collections/HashMap.h"
 #include "core/json/JsonShared.h"
 #include "core/text/TypeMembers.h"
@@ -19,35 +16,19 @@ template <class K, class V>
 struct IsHashMap<HashMap<K, V>> : std::true_type {};
 
 template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsShared : std::false_type {};
-template <class T>
-struct IsShared<std::shared_ptr<T>> : std::true_type {};
-
-template <class T>
-struct IsUnique : std::false_type {};
-template <class T, class D>
-struct IsUnique<std::unique_ptr<T, D>> : std::true_type {};
-
-template <class T>
 struct IsJsonShared : std::false_type {};
 template <class T>
 struct IsJsonShared<JsonShared<T>> : std::true_type {};
 
-using ::Quellix::Ostrel::detail::IsVector;
-
+// The standard kinds, numbers and characters as base/TypeTraits.h sorts them.
+using base::Character;
+using base::Integer;
+using base::IsOptional;
+using base::IsStdArray;
+using base::IsVector;
 template <class T>
-struct IsStdArray : std::false_type {};
-template <class E, size_t N>
-struct IsStdArray<std::array<E, N>> : std::true_type {};
-
+using IsShared = base::IsSharedPtr<T>;
 template <class T>
-concept Character = std::is_same_v<T, char> || std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
-template <class T>
-concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool> && !Character<T>;
+using IsUnique = base::IsUniquePtr<T>;
 
 }  // namespace Quellix::Ostrel::json_traits

@@ -201,16 +201,18 @@ T LeanJsonConvert::ConvertValue(const std::any& value) {
             if (text) return !(text->empty() || (*text)[0] == '0' || (*text)[0] == 'f' || (*text)[0] == 'F');
             ThrowCast(value, typeid(T));
         } else if constexpr (Character<T>) {
+            // char and char8_t hold one byte of a UTF-8 text; the others a code point (char16_t a UTF-16 unit).
+            constexpr bool byte = std::is_same_v<T, char> || std::is_same_v<T, char8_t>;
             if (flag) return static_cast<T>(*flag ? 1 : 0);
             if (integer) {
-                constexpr int64_t top = std::is_same_v<T, char> ? 255 : (std::is_same_v<T, char16_t> ? 0xFFFF : 0x10FFFF);
+                constexpr int64_t top = byte ? 255 : (std::is_same_v<T, char16_t> ? 0xFFFF : 0x10FFFF);
                 if (*integer < 0 || *integer > top) throw base::OverflowException("Value was either too large or too small for a character.");
                 return static_cast<T>(*integer);
             }
             if (text) {
                 if (text->empty()) return T{};
-                if constexpr (std::is_same_v<T, char>) {
-                    return (*text)[0];
+                if constexpr (byte) {
+                    return static_cast<T>((*text)[0]);
                 } else {
                     size_t index = 0;
                     const char32_t first = base::DecodeUtf8(*text, index);

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "base/Dictionary.h"
+#include "base/Guarded.h"
 #include "base/NumberChars.h"
 #include "base/NumberFormat.h"
 #include "base/UniqueBuffer.h"
@@ -307,21 +307,16 @@ const std::vector<AnyKind>& BuiltInKinds() {
     return kinds;
 }
 
-struct Registry {
-    std::mutex lock;
-    std::unordered_map<std::type_index, LeanJsonSerializer::AnyWriter> writers;
-};
-Registry& Registered() {
-    static Registry registry;
-    return registry;
+using Writers = std::unordered_map<std::type_index, LeanJsonSerializer::AnyWriter>;
+base::Guarded<Writers>& Registered() {
+    static base::Guarded<Writers> writers;
+    return writers;
 }
 
 }  // namespace
 
 void LeanJsonSerializer::RegisterAnyWriter(const std::type_info& type, AnyWriter writer) {
-    auto& registry = Registered();
-    const std::lock_guard guard(registry.lock);
-    registry.writers[std::type_index(type)] = writer;
+    Registered().Update([&](Writers& writers) { writers[std::type_index(type)] = writer; });
 }
 
 LeanJsonSerializer::LeanJsonSerializer(std::string& out, std::ostream* writer, bool pretty, int32_t indentIncr)
@@ -576,13 +571,10 @@ void LeanJsonSerializer::WriteOtherAny(const std::any& value) {
     for (const AnyKind& kind : kinds) {
         if (*kind.type == type) return kind.write(*this, value);
     }
-    AnyWriter registered = nullptr;
-    {
-        auto& registry = Registered();
-        const std::lock_guard guard(registry.lock);
-        const auto found = registry.writers.find(std::type_index(type));
-        if (found != registry.writers.end()) registered = found->second;
-    }
+    const AnyWriter registered = Registered().Read([&](const Writers& writers) -> AnyWriter {
+        const auto found = writers.find(std::type_index(type));
+        return found != writers.end() ? found->second : nullptr;
+    });
     if (registered != nullptr) return registered(*this, value);
     // A kind the writer does not know: its plain text form, the type's name.
     WriteString(TypeMembers::NiceName(type));

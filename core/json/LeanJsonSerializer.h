@@ -284,7 +284,7 @@ void LeanJsonSerializer::WriteValue(const T& value, bool allowEngineObject) {
         WriteMap(value);
     } else if constexpr (Sequence<T>) {
         WriteSequence(value);
-    } else if constexpr (std::is_same_v<T, char>) {
+    } else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, char8_t>) {
         WriteCharacter(static_cast<unsigned char>(value));
     } else if constexpr (Character<T>) {
         WriteCharacter(static_cast<char32_t>(value));

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "base/Guarded.h"
+#include "core/collections/HashMapDiagnostics.h"
 #include "core/collections/Hashing.h"
 #include "core/diagnostics/AssertionException.h"
 #include "core/diagnostics/Exceptions.h"
@@ -33,24 +35,20 @@ void WriteEntry(engine::LogType type, engine::LogOption option, std::string_view
 }
 
 // The current asset, shared by every thread.
-struct CurrentAsset {
-    std::mutex lock;
-    engine::Ref<Qonsole> asset;
-};
-CurrentAsset& TheCurrent() {
-    static CurrentAsset current;
+base::Guarded<engine::Ref<Qonsole>>& TheCurrent() {
+    static base::Guarded<engine::Ref<Qonsole>> current;
     return current;
 }
 
 // s_LoggedOnceHashes: one process-wide set, outliving every asset.
-struct LoggedOnce {
-    std::mutex lock;
-    std::unordered_set<int32_t> hashes;
-};
-LoggedOnce& TheLoggedOnce() {
-    static LoggedOnce once;
+base::Guarded<std::unordered_set<int32_t>>& TheLoggedOnce() {
+    static base::Guarded<std::unordered_set<int32_t>> once;
     return once;
 }
+
+// The hash map's reports are once-only errors here.
+[[maybe_unused]] const bool kHashMapReportsHere =
+    (SetHashMapReportSink([](std::string_view message) { Qonsole::ErrorOnce(message); }), true);
 
 std::string ScenePath(const engine::GameObject& object) {
     const std::string& name = object.name();
@@ -70,16 +68,12 @@ void Qonsole::Awake() {
     RecompileFilters();
 }
 
-void Qonsole::OnEnable() {
-    auto& current = TheCurrent();
-    const std::lock_guard guard(current.lock);
-    current.asset = engine::Ref<Qonsole>(this);
-}
+void Qonsole::OnEnable() { TheCurrent().Set(engine::Ref<Qonsole>(this)); }
 
 void Qonsole::OnDisable() {
-    auto& current = TheCurrent();
-    const std::lock_guard guard(current.lock);
-    if (current.asset.identity() == this) current.asset.Reset();
+    TheCurrent().Update([this](engine::Ref<Qonsole>& current) {
+        if (current.identity() == this) current.Reset();
+    });
 }
 
 void Qonsole::OnValidate() {
@@ -91,11 +85,7 @@ void Qonsole::OnValidate() {
     RecompileFilters();
 }
 
-engine::Ref<Qonsole> Qonsole::Current() {
-    auto& current = TheCurrent();
-    const std::lock_guard guard(current.lock);
-    return current.asset;
-}
+engine::Ref<Qonsole> Qonsole::Current() { return TheCurrent().Get(); }
 
 // Messages -------------------------------------------------------------------
 
@@ -263,10 +253,10 @@ bool Qonsole::AlreadyLogged(std::string_view msg, const LogContext& ctx) {
         if (memory <= 0) return false;
     }
     const int32_t key = Hashing::MakeHash(std::string(msg), ctx);
-    auto& once = TheLoggedOnce();
-    const std::lock_guard guard(once.lock);
-    if (static_cast<int64_t>(once.hashes.size()) >= memory) once.hashes.clear();
-    return !once.hashes.insert(key).second;
+    return TheLoggedOnce().Update([&](std::unordered_set<int32_t>& hashes) {
+        if (static_cast<int64_t>(hashes.size()) >= memory) hashes.clear();
+        return !hashes.insert(key).second;
+    });
 }
 
 void Qonsole::LogOnce(std::string_view msg, const LogContext& ctx) {

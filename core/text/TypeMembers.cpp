@@ -7,9 +7,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
+#include "base/Guarded.h"
 #include "core/collections/HashMap.h"
 
 namespace Quellix::Ostrel {
@@ -163,28 +163,27 @@ void Render(const TypeNode& node, std::string& out) {
     }
 }
 
-struct NameCache {
-    std::mutex lock;
-    HashMap<const std::type_info*, std::string> names;
+using Names = HashMap<const std::type_info*, std::string>;
 
-    NameCache() {
-        const std::pair<const std::type_info*, const char*> seeds[] = {
-            {&typeid(std::any), "object"},    {&typeid(std::string), "string"},
-            {&typeid(bool), "bool"},          {&typeid(long), "long"},
-            {&typeid(int), "int"},            {&typeid(float), "float"},
-            {&typeid(double), "double"},      {&typeid(long double), "decimal"},
-            {&typeid(char16_t), "char"},      {&typeid(short), "short"},
-            {&typeid(unsigned char), "byte"}, {&typeid(unsigned long), "ulong"},
-            {&typeid(unsigned int), "uint"},  {&typeid(unsigned short), "ushort"},
-            {&typeid(signed char), "sbyte"},  {&typeid(void), "void"},
-        };
-        for (const auto& [type, name] : seeds) names.Set(type, name);
-    }
-};
+Names SeedNames() {
+    Names names;
+    const std::pair<const std::type_info*, const char*> seeds[] = {
+        {&typeid(std::any), "object"},    {&typeid(std::string), "string"},
+        {&typeid(bool), "bool"},          {&typeid(long), "long"},
+        {&typeid(int), "int"},            {&typeid(float), "float"},
+        {&typeid(double), "double"},      {&typeid(long double), "decimal"},
+        {&typeid(char16_t), "char"},      {&typeid(short), "short"},
+        {&typeid(unsigned char), "byte"}, {&typeid(unsigned long), "ulong"},
+        {&typeid(unsigned int), "uint"},  {&typeid(unsigned short), "ushort"},
+        {&typeid(signed char), "sbyte"},  {&typeid(void), "void"},
+    };
+    for (const auto& [type, name] : seeds) names.Set(type, name);
+    return names;
+}
 
 // The cache outlives every user; shared by all threads behind its lock.
-NameCache& Cache() {
-    static NameCache cache;
+base::Guarded<Names>& Cache() {
+    static base::Guarded<Names> cache(SeedNames());
     return cache;
 }
 
@@ -206,24 +205,20 @@ void TypeMembers::AppendNiceName(std::string& bob, const std::type_info* type) {
         bob += "null";
         return;
     }
-    auto& cache = Cache();
-    {
-        const std::lock_guard guard(cache.lock);
-        if (const std::string* name = cache.names.FindPtr(type)) {
-            bob += *name;
-            return;
-        }
-    }
+    const bool known = Cache().Read([&](const Names& names) {
+        const std::string* name = names.FindPtr(type);
+        if (name != nullptr) bob += *name;
+        return name != nullptr;
+    });
+    if (known) return;
+    // Built outside the lock: demangling is slow, and two threads building one name agree.
     std::string name = BuildName(*type);
     bob += name;
-    const std::lock_guard guard(cache.lock);
-    cache.names.Set(type, std::move(name));
+    Cache().Update([&](Names& names) { names.Set(type, std::move(name)); });
 }
 
 void TypeMembers::DeclareNiceName(const std::type_info& type, std::string name) {
-    auto& cache = Cache();
-    const std::lock_guard guard(cache.lock);
-    cache.names.Set(&type, std::move(name));
+    Cache().Update([&](Names& names) { names.Set(&type, std::move(name)); });
 }
 
 std::string TypeMembers::NiceName(const std::type_info* type) {

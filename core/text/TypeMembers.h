@@ -12,16 +12,10 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "base/TypeTraits.h"
 #include "engine/object/Object.h"
 
 namespace Quellix::Ostrel {
-
-namespace detail {
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
-}  // namespace detail
 
 class TypeMembers {
 public:
@@ -82,7 +76,7 @@ public:
     static const std::type_info* GetListElementType() {
         if constexpr (std::is_array_v<T>) {
             return &typeid(std::remove_extent_t<T>);
-        } else if constexpr (detail::IsVector<T>::value) {
+        } else if constexpr (base::IsVector<T>::value) {
             return &typeid(typename T::value_type);
         } else {
             return nullptr;

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Debug.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <array>
@@ -49,15 +50,15 @@ Mix_Chunk& AudioClip::ChunkAt(float rate) const {
     return *resampled_.emplace(key, std::move(copy)).first->second.chunk;
 }
 
-std::unique_ptr<AudioClip> AudioClip::FromBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
-    AudioSystem* audio = AudioSystem::TryCurrent();
-    if (audio == nullptr || !audio->ready()) return nullptr;
+std::unique_ptr<AudioClip> AudioClip::FromBytes(const AudioSystem& audio, std::span<const std::uint8_t> bytes,
+                                                std::string_view name) {
+    if (!audio.ready()) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (chunk == nullptr) {
         Debug::LogError("Sound \"" + std::string(name) + "\" could not be decoded: " + Mix_GetError());
         return nullptr;
     }
-    auto clip = std::unique_ptr<AudioClip>(new AudioClip(chunk, audio->SecondsOf(chunk->alen), audio->outputChannels()));
+    auto clip = std::unique_ptr<AudioClip>(new AudioClip(chunk, audio.SecondsOf(chunk->alen), audio.outputChannels()));
     clip->SetName(std::string(name));
     return clip;
 }
@@ -67,10 +68,10 @@ std::unique_ptr<AudioClip> AudioClip::LoadResource(ResourceStore& store, std::st
     const auto file = store.FindFile(path, kExtensions);
     const std::optional<std::string> content = file ? ResourceStore::ReadFile(*file) : std::nullopt;
     if (!content) {
-        if (AudioSystem* audio = AudioSystem::TryCurrent()) audio->ReportMissing(path);
+        store.engine().audio().ReportMissing(path);
         return nullptr;
     }
-    return FromBytes({reinterpret_cast<const std::uint8_t*>(content->data()), content->size()}, path);
+    return FromBytes(store.engine().audio(), {reinterpret_cast<const std::uint8_t*>(content->data()), content->size()}, path);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // A decoded sound (WAV or OGG), ready for the mixer. Loaded from
 // "<path>.wav" or "<path>.ogg" below the resource folder or from bytes;
-// needs the audio system's mixer to be open.
+// needs the engine's audio system to have its mixer open.
 
 #include "engine/object/Object.h"
 
@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class AudioSystem;
 class ResourceStore;
 
 class AudioClip : public Object {
@@ -23,7 +24,8 @@ public:
     ~AudioClip() override;
 
     // None (logged) when the mixer is closed or the bytes are no sound.
-    static std::unique_ptr<AudioClip> FromBytes(std::span<const std::uint8_t> bytes, std::string_view name);
+    static std::unique_ptr<AudioClip> FromBytes(const AudioSystem& audio, std::span<const std::uint8_t> bytes,
+                                                std::string_view name);
     static std::unique_ptr<AudioClip> LoadResource(ResourceStore& store, std::string_view path);
 
     // Seconds.

@@ -1,25 +1,20 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-namespace {
-
-// The running system, if the mixer is open.
-AudioSystem* System() {
-    AudioSystem* system = AudioSystem::TryCurrent();
-    return system != nullptr && system->ready() ? system : nullptr;
-}
-
-}  // namespace
-
 AudioSource::~AudioSource() {
     if (AudioSystem* system = System()) system->Release(*this);
 }
+
+void AudioSource::BindServices(Engine& engine) { system_ = &engine.audio(); }
+
+AudioSystem* AudioSource::System() const { return system_->ready() ? system_ : nullptr; }
 
 void AudioSource::SetClip(AudioClip* clip) {
     Stop();

@@ -60,16 +60,20 @@ public:
     base::Event<AudioSource&>& clipEnded() { return clipEnded_; }
 
 protected:
+    void BindServices(Engine& engine) override;
     void OnDisable() override;
 
 private:
     friend class AudioSystem;
 
+    // The engine's audio system while its mixer is open; none otherwise.
+    AudioSystem* System() const;
     void ApplyVolumes() const;
     void ApplyPause() const;
     void ApplyPan() const;
     void Forget();
 
+    AudioSystem* system_ = nullptr;
     Ref<AudioClip> clip_;
     float volume_ = 1.0f;
     float panStereo_ = 0.0f;

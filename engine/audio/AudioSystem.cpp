@@ -14,16 +14,28 @@
 namespace engine {
 namespace {
 
-// SDL_mixer's channel-end callback carries no context.
-std::atomic<AudioSystem*> current{nullptr};
+// The system that has SDL_mixer's one device open: its channel-end
+// callback carries no context.
+std::atomic<AudioSystem*> mixerOwner{nullptr};
 
 }  // namespace
 
-AudioSystem::AudioSystem(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+    slotToken_ = engine_.loop().slot(FrameSlot::Render).Add([this] { Pump(); });
+}
+
+AudioSystem::~AudioSystem() {
+    engine_.loop().slot(FrameSlot::Render).Remove(slotToken_);
+    Close();
+}
+
+bool AudioSystem::Open(Options options) {
+    Close();
     AudioSystem* expected = nullptr;
-    if (!current.compare_exchange_strong(expected, this)) {
-        throw base::InvalidOperationException("Another audio system is running");
+    if (!mixerOwner.compare_exchange_strong(expected, this)) {
+        throw base::InvalidOperationException("Another audio system has the mixer open");
     }
+    options_ = std::move(options);
     if (!options_.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, options_.driver.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::LogError(std::string("Could not start audio: ") + SDL_GetError());
@@ -41,25 +53,29 @@ AudioSystem::AudioSystem(Engine& engine, Options options) : engine_(engine), opt
         options_.channels = Mix_AllocateChannels(std::max(1, options_.channels));
         channels_ = std::make_unique<Channel[]>(static_cast<std::size_t>(options_.channels));
         Mix_ChannelFinished(&AudioSystem::ChannelFinished);
+        return true;
     }
-    slotToken_ = engine_.loop().slot(FrameSlot::Render).Add([this] { Pump(); });
+    mixerOwner.store(nullptr);
+    return false;
 }
 
-AudioSystem::~AudioSystem() {
-    engine_.loop().slot(FrameSlot::Render).Remove(slotToken_);
-    if (ready_) {
-        Mix_ChannelFinished(nullptr);
-        for (int i = 0; i < options_.channels; ++i) {
-            if (AudioSource* source = channels_[static_cast<std::size_t>(i)].source) source->Forget();
-        }
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void AudioSystem::Close() {
+    if (!ready_) return;
+    Mix_ChannelFinished(nullptr);
+    for (int i = 0; i < options_.channels; ++i) {
+        if (AudioSource* source = channels_[static_cast<std::size_t>(i)].source) source->Forget();
     }
-    current.store(nullptr);
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ready_ = false;
+    {
+        const std::lock_guard lock(finishedLock_);
+        finished_.clear();
+    }
+    channels_.reset();
+    mixerOwner.store(nullptr);
 }
-
-AudioSystem* AudioSystem::TryCurrent() noexcept { return current.load(); }
 
 void AudioSystem::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -190,7 +206,7 @@ void AudioSystem::ReportMissing(std::string_view name) {
 }
 
 void AudioSystem::ChannelFinished(int channel) {
-    AudioSystem* system = current.load();
+    AudioSystem* system = mixerOwner.load();
     if (system == nullptr || channel < 0 || channel >= system->options_.channels) return;
     if (system->channels_[static_cast<std::size_t>(channel)].halted) return;
     const std::lock_guard lock(system->finishedLock_);

@@ -1,13 +1,15 @@
 #pragma once
-// The mixer (SDL_mixer) and the listener: global volume and pause. Headless
-// runs open it on SDL's dummy driver, which mixes in real time without a
-// sound card, so tests exercise the real mixer.
+// The mixer (SDL_mixer) and the listener: global volume and pause.
+//
+// The engine owns it (Engine::audio()) with the mixer closed: sounds load
+// and play as nothing until a driver is opened. The window opens the
+// system's sound device; tests open SDL's dummy driver, which mixes in real
+// time without a sound card, so they exercise the real mixer.
 //
 // The mixer tells on its own thread when a channel ends; the notifications
 // are handed to the sources on the main thread, once a frame in the render
-// slot (or by Pump).
-//
-// One audio system runs at a time; sources find it as they play.
+// slot (or by Pump). SDL_mixer has one device per process: one system has
+// it open at a time.
 
 #include <SDL_mixer.h>
 
@@ -36,13 +38,17 @@ public:
         int channels = 32;
     };
 
-    AudioSystem(Engine& engine, Options options);
+    explicit AudioSystem(Engine& engine);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    static AudioSystem* TryCurrent() noexcept;
-    // False when the mixer could not be opened (logged): everything plays as nothing.
+    // Opens the mixer on the options' driver, closing the one open first;
+    // false when it cannot be opened (logged): everything plays as nothing.
+    bool Open(Options options);
+    // Stops every sound and closes the mixer.
+    void Close();
+    // Whether the mixer is open.
     bool ready() const { return ready_; }
     // Channels of the mixer's 16-bit frames, as the device opened it.
     int outputChannels() const { return outChannels_; }

@@ -1,6 +1,5 @@
 #include "engine/debuggui/DebugGui.h"
 
-#include "base/Exceptions.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Debug.h"
 #include "engine/loop/FrameLoop.h"
@@ -15,13 +14,10 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace engine {
 namespace {
-
-std::atomic<DebugGui*> current{nullptr};
 
 ImU32 ToImGui(Color color) {
     const Color32 c(color);
@@ -53,37 +49,35 @@ struct DebugGui::Frame {
     std::vector<std::unique_ptr<ImDrawList, DrawListDeleter>> lists;
     std::vector<ImDrawList*> pointers;
     ImDrawData data;
+    bool shown = false;
 };
 
-DebugGui::DebugGui(Engine& engine, RenderSystem* render, SDL_Window* window)
-    : engine_(engine), render_(render), window_(window) {
-    DebugGui* expected = nullptr;
-    if (!current.compare_exchange_strong(expected, this)) {
-        throw base::InvalidOperationException("Another debug GUI is running");
-    }
+void DebugGui::ClearLast() {
+    last_->lists.clear();
+    last_->pointers.clear();
+    last_->data = ImDrawData();
+    last_->shown = false;
+}
+
+DebugGui::DebugGui(Engine& engine, RenderSystem& render, const InputSystem& input)
+    : engine_(engine), render_(render), input_(input), last_(std::make_unique<Frame>()) {
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing written beside the game
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
-    RenderDevice* device = render_ != nullptr ? render_->device() : nullptr;
-    if (window_ != nullptr && device != nullptr) platformReady_ = ImGui_ImplSDL2_InitForSDLRenderer(window_);
-    if (device != nullptr) rendererReady_ = ImGui_ImplSDLRenderer_Init(&device->renderer());
-    if (!rendererReady_) {
-        // The null back end still needs the font atlas to lay text out.
-        unsigned char* pixels = nullptr;
-        int w = 0;
-        int h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    }
+    BindDevice(render_.device());
     earlyToken_ = engine_.loop().slot(FrameSlot::Early).Add([this] { NextFrame(); });
-    if (render_ != nullptr) overlayToken_ = render_->overlays().Add([this](RenderDevice& d) { Draw(d); });
+    overlayToken_ = render_.overlays().Add([this](RenderDevice& d) { Draw(d); });
+    deviceToken_ = render_.deviceChanged().Add([this](RenderDevice* device) { BindDevice(device); });
 }
 
 DebugGui::~DebugGui() {
     engine_.loop().slot(FrameSlot::Early).Remove(earlyToken_);
-    if (render_ != nullptr) render_->overlays().Remove(overlayToken_);
+    render_.overlays().Remove(overlayToken_);
+    render_.deviceChanged().Remove(deviceToken_);
     ImGui::SetCurrentContext(context_);
     if (open_) {
         ImGui::End();
@@ -93,26 +87,51 @@ DebugGui::~DebugGui() {
     if (rendererReady_) ImGui_ImplSDLRenderer_Shutdown();
     if (platformReady_) ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);
-    current.store(nullptr);
 }
 
-DebugGui* DebugGui::TryCurrent() noexcept { return current.load(); }
+void DebugGui::AttachWindow(SDL_Window* window) {
+    ImGui::SetCurrentContext(context_);
+    if (platformReady_) ImGui_ImplSDL2_Shutdown();
+    platformReady_ = window != nullptr && ImGui_ImplSDL2_InitForSDLRenderer(window);
+}
+
+void DebugGui::BindDevice(RenderDevice* device) {
+    ImGui::SetCurrentContext(context_);
+    // What was drawn for the old device names its textures.
+    ClearLast();
+    if (rendererReady_) ImGui_ImplSDLRenderer_Shutdown();
+    rendererReady_ = device != nullptr && ImGui_ImplSDLRenderer_Init(&device->renderer());
+    if (!rendererReady_) {
+        // The null back end still needs the font atlas to lay text out.
+        unsigned char* pixels = nullptr;
+        int w = 0;
+        int h = 0;
+        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+}
+
+DebugGui* DebugGui::Open() {
+    DebugGui& gui = Engine::Current().debugGui();
+    return gui.open_ ? &gui : nullptr;
+}
 
 void DebugGui::NextFrame() {
     ImGui::SetCurrentContext(context_);
     if (open_) {
         ImGui::End();
         ImGui::Render();
-        auto frame = std::make_unique<Frame>();
+        // The one kept frame: its lists' room is reused from frame to frame.
+        ClearLast();
+        Frame& frame = *last_;
         const ImDrawData* drawn = ImGui::GetDrawData();
         for (int i = 0; drawn != nullptr && i < drawn->CmdListsCount; ++i) {
-            frame->lists.emplace_back(drawn->CmdLists[i]->CloneOutput());
-            frame->pointers.push_back(frame->lists.back().get());
+            frame.lists.emplace_back(drawn->CmdLists[i]->CloneOutput());
+            frame.pointers.push_back(frame.lists.back().get());
         }
-        if (drawn != nullptr) frame->data = *drawn;
-        frame->data.CmdLists = frame->pointers.data();
-        frame->data.CmdListsCount = static_cast<int>(frame->pointers.size());
-        last_ = std::move(frame);
+        if (drawn != nullptr) frame.data = *drawn;
+        frame.data.CmdLists = frame.pointers.data();
+        frame.data.CmdListsCount = static_cast<int>(frame.pointers.size());
+        frame.shown = true;
         open_ = false;
     }
     Begin();
@@ -120,23 +139,21 @@ void DebugGui::NextFrame() {
 
 void DebugGui::Begin() {
     ImGuiIO& io = ImGui::GetIO();
-    RenderDevice* device = render_ != nullptr ? render_->device() : nullptr;
+    const RenderDevice* device = render_.device();
     const Vector2 screen = device != nullptr ? Vector2(float(device->width()), float(device->height())) : Vector2(1280, 720);
     if (rendererReady_) ImGui_ImplSDLRenderer_NewFrame();
     if (platformReady_) ImGui_ImplSDL2_NewFrame();
     io.DisplaySize = ImVec2(screen.x, screen.y);
     io.DeltaTime = std::max(engine_.clock().unscaledDeltaTime(), 1.0f / 1000.0f);
     // The pointer is touch 0 (the mouse), from the top-left.
-    if (const InputSystem* input = InputSystem::TryCurrent()) {
-        bool down = false;
-        for (const Touch& t : input->touches()) {
-            if (t.fingerId != 0) continue;
-            io.MousePos = ImVec2(t.position.x, screen.y - t.position.y);
-            down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
-        }
-        io.MouseDown[0] = down;
-        if (!input->inputString().empty()) io.AddInputCharactersUTF8(input->inputString().c_str());
+    bool down = false;
+    for (const Touch& t : input_.touches()) {
+        if (t.fingerId != 0) continue;
+        io.MousePos = ImVec2(t.position.x, screen.y - t.position.y);
+        down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     }
+    io.MouseDown[0] = down;
+    if (!input_.inputString().empty()) io.AddInputCharactersUTF8(input_.inputString().c_str());
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
@@ -146,35 +163,32 @@ void DebugGui::Begin() {
 }
 
 void DebugGui::Draw(RenderDevice&) {
-    if (!rendererReady_ || last_ == nullptr) return;
+    if (!rendererReady_ || !last_->shown) return;
     ImGui::SetCurrentContext(context_);
     ImGui_ImplSDLRenderer_RenderDrawData(&last_->data);
 }
 
 void DebugGui::Label(Rect rect, const std::string& text, Color color) {
-    DebugGui* gui = TryCurrent();
-    if (gui == nullptr || !gui->open_) return;
+    if (Open() == nullptr) return;
     ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(color));
     Label(rect, text);
     ImGui::PopStyleColor();
 }
 
 Vector2 DebugGui::TextSize(const std::string& text) {
-    DebugGui* gui = TryCurrent();
-    if (gui == nullptr || !gui->open_) return {7.0f * static_cast<float>(text.size()), 13.0f};
+    if (Open() == nullptr) return {7.0f * static_cast<float>(text.size()), 13.0f};
     const ImVec2 size = ImGui::CalcTextSize(text.c_str());
     return {size.x, size.y};
 }
 
 float DebugGui::LineHeight() {
-    DebugGui* gui = TryCurrent();
-    if (gui == nullptr || !gui->open_) return 13.0f;
+    if (Open() == nullptr) return 13.0f;
     return ImGui::GetTextLineHeight();
 }
 
 void DebugGui::Label(Rect rect, const std::string& text) {
-    DebugGui* gui = TryCurrent();
-    if (gui == nullptr || !gui->open_) return;
+    DebugGui* gui = Open();
+    if (gui == nullptr) return;
     ImGui::PushID(gui->nextId_++);
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     ImGui::PushClipRect(ImVec2(rect.x, rect.y), ImVec2(rect.xMax(), rect.yMax()), true);
@@ -186,8 +200,8 @@ void DebugGui::Label(Rect rect, const std::string& text) {
 }
 
 bool DebugGui::Button(Rect rect, const std::string& text) {
-    DebugGui* gui = TryCurrent();
-    if (gui == nullptr || !gui->open_) return false;
+    DebugGui* gui = Open();
+    if (gui == nullptr) return false;
     ImGui::PushID(gui->nextId_++);
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
     const bool clicked = ImGui::Button(text.c_str(), ImVec2(rect.width, rect.height));
@@ -196,8 +210,8 @@ bool DebugGui::Button(Rect rect, const std::string& text) {
 }
 
 std::string DebugGui::TextArea(Rect rect, const std::string& text) {
-    DebugGui* gui = TryCurrent();
-    if (gui == nullptr || !gui->open_) return text;
+    DebugGui* gui = Open();
+    if (gui == nullptr) return text;
     std::string edited = text;
     ImGui::PushID(gui->nextId_++);
     ImGui::SetCursorPos(ImVec2(rect.x, rect.y));
@@ -208,14 +222,12 @@ std::string DebugGui::TextArea(Rect rect, const std::string& text) {
 }
 
 void DebugGui::DrawLine(Vector2 from, Vector2 to, Color color, float thickness) {
-    DebugGui* gui = TryCurrent();
-    if (gui == nullptr || !gui->open_) return;
+    if (Open() == nullptr) return;
     ImGui::GetForegroundDrawList()->AddLine(ImVec2(from.x, from.y), ImVec2(to.x, to.y), ToImGui(color), thickness);
 }
 
 void DebugGui::DrawTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
-    DebugGui* gui = TryCurrent();
-    if (gui == nullptr || !gui->open_) return;
+    if (Open() == nullptr) return;
     ImGui::GetForegroundDrawList()->AddTriangleFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ImVec2(c.x, c.y), ToImGui(color));
 }
 

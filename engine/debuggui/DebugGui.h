@@ -8,11 +8,12 @@
 // during a frame (in OnGUI, or anywhere on the main thread) are drawn over
 // the next frame's picture, on the render system's device through ImGui's
 // SDL renderer back end. Without a device the back end is null: the GUI
-// lays out and answers (a button reports its click) but draws nothing.
+// lays out and answers (a button reports its click) but draws nothing; it
+// draws from the frame after a device is attached to the render system.
 // The pointer is the input system's touch 0, so scripted input works it too.
 //
-// One debug GUI runs at a time; the static calls of DebugGui reach it and
-// do nothing without one.
+// The engine owns it (Engine::debugGui()); the static calls of DebugGui
+// reach the running engine's and do nothing while no GUI frame is open.
 
 #include "base/Event.h"
 #include "engine/math/Color.h"
@@ -28,18 +29,19 @@ struct SDL_Window;
 namespace engine {
 
 class Engine;
+class InputSystem;
 class RenderDevice;
 class RenderSystem;
 
 class DebugGui {
 public:
-    // `window`: the SDL window, for the platform back end; none headless.
-    DebugGui(Engine& engine, RenderSystem* render, SDL_Window* window = nullptr);
+    DebugGui(Engine& engine, RenderSystem& render, const InputSystem& input);
     ~DebugGui();
     DebugGui(const DebugGui&) = delete;
     DebugGui& operator=(const DebugGui&) = delete;
 
-    static DebugGui* TryCurrent() noexcept;
+    // The SDL window for ImGui's platform back end; none headless.
+    void AttachWindow(SDL_Window* window);
     // Whether it draws (a device and the renderer back end), or is the null back end.
     bool drawing() const { return rendererReady_; }
 
@@ -61,12 +63,17 @@ public:
 private:
     struct Frame;
 
+    // The running engine's GUI while its frame is open; none otherwise.
+    static DebugGui* Open();
+
     void Begin();
     void Draw(RenderDevice& device);
+    void BindDevice(RenderDevice* device);
+    void ClearLast();
 
     Engine& engine_;
-    RenderSystem* render_;
-    SDL_Window* window_;
+    RenderSystem& render_;
+    const InputSystem& input_;
     ImGuiContext* context_ = nullptr;
     bool platformReady_ = false;
     bool rendererReady_ = false;
@@ -75,6 +82,7 @@ private:
     std::unique_ptr<Frame> last_;
     base::EventToken earlyToken_;
     base::EventToken overlayToken_;
+    base::EventToken deviceToken_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's static input facade over the running InputSystem; without
-// one nothing is pressed and there are no touches.
+// The engine's static input facade over the running engine's InputSystem;
+// without a source nothing is pressed and there are no touches.
 //
 //   if (Input::GetKeyDown(KeyCode::Escape)) Back();
 

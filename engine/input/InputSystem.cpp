@@ -6,12 +6,9 @@
 #include "engine/time/ClockService.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace engine {
 namespace {
-
-std::atomic<InputSystem*> current{nullptr};
 
 std::size_t Bit(KeyCode key) {
     const int value = static_cast<int>(key);
@@ -20,21 +17,13 @@ std::size_t Bit(KeyCode key) {
 
 }  // namespace
 
-InputSystem::InputSystem(Engine& engine, std::unique_ptr<InputSource> source)
-    : engine_(engine), source_(std::move(source)) {
-    InputSystem* expected = nullptr;
-    if (!current.compare_exchange_strong(expected, this)) {
-        throw base::InvalidOperationException("Another input system is running");
-    }
+InputSystem::InputSystem(Engine& engine) : engine_(engine) {
     slotToken_ = engine_.loop().slot(FrameSlot::Early).Add([this] { BeginFrame(); });
 }
 
 InputSystem::~InputSystem() {
     engine_.loop().slot(FrameSlot::Early).Remove(slotToken_);
-    current.store(nullptr);
 }
-
-InputSystem* InputSystem::TryCurrent() noexcept { return current.load(); }
 
 void InputSystem::BeginFrame() {
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });

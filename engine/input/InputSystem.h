@@ -8,8 +8,9 @@
 // the next; one that does not move is Stationary. A key that goes down and
 // up in the same frame reads down and up in that frame.
 //
-// One input system runs at a time; the Input facade reads it. It reads its
-// source at the start of each frame, in the frame loop's early slot.
+// The engine owns it (Engine::input()), at first without a source; the
+// Input facade reads the running engine's. It reads its source at the start
+// of each frame, in the frame loop's early slot.
 
 #include "base/Event.h"
 #include "engine/input/InputSource.h"
@@ -29,12 +30,10 @@ class Engine;
 class InputSystem {
 public:
     // Without a source nothing happens (a scripted source can be set later).
-    InputSystem(Engine& engine, std::unique_ptr<InputSource> source = nullptr);
+    explicit InputSystem(Engine& engine);
     ~InputSystem();
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
-
-    static InputSystem* TryCurrent() noexcept;
 
     void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
     InputSource* source() const { return source_.get(); }

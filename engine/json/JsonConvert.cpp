@@ -1,37 +1,26 @@
 #include "engine/json/JsonConvert.h"
 
-#include <mutex>
+#include "base/Guarded.h"
 
 namespace engine::json {
 namespace {
 
-// The one process-wide settings object. Readers take a copy under the lock,
-// so a change (the core library's pretty-print switch) never races a call
-// on another thread.
-std::mutex& DefaultsLock() {
-    static std::mutex lock;
-    return lock;
-}
-JsonSerializerSettings& Defaults() {
-    static JsonSerializerSettings settings;
+// The one process-wide settings object. Readers take a copy, so a change
+// (the core library's pretty-print switch) never races a call on another
+// thread.
+base::Guarded<JsonSerializerSettings>& Defaults() {
+    static base::Guarded<JsonSerializerSettings> settings;
     return settings;
 }
 
 }  // namespace
 
-JsonSerializerSettings JsonConvert::DefaultSettings() {
-    const std::lock_guard guard(DefaultsLock());
-    return Defaults();
-}
+JsonSerializerSettings JsonConvert::DefaultSettings() { return Defaults().Get(); }
 
-void JsonConvert::SetDefaultSettings(const JsonSerializerSettings& settings) {
-    const std::lock_guard guard(DefaultsLock());
-    Defaults() = settings;
-}
+void JsonConvert::SetDefaultSettings(const JsonSerializerSettings& settings) { Defaults().Set(settings); }
 
 void JsonConvert::UpdateDefaultSettings(const std::function<void(JsonSerializerSettings&)>& change) {
-    const std::lock_guard guard(DefaultsLock());
-    change(Defaults());
+    Defaults().Update(change);
 }
 
 void JsonConvert::ResetDefaultSettings() { SetDefaultSettings(JsonSerializerSettings{}); }

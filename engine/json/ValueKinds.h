@@ -5,6 +5,7 @@
 #include "base/DateTime.h"
 #include "base/Dictionary.h"
 #include "base/FieldTable.h"
+#include "base/TypeTraits.h"
 #include "engine/json/Node.h"
 
 #include <array>
@@ -31,31 +32,6 @@ concept HasJsonAdapter = requires { sizeof(JsonAdapter<T>); };
 namespace kinds {
 
 template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsUniquePtr : std::false_type {};
-template <class T>
-struct IsUniquePtr<std::unique_ptr<T>> : std::true_type {};
-
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
-template <class T>
-struct IsStdArray : std::false_type {};
-template <class T, std::size_t N>
-struct IsStdArray<std::array<T, N>> : std::true_type {};
-
-template <class T>
 struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>
 struct IsMap<std::map<K, V, C, A>> : std::true_type {};
@@ -64,10 +40,8 @@ struct IsMap<base::Dictionary<K, V, H, E>> : std::true_type {};
 
 }  // namespace kinds
 
-template <class T>
-concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-                  !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
-                  !std::is_same_v<T, wchar_t>;
+// Numbers: the integers of base/TypeTraits.h (no bool, no character type).
+using base::Integer;
 template <class T>
 concept Floating = std::is_same_v<T, float> || std::is_same_v<T, double>;
 template <class T>
@@ -75,18 +49,18 @@ concept Enum = std::is_enum_v<T>;
 template <class T>
 concept Record = base::HasFieldTable<T>;
 template <class T>
-concept Optional = kinds::IsOptional<T>::value;
+concept Optional = base::IsOptional<T>::value;
 template <class T>
-concept UniquePtr = kinds::IsUniquePtr<T>::value;
+concept UniquePtr = base::IsUniquePtr<T>::value;
 template <class T>
-concept SharedPtr = kinds::IsSharedPtr<T>::value;
+concept SharedPtr = base::IsSharedPtr<T>::value;
 // A reference that may be null and owns a heap object.
 template <class T>
 concept Pointer = UniquePtr<T> || SharedPtr<T>;
 template <class T>
-concept List = kinds::IsVector<T>::value;
+concept List = base::IsVector<T>::value;
 template <class T>
-concept FixedArray = kinds::IsStdArray<T>::value;
+concept FixedArray = base::IsStdArray<T>::value;
 template <class T>
 concept Map = kinds::IsMap<T>::value;
 template <class T>

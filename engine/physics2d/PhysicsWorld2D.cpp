@@ -92,9 +92,9 @@ private:
     void Add(const b2Shape& shape) {
         b2FixtureDef def;
         def.shape = &shape;
-        def.density = 1.0f;
-        def.friction = 0.4f;
-        def.restitution = 0.0f;
+        def.density = PhysicsWorld2D::kShapeDensity;
+        def.friction = PhysicsWorld2D::kShapeFriction;
+        def.restitution = PhysicsWorld2D::kShapeRestitution;
         def.isSensor = collider_.isTrigger();
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider_);
         collider_.fixtures_.push_back(body_.CreateFixture(&def));

@@ -51,6 +51,10 @@ public:
 
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
+    // What every collider's shapes are made with.
+    static constexpr float kShapeDensity = 1.0f;
+    static constexpr float kShapeFriction = 0.4f;
+    static constexpr float kShapeRestitution = 0.0f;
 
     // One step of `dt` seconds (what the Physics slot runs with the fixed step); a step that
     // is not finite is refused with an error line.

@@ -1,6 +1,5 @@
 #include "engine/render/RenderSystem.h"
 
-#include "base/Exceptions.h"
 #include "engine/camera/Camera.h"
 #include "engine/log/Debug.h"
 #include "engine/loop/FrameLoop.h"
@@ -10,6 +9,7 @@
 #include "engine/object/Ref.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingGroup.h"
@@ -18,32 +18,36 @@
 #include "engine/time/ClockService.h"
 
 #include <algorithm>
-#include <atomic>
+#include <utility>
 
 namespace engine {
-namespace {
 
-std::atomic<RenderSystem*> current{nullptr};
-
-}  // namespace
-
-RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderDevice> device, SortingLayers layers)
-    : engine_(engine), device_(std::move(device)), layers_(std::move(layers)), fonts_(std::make_unique<FontLibrary>()) {
-    RenderSystem* expected = nullptr;
-    if (!current.compare_exchange_strong(expected, this)) {
-        throw base::InvalidOperationException("Another render system is running");
-    }
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), fonts_(std::make_unique<FontLibrary>()) {
     slotToken_ = engine_.loop().slot(FrameSlot::Render).Add([this] { Render(); });
 }
 
 RenderSystem::~RenderSystem() {
     engine_.loop().slot(FrameSlot::Render).Remove(slotToken_);
-    for (Renderer* renderer : renderers_) renderer->system_ = nullptr;
-    for (SpriteMask* mask : masks_) mask->system_ = nullptr;
-    current.store(nullptr);
+    SetDevice(nullptr);
 }
 
-RenderSystem* RenderSystem::TryCurrent() noexcept { return current.load(); }
+void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
+    const std::unique_ptr<RenderDevice> previous = std::exchange(device_, std::move(device));
+    if (previous != nullptr || device_ != nullptr) deviceChanged_(device_.get());
+}
+
+void RenderSystem::SetSortingLayers(SortingLayers layers) {
+    layers_ = std::move(layers);
+    for (Renderer* renderer : renderers_) renderer->sortingLayerValue_ = layers_.ValueOf(renderer->sortingLayerName_);
+}
+
+const std::shared_ptr<Material>& RenderSystem::DefaultMaterial(std::string_view shaderName) {
+    auto it = defaultMaterials_.find(shaderName);
+    if (it == defaultMaterials_.end()) {
+        it = defaultMaterials_.emplace(std::string(shaderName), std::make_shared<Material>(std::string(shaderName))).first;
+    }
+    return it->second;
+}
 
 const RenderView& RenderSystem::view() const {
     if (view_ != nullptr) return *view_;
@@ -63,17 +67,18 @@ void RenderSystem::DrawLine(Vector3 start, Vector3 end, Color color, float durat
 }
 
 void RenderSystem::Add(Renderer& renderer) {
-    if (renderer.system_ == this) return;
-    renderer.system_ = this;
+    if (renderer.listed_) return;
+    renderer.listed_ = true;
     renderer.enableSequence_ = nextSequence_++;
     renderer.sortingLayerValue_ = layers_.ValueOf(renderer.sortingLayerName_);
     renderers_.push_back(&renderer);
 }
 
 void RenderSystem::Remove(Renderer& renderer) {
+    if (!renderer.listed_) return;
     std::erase(renderers_, &renderer);
     std::erase(drawOrder_, &renderer);
-    renderer.system_ = nullptr;
+    renderer.listed_ = false;
 }
 
 void RenderSystem::Sort() {

@@ -3,9 +3,15 @@
 // sorted (see SortingLayers), the debug lines, then the overlays (the UI
 // canvases, the debug GUI), and presents it.
 //
-// One render system runs at a time, made with the engine it draws for and a
-// device (none: nothing is drawn, as with a null back end, but renderers
-// still register and sort). Renderers find it as they are enabled.
+// The engine owns it (Engine::render()), from construction without a device:
+// nothing is drawn, as with a null back end, but renderers still register
+// and sort. The window, the page or a test attaches a device (SetDevice)
+// whenever it is ready; renderers bound to the engine's system are drawn
+// from then on, also those enabled before.
+//
+// Default materials: each render system keeps the one material per shader
+// that the renderers of a kind share until they are given their own, so a
+// change to it stays within this engine.
 //
 // Render scale: the world is drawn at that fraction of the screen's
 // resolution and stretched to the screen; overlays are drawn at full size.
@@ -17,6 +23,7 @@
 #include "engine/render/SortingLayers.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,19 +37,29 @@ class RenderDevice;
 class Renderer;
 class SpriteMask;
 class FontLibrary;
+class Material;
 
 class RenderSystem {
 public:
-    RenderSystem(Engine& engine, std::unique_ptr<RenderDevice> device, SortingLayers layers = {});
+    explicit RenderSystem(Engine& engine);
     ~RenderSystem();
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    static RenderSystem* TryCurrent() noexcept;
-
     RenderDevice* device() const { return device_.get(); }
+    // The device frames are drawn on from the next frame; none: nothing is
+    // drawn. The one it replaces goes after deviceChanged was told.
+    void SetDevice(std::unique_ptr<RenderDevice> device);
+    // Told the new device (or none) while the old one still exists.
+    base::Event<RenderDevice*>& deviceChanged() { return deviceChanged_; }
+
     const SortingLayers& sortingLayers() const { return layers_; }
+    // The registered renderers take their layers' ranks in the new order.
+    void SetSortingLayers(SortingLayers layers);
     FontLibrary& fonts() { return *fonts_; }
+
+    // The material the renderers of a kind draw with while none is set, one per shader.
+    const std::shared_ptr<Material>& DefaultMaterial(std::string_view shaderName);
 
     // The view the world is drawn through: the one set, else the main
     // camera (Camera::main(), which is then given the device's size), else
@@ -92,7 +109,9 @@ private:
 
     Engine& engine_;
     std::unique_ptr<RenderDevice> device_;
+    base::Event<RenderDevice*> deviceChanged_;
     SortingLayers layers_;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> defaultMaterials_;
     std::unique_ptr<FontLibrary> fonts_;
     OrthographicView defaultView_;
     const RenderView* view_ = nullptr;

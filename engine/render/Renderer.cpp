@@ -2,6 +2,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 
 #include <utility>
 
@@ -13,7 +14,7 @@ void Renderer::SetSortingLayerName(std::string name) {
 }
 
 const std::shared_ptr<Material>& Renderer::sharedMaterial() const {
-    return material_ != nullptr ? material_ : defaultMaterial();
+    return material_ != nullptr ? material_ : system_->DefaultMaterial(defaultShader());
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
@@ -26,12 +27,12 @@ const std::shared_ptr<Material>& Renderer::material() {
     return ownCopy_;
 }
 
-void Renderer::OnEnable() {
-    if (RenderSystem* system = RenderSystem::TryCurrent()) system->Add(*this);
-}
+void Renderer::BindServices(Engine& engine) { system_ = &engine.render(); }
+
+void Renderer::OnEnable() { system_->Add(*this); }
 
 void Renderer::OnDisable() {
-    if (system_ != nullptr) system_->Remove(*this);
+    system_->Remove(*this);
     visible_ = false;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The base of the components that draw in the world (sprites, world text):
 // their sorting layer and order. While active and enabled a renderer is in
-// the render system's list (when one runs; headless without one, it draws
-// nothing).
+// the list of its engine's render system (which draws nothing until it has
+// a device).
 //
 // Materials: a renderer draws with its shared material, its kind's default
-// until one is set. material() gives the renderer a private copy of what it
+// (the render system's material for the kind's shader) until one is set. material() gives the renderer a private copy of what it
 // draws with, made the first time and kept while it stays in use; reading
 // it again after another material was set copies that one.
 
@@ -28,7 +28,7 @@ class Renderer : public Component {
 public:
     const std::string& sortingLayerName() const { return sortingLayerName_; }
     void SetSortingLayerName(std::string name);
-    // The layer's draw rank in the running render system.
+    // The layer's draw rank in the engine's render system.
     int sortingLayerValue() const { return sortingLayerValue_; }
     int sortingOrder() const { return sortingOrder_; }
     // Clamped to the 16-bit range of SortingLayers.
@@ -49,13 +49,16 @@ public:
 
 protected:
     Renderer() = default;
+    // A kind that binds services of its own calls this too.
+    void BindServices(Engine& engine) override;
     void OnEnable() override;
     void OnDisable() override;
 
+    RenderSystem& renderSystem() const { return *system_; }
     // Draws into the frame; answers whether anything was on screen.
     virtual bool Draw(const RenderContext& context) = 0;
-    // The kind's material while none is set, one for every renderer of the kind.
-    virtual const std::shared_ptr<Material>& defaultMaterial() const = 0;
+    // The shader of the kind's default material (see RenderSystem::DefaultMaterial).
+    virtual std::string_view defaultShader() const = 0;
 
 private:
     friend class RenderSystem;
@@ -65,6 +68,8 @@ private:
     int sortingOrder_ = 0;
     std::uint64_t enableSequence_ = 0;
     RenderSystem* system_ = nullptr;
+    // In the render system's list.
+    bool listed_ = false;
     bool visible_ = false;
     std::shared_ptr<Material> material_;
     std::shared_ptr<Material> ownCopy_;

@@ -1,9 +1,10 @@
 #include "engine/render/SpriteMask.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteSampling.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 
@@ -15,6 +16,8 @@ bool SpriteMask::Contains(Vector3 world) const {
     const Vector3 local = transform().InverseTransformPoint(world);
     return SampleSprite(*sprite, local).a > alphaCutoff_;
 }
+
+void SpriteMask::BindServices(Engine& engine) { system_ = &engine.render(); }
 
 void SpriteMask::SetFrontSortingOrder(int order) {
     order = SortingLayers::ClampOrder(order);
@@ -39,14 +42,8 @@ bool SpriteMask::ActsOn(const Renderer& renderer) const {
     return aboveBack && notAboveFront;
 }
 
-void SpriteMask::OnEnable() {
-    system_ = RenderSystem::TryCurrent();
-    if (system_ != nullptr) system_->masks_.push_back(this);
-}
+void SpriteMask::OnEnable() { system_->masks_.push_back(this); }
 
-void SpriteMask::OnDisable() {
-    if (system_ != nullptr) std::erase(system_->masks_, this);
-    system_ = nullptr;
-}
+void SpriteMask::OnDisable() { std::erase(system_->masks_, this); }
 
 }  // namespace engine

@@ -45,6 +45,7 @@ public:
     bool ActsOn(const Renderer& renderer) const;
 
 protected:
+    void BindServices(Engine& engine) override;
     void OnEnable() override;
     void OnDisable() override;
 

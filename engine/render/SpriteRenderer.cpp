@@ -23,11 +23,6 @@ bool Overlaps(const SDL_FRect& r, Vector2 target) {
 
 }  // namespace
 
-const std::shared_ptr<Material>& SpriteRenderer::defaultMaterial() const {
-    static const std::shared_ptr<Material> kDefault = std::make_shared<Material>("Sprites/Default");
-    return kDefault;
-}
-
 Color SpriteRenderer::tint() const { return Multiply(color_, sharedMaterial()->color()); }
 
 Color SpriteRenderer::SampleWorld(Vector3 world) const {

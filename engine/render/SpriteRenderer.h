@@ -34,7 +34,7 @@ public:
 
 protected:
     bool Draw(const RenderContext& context) override;
-    const std::shared_ptr<Material>& defaultMaterial() const override;
+    std::string_view defaultShader() const override { return "Sprites/Default"; }
 
 private:
     bool DrawMasked(const RenderContext& context, const SDL_FRect& bounds);

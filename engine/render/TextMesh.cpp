@@ -3,7 +3,6 @@
 #include "engine/math/Color32.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -15,11 +14,6 @@ namespace engine {
 
 TextMesh::TextMesh() : font_(FontLibrary::kDefaultFont) {}
 TextMesh::~TextMesh() = default;
-
-const std::shared_ptr<Material>& TextMesh::defaultMaterial() const {
-    static const std::shared_ptr<Material> kDefault = std::make_shared<Material>("GUI/Text Shader");
-    return kDefault;
-}
 
 void TextMesh::SetText(std::string text) {
     if (text == text_) return;
@@ -46,9 +40,7 @@ bool TextMesh::Draw(const RenderContext& context) {
     if (dirty_) {
         dirty_ = false;
         image_.reset();
-        RenderSystem* system = RenderSystem::TryCurrent();
-        TTF_Font* font = system != nullptr ? system->fonts().Get(font_, fontSize_) : nullptr;
-        if (font != nullptr) image_ = RasterizeText(*font, text_, 0, alignment_);
+        if (TTF_Font* font = renderSystem().fonts().Get(font_, fontSize_); font != nullptr) image_ = RasterizeText(*font, text_, 0, alignment_);
     }
     if (image_ == nullptr) return false;
     const Transform& t = transform();

@@ -38,7 +38,7 @@ public:
 
 protected:
     bool Draw(const RenderContext& context) override;
-    const std::shared_ptr<Material>& defaultMaterial() const override;
+    std::string_view defaultShader() const override { return "GUI/Text Shader"; }
 
 private:
     std::string text_;

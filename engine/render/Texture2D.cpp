@@ -5,6 +5,7 @@
 #include "engine/render/ImageHeader.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/runtime/Engine.h"
 
 #include <SDL_image.h>
 
@@ -62,11 +63,7 @@ std::unique_ptr<Texture2D> Texture2D::LoadResource(ResourceStore& store, std::st
     static constexpr std::array<std::string_view, 1> kExtensions{".png"};
     const auto file = store.FindFile(path, kExtensions);
     if (!file) {
-        if (RenderSystem* render = RenderSystem::TryCurrent()) {
-            render->ReportMissing(path);
-        } else {
-            Debug::LogError("Picture not found: " + std::string(path));
-        }
+        store.engine().render().ReportMissing(path);
         return nullptr;
     }
     const std::optional<std::string> content = ResourceStore::ReadFile(*file);

@@ -31,7 +31,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     SDL_Window& sdl() const { return *window_; }
-    // The device to give the render system; the window keeps it until then.
+    // The device to give the render system (see WindowAttachment); the window keeps it until then.
     std::unique_ptr<RenderDevice> TakeDevice() { return std::move(device_); }
 
     Vector2 size() const;

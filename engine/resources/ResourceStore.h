@@ -52,6 +52,8 @@ public:
     ResourceStore& operator=(const ResourceStore&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
+    // The engine it loads for: a resource kind reaches its services through it.
+    Engine& engine() { return engine_; }
     // The first existing file of path + extension, in the order given.
     std::optional<std::filesystem::path> FindFile(std::string_view path,
                                                   std::span<const std::string_view> extensions) const;

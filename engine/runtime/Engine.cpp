@@ -5,9 +5,11 @@
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/application/LoadTimeHooks.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/debuggui/DebugGui.h"
 #include "engine/files/FileService.h"
-#include "engine/files/ProtectedStore.h"
 #include "engine/files/StorageSync.h"
+#include "engine/input/InputSystem.h"
 #include "engine/localization/LocalizationService.h"
 #include "engine/log/InvokeLogged.h"
 #include "engine/log/LogService.h"
@@ -15,7 +17,9 @@
 #include "engine/object/ObjectSystem.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/ProtectedStore.h"
 #include "engine/random/RandomSource.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -25,6 +29,7 @@
 #include "engine/time/ClockService.h"
 #include "engine/time/SystemClockSource.h"
 #include "engine/tween/TweenService.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/web/WebService.h"
 
 #include <atomic>
@@ -84,6 +89,16 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         localization_ = std::make_unique<LocalizationService>(*resources_, *log_);
         system_ = std::make_unique<SystemService>();
         loop_->slot(FrameSlot::Render).Add([system = system_.get()] { system->Sample(); });
+        // The presentation on null back ends. Their plug-ins come after the
+        // engine's own and before those of later layers: the frame's input is
+        // read first in the early slot, the debug GUI's frame opened after it;
+        // the world is drawn, then the UI and the debug GUI over it, then the
+        // ended sounds reported.
+        input_ = std::make_unique<InputSystem>(*this);
+        render_ = std::make_unique<RenderSystem>(*this);
+        ui_ = std::make_unique<UiSystem>(*this, *render_);
+        audio_ = std::make_unique<AudioSystem>(*this);
+        debugGui_ = std::make_unique<DebugGui>(*this, *render_, *input_);
     } catch (...) {
         current.store(nullptr);
         throw;
@@ -103,6 +118,11 @@ Engine::~Engine() {
     scenes_.reset();
     animation_.reset();
     physics2d_.reset();
+    debugGui_.reset();
+    audio_.reset();
+    ui_.reset();
+    render_.reset();
+    input_.reset();
     routines_.reset();
     loop_.reset();
     objects_.reset();

@@ -1,9 +1,16 @@
 #pragma once
 // The engine instance: it owns everything the engine keeps (scenes and their
 // objects, clocks, routines, the frame loop, resources, application state,
-// preferences, files, the log) and is the one process-wide object the static
+// preferences, files, the log, and the presentation systems: render, UI,
+// audio, input, debug GUI) and is the one process-wide object the static
 // facades (Time, SceneManager, Application, Debug, Resources, PlayerPrefs,
-// Object::Destroy, ...) reach.
+// Input, Object::Destroy, ...) reach.
+//
+// The presentation systems are there from construction on null back ends
+// (no render device, the mixer closed, no input source, the debug GUI's
+// null back end), so a scene built at launch registers its renderers and
+// canvases; the window or the page attaches its devices later
+// (render().SetDevice, audio().Open, input().SetSource).
 // One instance lives at a time; tests make a fresh one per test.
 //
 // Life of an instance: construct; register scenes, load-time hooks and
@@ -23,10 +30,13 @@ namespace engine {
 
 class AnimatorSystem;
 class ApplicationState;
+class AudioSystem;
 class ClockService;
 class ClockSource;
+class DebugGui;
 class FileService;
 class FrameLoop;
+class InputSystem;
 class LoadTimeHooks;
 class LogService;
 class PhysicsWorld2D;
@@ -34,6 +44,7 @@ class ObjectSystem;
 class PreferenceStore;
 class ProtectedStore;
 class RandomSource;
+class RenderSystem;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
@@ -42,6 +53,7 @@ class LocalizationService;
 class SystemService;
 class ThreadService;
 class TweenService;
+class UiSystem;
 class WebService;
 
 class Engine {
@@ -77,6 +89,11 @@ public:
     LocalizationService& localization() { return *localization_; }
     SystemService& system() { return *system_; }
     RandomSource& random() { return *random_; }
+    RenderSystem& render() { return *render_; }
+    UiSystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
+    InputSystem& input() { return *input_; }
+    DebugGui& debugGui() { return *debugGui_; }
 
     // A service of a later layer (a physics world, the audio mixer, web
     // pumps), kept until the engine goes: released after the scenes and
@@ -132,6 +149,12 @@ private:
     std::unique_ptr<TweenService> tweens_;
     std::unique_ptr<LocalizationService> localization_;
     std::unique_ptr<SystemService> system_;
+    // Released after the scenes, whose renderers, canvases and sources use them.
+    std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<DebugGui> debugGui_;
     std::vector<std::shared_ptr<void>> services_;
     bool launched_ = false;
     bool shutDown_ = false;

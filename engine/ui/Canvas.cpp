@@ -1,6 +1,8 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -26,9 +28,7 @@ Canvas& Canvas::rootCanvas() {
     return *root;
 }
 
-void Canvas::ForceUpdateCanvases() {
-    if (UiSystem* ui = UiSystem::TryCurrent()) ui->Layout();
-}
+void Canvas::ForceUpdateCanvases() { Engine::Current().ui().Layout(); }
 
 void Canvas::Layout(Vector2 screenSize) {
     if (!isScreenSpace() || !isRootCanvas()) return;
@@ -48,12 +48,15 @@ void Canvas::Layout(Vector2 screenSize) {
     transform().SetLocalScale({scaleFactor_, scaleFactor_, 1.0f});
 }
 
-void Canvas::OnEnable() {
-    if (UiSystem* ui = UiSystem::TryCurrent()) ui->canvases_.push_back(this);
+void Canvas::BindServices(Engine& engine) {
+    ui_ = &engine.ui();
+    render_ = &engine.render();
 }
 
-void Canvas::OnDisable() {
-    if (UiSystem* ui = UiSystem::TryCurrent()) std::erase(ui->canvases_, this);
-}
+const RenderView* Canvas::worldView() const { return isScreenSpace() ? nullptr : &render_->view(); }
+
+void Canvas::OnEnable() { ui_->canvases_.push_back(this); }
+
+void Canvas::OnDisable() { std::erase(ui_->canvases_, this); }
 
 }  // namespace engine

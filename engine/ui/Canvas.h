@@ -15,6 +15,9 @@
 namespace engine {
 
 class RectTransform;
+class RenderSystem;
+class RenderView;
+class UiSystem;
 
 enum class RenderMode : std::uint8_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -30,20 +33,26 @@ public:
     void SetScaleFactor(float factor);
 
     RectTransform& rectTransform() const;
+    // The view a world-space canvas is seen through (its engine's world
+    // view); none in screen space.
+    const RenderView* worldView() const;
     // The canvas at the top of the chain of canvases (this one for a root).
     Canvas& rootCanvas();
     bool isRootCanvas() const;
 
-    // Lays every canvas out now (scalers, layout groups, rectangles).
+    // Lays every canvas of the running engine out now (scalers, layout groups, rectangles).
     static void ForceUpdateCanvases();
     // Sizes a screen-space root to the screen; then its tree.
     void Layout(Vector2 screenSize);
 
 protected:
+    void BindServices(Engine& engine) override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    UiSystem* ui_ = nullptr;
+    const RenderSystem* render_ = nullptr;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     float scaleFactor_ = 1.0f;

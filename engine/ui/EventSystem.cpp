@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -19,24 +20,23 @@ std::vector<GameObject*> Chain(GameObject* go) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() {
-    const UiSystem* ui = UiSystem::TryCurrent();
-    return ui != nullptr && !ui->eventSystems_.empty() ? ui->eventSystems_.back() : nullptr;
+EventSystem* EventSystem::current() { return Engine::Current().ui().currentEventSystem(); }
+
+void EventSystem::BindServices(Engine& engine) {
+    ui_ = &engine.ui();
+    input_ = &engine.input();
 }
 
-void EventSystem::OnEnable() {
-    if (UiSystem* ui = UiSystem::TryCurrent()) ui->eventSystems_.push_back(this);
-}
+void EventSystem::OnEnable() { ui_->eventSystems_.push_back(this); }
 
 void EventSystem::OnDisable() {
-    if (UiSystem* ui = UiSystem::TryCurrent()) std::erase(ui->eventSystems_, this);
+    std::erase(ui_->eventSystems_, this);
     pointers_.clear();
 }
 
 void EventSystem::Update() {
-    if (current() != this) return;
-    const InputSystem* input = InputSystem::TryCurrent();
-    Process(input != nullptr ? input->touches() : std::vector<Touch>{});
+    if (ui_->currentEventSystem() != this) return;
+    Process(input_->touches());
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
@@ -53,15 +53,13 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 void EventSystem::Process(const std::vector<Touch>& touches) {
-    UiSystem* ui = UiSystem::TryCurrent();
-    if (ui == nullptr) return;
-    ui->Layout();
+    ui_->Layout();
     for (const Touch& touch : touches) {
         PointerEventData& data = pointers_[touch.fingerId];
         data.pointerId = touch.fingerId;
         data.delta = touch.phase == TouchPhase::Began ? Vector2::zero : touch.position - data.position;
         data.position = touch.position;
-        Graphic* graphic = ui->Raycast(touch.position);
+        Graphic* graphic = ui_->Raycast(touch.position);
         GameObject* hit = graphic != nullptr ? &graphic->gameObject() : nullptr;
         switch (touch.phase) {
             case TouchPhase::Began:

@@ -8,7 +8,8 @@
 // was pressed. A press also selects the selectable under it (or clears the
 // selection).
 //
-// Runs in its Update. One is current: the last enabled.
+// Runs in its Update, on the touches of its engine's input system. One is
+// current: the last enabled of its engine's UI system.
 
 #include "engine/input/Touch.h"
 #include "engine/object/Component.h"
@@ -20,8 +21,12 @@
 
 namespace engine {
 
+class InputSystem;
+class UiSystem;
+
 class EventSystem : public Component {
 public:
+    // The running engine's current one.
     static EventSystem* current();
 
     int pixelDragThreshold = 10;
@@ -36,6 +41,7 @@ public:
     void Process(const std::vector<Touch>& touches);
 
 protected:
+    void BindServices(Engine& engine) override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -46,6 +52,8 @@ private:
     void Move(PointerEventData& data);
     void Lift(PointerEventData& data, GameObject* hit, bool canceled);
 
+    UiSystem* ui_ = nullptr;
+    const InputSystem* input_ = nullptr;
     std::map<int, PointerEventData> pointers_;
     Ref<GameObject> selected_;
 };

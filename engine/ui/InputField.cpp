@@ -3,6 +3,7 @@
 #include "base/Utf.h"
 #include "engine/input/InputSystem.h"
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -86,8 +87,8 @@ void InputField::Refresh() {
 void InputField::ActivateInputField() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
     focused_ = true;
-    if (UiSystem* ui = UiSystem::TryCurrent()) ui->SetKeyboardVisible(true);
-    if (EventSystem* events = EventSystem::current(); events != nullptr && events->currentSelectedGameObject() != &gameObject()) {
+    ui_->SetKeyboardVisible(true);
+    if (EventSystem* events = ui_->currentEventSystem(); events != nullptr && events->currentSelectedGameObject() != &gameObject()) {
         events->SetSelectedGameObject(&gameObject());
     }
 }
@@ -95,8 +96,13 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
-    if (UiSystem* ui = UiSystem::TryCurrent()) ui->SetKeyboardVisible(false);
+    ui_->SetKeyboardVisible(false);
     onEndEdit_(text_);
+}
+
+void InputField::BindServices(Engine& engine) {
+    ui_ = &engine.ui();
+    input_ = &engine.input();
 }
 
 void InputField::OnSelect() { ActivateInputField(); }
@@ -109,9 +115,7 @@ void InputField::OnDisable() {
 
 void InputField::Update() {
     if (!focused_) return;
-    if (const InputSystem* input = InputSystem::TryCurrent(); input != nullptr && !input->inputString().empty()) {
-        ProcessTyped(input->inputString());
-    }
+    if (!input_->inputString().empty()) ProcessTyped(input_->inputString());
 }
 
 void InputField::ProcessTyped(const std::string& typed) {
@@ -123,7 +127,7 @@ void InputField::ProcessTyped(const std::string& typed) {
             RemoveLast(text);
         } else if (c == U'\n' || c == U'\r') {
             Set(std::move(text), true);
-            if (EventSystem* events = EventSystem::current(); events != nullptr && events->currentSelectedGameObject() == &gameObject()) {
+            if (EventSystem* events = ui_->currentEventSystem(); events != nullptr && events->currentSelectedGameObject() == &gameObject()) {
                 events->SetSelectedGameObject(nullptr);  // deactivates through the deselect
             }
             DeactivateInputField();

@@ -15,7 +15,9 @@
 namespace engine {
 
 class Graphic;
+class InputSystem;
 class Text;
+class UiSystem;
 
 class InputField : public Selectable, public IDeselectHandler, public IPointerClickHandler {
 public:
@@ -50,6 +52,7 @@ public:
     void OnPointerClick(PointerEventData&) override {}
 
 protected:
+    void BindServices(Engine& engine) override;
     void Update() override;
     void OnDisable() override;
 
@@ -57,6 +60,8 @@ private:
     void Set(std::string text, bool notify);
     void Refresh();
 
+    UiSystem* ui_ = nullptr;
+    const InputSystem* input_ = nullptr;
     std::string text_;
     int characterLimit_ = 0;
     ContentType contentType_ = ContentType::Standard;

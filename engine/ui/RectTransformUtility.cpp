@@ -1,29 +1,18 @@
 #include "engine/ui/RectTransformUtility.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
-namespace {
-
-// The view a world-space canvas is seen through; none: screen space.
-const RenderView* ViewOf(const Canvas& canvas) {
-    if (canvas.isScreenSpace()) return nullptr;
-    const RenderSystem* render = RenderSystem::TryCurrent();
-    return render != nullptr ? &render->view() : nullptr;
-}
-
-}  // namespace
-
 Vector2 RectTransformUtility::WorldToScreenPoint(Vector3 world, const Canvas& canvas, Vector2 screenSize) {
-    const RenderView* view = ViewOf(canvas);
+    const RenderView* view = canvas.worldView();
     return view != nullptr ? view->WorldToScreen(world, screenSize) : Vector2(world.x, world.y);
 }
 
 Vector3 RectTransformUtility::ScreenToWorldPoint(Vector2 screenPoint, const Canvas& canvas, Vector2 screenSize) {
-    const RenderView* view = ViewOf(canvas);
+    const RenderView* view = canvas.worldView();
     return view != nullptr ? view->ScreenToWorld(screenPoint, screenSize) : Vector3(screenPoint.x, screenPoint.y, 0.0f);
 }
 

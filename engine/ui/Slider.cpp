@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -59,13 +60,14 @@ void Slider::UpdateVisuals() {
     }
 }
 
+void Slider::BindServices(Engine& engine) { ui_ = &engine.ui(); }
+
 void Slider::FollowPointer(const PointerEventData& data) {
     const auto* rt = dynamic_cast<const RectTransform*>(&transform());
     const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
-    const UiSystem* ui = UiSystem::TryCurrent();
-    if (rt == nullptr || canvas == nullptr || ui == nullptr) return;
+    if (rt == nullptr || canvas == nullptr) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, data.position, *canvas, ui->screenSize(), local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, data.position, *canvas, ui_->screenSize(), local)) return;
     const Rect r = rt->rect();
     if (r.width > 0.0f) SetNormalizedValue((local.x - r.x) / r.width);
 }

@@ -10,6 +10,7 @@
 namespace engine {
 
 class RectTransform;
+class UiSystem;
 
 class Slider : public Selectable, public IDragHandler {
 public:
@@ -34,11 +35,15 @@ public:
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
 
+protected:
+    void BindServices(Engine& engine) override;
+
 private:
     void Set(float value, bool notify);
     void FollowPointer(const PointerEventData& data);
     void UpdateVisuals();
 
+    const UiSystem* ui_ = nullptr;
     float min_ = 0.0f;
     float max_ = 1.0f;
     bool wholeNumbers_ = false;

@@ -4,23 +4,18 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextRaster.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
 #include <cmath>
 
 namespace engine {
-namespace {
-
-TTF_Font* FontOf(const std::string& name, int size) {
-    RenderSystem* render = RenderSystem::TryCurrent();
-    return render != nullptr ? render->fonts().Get(name, size) : nullptr;
-}
-
-}  // namespace
 
 Text::Text() : font_(FontLibrary::kDefaultFont) {}
 Text::~Text() = default;
+
+void Text::BindServices(Engine& engine) { fonts_ = &engine.render().fonts(); }
 
 void Text::SetText(std::string text) {
     if (text == text_) return;
@@ -49,7 +44,7 @@ void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
 }
 
 Vector2 Text::preferredSize() const {
-    TTF_Font* font = FontOf(font_, fontSize_);
+    TTF_Font* font = fonts_->Get(font_, fontSize_);
     if (font == nullptr || text_.empty()) return {0.0f, 0.0f};
     const std::unique_ptr<Texture2D> lines = RasterizeText(*font, text_, 0, AlignmentOf(alignment_));
     return lines != nullptr ? Vector2(float(lines->width()), float(lines->height())) : Vector2(0.0f, 0.0f);
@@ -59,7 +54,7 @@ const Texture2D* Text::Raster(int wrapWidth) {
     if (dirty_ || wrapWidth != rasterWrap_) {
         dirty_ = false;
         rasterWrap_ = wrapWidth;
-        TTF_Font* font = FontOf(font_, fontSize_);
+        TTF_Font* font = fonts_->Get(font_, fontSize_);
         raster_ = font != nullptr ? RasterizeText(*font, text_, wrapWidth, AlignmentOf(alignment_)) : nullptr;
     }
     return raster_.get();

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class FontLibrary;
+
 class Text : public Graphic {
 public:
     enum class HorizontalWrapMode : std::uint8_t { Wrap = 0, Overflow = 1 };
@@ -34,11 +36,13 @@ public:
     Vector2 preferredSize() const override;
 
 protected:
+    void BindServices(Engine& engine) override;
     void Paint(UiPainter& painter, Color color, Vector2 offset) override;
 
 private:
     const Texture2D* Raster(int wrapWidth);
 
+    FontLibrary* fonts_ = nullptr;
     std::string text_;
     std::string font_;
     int fontSize_ = 14;

@@ -1,6 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-#include "base/Exceptions.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectChanges.h"
 #include "engine/object/ObjectSystem.h"
@@ -16,12 +15,9 @@
 #include "engine/ui/UiPainter.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace engine {
 namespace {
-
-std::atomic<UiSystem*> current{nullptr};
 
 // Active graphics of the tree below `object`, in hierarchy order.
 void Collect(const GameObject& object, std::vector<Graphic*>& out) {
@@ -46,12 +42,8 @@ void LayoutTree(GameObject& object) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine, RenderSystem* render) : engine_(engine), render_(render) {
-    UiSystem* expected = nullptr;
-    if (!current.compare_exchange_strong(expected, this)) {
-        throw base::InvalidOperationException("Another UI system is running");
-    }
-    if (render_ != nullptr) overlayToken_ = render_->overlays().Add([this](RenderDevice& device) { Draw(device); });
+UiSystem::UiSystem(Engine& engine, RenderSystem& render) : engine_(engine), render_(render) {
+    overlayToken_ = render_.overlays().Add([this](RenderDevice& device) { Draw(device); });
     // A rectangle moved under another parent takes its place in the new one.
     reparentedToken_ = engine_.objects().changes().on(ObjectChange::Reparented).Add([](GameObject& object) {
         if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) rect->Apply();
@@ -65,17 +57,14 @@ UiSystem::UiSystem(Engine& engine, RenderSystem* render) : engine_(engine), rend
 }
 
 UiSystem::~UiSystem() {
-    if (render_ != nullptr) render_->overlays().Remove(overlayToken_);
+    render_.overlays().Remove(overlayToken_);
     engine_.objects().changes().on(ObjectChange::Reparented).Remove(reparentedToken_);
     engine_.objects().changes().on(ObjectChange::Children).Remove(childrenToken_);
     engine_.objects().changes().on(ObjectChange::Activity).Remove(activityToken_);
-    current.store(nullptr);
 }
 
-UiSystem* UiSystem::TryCurrent() noexcept { return current.load(); }
-
 Vector2 UiSystem::screenSize() const {
-    const RenderDevice* device = render_ != nullptr ? render_->device() : nullptr;
+    const RenderDevice* device = render_.device();
     if (device == nullptr) return screenSize_;
     return {static_cast<float>(device->width()), static_cast<float>(device->height())};
 }
@@ -124,7 +113,7 @@ void UiSystem::Draw(RenderDevice& device) {
     Layout();
     const Vector2 screen = screenSize();
     for (const Canvas* c : RootsInOrder()) {
-        const RenderView* view = c->isScreenSpace() || render_ == nullptr ? nullptr : &render_->view();
+        const RenderView* view = c->isScreenSpace() ? nullptr : &render_.view();
         UiPainter painter(device, view, screen);
         std::vector<Graphic*> graphics;
         Collect(c->gameObject(), graphics);

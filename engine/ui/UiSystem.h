@@ -1,12 +1,13 @@
 #pragma once
 // The UI's side of the frame: lays out the canvases, answers which
 // graphic is top-most under a screen point, and draws the canvases over
-// the world (as an overlay of the render system, when one runs).
+// the world (as an overlay of the render system).
 //
 // The screen size is the render device's; without a device it is the
 // size set here (1280 x 720 by default), so headless trees lay out too.
 //
-// One UI system runs at a time; canvases and the event system find it.
+// The engine owns it (Engine::ui()); canvases and event systems bound to
+// the engine register with it.
 
 #include "engine/math/Vector2.h"
 #include "base/Event.h"
@@ -25,12 +26,10 @@ class RenderSystem;
 
 class UiSystem {
 public:
-    UiSystem(Engine& engine, RenderSystem* render = nullptr);
+    UiSystem(Engine& engine, RenderSystem& render);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
-
-    static UiSystem* TryCurrent() noexcept;
 
     Vector2 screenSize() const;
     void SetScreenSize(Vector2 size) { screenSize_ = size; }
@@ -48,6 +47,8 @@ public:
     void SetKeyboardVisible(bool visible) { keyboardVisible_ = visible; }
 
     const std::vector<Canvas*>& canvases() const { return canvases_; }
+    // The last enabled event system; none without one.
+    EventSystem* currentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
 
 private:
     friend class Canvas;
@@ -56,7 +57,7 @@ private:
     std::vector<Canvas*> RootsInOrder() const;
 
     Engine& engine_;
-    RenderSystem* render_;
+    RenderSystem& render_;
     Vector2 screenSize_{1280.0f, 720.0f};
     std::vector<Canvas*> canvases_;
     // The enabled event systems; the last is current.

@@ -1,6 +1,7 @@
 #include "framework/files/ObjectSerializer.h"
 
 #include "base/Exceptions.h"
+#include "base/Guarded.h"
 #include "engine/files/File.h"
 #include "engine/runtime/Engine.h"
 #include "engine/log/Debug.h"
@@ -14,16 +15,17 @@ namespace {
 
 // One writer per path at a time, across threads.
 std::shared_ptr<std::mutex> PathLock(const std::string& path) {
-    static std::mutex tableMutex;
-    static std::map<std::string, std::weak_ptr<std::mutex>> table;
-    const std::lock_guard lock(tableMutex);
-    std::weak_ptr<std::mutex>& slot = table[path];
-    std::shared_ptr<std::mutex> held = slot.lock();
-    if (!held) {
-        held = std::make_shared<std::mutex>();
-        slot = held;
-    }
-    return held;
+    using Table = std::map<std::string, std::weak_ptr<std::mutex>>;
+    static base::Guarded<Table> locks;
+    return locks.Update([&](Table& table) {
+        std::weak_ptr<std::mutex>& slot = table[path];
+        std::shared_ptr<std::mutex> held = slot.lock();
+        if (!held) {
+            held = std::make_shared<std::mutex>();
+            slot = held;
+        }
+        return held;
+    });
 }
 
 }  // namespace

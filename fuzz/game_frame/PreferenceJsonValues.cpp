@@ -3,35 +3,15 @@
 // stored text reads as a value or as none, never as a crash.
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Engine.h"
-#include "engine/time/ClockSource.h"
+#include "fuzz/support/FuzzEngine.h"
 #include "game/frame/global/SavesController.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-namespace {
-
-engine::Engine& TheEngine() {
-    static std::unique_ptr<engine::Engine> engine = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornak-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        engine::EngineSettings settings;
-        settings.application.persistentDataPath = pattern;
-        settings.application.temporaryCachePath = std::filesystem::path(pattern) / "cache";
-        settings.logToConsole = false;
-        return std::make_unique<engine::Engine>(std::move(settings));
-    }();
-    return *engine;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static_cast<void>(TheEngine());
+    static_cast<void>(fuzzing::TheEngine());
     using Vornak::Global::SavesController;
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const std::string_view key : {SavesController::kAdImpressionDataKey, SavesController::kAuthProviderIdsKey,

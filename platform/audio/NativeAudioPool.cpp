@@ -1,5 +1,6 @@
 #include "platform/audio/NativeAudioPool.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/files/FileService.h"
 #include "engine/object/GameObject.h"
 
@@ -23,7 +24,8 @@ void SetSides(engine::AudioSource& source, float left, float right) {
 
 }  // namespace
 
-NativeAudioPool::NativeAudioPool(engine::FileService& files, int streams) : files_(files), streamLimit_(streams) {}
+NativeAudioPool::NativeAudioPool(engine::FileService& files, engine::AudioSystem& audio, int streams)
+    : files_(files), audio_(audio), streamLimit_(streams) {}
 
 NativeAudioPool::~NativeAudioPool() {
     while (!streams_.empty()) Stop(streams_.begin()->first);
@@ -33,7 +35,7 @@ int NativeAudioPool::Load(const std::filesystem::path& path) {
     if (!files_.Exists(path)) return -1;
     const std::string bytes = files_.ReadAllBytes(path);
     auto clip = engine::AudioClip::FromBytes(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        audio_, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
         path.filename().string());
     if (!clip) return -1;
     const int file = nextFile_++;

@@ -9,8 +9,8 @@
 // A stream plays at the louder of its two volumes, panned so that the
 // quieter side plays at its own volume, and at the rate asked for (the
 // engine's pitch: 0.1 to 3). Each stream is an audio source on an object
-// of its own, kept across scene loads. Main thread only; needs the
-// engine's audio system.
+// of its own, kept across scene loads; the clips are decoded for the audio
+// system the pool was made with. Main thread only.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace engine {
+class AudioSystem;
 class FileService;
 }
 
@@ -30,7 +31,7 @@ class NativeAudioPool {
 public:
     static constexpr int kStreams = 16;
 
-    explicit NativeAudioPool(engine::FileService& files, int streams = kStreams);
+    NativeAudioPool(engine::FileService& files, engine::AudioSystem& audio, int streams = kStreams);
     ~NativeAudioPool();
     NativeAudioPool(const NativeAudioPool&) = delete;
     NativeAudioPool& operator=(const NativeAudioPool&) = delete;
@@ -63,6 +64,7 @@ private:
     void Forget(int stream);
 
     engine::FileService& files_;
+    engine::AudioSystem& audio_;
     const int streamLimit_;
     std::map<int, std::unique_ptr<engine::AudioClip>> clips_;
     std::map<int, Stream> streams_;

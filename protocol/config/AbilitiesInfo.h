@@ -13,8 +13,8 @@
 #include "base/Dictionary.h"
 #include "base/FieldTable.h"
 #include "protocol/config/VocabularyNames.h"
-#include "protocol/net/AbilityID.h"
-#include "protocol/net/AbilityUpgradeID.h"
+#include "protocol/ids/AbilityID.h"
+#include "protocol/ids/AbilityUpgradeID.h"
 
 namespace Vornak::Common::Config {
 

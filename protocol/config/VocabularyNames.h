@@ -3,9 +3,9 @@
 // (map keys and values by name) and the records' text forms.
 
 #include "base/FieldTable.h"
-#include "protocol/net/AbilityID.h"
-#include "protocol/net/AbilityUpgradeID.h"
-#include "protocol/net/ObjectTypeID.h"
+#include "protocol/ids/AbilityID.h"
+#include "protocol/ids/AbilityUpgradeID.h"
+#include "protocol/ids/ObjectTypeID.h"
 
 namespace Vornak::Common::Input {
 

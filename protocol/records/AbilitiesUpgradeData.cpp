@@ -4,12 +4,12 @@
 
 #include "protocol/config/VocabularyNames.h"
 #include "protocol/records/ObjectExtensions.h"
-#include "protocol/records/ProtocolHelper.h"
+#include "protocol/records/RecordLayouts.h"
 
 namespace Vornak::Common::Input {
 
 int32_t AbilitiesUpgradeData::GetSizeInBytes() const {
-    return 4 + Serialization::ProtocolHelper::GetDictionaryBytesAmount(abilitiesUpgrades, 1, 5);
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::AbilitiesUpgradeDataLayout);
 }
 
 std::string AbilitiesUpgradeData::ToString() const {

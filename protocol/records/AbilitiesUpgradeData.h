@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/Dictionary.h"
-#include "protocol/net/AbilityID.h"
+#include "protocol/ids/AbilityID.h"
 #include "protocol/records/AbilityUpgradeData.h"
 
 namespace Vornak::Common::Input {

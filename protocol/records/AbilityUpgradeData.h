@@ -10,7 +10,7 @@ struct AbilityUpgradeData {
     uint8_t level = 0;
     int32_t genes = 0;
 
-    int32_t GetSizeInBytes() const { return 5; }
+    int32_t GetSizeInBytes() const;
 
     std::string ToString() const;
 

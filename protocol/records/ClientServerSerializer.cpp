@@ -21,9 +21,9 @@ template <class T>
 int32_t SizeOf(const T& record) {
     return record.GetSizeInBytes();
 }
-int32_t SizeOf(const engine::Vector2&) { return 8; }
-int32_t SizeOf(const engine::Vector3&) { return 12; }
-int32_t SizeOf(const engine::Vector4&) { return 16; }
+int32_t SizeOf(const engine::Vector2& v) { return LayoutSize(v, &Vector2Layout); }
+int32_t SizeOf(const engine::Vector3& v) { return LayoutSize(v, &Vector3Layout); }
+int32_t SizeOf(const engine::Vector4& v) { return LayoutSize(v, &Vector4Layout); }
 
 template <class T, void (*Write)(const T&, std::span<uint8_t>, int32_t&)>
 void Encode(const CustomValue& value, std::vector<uint8_t>& bytes) {

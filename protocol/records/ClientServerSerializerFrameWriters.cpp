@@ -15,68 +15,35 @@ namespace Vornak::Common::Serialization {
 
 namespace {
 
-using Compression::CompressedFloat;
-using Compression::CompressedFloatSettings;
-using Compression::CompressedVector2;
-using Compression::CompressedVector2Settings;
-
-constexpr std::size_t RowOf(CompressedFloatSettings key) { return static_cast<std::size_t>(key); }
-constexpr std::size_t RowOf(CompressedVector2Settings key) { return static_cast<std::size_t>(key); }
-
 // The record's size from its layout, one range check, then the fields
 // through a cursor: a record that does not fit fails before anything is
 // written, and the bytes after it keep their values.
-template <class T, class Layout, class Rows>
+template <class T, class Layout>
 void WriteIntoFrame(const DWebSockets::Serialization::CustomValue& value, std::span<uint8_t> target,
-                    int32_t& index, Layout layout, Rows rows) {
+                    int32_t& index, Layout layout) {
     const T& record = value.Get<T>();
     FieldSizer sizer;
     layout(sizer, record);
     DWebSockets::Serialization::ByteSerializer::CheckRange(target.size(), index,
                                                            static_cast<size_t>(sizer.Size()));
-    FrameCursor cursor(target, index, rows(record));
+    FrameCursor cursor(target, index);
     layout(cursor, record);
     index += sizer.Size();
 }
-
-// The settings each record builds its compressed fields with (its constructor).
-struct InputRows {
-    std::size_t operator()(const CompressedVector2&) const {
-        return RowOf(CompressedVector2Settings::direction);
-    }
-    std::size_t operator()(const CompressedFloat&) const {
-        return RowOf(CompressedFloatSettings::radius);
-    }
-};
-
-struct CreatureStateRows {
-    const Input::NetworkTransformData& record;
-    std::size_t operator()(const CompressedVector2&) const {
-        return RowOf(CompressedVector2Settings::position);
-    }
-    std::size_t operator()(const CompressedFloat& field) const {
-        if (&field == &record.rotation) return RowOf(CompressedFloatSettings::rotation);
-        if (&field == &record.speed) return RowOf(CompressedFloatSettings::speed);
-        return RowOf(CompressedFloatSettings::normalizedValue);  // opacity
-    }
-};
 
 }  // namespace
 
 void ClientServerSerializer::InputDataToBytes(const Value& value, std::span<uint8_t> target,
                                               int32_t& index) const {
-    WriteIntoFrame<Input::InputData>(
-        value, target, index, [](auto& io, const auto& r) { Layouts::InputDataLayout(io, r); },
-        [](const Input::InputData&) { return InputRows{}; });
+    WriteIntoFrame<Input::InputData>(value, target, index,
+                                     [](auto& io, const auto& r) { Layouts::InputDataLayout(io, r); });
 }
 
 void ClientServerSerializer::NetworkTransformDataToBytes(const Value& value,
                                                          std::span<uint8_t> target,
                                                          int32_t& index) const {
     WriteIntoFrame<Input::NetworkTransformData>(
-        value, target, index,
-        [](auto& io, const auto& r) { Layouts::NetworkTransformDataLayout(io, r); },
-        [](const Input::NetworkTransformData& r) { return CreatureStateRows{r}; });
+        value, target, index, [](auto& io, const auto& r) { Layouts::NetworkTransformDataLayout(io, r); });
 }
 
 }  // namespace Vornak::Common::Serialization

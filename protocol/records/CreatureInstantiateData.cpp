@@ -2,14 +2,12 @@
 
 #include "protocol/config/VocabularyNames.h"
 #include "protocol/records/ObjectExtensions.h"
-#include "protocol/records/ProtocolHelper.h"
+#include "protocol/records/RecordLayouts.h"
 
 namespace Vornak::Common::Input {
 
 int32_t CreatureInstantiateData::GetSizeInBytes() const {
-    using Serialization::ProtocolHelper;
-    return ProtocolHelper::GetStringBytesAmount(nickname) +
-           ProtocolHelper::GetListBytesAmount(chosenAbilities, 1) + transform.GetSizeInBytes() + 1;
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::PlayerInstantiateDataLayout);
 }
 
 std::string CreatureInstantiateData::ToString() const {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "protocol/config/SkinID.h"
-#include "protocol/net/AbilityID.h"
+#include "protocol/ids/AbilityID.h"
 #include "protocol/records/NetworkTransformData.h"
 
 namespace Vornak::Common::Input {

@@ -1,6 +1,7 @@
 #include "protocol/records/InputData.h"
 
 #include "protocol/records/ObjectExtensions.h"
+#include "protocol/records/RecordLayouts.h"
 #include "protocol/records/compression/CompressionSettings.h"
 
 namespace Vornak::Common::Input {
@@ -35,7 +36,7 @@ void InputData::AdjustBaseData(InputData& baseData) const {
 }
 
 int32_t InputData::GetSizeInBytes() const {
-    return radius.GetCompressedSize() + direction.GetCompressedSize() + 1;
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::InputDataLayout);
 }
 
 std::string InputData::ToString() const {

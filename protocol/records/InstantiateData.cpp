@@ -2,6 +2,7 @@
 
 #include "protocol/config/VocabularyNames.h"
 #include "protocol/records/ObjectExtensions.h"
+#include "protocol/records/RecordLayouts.h"
 #include "protocol/records/compression/CompressionSettings.h"
 
 namespace Vornak::Common::Input {
@@ -18,7 +19,7 @@ InstantiateData::InstantiateData(int16_t id, Codes::ObjectTypeID typeID, int32_t
       startRotation(CompressionSettings::Float(CompressedFloatSettings::rotation, rotation)) {}
 
 int32_t InstantiateData::GetSizeInBytes() const {
-    return startPosition.GetCompressedSize() + startRotation.GetCompressedSize() + 8;
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::InstantiateDataLayout);
 }
 
 std::string InstantiateData::ToString() const {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/math/Vector2.h"
-#include "protocol/net/ObjectTypeID.h"
+#include "protocol/ids/ObjectTypeID.h"
 #include "protocol/records/compression/CompressedFloat.h"
 #include "protocol/records/compression/CompressedVector2.h"
 

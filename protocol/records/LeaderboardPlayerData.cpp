@@ -1,7 +1,7 @@
 #include "protocol/records/LeaderboardPlayerData.h"
 
 #include "protocol/records/ObjectExtensions.h"
-#include "protocol/records/ProtocolHelper.h"
+#include "protocol/records/RecordLayouts.h"
 
 namespace Vornak::Common::Status {
 
@@ -16,9 +16,7 @@ bool LeaderboardPlayerData::IsHasCrownChanged() const {
 }
 
 int32_t LeaderboardPlayerData::GetSizeInBytes() const {
-    using Serialization::ProtocolHelper;
-    return 2 + (IsNicknameChanged() ? ProtocolHelper::GetStringBytesAmount(nickname) : 0) +
-           (IsMassChanged() ? 4 : 0) + (IsHasCrownChanged() ? 1 : 0);
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::LeaderboardPlayerDataLayout);
 }
 
 std::string LeaderboardPlayerData::ToString() const {

@@ -2,6 +2,7 @@
 
 #include "engine/math/Mathf.h"
 #include "protocol/records/ObjectExtensions.h"
+#include "protocol/records/RecordLayouts.h"
 #include "protocol/records/compression/CompressionSettings.h"
 
 namespace Vornak::Common::Input {
@@ -51,8 +52,7 @@ Vector2 MapObjectData::MapToWorld(Vector2 map, Vector2 worldSize, Vector2 offset
 }
 
 int32_t MapObjectData::GetSizeInBytes() const {
-    return 2 + (IsPositionChanged() ? position.GetCompressedSize() : 0) +
-           (IsImmediatelyChanged() ? 1 : 0);
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::MapObjectDataLayout);
 }
 
 std::string MapObjectData::ToString() const {

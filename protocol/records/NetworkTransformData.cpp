@@ -1,6 +1,7 @@
 #include "protocol/records/NetworkTransformData.h"
 
 #include "protocol/records/ObjectExtensions.h"
+#include "protocol/records/RecordLayouts.h"
 #include "protocol/records/compression/CompressionSettings.h"
 
 namespace Vornak::Common::Input {
@@ -85,16 +86,7 @@ void NetworkTransformData::CheckAnimStateChanges(AnimationState currAnimState,
 }
 
 int32_t NetworkTransformData::GetSizeInBytes() const {
-    int32_t size = 2;
-    if (IsPositionChanged()) size += position.GetCompressedSize();
-    if (IsRotationChanged()) size += rotation.GetCompressedSize();
-    if (IsSpeedChanged()) size += speed.GetCompressedSize();
-    if (IsMassChanged()) size += 4;
-    if (IsOpacityChanged()) size += opacity.GetCompressedSize();
-    if (IsAnimStateChanged()) size += 4;
-    if (IsSkinChanged()) size += 1;
-    if (IsHasCrownChanged()) size += 1;
-    return size;
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::NetworkTransformDataLayout);
 }
 
 std::string NetworkTransformData::ToString() const {

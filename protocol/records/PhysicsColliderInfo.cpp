@@ -1,5 +1,6 @@
 #include "protocol/records/PhysicsColliderInfo.h"
 
+#include "protocol/records/RecordLayouts.h"
 #include <algorithm>
 
 namespace Vornak::Common::Debug {
@@ -9,6 +10,10 @@ bool operator==(const PhysicsColliderInfo& a, const PhysicsColliderInfo& b) {
     return a.type == b.type && a.radius == b.radius && a.center.Equals(b.center) &&
            std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), b.vertices.end(),
                       same);
+}
+
+int32_t PhysicsColliderInfo::GetSizeInBytes() const {
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::PhysicsColliderInfoLayout);
 }
 
 }  // namespace Vornak::Common::Debug

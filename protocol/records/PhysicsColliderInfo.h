@@ -22,7 +22,7 @@ struct PhysicsColliderInfo {
     float radius = 0.0f;
 
     // (1 + 8 per vertex) + 13.
-    int32_t GetSizeInBytes() const { return 1 + 8 * static_cast<int32_t>(vertices.size()) + 13; }
+    int32_t GetSizeInBytes() const;
 
     // Exact equality of every value.
     friend bool operator==(const PhysicsColliderInfo& a, const PhysicsColliderInfo& b);

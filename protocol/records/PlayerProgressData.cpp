@@ -1,6 +1,7 @@
 #include "protocol/records/PlayerProgressData.h"
 
 #include "protocol/records/ObjectExtensions.h"
+#include "protocol/records/RecordLayouts.h"
 
 namespace Vornak::Common::Input {
 
@@ -11,6 +12,10 @@ std::string PlayerProgressData::ToString() const {
            ", sessionStartFuds: " + ObjectExtensions::OwnText(sessionStartFuds) +
            ", fudsDelta: " + ObjectExtensions::OwnText(fudsDelta) +
            ", newAvailableSkinsAmount: " + ObjectExtensions::OwnText(newAvailableSkinsAmount) + "}";
+}
+
+int32_t PlayerProgressData::GetSizeInBytes() const {
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::PlayerProgressDataLayout);
 }
 
 }  // namespace Vornak::Common::Input

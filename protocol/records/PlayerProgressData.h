@@ -22,7 +22,7 @@ struct PlayerProgressData {
           fudsDelta(fudsDelta),
           newAvailableSkinsAmount(newAvailableSkinsAmount) {}
 
-    int32_t GetSizeInBytes() const { return 20; }
+    int32_t GetSizeInBytes() const;
 
     std::string ToString() const;
 

@@ -1,6 +1,7 @@
 #include "protocol/records/PlayerStatus.h"
 
 #include "protocol/records/ObjectExtensions.h"
+#include "protocol/records/RecordLayouts.h"
 
 namespace Vornak::Common::Status {
 
@@ -11,7 +12,7 @@ bool PlayerStatus::ArePlayersAmountChanged() const {
 }
 
 int32_t PlayerStatus::GetSizeInBytes() const {
-    return 1 + (IsPlaceChanged() ? 2 : 0) + (ArePlayersAmountChanged() ? 2 : 0);
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::PlayerStatusLayout);
 }
 
 std::string PlayerStatus::ToString() const {

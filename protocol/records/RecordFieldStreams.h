@@ -1,8 +1,9 @@
 #pragma once
-// The two directions of a record layout. A layout is written once as a
-// function template over a stream and a record, naming the fields in wire
-// order; the writing stream encodes them into the target array, the reading
-// stream fills them from the source, so writer and reader cannot drift apart.
+// The streams of a record layout. A layout is written once as a function
+// template over a stream and a record, naming the fields in wire order; the
+// writing stream encodes them into the target array, the reading stream
+// fills them from the source, and the sizing stream adds up their bytes, so
+// writer, reader and size cannot drift apart.
 //
 //   template <class Io, class R> void Layout(Io& io, R& record) {
 //       io.Value(record.changes);                       // read first when reading
@@ -18,6 +19,7 @@
 #include "protocol/records/ProtocolHelper.h"
 #include "protocol/records/compression/CompressedFloat.h"
 #include "protocol/records/compression/CompressedVector2.h"
+#include "protocol/records/compression/CompressionSettings.h"
 
 namespace Vornak::Common::Serialization {
 
@@ -41,8 +43,13 @@ public:
             ProtocolHelper::Serialize(value, target_, offset_);
         }
     }
-    void Value(const Compression::CompressedFloat& field) { field.Compress(target_, offset_); }
-    void Value(const Compression::CompressedVector2& field) { field.Compress(target_, offset_); }
+    // Compressed fields with the setting the layout names (the field has its own).
+    void Value(const Compression::CompressedFloat& field, Compression::CompressedFloatSettings) {
+        field.Compress(target_, offset_);
+    }
+    void Value(const Compression::CompressedVector2& field, Compression::CompressedVector2Settings) {
+        field.Compress(target_, offset_);
+    }
 
     // element(stream, element) writes one element.
     template <class T, class Element>
@@ -65,6 +72,57 @@ private:
     int32_t& offset_;
 };
 
+// The bytes the writer gives for the same record (GetSizeInBytes).
+class FieldSizer {
+public:
+    static constexpr bool kReading = false;
+
+    template <class T>
+    void Value(const T& value) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            size_ += ProtocolHelper::GetStringBytesAmount(value);
+        } else {
+            static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a fixed-size field");
+            size_ += static_cast<int32_t>(sizeof(T));
+        }
+    }
+    void Value(const Compression::CompressedFloat& field, Compression::CompressedFloatSettings) {
+        size_ += field.GetCompressedSize();
+    }
+    void Value(const Compression::CompressedVector2& field, Compression::CompressedVector2Settings) {
+        size_ += field.GetCompressedSize();
+    }
+
+    // The count byte, then the elements.
+    template <class T, class Element>
+    void List(const std::vector<T>& list, Element element) {
+        size_ += 1;
+        for (const T& item : list) element(*this, item);
+    }
+    template <class Dictionary, class Element>
+    void Map(const Dictionary& dictionary, Element element) {
+        size_ += 1;
+        for (const auto& [key, value] : dictionary) {
+            Value(key);
+            element(*this, value);
+        }
+    }
+
+    int32_t Size() const { return size_; }
+
+private:
+    int32_t size_ = 0;
+};
+
+// The bytes of a record by its layout:
+//   int32_t InputData::GetSizeInBytes() const { return LayoutSize(*this, &Layouts::InputDataLayout); }
+template <class R>
+int32_t LayoutSize(const R& record, void (*layout)(FieldSizer&, const R&)) {
+    FieldSizer sizer;
+    layout(sizer, record);
+    return sizer.Size();
+}
+
 class FieldReader {
 public:
     static constexpr bool kReading = true;
@@ -84,8 +142,12 @@ public:
             ProtocolHelper::Deserialize(value, source_, offset_);
         }
     }
-    void Value(Compression::CompressedFloat& field) { field.Decompress(source_, offset_); }
-    void Value(Compression::CompressedVector2& field) { field.Decompress(source_, offset_); }
+    void Value(Compression::CompressedFloat& field, Compression::CompressedFloatSettings) {
+        field.Decompress(source_, offset_);
+    }
+    void Value(Compression::CompressedVector2& field, Compression::CompressedVector2Settings) {
+        field.Decompress(source_, offset_);
+    }
 
     // Replaces the list with the elements read.
     template <class T, class Element>

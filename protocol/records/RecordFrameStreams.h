@@ -1,10 +1,10 @@
 #pragma once
 // Two more streams for the record layouts (RecordLayouts.h), for writing a
-// record straight into a frame in one pass: FieldSizer adds up the bytes the
-// layout names, and FrameCursor, once the caller has checked that the frame
-// has room for all of them, writes the fields through a pointer with no check
-// of its own. Only fixed-size fields: primitives, enumerations and the
-// compressed fields.
+// record straight into a frame in one pass: FieldSizer (RecordFieldStreams.h)
+// adds up the bytes the layout names, and FrameCursor, once the caller has
+// checked that the frame has room for all of them, writes the fields through
+// a pointer with no check of its own. Only fixed-size fields: primitives,
+// enumerations and the compressed fields.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,47 +12,28 @@
 #include <span>
 #include <type_traits>
 
+#include "protocol/records/RecordFieldStreams.h"
 #include "protocol/records/compression/CompressedFloat.h"
 #include "protocol/records/compression/CompressedVector2.h"
 #include "protocol/records/compression/CompressionTables.h"
 
 namespace Vornak::Common::Serialization {
 
-class FieldSizer {
-public:
-    static constexpr bool kReading = false;
-
-    template <class T>
-    void Value(const T&) {
-        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "a fixed-size field");
-        size_ += static_cast<int32_t>(sizeof(T));
-    }
-    void Value(const Compression::CompressedFloat& field) { size_ += field.GetCompressedSize(); }
-    void Value(const Compression::CompressedVector2& field) { size_ += field.GetCompressedSize(); }
-
-    int32_t Size() const { return size_; }
-
-private:
-    int32_t size_ = 0;
-};
-
 // Every field writes all its bytes, a code's padding bits as zero, so the
 // record's bytes need no zero-filling first, and the bytes are those the
 // checked writers give in a zero-filled array.
 //
-// Rows names the settings table row each compressed field of the record is
-// built with: rows(field) for a float, rows(field) for a vector. The record
-// writers give it by the field's place in the record, so that once inlined
-// the row is a constant and so are its quantizer's values; a field whose
-// setting is no longer its row's is quantized with its own.
-template <class Rows>
+// A compressed field is quantized with the settings table row of the
+// setting its layout names, so that once inlined the row is a constant and
+// so are its quantizer's values; a field whose setting is no longer its
+// row's is quantized with its own.
 class FrameCursor {
 public:
     static constexpr bool kReading = false;
 
     // The frame must have room for the whole record from index.
-    FrameCursor(std::span<uint8_t> frame, int32_t index, Rows rows)
-        : at_(frame.data() + index), end_(frame.data() + frame.size()), rows_(rows) {}
+    FrameCursor(std::span<uint8_t> frame, int32_t index)
+        : at_(frame.data() + index), end_(frame.data() + frame.size()) {}
 
     template <class T>
     void Value(const T& value) {
@@ -65,11 +46,11 @@ public:
             Put(value);
         }
     }
-    void Value(const Compression::CompressedFloat& field) {
-        PutCode(Compression::QuantizedValue(field, rows_(field)), field.GetCompressedSize());
+    void Value(const Compression::CompressedFloat& field, Compression::CompressedFloatSettings setting) {
+        PutCode(Compression::QuantizedValue(field, static_cast<std::size_t>(setting)), field.GetCompressedSize());
     }
-    void Value(const Compression::CompressedVector2& field) {
-        const std::size_t row = rows_(field);
+    void Value(const Compression::CompressedVector2& field, Compression::CompressedVector2Settings setting) {
+        const auto row = static_cast<std::size_t>(setting);
         const bool rowSettings =
             Compression::SameSettings(field.Settings(), Compression::kVectorSettingsTable[row]);
         PutCode(field.Settings().isUnit ? UnitCode(field, row, rowSettings)
@@ -119,7 +100,6 @@ private:
 
     uint8_t* at_;
     uint8_t* end_;
-    Rows rows_;
 };
 
 }  // namespace Vornak::Common::Serialization

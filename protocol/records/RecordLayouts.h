@@ -1,7 +1,7 @@
 #pragma once
 // The wire layout of every custom record, fields in wire order, each written
-// once over a stream (RecordFieldStreams.h) so that its writers and reader
-// cannot drift apart.
+// once over a stream (RecordFieldStreams.h) so that its writers, its reader
+// and its size (GetSizeInBytes) cannot drift apart.
 
 #include "protocol/records/AbilitiesUpgradeData.h"
 #include "protocol/records/AbilityUpgradeData.h"
@@ -14,11 +14,18 @@
 #include "protocol/records/PhysicsColliderInfo.h"
 #include "protocol/records/PlayerProgressData.h"
 #include "protocol/records/PlayerStatus.h"
+#include "protocol/records/RecordFieldStreams.h"
 #include "protocol/records/SimpleProjectileTransformData.h"
 #include "protocol/records/SkinSelectData.h"
 #include "protocol/records/SkinsSelectData.h"
+#include "protocol/records/compression/CompressionSettings.h"
 
+// A compressed field is named with the setting its record builds it with:
+// the frame writer quantizes it with that setting's precomputed row.
 namespace Vornak::Common::Serialization::Layouts {
+
+using Compression::CompressedFloatSettings;
+using Compression::CompressedVector2Settings;
 
 inline constexpr auto kPlainElement = [](auto& io, auto& element) { io.Value(element); };
 
@@ -49,14 +56,14 @@ void InstantiateDataLayout(Io& io, R& r) {
     io.Value(r.objectTypeID);
     io.Value(r.timestamp);
     io.Value(r.belongsToPlayer);
-    io.Value(r.startPosition);
-    io.Value(r.startRotation);
+    io.Value(r.startPosition, CompressedVector2Settings::position);
+    io.Value(r.startRotation, CompressedFloatSettings::rotation);
 }
 
 template <class Io, class R>
 void InputDataLayout(Io& io, R& r) {
-    io.Value(r.direction);
-    io.Value(r.radius);
+    io.Value(r.direction, CompressedVector2Settings::direction);
+    io.Value(r.radius, CompressedFloatSettings::radius);
     io.Value(r.buttons);
 }
 
@@ -64,11 +71,11 @@ void InputDataLayout(Io& io, R& r) {
 template <class Io, class R>
 void NetworkTransformDataLayout(Io& io, R& r) {
     io.Value(r.changes);
-    if (r.IsPositionChanged()) io.Value(r.position);
-    if (r.IsRotationChanged()) io.Value(r.rotation);
-    if (r.IsSpeedChanged()) io.Value(r.speed);
+    if (r.IsPositionChanged()) io.Value(r.position, CompressedVector2Settings::position);
+    if (r.IsRotationChanged()) io.Value(r.rotation, CompressedFloatSettings::rotation);
+    if (r.IsSpeedChanged()) io.Value(r.speed, CompressedFloatSettings::speed);
     if (r.IsMassChanged()) io.Value(r.mass);
-    if (r.IsOpacityChanged()) io.Value(r.opacity);
+    if (r.IsOpacityChanged()) io.Value(r.opacity, CompressedFloatSettings::normalizedValue);
     if (r.IsAnimStateChanged()) io.Value(r.animState);
     if (r.IsSkinChanged()) io.Value(r.skin);
     if (r.IsHasCrownChanged()) io.Value(r.hasCrown);
@@ -86,7 +93,7 @@ void PlayerInstantiateDataLayout(Io& io, R& r) {
 
 template <class Io, class R>
 void SimpleProjectileTransformDataLayout(Io& io, R& r) {
-    io.Value(r.position);
+    io.Value(r.position, CompressedVector2Settings::position);
 }
 
 template <class Io, class R>
@@ -108,7 +115,7 @@ void LeaderboardPlayerDataLayout(Io& io, R& r) {
 template <class Io, class R>
 void MapObjectDataLayout(Io& io, R& r) {
     io.Value(r.changes);
-    if (r.IsPositionChanged()) io.Value(r.position);
+    if (r.IsPositionChanged()) io.Value(r.position, CompressedVector2Settings::normalizedVector);
     if (r.IsImmediatelyChanged()) io.Value(r.isImmediately);
     io.Value(r.isMine);
 }

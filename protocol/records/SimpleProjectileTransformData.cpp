@@ -1,6 +1,7 @@
 #include "protocol/records/SimpleProjectileTransformData.h"
 
 #include "protocol/records/ObjectExtensions.h"
+#include "protocol/records/RecordLayouts.h"
 #include "protocol/records/compression/CompressionSettings.h"
 
 namespace Vornak::Common::Input {
@@ -12,6 +13,10 @@ SimpleProjectileTransformData::SimpleProjectileTransformData(engine::Vector2 sta
 
 std::string SimpleProjectileTransformData::ToString() const {
     return "{ position: " + Extensions::ObjectExtensions::OwnText(position) + " }";
+}
+
+int32_t SimpleProjectileTransformData::GetSizeInBytes() const {
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::SimpleProjectileTransformDataLayout);
 }
 
 }  // namespace Vornak::Common::Input

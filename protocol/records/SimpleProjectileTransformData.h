@@ -15,7 +15,7 @@ struct SimpleProjectileTransformData {
     SimpleProjectileTransformData() : SimpleProjectileTransformData(engine::Vector2{0.0f, 0.0f}) {}
     explicit SimpleProjectileTransformData(engine::Vector2 startPosition);
 
-    int32_t GetSizeInBytes() const { return position.GetCompressedSize(); }
+    int32_t GetSizeInBytes() const;
 
     std::string ToString() const;
 

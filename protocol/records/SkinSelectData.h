@@ -13,7 +13,7 @@ struct SkinSelectData {
 
     State state = State::closed;
 
-    int32_t GetSizeInBytes() const { return 1; }
+    int32_t GetSizeInBytes() const;
 
     std::string ToString() const;
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "protocol/records/ObjectExtensions.h"
-#include "protocol/records/ProtocolHelper.h"
+#include "protocol/records/RecordLayouts.h"
 
 namespace Vornak::Common::Input {
 
 int32_t SkinsSelectData::GetSizeInBytes() const {
-    return 4 + Serialization::ProtocolHelper::GetDictionaryBytesAmount(skinsData, 1, 1);
+    return Serialization::LayoutSize(*this, &Serialization::Layouts::SkinsSelectDataLayout);
 }
 
 std::string SkinsSelectData::ToString() const {

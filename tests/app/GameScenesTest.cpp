@@ -2,7 +2,13 @@
 
 #include "engine/application/ApplicationState.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/ambit/StringUtility.h"
+#include "game/frame/fuds/FudsManager.h"
 #include "game/frame/global/GameController.h"
+#include "game/frame/global/SavesController.h"
+#include "game/frame/nicknames/NicknamesManager.h"
+#include "game/frame/persistence/PersistenceManager.h"
+#include "game/frame/skins/SkinObjectsManager.h"
 #include "game/frame/tuning/VornakConfigManager.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/SourceTree.h"
@@ -11,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -36,6 +43,25 @@ TEST(GameScenesTest, AFreshStartReachesTheSinglePlayerSceneThroughTheStepsAndThe
     std::stringstream text;
     text << log.rdbuf();
     EXPECT_EQ(text.str().rfind(">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> NEW SESSION STARTED\n\n\n", 0), 0u);
+
+    // The record's services: a new record in both files, its hash stored, doggy equipped, the bots' names read.
+    const std::filesystem::path folder = Vornak::PersistenceManager::PersistentDataPath();
+    ASSERT_TRUE(std::filesystem::exists(folder / "VORNAK_SAVE_FILE"));
+    std::ifstream saved(folder / "VORNAK_SAVE_FILE");
+    std::stringstream savedText;
+    savedText << saved.rdbuf();
+    std::ifstream backup(folder / "VORNAK_SAVE_FILE.bak");
+    std::stringstream backupText;
+    backupText << backup.rdbuf();
+    EXPECT_EQ(backupText.str(), savedText.str());
+    EXPECT_EQ(Vornak::Global::SavesController::SaveFileHash(),
+              Quellix::Ambit::StringUtility::GenerateMd5Hash(savedText.str()));
+    EXPECT_EQ(Vornak::SkinObjectsManager::SkinCount(), 11);
+    EXPECT_EQ(Vornak::SkinObjectsManager::CurrentSkin()->SkinName(), "Doggy");
+    EXPECT_EQ(Vornak::FudsManager::CurrentFuds(), 0);
+    const std::optional<std::string> nickname = Vornak::NicknamesManager::FetchNickname();
+    ASSERT_TRUE(nickname.has_value());
+    EXPECT_FALSE(nickname->empty());
 }
 
 }  // namespace

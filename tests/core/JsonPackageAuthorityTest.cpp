@@ -10,6 +10,7 @@
 #include "core/json/JsonAuthority.h"
 #include "core/log/Qonsole.h"
 #include "engine/application/LoadTimeHooks.h"
+#include "tests/engine/json/TestRecords.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace json_package_test {
@@ -94,6 +95,30 @@ TEST(JsonPackageDefaults, InstalledAtTheEarliestLoadStage) {
     h.Launch();
     EXPECT_TRUE(sawDefaults);
     EXPECT_EQ(JsonConvert::SerializeObject(Sparse{}), "{}");
+}
+
+// The package's tests' records under the core library's own defaults.
+TEST(JsonPackageDefaults, ConfigurationRecordsReadAndWriteUnderThem) {
+    using namespace jsontest;
+    JsonConvert::SetDefaultSettings(JsonPackageAuthority::SerializerSettings());
+    // Members at their defaults write nothing; "{}" reads back the defaults.
+    EXPECT_EQ(JsonConvert::SerializeObject(RewardData{}), "{}");
+    const auto reward = JsonConvert::DeserializeObject<RewardData>("{}");
+    EXPECT_EQ(reward.fuds, 0);
+    // Unknown members are ignored.
+    EXPECT_EQ(JsonConvert::DeserializeObject<BaseRecord>(R"({"a":1,"zzz":2})").a, 1);
+    // The quest record of the configuration registry.
+    const auto quest = JsonConvert::DeserializeObject<QuestData>(
+        R"({"reward":{"fuds":150,"randomGenes":2},"hasCondition":true,"conditionText":"Win","updateTimeHours":24.0})");
+    EXPECT_EQ(quest.reward.fuds, 150);
+    EXPECT_EQ(quest.reward.randomGenes, 2);
+    EXPECT_TRUE(quest.hasCondition);
+    EXPECT_EQ(quest.conditionText, "Win");
+    EXPECT_EQ(quest.updateTimeHours, 24.0);
+    EXPECT_EQ(JsonConvert::SerializeObject(quest),
+              R"({"reward":{"fuds":150,"randomGenes":2},"hasCondition":true,"conditionText":"Win","updateTimeHours":24.0})");
+    EXPECT_EQ(JsonConvert::DeserializeObject<Hidden>(R"({"x":3})").x, 3);
+    JsonConvert::ResetDefaultSettings();
 }
 
 TEST_F(JsonPackageAuthorityTest, DefaultsGovernPlainPackageCalls) {

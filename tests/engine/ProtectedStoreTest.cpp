@@ -2,7 +2,7 @@
 // private to the user, and never written to the log.
 
 #include "engine/files/FileService.h"
-#include "engine/files/ProtectedStore.h"
+#include "engine/prefs/ProtectedStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Engine.h"

@@ -38,7 +38,8 @@ std::string SilentWav(std::uint32_t samples) {
 class NativeAudioPoolTest : public ::testing::Test {
 protected:
     void SetUp() override { VORNAK_SKIP_IN_BROWSER_BUILD("SDL has no audio device under node"); }
-    NativeAudioPoolTest() : audio_(h_.engine(), engine::AudioSystem::Options{"dummy", 44100, 8}) {
+    NativeAudioPoolTest() : audio_(h_.engine().audio()) {
+        audio_.Open({"dummy", 44100, 8});
         h_.Launch();
         files_.WriteAllBytes(h_.folder() / "short.wav", SilentWav(400));   // 0.05 s
         files_.WriteAllBytes(h_.folder() / "long.wav", SilentWav(16000));  // 2 s
@@ -48,13 +49,13 @@ protected:
     bool RunUntil(const std::function<bool()>& done) { return engine::testing::StepUntil(h_, done); }
 
     engine::testing::HeadlessEngine h_;
-    engine::AudioSystem audio_;
+    engine::AudioSystem& audio_;
     engine::FileService files_;
 };
 
 TEST_F(NativeAudioPoolTest, LoadPlayPauseResumeStop) {
     ASSERT_TRUE(audio_.ready());
-    NativeAudioPool pool(files_);
+    NativeAudioPool pool(files_, audio_);
     EXPECT_EQ(pool.Load(h_.folder() / "missing.wav"), -1);
     EXPECT_EQ(pool.Load(h_.folder() / "broken.wav"), -1);
     const int file = pool.Load(h_.folder() / "long.wav");
@@ -76,7 +77,7 @@ TEST_F(NativeAudioPoolTest, LoadPlayPauseResumeStop) {
 }
 
 TEST_F(NativeAudioPoolTest, AFullPoolGivesWayToAHigherPriorityOnly) {
-    NativeAudioPool pool(files_, 2);
+    NativeAudioPool pool(files_, audio_, 2);
     const int file = pool.Load(h_.folder() / "long.wav");
     const int low = pool.Play(file, 1, -1, 1, 0, 1);
     const int high = pool.Play(file, 1, -1, 5, 0, 1);
@@ -90,7 +91,7 @@ TEST_F(NativeAudioPoolTest, AFullPoolGivesWayToAHigherPriorityOnly) {
 }
 
 TEST_F(NativeAudioPoolTest, LoopCountsReplayThenTheStreamEnds) {
-    NativeAudioPool pool(files_);
+    NativeAudioPool pool(files_, audio_);
     const int file = pool.Load(h_.folder() / "short.wav");
     const int once = pool.Play(file, 1, -1, 1, 0, 1);
     const int thrice = pool.Play(file, 1, -1, 1, 2, 1);
@@ -106,7 +107,7 @@ TEST_F(NativeAudioPoolTest, LoopCountsReplayThenTheStreamEnds) {
 
 TEST_F(NativeAudioPoolTest, SideVolumesAndRateReachTheStreamsSource) {
     ASSERT_TRUE(audio_.ready());
-    NativeAudioPool pool(files_);
+    NativeAudioPool pool(files_, audio_);
     const int file = pool.Load(h_.folder() / "long.wav");
     struct Case {
         float left, right, rate;

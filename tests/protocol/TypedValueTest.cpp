@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "protocol/net/AbilityID.h"
+#include "protocol/ids/AbilityID.h"
 #include "tests/protocol/MessageSerializerFixture.h"
 
 namespace ProtocolTestTypes {

@@ -2,7 +2,7 @@
 // An HTTP (or HTTPS) server for tests on 127.0.0.1. Natively it runs inside
 // the test, on a port the system picks, started by the constructor and
 // stopped by the destructor. In the test page (the browser build) it stands
-// for the servers program (tests/support/native/TestServers.cpp) that serves
+// for the servers program (tests/support/native/programs/TestServers.cpp) that serves
 // the page: each object scripts and reads only the paths below a prefix of
 // its own there, through the program's control address.
 //

@@ -1,7 +1,7 @@
 #pragma once
 // A web-socket server on loopback for tests, on an ephemeral port: natively
 // in-process, on Boost.Beast with a thread of its own; in the test page (the
-// browser build) one the servers program (tests/support/native/TestServers.cpp)
+// browser build) one the servers program (tests/support/native/programs/TestServers.cpp)
 // starts and runs for the page, through its control address. Each test
 // scripts it: accept or refuse the upgrade, which subprotocols to echo, TLS,
 // echo what arrives; and per connection send frames, close with a code or

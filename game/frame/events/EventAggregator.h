@@ -14,7 +14,7 @@
 #include "game/frame/input/KeyEvent.h"
 #include "game/frame/quests/QuestData.h"
 #include "protocol/config/SkinID.h"
-#include "protocol/net/AbilityID.h"
+#include "protocol/ids/AbilityID.h"
 
 #include <memory>
 #include <tuple>

@@ -57,7 +57,9 @@ struct ProfilePictureImage {
     X(AreAbilityButtonsOnTheRight, "AreAbilityButtonsOnTheRight", false)      \
     X(IsLowGraphicsSet, "IsLowGraphicsSet", false)                            \
     X(IsFeedbackLaterButtonClicked, "IsFeedbackLaterButtonClicked", false)    \
-    X(DidLogFirstAppLaunch, "DidLogFirstAppLaunch", false)
+    X(DidLogFirstAppLaunch, "DidLogFirstAppLaunch", false)                    \
+    X(DidSetSaveFileHash, "DidSetSaveFileHashKey", false)                     \
+    X(ResetOnNextLaunch, "ResetOnNextLaunch", false)
 // Integers: name, key, default, whether negative values are written as 0.
 #define VORNAK_SAVES_INTEGERS(X)                                                      \
     X(AbilityUsesLeftToDisableTutorial, "AbilityUsesLeftToDisableTutorial", 10, true) \
@@ -68,9 +70,13 @@ struct ProfilePictureImage {
     X(RateAttempts, "Rate_Attempts", 0, false)                                        \
     X(FudBalance, "FudBalanceKey", 0, false)
 // Texts: name, key.
-#define VORNAK_SAVES_TEXTS(X) \
-    X(Nickname, "Nickname")   \
-    X(FullName, "FullName")
+// (The save file's hash is kept beside the text about to replace it until
+// that write is done: see SaveFileHashVerificationHelper.)
+#define VORNAK_SAVES_TEXTS(X)                           \
+    X(Nickname, "Nickname")                             \
+    X(FullName, "FullName")                             \
+    X(SaveFileHash, "SaveFileHashKey")                  \
+    X(PendingSaveFileHash, "SaveFilePendingHashKey")
 
 class SavesController {
 public:

@@ -2,8 +2,8 @@
 // One ability together with its upgrade: the key of the ability display
 // table, and what ability events carry. Compared and hashed by both members.
 
-#include "protocol/net/AbilityID.h"
-#include "protocol/net/AbilityUpgradeID.h"
+#include "protocol/ids/AbilityID.h"
+#include "protocol/ids/AbilityUpgradeID.h"
 
 #include <cstddef>
 #include <functional>

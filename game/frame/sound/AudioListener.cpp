@@ -1,25 +1,21 @@
 #include "game/frame/sound/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/runtime/Engine.h"
 
 namespace DravEngine::Sound::AudioListener {
+namespace {
 
-float volume() {
-    const engine::AudioSystem* system = engine::AudioSystem::TryCurrent();
-    return system != nullptr ? system->volume() : 1.0f;
-}
+engine::AudioSystem& Listener() { return engine::Engine::Current().audio(); }
 
-void SetVolume(float volume) {
-    if (engine::AudioSystem* system = engine::AudioSystem::TryCurrent()) system->SetVolume(volume);
-}
+}  // namespace
 
-bool pause() {
-    const engine::AudioSystem* system = engine::AudioSystem::TryCurrent();
-    return system != nullptr && system->paused();
-}
+float volume() { return Listener().volume(); }
 
-void SetPause(bool pause) {
-    if (engine::AudioSystem* system = engine::AudioSystem::TryCurrent()) system->SetPaused(pause);
-}
+void SetVolume(float volume) { Listener().SetVolume(volume); }
+
+bool pause() { return Listener().paused(); }
+
+void SetPause(bool pause) { Listener().SetPaused(pause); }
 
 }  // namespace DravEngine::Sound::AudioListener

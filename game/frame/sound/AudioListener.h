@@ -1,7 +1,7 @@
 #pragma once
-// The engine's global listener as the sound manager sees it: one volume
-// that scales every source not ignoring it, and one pause. Without a
-// running mixer the listener is at full volume and not paused.
+// The running engine's listener (its audio system) as the sound manager
+// sees it: one volume that scales every source not ignoring it, and one
+// pause; at full volume and not paused until set, mixer open or not.
 
 namespace DravEngine::Sound::AudioListener {
 

@@ -45,7 +45,7 @@ void SoundController::Awake() {
 
 void SoundController::Create() {
     _fadingData.assign(tweeners.size(), FadingData{});
-    _pool = std::make_unique<platform::NativeAudioPool>(_engine->files(), kNativeStreams);
+    _pool = std::make_unique<platform::NativeAudioPool>(_engine->files(), _engine->audio(), kNativeStreams);
     for (const Sounds& row : soundsData) {
         const engine::AudioSource& engineSource = *row.sound;
         std::unique_ptr<IAudioSource> source;

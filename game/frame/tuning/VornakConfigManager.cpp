@@ -2,21 +2,12 @@
 
 #include "base/Exceptions.h"
 #include "engine/routine/Waits.h"
-#include "game/frame/global/EngineScoped.h"
-
-#include <memory>
+#include "game/frame/global/RegisteredManager.h"
 
 namespace Vornak::Global {
 namespace {
 
-struct RegisteredManager {
-    engine::Ref<VornakConfigManagerComponent> manager;
-};
-
-VornakConfigManagerComponent* Manager() {
-    const RegisteredManager* registered = EngineScoped<RegisteredManager>::Find();
-    return registered != nullptr ? registered->manager.get() : nullptr;
-}
+VornakConfigManagerComponent* Manager() { return RegisteredManager<VornakConfigManagerComponent>::Get(); }
 
 template <class T>
 T& Required(const engine::Ref<T>& asset) {
@@ -51,8 +42,7 @@ VORNAK_CONFIG_MANAGER_GETTER(VornakDataJSONConfig, DataJSONConfig, DataJsonConfi
 #undef VORNAK_CONFIG_MANAGER_GETTER
 
 void VornakConfigManager::SetManager(VornakConfigManagerComponent* manager) {
-    EngineScoped<RegisteredManager>::GetOrMake([] { return std::make_unique<RegisteredManager>(); }).manager =
-        engine::Ref<VornakConfigManagerComponent>(manager);
+    RegisteredManager<VornakConfigManagerComponent>::Set(manager);
 }
 
 }  // namespace Vornak::Global

@@ -31,8 +31,8 @@
 #include "game/sim/abilities/AbilityFlags.h"
 #include "game/sim/components/ComponentBase.h"
 #include "protocol/config/VocabularyNames.h"
-#include "protocol/net/AbilityID.h"
-#include "protocol/net/AbilityUpgradeID.h"
+#include "protocol/ids/AbilityID.h"
+#include "protocol/ids/AbilityUpgradeID.h"
 
 namespace engine {
 class GameObject;

@@ -24,8 +24,8 @@
 #include "game/sim/abilities/AbilityFlags.h"
 #include "game/sim/stats/NearEquality.h"
 #include "protocol/config/AbilitiesInfo.h"
-#include "protocol/net/AbilityID.h"
-#include "protocol/net/AbilityUpgradeID.h"
+#include "protocol/ids/AbilityID.h"
+#include "protocol/ids/AbilityUpgradeID.h"
 
 namespace engine {
 class GameObject;

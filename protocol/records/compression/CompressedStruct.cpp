@@ -1,6 +1,7 @@
 #include "protocol/records/compression/CompressedStruct.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "base/Exceptions.h"
 #include "engine/math/Mathf.h"
@@ -14,113 +15,180 @@ namespace {
 // The packed times are seconds from 0 to 500 as a fraction of 65,535.
 constexpr float kMaxPackedTime = 500.0f;
 
-template <class E>
-uint8_t Byte(E value) {
-    return static_cast<uint8_t>(value);
+// The two directions of a packed layout: Field(value, bits) takes the next
+// `bits` bits (8, or 16 for a time) from the low byte up. Enumerations,
+// flags and counts are the bits as they stand; a float is a fraction of the
+// code's range, times `max`.
+template <class Packed>
+class PackedWriter {
+public:
+    template <class T>
+    void Field(const T& value, int bits) {
+        static_assert(!std::is_floating_point_v<T>, "floats are packed as a fraction");
+        Put(static_cast<uint8_t>(value), bits);
+    }
+    void Field(float value, int bits) { Put(CompressedStruct::NormalizedFloatToByte(value), bits); }
+
+    Packed data() const { return data_; }
+
+private:
+    void Put(uint8_t byte, int bits) {
+        if (bits != 8) throw base::ArgumentException();
+        CompressedStruct::InjectByte(data_, index_, byte);
+        ++index_;
+    }
+
+    Packed data_ = 0;
+    int32_t index_ = 0;
+};
+
+template <class Packed>
+class PackedReader {
+public:
+    explicit PackedReader(Packed data) : data_(data) {}
+
+    template <class T>
+    void Field(T& value, int bits) {
+        const uint8_t byte = Take(bits);
+        if constexpr (std::is_same_v<T, bool>) {
+            value = CompressedStruct::ByteToBool(byte);
+        } else {
+            value = static_cast<T>(byte);
+        }
+    }
+    void Field(float& value, int bits, float max = 1.0f) {
+        if (bits == 16) {
+            const uint16_t code = CompressedStruct::ExtractShort(data_, index_);
+            index_ += 2;
+            value = CompressedStruct::DenormalizeFloat(0.0f, max, CompressedStruct::ShortToNormalizedFloat(code));
+        } else {
+            const float fraction = CompressedStruct::ByteToNormalizedFloat(Take(bits));
+            value = max == 1.0f ? fraction : CompressedStruct::DenormalizeFloat(0.0f, max, fraction);
+        }
+    }
+
+private:
+    uint8_t Take(int bits) {
+        if (bits != 8) throw base::ArgumentException();
+        return CompressedStruct::ExtractByte(data_, index_++);
+    }
+
+    Packed data_;
+    int32_t index_ = 0;
+};
+
+template <class Packed, class Layout, class... Fields>
+Packed Pack(Layout layout, const Fields&... fields) {
+    PackedWriter<Packed> io;
+    layout(io, fields...);
+    return io.data();
 }
 
-// Byte 0 is a scale, the bytes after it are the enumerations in order.
-template <class Packed, class... Enums>
-void UnpackScaled(Packed data, float& normalizedScale, Enums&... fields) {
-    normalizedScale =
-        CompressedStruct::ByteToNormalizedFloat(CompressedStruct::ExtractByte(data, 0));
-    int32_t index = 1;
-    ((fields = static_cast<Enums>(CompressedStruct::ExtractByte(data, index++))), ...);
+template <class Packed, class Layout, class... Fields>
+void Unpack(Packed data, Layout layout, Fields&... fields) {
+    PackedReader<Packed> io(data);
+    layout(io, fields...);
 }
 
-float PackedTime(int32_t data) {
-    return CompressedStruct::DenormalizeFloat(
-        0.0f, kMaxPackedTime,
-        CompressedStruct::ShortToNormalizedFloat(CompressedStruct::ExtractShort(data, 1)));
-}
+// One layout per packed struct, for both directions.
+constexpr auto kSpitProjectile = [](auto& io, auto& spitType, auto& isPuddle, auto& normalizedScale) {
+    io.Field(spitType, 8);
+    io.Field(normalizedScale, 8);
+    io.Field(isPuddle, 8);
+};
+// Scenery and footprints: the scale, then the kinds in order.
+constexpr auto kScaled = [](auto& io, auto& normalizedScale, auto&... kinds) {
+    io.Field(normalizedScale, 8);
+    (io.Field(kinds, 8), ...);
+};
+constexpr auto kAbilityPick = [](auto& io, auto& abilityID, auto& abilityUpgradeID) {
+    io.Field(abilityID, 8);
+    io.Field(abilityUpgradeID, 8);
+};
+constexpr auto kAbilityValueChanged = [](auto& io, auto& abilityID, auto& normalizedValue) {
+    io.Field(abilityID, 8);
+    io.Field(normalizedValue, 8);
+};
+constexpr auto kAbilityChosen = [](auto& io, auto& abilityID, auto& abilityUpgradeID, auto& fullChargesAmount) {
+    io.Field(abilityID, 8);
+    io.Field(abilityUpgradeID, 8);
+    io.Field(fullChargesAmount, 8);
+};
+// The ability, its time, and the charges left (active) or the inner flag (cooldown).
+constexpr auto kAbilityTime = [](auto& io, auto& abilityID, auto& time, auto& last) {
+    io.Field(abilityID, 8);
+    io.Field(time, 16, kMaxPackedTime);
+    io.Field(last, 8);
+};
 
 }  // namespace
 
 int32_t CompressedStruct::CompressSpitProjectileData(SpitType spitType, bool isPuddle,
                                                      float normalizedScale) {
-    int32_t data = 0;
-    InjectByte(data, 0, Byte(spitType));
-    InjectByte(data, 1, NormalizedFloatToByte(normalizedScale));
-    InjectByte(data, 2, BoolToByte(isPuddle));
-    return data;
+    return Pack<int32_t>(kSpitProjectile, spitType, isPuddle, normalizedScale);
 }
 
 void CompressedStruct::DecompressSpitProjectileData(int32_t data, SpitType& spitType,
                                                     bool& isPuddle, float& normalizedScale) {
-    spitType = static_cast<SpitType>(ExtractByte(data, 0));
-    normalizedScale = ByteToNormalizedFloat(ExtractByte(data, 1));
-    isPuddle = ByteToBool(ExtractByte(data, 2));
+    Unpack(data, kSpitProjectile, spitType, isPuddle, normalizedScale);
 }
 
 int16_t CompressedStruct::CompressFootprintProjectileData(FootprintType footprintType,
                                                           float normalizedScale) {
-    int16_t data = 0;
-    InjectByte(data, 0, NormalizedFloatToByte(normalizedScale));
-    InjectByte(data, 1, Byte(footprintType));
-    return data;
+    return Pack<int16_t>(kScaled, normalizedScale, footprintType);
 }
 
 void CompressedStruct::DecompressFootprintProjectileData(int16_t data, FootprintType& footprintType,
                                                          float& normalizedScale) {
-    UnpackScaled(data, normalizedScale, footprintType);
+    Unpack(data, kScaled, normalizedScale, footprintType);
 }
 
 int16_t CompressedStruct::CompressAbilityPickData(AbilityID abilityID,
                                                   AbilityUpgradeID abilityUpgradeID) {
-    int16_t data = 0;
-    InjectByte(data, 0, Byte(abilityID));
-    InjectByte(data, 1, Byte(abilityUpgradeID));
-    return data;
+    return Pack<int16_t>(kAbilityPick, abilityID, abilityUpgradeID);
 }
 
 void CompressedStruct::DecompressStoneData(int32_t data, StoneType& stoneType,
                                            StoneColor& stoneColor, float& normalizedScale) {
-    UnpackScaled(data, normalizedScale, stoneType, stoneColor);
+    Unpack(data, kScaled, normalizedScale, stoneType, stoneColor);
 }
 
 void CompressedStruct::DecompressBushData(int16_t data, BushColor& bushColor,
                                           float& normalizedScale) {
-    UnpackScaled(data, normalizedScale, bushColor);
+    Unpack(data, kScaled, normalizedScale, bushColor);
 }
 
 void CompressedStruct::DecompressFlowerData(int16_t data, FlowerColor& flowerColor,
                                             float& normalizedScale) {
-    UnpackScaled(data, normalizedScale, flowerColor);
+    Unpack(data, kScaled, normalizedScale, flowerColor);
 }
 
 void CompressedStruct::DecompressTreeData(int32_t data, TreeType& treeType, TreeColor& treeColor,
                                           float& normalizedScale) {
-    UnpackScaled(data, normalizedScale, treeType, treeColor);
+    Unpack(data, kScaled, normalizedScale, treeType, treeColor);
 }
 
 void CompressedStruct::DecompressAbilityValueChangedData(int16_t data, AbilityID& abilityID,
                                                          float& normalizedValue) {
-    abilityID = static_cast<AbilityID>(ExtractByte(data, 0));
-    normalizedValue = ByteToNormalizedFloat(ExtractByte(data, 1));
+    Unpack(data, kAbilityValueChanged, abilityID, normalizedValue);
 }
 
 void CompressedStruct::DecompressAbilityChosenData(int32_t data, AbilityID& abilityID,
                                                    AbilityUpgradeID& abilityUpgradeID,
                                                    int32_t& fullChargesAmount) {
-    abilityID = static_cast<AbilityID>(ExtractByte(data, 0));
-    abilityUpgradeID = static_cast<AbilityUpgradeID>(ExtractByte(data, 1));
-    fullChargesAmount = ExtractByte(data, 2);
+    Unpack(data, kAbilityChosen, abilityID, abilityUpgradeID, fullChargesAmount);
 }
 
 void CompressedStruct::DecompressAbilityActiveTimeChangedData(int32_t data, AbilityID& abilityID,
                                                               float& activeTime,
                                                               int32_t& chargesLeft) {
-    abilityID = static_cast<AbilityID>(ExtractByte(data, 0));
-    activeTime = PackedTime(data);
-    chargesLeft = ExtractByte(data, 3);
+    Unpack(data, kAbilityTime, abilityID, activeTime, chargesLeft);
 }
 
 void CompressedStruct::DecompressAbilityCooldownTimeChangedData(int32_t data, AbilityID& abilityID,
                                                                 float& cooldownTime,
                                                                 bool& isInnerCooldown) {
-    abilityID = static_cast<AbilityID>(ExtractByte(data, 0));
-    cooldownTime = PackedTime(data);
-    isInnerCooldown = ByteToBool(ExtractByte(data, 3));
+    Unpack(data, kAbilityTime, abilityID, cooldownTime, isInnerCooldown);
 }
 
 void CompressedStruct::InjectByte(int32_t& target, int32_t index, uint8_t value) {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "protocol/net/AbilityID.h"
-#include "protocol/net/AbilityUpgradeID.h"
+#include "protocol/ids/AbilityID.h"
+#include "protocol/ids/AbilityUpgradeID.h"
 #include "protocol/records/PayloadTypes.h"
 
 namespace Vornak::Common::Compression {

@@ -30,11 +30,14 @@ protected:
         VORNAK_SKIP_IN_BROWSER_BUILD("SDL has no audio device under node");
         EXPECT_TRUE(audio_.ready());
     }
-    AudioSourceTest() : audio_(h_.engine(), AudioSystem::Options{"dummy", 44100, 4}) { h_.Launch(); }
+    AudioSourceTest() : audio_(h_.engine().audio()) {
+        audio_.Open({"dummy", 44100, 4});
+        h_.Launch();
+    }
 
     std::unique_ptr<AudioClip> Clip(float seconds) {
         const auto bytes = Wav(seconds);
-        return AudioClip::FromBytes(bytes, "tone");
+        return AudioClip::FromBytes(audio_, bytes, "tone");
     }
 
     AudioSource& Source() {
@@ -48,7 +51,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done, float seconds = 3.0f) { return testing::StepUntil(h_, done, seconds); }
 
     testing::HeadlessEngine h_;
-    AudioSystem audio_;
+    AudioSystem& audio_;
     std::vector<AudioSource*> endedSources_;
 };
 
@@ -147,7 +150,7 @@ TEST_F(AudioSourceTest, MissingOrBrokenSoundsPlayAsNothing) {
     EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/none"));
     EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/none"));
     const std::string junk = "not a sound";
-    EXPECT_EQ(AudioClip::FromBytes({reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()}, "junk"), nullptr);
+    EXPECT_EQ(AudioClip::FromBytes(audio_, {reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()}, "junk"), nullptr);
     const auto errors = h_.LoggedMessages(LogType::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "Sound not found: Sounds/none");

@@ -29,9 +29,8 @@ TEST(DebugGuiTest, ButtonClicksFromScriptedPointerOnTheNullBackEnd) {
     testing::HeadlessEngine h;
     auto script = std::make_unique<ScriptedInputSource>();
     ScriptedInputSource& events = *script;
-    InputSystem input(h.engine(), std::move(script));
-    DebugGui gui(h.engine(), nullptr);
-    EXPECT_FALSE(gui.drawing());
+    h.engine().input().SetSource(std::move(script));
+    EXPECT_FALSE(h.engine().debugGui().drawing());
     h.Launch();
     int clicks = 0;
     std::string area = "log";
@@ -52,16 +51,17 @@ TEST(DebugGuiTest, ButtonClicksFromScriptedPointerOnTheNullBackEnd) {
     EXPECT_EQ(area, "log");
 }
 
-TEST(DebugGuiTest, CallsWithoutARunningGuiDoNothing) {
+TEST(DebugGuiTest, CallsWithoutAnOpenGuiFrameDoNothing) {
+    testing::HeadlessEngine h;  // no frame has run
     EXPECT_FALSE(DebugGui::Button({0, 0, 10, 10}, "x"));
     EXPECT_EQ(DebugGui::TextArea({0, 0, 10, 10}, "kept"), "kept");
 }
 
 TEST(DebugGuiTest, DrawsOverTheNextFrameThroughTheSdlRenderer) {
     testing::HeadlessEngine h;
-    RenderSystem render(h.engine(), RenderDevice::CreateSoftware(200, 100));
-    DebugGui gui(h.engine(), &render);
-    EXPECT_TRUE(gui.drawing());
+    RenderSystem& render = h.engine().render();
+    render.SetDevice(RenderDevice::CreateSoftware(200, 100));
+    EXPECT_TRUE(h.engine().debugGui().drawing());
     h.Launch();
     GameObject::Create("gui").AddComponent<GuiCode>([] {
         DebugGui::DrawTriangle({10, 10}, {60, 10}, {10, 60}, Color::green);

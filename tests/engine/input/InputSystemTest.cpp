@@ -15,15 +15,15 @@ using Kind = InputEvent::Kind;
 
 class InputSystemTest : public ::testing::Test {
 protected:
-    InputSystemTest() {
+    InputSystemTest() : input_(&h_.engine().input()) {
         auto script = std::make_unique<ScriptedInputSource>();
         script_ = script.get();
-        input_ = std::make_unique<InputSystem>(h_.engine(), std::move(script));
+        input_->SetSource(std::move(script));
     }
 
     testing::HeadlessEngine h_;
     ScriptedInputSource* script_ = nullptr;
-    std::unique_ptr<InputSystem> input_;
+    InputSystem* input_;
 };
 
 TEST_F(InputSystemTest, TouchPhasesFrameByFrame) {
@@ -110,7 +110,10 @@ TEST_F(InputSystemTest, KeysDownHeldAndUpAndTypedText) {
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Home));
 }
 
-TEST(InputFacadeTest, WithoutAnInputSystemNothingIsPressed) {
+TEST(InputFacadeTest, WithoutAnInputSourceNothingIsPressed) {
+    testing::HeadlessEngine h;
+    h.Launch();
+    h.Step();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetMouseButton(0));

@@ -49,7 +49,7 @@ TEST_F(JsonSettings, ProcessWideDefaultsGovernCallsWithoutSettings) {
     const QuestData quest{{5, 0}, false, "", 0.0};
     EXPECT_EQ(JsonConvert::SerializeObject(quest),
               R"({"reward":{"fuds":5,"randomGenes":0},"hasCondition":false,"conditionText":"","updateTimeHours":0.0})");
-    JsonConvert::SetDefaultSettings(CoreDefaults());
+    JsonConvert::SetDefaultSettings(SparseSettings());
     EXPECT_EQ(JsonConvert::SerializeObject(quest), R"({"reward":{"fuds":5}})");
     // The core library's pretty-print switch changes the shared object in place.
     JsonConvert::UpdateDefaultSettings([](JsonSerializerSettings& s) { s.formatting = Formatting::Indented; });
@@ -147,7 +147,7 @@ TEST_F(JsonSettings, DefaultValueHandling) {
     }
     // Nested records equal to their default are left out as a whole; missing
     // ones are reset member by member.
-    JsonSerializerSettings s = CoreDefaults();
+    JsonSerializerSettings s = SparseSettings();
     EXPECT_EQ(JsonConvert::SerializeObject(QuestData{}, s), "{}");
     QuestData quest{{3, 4}, true, "c", 2.5};
     JsonConvert::PopulateObject(R"({"hasCondition":true})", quest, s);
@@ -292,27 +292,6 @@ TEST_F(JsonSettings, MaxDepth) {
     deep.rewards.resize(1);
     EXPECT_EQ(ErrorOf([&] { JsonConvert::SerializeObject(deep, s); }),
               "The writer's MaxDepth of 2 has been exceeded.");
-}
-
-TEST_F(JsonSettings, CoreLibraryDefaults) {
-    // Members at their defaults write nothing; "{}" reads back the defaults.
-    JsonConvert::SetDefaultSettings(CoreDefaults());
-    EXPECT_EQ(JsonConvert::SerializeObject(RewardData{}), "{}");
-    const auto reward = JsonConvert::DeserializeObject<RewardData>("{}");
-    EXPECT_EQ(reward.fuds, 0);
-    // Unknown members are ignored.
-    EXPECT_EQ(JsonConvert::DeserializeObject<BaseRecord>(R"({"a":1,"zzz":2})").a, 1);
-    // The quest record of the configuration registry.
-    const auto quest = JsonConvert::DeserializeObject<QuestData>(
-        R"({"reward":{"fuds":150,"randomGenes":2},"hasCondition":true,"conditionText":"Win","updateTimeHours":24.0})");
-    EXPECT_EQ(quest.reward.fuds, 150);
-    EXPECT_EQ(quest.reward.randomGenes, 2);
-    EXPECT_TRUE(quest.hasCondition);
-    EXPECT_EQ(quest.conditionText, "Win");
-    EXPECT_EQ(quest.updateTimeHours, 24.0);
-    EXPECT_EQ(JsonConvert::SerializeObject(quest),
-              R"({"reward":{"fuds":150,"randomGenes":2},"hasCondition":true,"conditionText":"Win","updateTimeHours":24.0})");
-    EXPECT_EQ(JsonConvert::DeserializeObject<Hidden>(R"({"x":3})").x, 3);
 }
 
 }  // namespace

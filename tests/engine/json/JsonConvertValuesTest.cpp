@@ -236,7 +236,7 @@ TEST_F(JsonValues, DatesAreIsoTextAfterTheTimeZoneHandling) {
               "Error reading date. Unexpected token: Integer. Path 'when'.");
     EXPECT_EQ(ErrorOf([&] { JsonConvert::DeserializeObject<Dated>(R"({"when":"nope"})", s); }),
               "Could not convert string to DateTime: nope. Path 'when'.");
-    EXPECT_EQ(JsonConvert::SerializeObject(Dated{}, CoreDefaults()), "{}");
+    EXPECT_EQ(JsonConvert::SerializeObject(Dated{}, SparseSettings()), "{}");
 
     // The strict form the node adapter looks for.
     for (const char* text : {"2020-01-02", "2020-01-02T03:04:05", "2020-01-02T03:04:05.1234567Z", "2020-01-02T03:04:05-0130",
@@ -255,7 +255,7 @@ TEST_F(JsonValues, RecursiveRecordsReadAndWriteUpToTheDepthLimit) {
     text += "{}";
     for (int i = 0; i < 127; ++i) text += "]}";
     const auto tree = JsonConvert::DeserializeObject<TreeNode>(text);
-    EXPECT_EQ(JsonConvert::SerializeObject(tree, CoreDefaults()), text);
+    EXPECT_EQ(JsonConvert::SerializeObject(tree, SparseSettings()), text);
     EXPECT_THROW(JsonConvert::DeserializeObject<TreeNode>(R"({"kids":[)" + text + "]}"), base::JsonException);
 }
 

@@ -166,18 +166,14 @@ struct TreeNode {
 };
 VORNAK_FIELDS(TreeNode, kids)
 
-// The core library's defaults, as its adapter installs them at load.
-inline engine::json::JsonSerializerSettings CoreDefaults() {
+// Sparse texts: members at their default and nulls are left out, and what a
+// text leaves out reads as the default. (The core library's defaults are its
+// own: tests/core/JsonPackageAuthorityTest.cpp.)
+inline engine::json::JsonSerializerSettings SparseSettings() {
     using namespace engine::json;
     JsonSerializerSettings s;
-    s.formatting = Formatting::None;
     s.nullValueHandling = NullValueHandling::Ignore;
     s.defaultValueHandling = DefaultValueHandling::IgnoreAndPopulate;
-    s.missingMemberHandling = MissingMemberHandling::Ignore;
-    s.referenceLoopHandling = ReferenceLoopHandling::Ignore;
-    s.constructorHandling = ConstructorHandling::AllowNonPublicDefaultConstructor;
-    s.objectCreationHandling = ObjectCreationHandling::Reuse;
-    s.dateTimeZoneHandling = DateTimeZoneHandling::Utc;
     return s;
 }
 

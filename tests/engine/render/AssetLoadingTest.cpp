@@ -28,8 +28,8 @@ testing::HeadlessEngine::Options ProjectAssets() {
 
 TEST(AssetLoadingTest, ProjectSpritesAndSoundsLoad) {
     testing::HeadlessEngine h(ProjectAssets());
-    RenderSystem render(h.engine(), RenderDevice::CreateSoftware(64, 64));
-    AudioSystem audio(h.engine(), {});
+    h.engine().render().SetDevice(RenderDevice::CreateSoftware(64, 64));
+    h.engine().audio().Open({});
     h.Launch();
     const Ref<Sprite> square = Resources::Load<Sprite>("Sprites/Presentation/square");
     ASSERT_TRUE(square);
@@ -47,7 +47,8 @@ TEST(AssetLoadingTest, ProjectSpritesAndSoundsLoad) {
 
 TEST(AssetLoadingTest, MissingSpriteAndFontAreReportedOnceAndDrawNothing) {
     testing::HeadlessEngine h(ProjectAssets());
-    RenderSystem render(h.engine(), RenderDevice::CreateSoftware(64, 64));
+    RenderSystem& render = h.engine().render();
+    render.SetDevice(RenderDevice::CreateSoftware(64, 64));
     h.Launch();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Resources::Load<Sprite>("Sprites/none"));
     GameObject& go = GameObject::Create("text");

@@ -100,5 +100,19 @@ TEST_F(MaterialTest, SwitchesBetweenSharedAndPrivateCopy) {
     EXPECT_NE(fresh, dedicated);
 }
 
+// The defaults belong to the engine's render system: a tint reaches the
+// renderers of its engine, and no later engine.
+TEST(DefaultMaterialTest, ATintedDefaultStaysWithItsEngine) {
+    for (const char* run : {"first engine", "next engine"}) {
+        SCOPED_TRACE(run);
+        testing::HeadlessEngine h;
+        h.Launch();
+        const std::shared_ptr<Material> tinted = GameObject::Create("a").AddComponent<SpriteRenderer>().sharedMaterial();
+        EXPECT_EQ(tinted->color(), Color::white);
+        tinted->SetColor(Color::red);
+        EXPECT_EQ(GameObject::Create("b").AddComponent<SpriteRenderer>().sharedMaterial()->color(), Color::red);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -28,8 +28,9 @@ constexpr Color32 kBlack{0, 0, 0, 255};
 // 200 x 100 pixels, 20 pixels per world unit, the origin at pixel (100, 50).
 class SpriteRenderingTest : public ::testing::Test {
 protected:
-    SpriteRenderingTest()
-        : render_(h_.engine(), RenderDevice::CreateSoftware(200, 100), SortingLayers({"Back", "Default", "Front"})) {
+    SpriteRenderingTest() : render_(h_.engine().render()) {
+        render_.SetDevice(RenderDevice::CreateSoftware(200, 100));
+        render_.SetSortingLayers(SortingLayers({"Back", "Default", "Front"}));
         render_.defaultView().orthographicSize = 2.5f;
         h_.Launch();
     }
@@ -50,7 +51,7 @@ protected:
     }
 
     testing::HeadlessEngine h_;
-    RenderSystem render_;
+    RenderSystem& render_;
     std::vector<std::unique_ptr<Sprite>> sprites_;
 };
 

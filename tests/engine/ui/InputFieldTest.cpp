@@ -80,7 +80,7 @@ TEST_F(InputFieldTest, PasswordShowsOneAsteriskPerCharacterAndLiteralEscapesStay
 TEST_F(InputFieldTest, TakesTheFramesTypedTextInItsUpdate) {
     auto script = std::make_unique<ScriptedInputSource>();
     script->Add(InputEvent::Typed("ok"));
-    InputSystem input(h_.engine(), std::move(script));
+    h_.engine().input().SetSource(std::move(script));
     field_->ActivateInputField();
     h_.Step();  // the early slot reads the input, the field's Update takes it
     EXPECT_EQ(field_->text(), "ok");

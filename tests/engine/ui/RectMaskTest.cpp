@@ -32,7 +32,8 @@ constexpr Color32 kYellow{240, 200, 40, 255};
 
 class RectMaskTest : public ::testing::Test {
 protected:
-    RectMaskTest() : render(h.engine(), RenderDevice::CreateSoftware(200, 100)), ui(h.engine(), &render) {
+    RectMaskTest() : render(h.engine().render()), ui(h.engine().ui()) {
+        render.SetDevice(RenderDevice::CreateSoftware(200, 100));
         h.Launch();
         canvas = &GameObject::Create<RectTransform>("Canvas").AddComponent<Canvas>();
     }
@@ -55,8 +56,8 @@ protected:
     }
 
     testing::HeadlessEngine h;
-    RenderSystem render;
-    UiSystem ui;
+    RenderSystem& render;
+    UiSystem& ui;
     Canvas* canvas = nullptr;
 };
 

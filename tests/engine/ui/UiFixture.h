@@ -29,7 +29,7 @@ inline RectTransform& BoxIn(const char* name, Rect at, Transform& parent) {
 
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() : ui_(h_.engine()) {
+    UiFixture() : ui_(h_.engine().ui()) {
         ui_.SetScreenSize({400.0f, 200.0f});
         h_.Launch();
         canvas_ = &GameObject::Create<RectTransform>("Canvas").AddComponent<Canvas>();
@@ -59,7 +59,7 @@ protected:
     }
 
     HeadlessEngine h_;
-    UiSystem ui_;
+    UiSystem& ui_;
     Canvas* canvas_ = nullptr;
     EventSystem* events_ = nullptr;
 };

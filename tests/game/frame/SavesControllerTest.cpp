@@ -2,7 +2,7 @@
 
 #include "base/Base64.h"
 #include "base/DateTime.h"
-#include "engine/files/ProtectedStore.h"
+#include "engine/prefs/ProtectedStore.h"
 #include "engine/math/Rect.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Texture2D.h"

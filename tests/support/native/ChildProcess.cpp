@@ -43,6 +43,19 @@ ChildProcess::~ChildProcess() {
     if (output_ >= 0) close(output_);
 }
 
+void ChildProcess::Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+int ChildProcess::Wait() {
+    int status = 0;
+    if (pid_ > 0) {
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    return status;
+}
+
 std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (true) {

@@ -22,6 +22,10 @@ public:
 
     // The next line of its standard output, or none after the limit or at its end.
     std::optional<std::string> ReadLine(std::chrono::milliseconds limit);
+    // Sends a signal (SIGKILL to end it as a kill would).
+    void Signal(int signal);
+    // Waits for its end and reaps it: the wait status (see waitpid).
+    int Wait();
 
 private:
     pid_t pid_ = -1;

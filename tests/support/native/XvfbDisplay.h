@@ -21,14 +21,15 @@ namespace engine::testing {
 
 class XvfbDisplay {
 public:
-    XvfbDisplay() {
+    // `screen`: width x height x depth.
+    explicit XvfbDisplay(std::string screen = "640x480x24") {
         int fds[2];
         if (pipe(fds) != 0) {
             error_ = "pipe failed";
             return;
         }
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", std::move(screen), "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -6,9 +6,9 @@
 
 #include "engine/application/ApplicationState.h"
 #include "engine/files/FileService.h"
-#include "engine/files/ProtectedStore.h"
 #include "engine/files/browser/PageStorage.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/ProtectedStore.h"
 #include "engine/runtime/Engine.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RealTimeWait.h"

@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlWindowPump.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowAttachment.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/HeadlessEngine.h"
@@ -35,10 +36,9 @@ protected:
         ASSERT_TRUE(display.ready()) << display.error();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         window.emplace(Window::Options{"Vornak", 320, 180, false, true, false});
-        render = std::make_unique<RenderSystem>(h.engine(), window->TakeDevice(), SortingLayers(Scene::Layers()));
-        ui = std::make_unique<UiSystem>(h.engine(), render.get());
-        input = std::make_unique<InputSystem>(h.engine());
-        pump = std::make_unique<SdlWindowPump>(*window, h.engine().application(), input.get());
+        shown.emplace(*window, h.engine().render());
+        h.engine().render().SetSortingLayers(SortingLayers(Scene::Layers()));
+        pump = std::make_unique<SdlWindowPump>(*window, h.engine().application(), &h.engine().input());
         driver = std::make_unique<RealtimeDriver>(h.engine(), *pump);
         h.Launch();
         Application::SetTargetFrameRate(1000);
@@ -49,9 +49,7 @@ protected:
     void TearDown() override {
         driver.reset();
         pump.reset();
-        input.reset();
-        ui.reset();
-        render.reset();
+        shown.reset();
         window.reset();
     }
 
@@ -83,9 +81,7 @@ protected:
     testing::XvfbDisplay display;
     testing::HeadlessEngine h;
     std::optional<Window> window;
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<UiSystem> ui;
-    std::unique_ptr<InputSystem> input;
+    std::optional<WindowAttachment> shown;
     std::unique_ptr<SdlWindowPump> pump;
     std::unique_ptr<RealtimeDriver> driver;
 };
@@ -100,8 +96,8 @@ TEST_F(WindowPumpTest, TheScreenFollowsTheWindowsSizeAndShape) {
     ASSERT_TRUE(TickUntil([] { return Screen::width() == 200; })) << "width " << Screen::width();
     EXPECT_EQ(Screen::height(), 300);
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
-    EXPECT_EQ(render->device()->width(), 200);
-    EXPECT_EQ(ui->screenSize(), Vector2(200, 300));
+    EXPECT_EQ(h.engine().render().device()->width(), 200);
+    EXPECT_EQ(h.engine().ui().screenSize(), Vector2(200, 300));
 
     // The window is the display: asking for landscape is recorded, and turns nothing.
     Screen::SetOrientation(ScreenOrientation::LandscapeLeft);

@@ -5,8 +5,8 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowAttachment.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationScene.h"
 #include "tests/support/native/XvfbDisplay.h"
@@ -29,10 +29,11 @@ TEST(WindowSceneTest, SceneOpensInAWindowAndAClickReachesItsButton) {
     Window window({"Vornak", 320, 180, false, true, false});
     EXPECT_TRUE(window.landscape());
     {
-        RenderSystem render(h.engine(), window.TakeDevice(), SortingLayers(Scene::Layers()));
+        const WindowAttachment shown(window, h.engine().render());
+        RenderSystem& render = h.engine().render();
+        render.SetSortingLayers(SortingLayers(Scene::Layers()));
         render.defaultView().orthographicSize = 2.5f;
-        UiSystem ui(h.engine(), &render);
-        InputSystem input(h.engine(), std::make_unique<SdlInputSource>(&window.sdl()));
+        h.engine().input().SetSource(std::make_unique<SdlInputSource>(&window.sdl()));
         h.Launch();
         Scene scene;
         scene.Build();

@@ -30,7 +30,8 @@ using engine::testing::Near;
 class RenderEffectsScreenshotTest : public ::testing::Test {
 protected:
     RenderEffectsScreenshotTest()
-        : render_(h_.engine(), engine::RenderDevice::CreateSoftware(160, 90)) {
+        : render_(h_.engine().render()) {
+        render_.SetDevice(engine::RenderDevice::CreateSoftware(160, 90));
         render_.defaultView().orthographicSize = 4.5f;
         h_.Launch();
         bodyTexture_ = engine::testing::SolidTexture(40, 40, {255, 0, 0, 255});
@@ -84,7 +85,7 @@ protected:
     }
 
     engine::testing::HeadlessEngine h_;
-    engine::RenderSystem render_;
+    engine::RenderSystem& render_;
     std::unique_ptr<engine::Texture2D> bodyTexture_;
     std::unique_ptr<engine::Texture2D> headTexture_;
     std::unique_ptr<engine::Sprite> bodySprite_;

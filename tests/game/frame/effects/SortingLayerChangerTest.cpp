@@ -16,9 +16,9 @@ using SortingLayerIDs = SortingLayerChanger::SortingLayerIDs;
 
 TEST(SortingLayerChangerTest, TheRendererTakesTheLayerNamedLikeTheIdentifier) {
     engine::testing::HeadlessEngine h;
-    engine::RenderSystem render(h.engine(), nullptr,
-                                engine::SortingLayers({"Default", "Background", "Puddle",
-                                                       "Pickupable", "Player", "Projectile"}));
+    engine::RenderSystem& render = h.engine().render();
+    render.SetSortingLayers(
+        engine::SortingLayers({"Default", "Background", "Puddle", "Pickupable", "Player", "Projectile"}));
     h.Launch();
     const struct {
         SortingLayerIDs id;

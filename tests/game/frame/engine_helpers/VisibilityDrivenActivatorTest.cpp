@@ -21,7 +21,8 @@ using DravEngine::Helpers::VisibilityDrivenActivator;
 class VisibilityDrivenActivatorTest : public ::testing::Test {
 protected:
     VisibilityDrivenActivatorTest()
-        : render_(h_.engine(), engine::RenderDevice::CreateSoftware(64, 64)) {
+        : render_(h_.engine().render()) {
+        render_.SetDevice(engine::RenderDevice::CreateSoftware(64, 64));
         h_.Launch();
         texture_ = engine::testing::SolidTexture(8, 8, {255, 255, 255, 255});
         sprite_ = engine::Sprite::Create(*texture_, engine::Rect(0, 0, 8, 8), {0.5f, 0.5f}, 8.0f);
@@ -43,7 +44,7 @@ protected:
     }
 
     engine::testing::HeadlessEngine h_;
-    engine::RenderSystem render_;
+    engine::RenderSystem& render_;
     std::unique_ptr<engine::Texture2D> texture_;
     std::unique_ptr<engine::Sprite> sprite_;
     engine::Camera* camera_ = nullptr;

@@ -24,7 +24,7 @@ protected:
     WebGLInputManagerTest() {
         auto script = std::make_unique<engine::ScriptedInputSource>();
         script_ = script.get();
-        input_ = std::make_unique<engine::InputSystem>(h_.engine(), std::move(script));
+        h_.engine().input().SetSource(std::move(script));
         h_.engine().application().screen().SetResolution(800, 600);
         h_.Launch();
         manager_ = &engine::GameObject::Create("input").AddComponent<WebGLInputManager>();
@@ -43,7 +43,6 @@ protected:
 
     engine::testing::HeadlessEngine h_;
     engine::ScriptedInputSource* script_ = nullptr;
-    std::unique_ptr<engine::InputSystem> input_;
     WebGLInputManager* manager_ = nullptr;
     std::vector<KeyEvent> raised_;
 };

@@ -25,7 +25,8 @@ using DravEngine::Sound::AndroidNativeAudioSource;
 class AndroidNativeAudioSourceTest : public ::testing::Test {
 protected:
     AndroidNativeAudioSourceTest()
-        : audio_(h_.engine(), engine::AudioSystem::Options{"dummy", 44100, 8}) {
+        : audio_(h_.engine().audio()) {
+        audio_.Open({"dummy", 44100, 8});
         h_.Launch();
         file_ = h_.folder() / "tone.wav";
         h_.engine().files().WriteAllBytes(file_, engine::testing::WavText(2.0f));
@@ -50,8 +51,8 @@ protected:
     }
 
     engine::testing::HeadlessEngine h_;
-    engine::AudioSystem audio_;
-    platform::NativeAudioPool pool_{h_.engine().files()};
+    engine::AudioSystem& audio_;
+    platform::NativeAudioPool pool_{h_.engine().files(), audio_};
     std::filesystem::path file_;
     engine::AudioSource* settings_ = nullptr;
 };

@@ -46,7 +46,8 @@ SoundTableRow Row(SoundIDs id, const char* clip, float volume = 1.0f, bool loop 
 
 class SoundControllerTest : public ::testing::Test {
 protected:
-    SoundControllerTest() : audio_(h_.engine(), engine::AudioSystem::Options{"dummy", 44100, 32}) {
+    SoundControllerTest() : audio_(h_.engine().audio()) {
+        audio_.Open({"dummy", 44100, 32});
         h_.WriteAsset("Sounds/long.wav", engine::testing::WavText(3.0f));
         h_.WriteAsset("Sounds/short.wav", engine::testing::WavText(0.1f));
         h_.Launch();
@@ -92,7 +93,7 @@ protected:
     }
 
     engine::testing::HeadlessEngine h_;
-    engine::AudioSystem audio_;
+    engine::AudioSystem& audio_;
     SoundController* controller_ = nullptr;
     std::vector<int> calls_;
 };

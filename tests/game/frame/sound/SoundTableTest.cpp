@@ -38,7 +38,8 @@ engine::testing::HeadlessEngine::Options SourceAssets() {
 
 class SoundTableTest : public ::testing::Test {
 protected:
-    SoundTableTest() : h_(SourceAssets()), audio_(h_.engine(), engine::AudioSystem::Options{}) {
+    SoundTableTest() : h_(SourceAssets()), audio_(h_.engine().audio()) {
+        audio_.Open({});
         h_.Launch();
     }
     void SetUp() override {
@@ -77,7 +78,7 @@ protected:
     }
 
     engine::testing::HeadlessEngine h_;
-    engine::AudioSystem audio_;
+    engine::AudioSystem& audio_;
     engine::testing::SideLevels levels_;
     engine::Ref<SoundTable> table_;
     SoundController* controller_ = nullptr;

@@ -1,4 +1,4 @@
-#include "game/sim/config/SimulationRecords.h"
+#include "game/sim/SimulationRecords.h"
 
 #include "engine/application/LoadTimeHooks.h"
 #include "game/frame/tuning/TuningRecord.h"

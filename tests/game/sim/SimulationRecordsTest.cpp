@@ -26,7 +26,7 @@
 #include "game/sim/abilities/config/StompAbilityData.h"
 #include "game/sim/abilities/config/SuddenStrikeAbilityData.h"
 #include "game/sim/config/ProjectilesData.h"
-#include "game/sim/config/SimulationRecords.h"
+#include "game/sim/SimulationRecords.h"
 #include "tests/support/SourceTree.h"
 
 namespace {

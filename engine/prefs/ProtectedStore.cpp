@@ -1,4 +1,4 @@
-#include "engine/files/ProtectedStore.h"
+#include "engine/prefs/ProtectedStore.h"
 
 namespace engine {
 
