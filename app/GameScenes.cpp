@@ -7,9 +7,15 @@
 #include "engine/scene/SceneSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/app/FeatureList.h"
+#include "framework/observing/GameEvent.h"
 #include "game/frame/config/GameConfig.h"
+#include "game/frame/config/SharedAppConfig.h"
 #include "game/frame/daily/DailyLoginManager.h"
+#include "game/frame/daily/SharedDailyLoginTime.h"
 #include "game/frame/events/EventAggregator.h"
+#include "game/frame/flights/ConfigManagerComponent.h"
+#include "game/frame/flights/FlightsManager.h"
 #include "game/frame/fuds/FudsManager.h"
 #include "game/frame/loader/SceneLoader.h"
 #include "game/frame/loader/Starter.h"
@@ -21,6 +27,7 @@
 #include "game/frame/threading/AmbitThreadDispatcher.h"
 #include "game/frame/tuning/VornakConfigManager.h"
 
+#include <memory>
 #include <string>
 
 namespace vornak::app {
@@ -33,6 +40,29 @@ constexpr const char* kLogTextTemplateName = "LogReaderText";
 template <class T>
 engine::Ref<T> Tuning(const char* name) {
     return engine::Resources::Load<T>(std::string("Tuning/") + name);
+}
+
+// Wires a framework event asset to a component's response.
+template <class T>
+void Respond(Quellix::GameEventListener& listener, const char* event, T& target, void (T::*response)(engine::Object*)) {
+    auto info = std::make_unique<Quellix::GameEventInfo>();
+    info->Name = event;
+    info->Event = engine::Resources::Load<Quellix::GameEvent>(event);
+    info->Response.emplace_back([target = engine::Ref<T>(&target), response](engine::Object* arg) {
+        if (target) (target.get()->*response)(arg);
+    });
+    listener.GameEvents.push_back(std::move(info));
+}
+
+// The remote configuration's outcomes applied to the shared configuration.
+void AddConfigManager(engine::GameObject& root) {
+    engine::GameObject& object = engine::GameObject::Create("ConfigManagerComponent", &root.transform());
+    auto& manager = object.AddComponent<Vornak::Config::ConfigManagerComponent>();
+    auto& listener = object.AddComponent<Quellix::GameEventListener>();
+    Respond(listener, "Framework/Events/FlightsRequestComplete", manager,
+            &Vornak::Config::ConfigManagerComponent::OnFlightsSuccess);
+    Respond(listener, "Framework/Events/FlightsRequestFailed", manager,
+            &Vornak::Config::ConfigManagerComponent::OnFlightsFail);
 }
 
 void BuildStartup(engine::Scene) {
@@ -58,13 +88,22 @@ void BuildStartup(engine::Scene) {
     auto& nicknames = step("NicknamesManagerComponent").AddComponent<Vornak::NicknamesManagerComponent>();
     nicknames._nicknamesTextFile = engine::Resources::Load<engine::TextAsset>(
         tuning._generatorsConfig ? tuning._generatorsConfig->gm_botGen_botsNicknamesFile_s() : std::string());
+    // The daily login's time of day is the shared configuration's.
+    Vornak::SharedDailyLoginTime::SetReaders(&Vornak::Config::SharedAppConfig::LocalDailyLoginTime,
+                                             &Vornak::Config::SharedAppConfig::DailyLoginTimeOf);
     step("DailyLoginManagerComponent").AddComponent<Vornak::DailyLoginManagerComponent>();
     step("SkinObjectsManagerComponent").AddComponent<Vornak::SkinObjectsManagerComponent>()._SkinObjectList =
         engine::Resources::Load<Vornak::SkinObjectList>("Skins/SkinObjectList");
     step("PersistenceManagerComponent").AddComponent<Vornak::PersistenceManagerComponent>();
     step("FudsManagerComponent").AddComponent<Vornak::FudsManagerComponent>();
+    AddConfigManager(root);
+    // The throttled way to ask for fresh flights; its requests are bound by later units' scenes.
+    step("FlightsManagerComponent")
+        .AddComponent<Vornak::Flights::FlightsManagerComponent>()
+        ._FlightsFeature = engine::Resources::Load<Quellix::Flights::FlightsFeature>("Framework/Features/Flights");
     // The context wakes with its steps in place, so it finds them all.
-    root.AddComponent<Vornak::GameContext>();
+    auto& context = root.AddComponent<Vornak::GameContext>();
+    context.SetFeatures(engine::Resources::Load<Quellix::FeatureList>("Framework/FeatureList"));
     root.SetActive(true);
 }
 

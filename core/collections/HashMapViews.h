@@ -5,6 +5,7 @@
 
 #include <any>
 #include <span>
+#include <type_traits>
 
 namespace Quellix::Ostrel {
 
@@ -52,7 +53,12 @@ public:
     }
     // Stores the items from startIndex on, as far as the array reaches.
     void CopyTo(std::span<Item> array, int32_t startIndex) const { CopyInto(array, startIndex); }
-    void CopyTo(std::span<std::any> array, int32_t startIndex) const { CopyInto(array, startIndex); }
+    // (A view of boxed values has only the one above.)
+    void CopyTo(std::span<std::any> array, int32_t startIndex) const
+        requires(!std::is_same_v<Item, std::any>)
+    {
+        CopyInto(array, startIndex);
+    }
 
     Enumerator GetEnumerator() const { return Enumerator(*m_Parent); }
 

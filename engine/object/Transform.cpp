@@ -38,6 +38,7 @@ void Transform::Touch() {
 
 void Transform::SetLocalPosition(Vector3 position) {
     localPosition_ = position;
+    LocalPositionSet();
     Touch();
 }
 

@@ -95,6 +95,10 @@ public:
     bool hasChanged() const { return hasChanged_; }
     void SetHasChanged(bool changed) { hasChanged_ = changed; }
 
+protected:
+    // After the local position was set (a derived transform keeps its own layout in step).
+    virtual void LocalPositionSet() {}
+
 private:
     friend class ObjectSystem;
     friend class GameObject;

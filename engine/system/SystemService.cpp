@@ -15,6 +15,14 @@ void SystemService::Sample() {
     });
 }
 
+void SystemService::Answer(std::shared_ptr<Ping::State> ping) {
+    if (pingResponder_) {
+        pingResponder_(std::move(ping));
+    } else {
+        ping->Finish(-1);
+    }
+}
+
 namespace {
 
 const SystemFacts& Facts() { return Engine::Current().system().facts(); }

@@ -2,9 +2,11 @@
 // The engine's system facts and its profiler recorders, sampled once a
 // frame in the Render slot; `SystemInfo` is the static facade.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/system/Ping.h"
 #include "engine/system/ProfilerRecorder.h"
 #include "engine/system/SystemFacts.h"
 
@@ -21,9 +23,15 @@ public:
     // One sample for every running recorder; forgets disposed ones.
     void Sample();
 
+    // Who answers pings (Ping.h); none restores the default, which fails every ping at once.
+    using PingResponder = std::function<void(std::shared_ptr<Ping::State> ping)>;
+    void SetPingResponder(PingResponder responder) { pingResponder_ = std::move(responder); }
+    void Answer(std::shared_ptr<Ping::State> ping);
+
 private:
     SystemFacts facts_;
     std::vector<std::weak_ptr<ProfilerRecorder::State>> recorders_;
+    PingResponder pingResponder_;
 };
 
 class SystemInfo {

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
@@ -12,6 +13,14 @@
 namespace engine {
 
 void Canvas::SetScaleFactor(float factor) { scaleFactor_ = std::max(factor, 0.0001f); }
+
+void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
+
+Camera* Canvas::eventCamera() const {
+    if (isScreenSpace()) return nullptr;
+    Camera* camera = worldCamera();
+    return camera != nullptr ? camera : Camera::main();
+}
 
 RectTransform& Canvas::rectTransform() const { return RectTransformOf(*this); }
 

@@ -9,11 +9,13 @@
 // (GameObject::Create<RectTransform>).
 
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 
 #include <cstdint>
 
 namespace engine {
 
+class Camera;
 class RectTransform;
 class RenderSystem;
 class RenderView;
@@ -32,12 +34,20 @@ public:
     // Screen-space only; at least 0.0001.
     void SetScaleFactor(float factor);
 
+    // The camera a world-space canvas is seen through; none: the main camera.
+    Camera* worldCamera() const { return worldCamera_.get(); }
+    void SetWorldCamera(Camera* camera);
+    // The camera its points are seen through for events: none in screen
+    // space (screen pixels), else the world camera or the main camera.
+    Camera* eventCamera() const;
+
     RectTransform& rectTransform() const;
     // The view a world-space canvas is seen through (its engine's world
     // view); none in screen space.
     const RenderView* worldView() const;
     // The canvas at the top of the chain of canvases (this one for a root).
     Canvas& rootCanvas();
+    const Canvas& rootCanvas() const { return const_cast<Canvas*>(this)->rootCanvas(); }
     bool isRootCanvas() const;
 
     // Lays every canvas of the running engine out now (scalers, layout groups, rectangles).
@@ -56,6 +66,7 @@ private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     float scaleFactor_ = 1.0f;
+    Ref<Camera> worldCamera_;
 };
 
 }  // namespace engine

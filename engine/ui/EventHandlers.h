@@ -10,6 +10,13 @@
 
 namespace engine {
 
+class Camera;
+
+// What every UI event carries: the event system that sent it.
+struct BaseEventData {
+    Ref<Component> eventSystem;
+};
+
 struct PointerEventData {
     int pointerId = 0;
     Vector2 position;
@@ -18,6 +25,9 @@ struct PointerEventData {
     Ref<GameObject> pointerEnter;  // the object under the pointer
     Ref<GameObject> pointerPress;  // the object that took the press
     Ref<GameObject> pointerDrag;   // the object that takes the drag
+    // The camera the pressed canvas is seen through: none on screen-space
+    // canvases, whose points are screen pixels.
+    Ref<Camera> pressEventCamera;
     bool dragging = false;
     bool eligibleForClick = false;
 };
@@ -73,11 +83,12 @@ public:
     virtual void OnDeselect() = 0;
 };
 
-// A graphic's say over whether a point on it counts as a hit.
+// A graphic's say over whether a point on it counts as a hit; the camera is
+// its canvas's event camera (none on screen-space canvases).
 class ICanvasRaycastFilter {
 public:
     virtual ~ICanvasRaycastFilter() = default;
-    virtual bool IsRaycastLocationValid(Vector2 screenPoint) const = 0;
+    virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
 };
 
 // The first object from `start` up its parents with an active, enabled

@@ -1,7 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
@@ -108,6 +110,8 @@ void EventSystem::Hover(PointerEventData& data, GameObject* target) {
 
 void EventSystem::Press(PointerEventData& data, GameObject* hit) {
     data.pressPosition = data.position;
+    Canvas* canvas = hit != nullptr ? hit->GetComponentInParent<Canvas>() : nullptr;
+    data.pressEventCamera = canvas != nullptr ? canvas->rootCanvas().eventCamera() : nullptr;
     data.dragging = false;
     data.eligibleForClick = true;
     GameObject* press = FindEventHandler<IPointerDownHandler>(hit);

@@ -32,7 +32,8 @@ bool Graphic::HitsScreenPoint(Vector2 screenPoint, Vector2 screenSize) const {
     if (!rectTransform().rect().Contains(local)) return false;
     for (const ICanvasRaycastFilter* filter : gameObject().GetComponents<ICanvasRaycastFilter>()) {
         const auto* component = dynamic_cast<const Component*>(filter);
-        if (component != nullptr && component->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screenPoint)) {
+        if (component != nullptr && component->isActiveAndEnabled() &&
+            !filter->IsRaycastLocationValid(screenPoint, c->rootCanvas().eventCamera())) {
             return false;
         }
     }

@@ -120,14 +120,28 @@ void RectTransform::CopyLayoutFrom(const RectTransform& other) {
     Changed();
 }
 
+Vector2 RectTransform::AnchorReference(const RectTransform& parent) const {
+    const Rect p = parent.rect();
+    return p.min() + Vector2::Scale(p.size(), Lerp(anchorMin_, anchorMax_, pivot_));
+}
+
 void RectTransform::ApplySelf() {
     const RectTransform* parent = parentRectTransform();
     if (parent == nullptr) return;  // a root is placed by its canvas
-    const Rect p = parent->rect();
-    const Vector2 reference = p.min() + Vector2::Scale(p.size(), Lerp(anchorMin_, anchorMax_, pivot_));
-    const Vector2 at = reference + anchoredPosition_;
+    const Vector2 at = AnchorReference(*parent) + anchoredPosition_;
     const Vector3 old = localPosition();
-    if (old.x != at.x || old.y != at.y) SetLocalPosition({at.x, at.y, old.z});
+    if (old.x == at.x && old.y == at.y) return;
+    applying_ = true;
+    SetLocalPosition({at.x, at.y, old.z});
+    applying_ = false;
+}
+
+void RectTransform::LocalPositionSet() {
+    if (applying_) return;
+    const RectTransform* parent = parentRectTransform();
+    if (parent == nullptr) return;
+    const Vector3 at = localPosition();
+    anchoredPosition_ = Vector2(at.x, at.y) - AnchorReference(*parent);
 }
 
 void RectTransform::Apply() {

@@ -8,7 +8,8 @@
 //
 // It is the object's transform (GameObject::Create<RectTransform>): its
 // local position is kept where the anchors give it (in the parent's space,
-// z kept), so the transform's point conversions hold for the rectangle.
+// z kept), so the transform's point conversions hold for the rectangle; a
+// position set through the transform moves the anchored position with it.
 // Each change applies to this object and to the rect transforms below it;
 // the UI system applies it again when the object is moved to another parent.
 
@@ -62,7 +63,12 @@ public:
     // Puts this object's transform where its layout says, then those below.
     void Apply();
 
+protected:
+    void LocalPositionSet() override;
+
 private:
+    // Where the anchors and the pivot put the anchored position's origin, in the parent's space.
+    Vector2 AnchorReference(const RectTransform& parent) const;
     void ApplySelf();
     void Changed();
 
@@ -71,6 +77,7 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100.0f, 100.0f};
+    bool applying_ = false;
 };
 
 // The RectTransform of a UI component's object; throws

@@ -9,6 +9,7 @@
 #include "base/FieldTable.h"
 #include "engine/resources/ScriptableObject.h"
 #include "framework/networking/QueryItem.h"
+#include "framework/security/SecretTexts.h"
 
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ class HashCalculator : public engine::ScriptableObject {
 public:
     std::string PublicKey;
     std::string PrivateKey;
+
+    // The private key is among the secrets texts leaving the device are cleaned of.
+    HashCalculator() : secret_(SecretTexts::Add([this](std::vector<std::string>& out) { out.push_back(PrivateKey); })) {}
 
     bool HasPublicAndPrivateKeys() const { return !PublicKey.empty() && !PrivateKey.empty(); }
     // The items to send, signed: in name order ("publicKey" among them when
@@ -37,6 +41,9 @@ public:
     // letters without regard to case first, lower case before upper case
     // between names that differ only in case. Negative, zero or positive.
     static int CompareNames(std::string_view a, std::string_view b);
+
+private:
+    SecretTexts::Registration secret_;
 };
 VORNAK_FIELDS(HashCalculator, PublicKey, PrivateKey)
 

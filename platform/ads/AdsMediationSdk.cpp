@@ -24,12 +24,34 @@ void AdsMediationSdk::InitializeSdk(std::vector<std::string> adUnits) {
     initializeDueIn_ = settings_.initializeDelaySeconds;
 }
 
-void AdsMediationSdk::CreateBanner(const std::string& adUnitId) {
+void AdsMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition position) {
     Unit& unit = units_[adUnitId];
     if (unit.bannerCreated) return;
     unit.format = "banner";
+    unit.position = position;
     unit.bannerCreated = true;
     unit.loadDueIn = settings_.loadDelaySeconds;
+}
+
+void AdsMediationSdk::SetBannerBackgroundColor(const std::string& adUnitId, BannerColor color) {
+    const auto found = units_.find(adUnitId);
+    if (found != units_.end() && found->second.bannerCreated) found->second.background = color;
+}
+
+std::optional<BannerPosition> AdsMediationSdk::bannerPosition(const std::string& adUnitId) const {
+    const auto found = units_.find(adUnitId);
+    if (found == units_.end() || !found->second.bannerCreated) return std::nullopt;
+    return found->second.position;
+}
+
+std::optional<BannerColor> AdsMediationSdk::bannerBackground(const std::string& adUnitId) const {
+    const auto found = units_.find(adUnitId);
+    return found == units_.end() ? std::nullopt : found->second.background;
+}
+
+int AdsMediationSdk::loadCalls(const std::string& adUnitId) const {
+    const auto found = units_.find(adUnitId);
+    return found == units_.end() ? 0 : found->second.loadCalls;
 }
 
 void AdsMediationSdk::ShowBanner(const std::string& adUnitId) {
@@ -52,6 +74,7 @@ bool AdsMediationSdk::bannerVisible(const std::string& adUnitId) const {
 void AdsMediationSdk::Load(const std::string& adUnitId, const std::string& format) {
     Unit& unit = units_[adUnitId];
     unit.format = format;
+    ++unit.loadCalls;
     if (!initialized_) {
         Post([this, adUnitId, format] { EventsOf(format).loadFailed.Invoke(adUnitId, AdError{-1, "The SDK is not initialised"}); });
         return;
@@ -72,8 +95,15 @@ void AdsMediationSdk::Show(const std::string& adUnitId, const std::string& forma
         Post([this, adUnitId, format, error, info] { EventsOf(format).displayFailed.Invoke(adUnitId, error, info); });
         return;
     }
-    units_[adUnitId].ready = false;
-    showing_ = Showing{adUnitId, format, settings_.showSeconds};
+    Unit& unit = units_[adUnitId];
+    if (unit.ending == ShowEnding::DisplayFailed) {
+        unit.ready = false;
+        const AdError error{kDisplayFailed, "The ad failed to display"};
+        Post([this, adUnitId, format, error, info] { EventsOf(format).displayFailed.Invoke(adUnitId, error, info); });
+        return;
+    }
+    unit.ready = false;
+    showing_ = Showing{adUnitId, format, settings_.showSeconds, unit.ending};
     overlay_->Show(format, adUnitId, [this] { Skip(); });
     overlay_->SetSecondsLeft(settings_.showSeconds);
     Post([this, adUnitId, format, info] {
@@ -83,33 +113,36 @@ void AdsMediationSdk::Show(const std::string& adUnitId, const std::string& forma
 }
 
 void AdsMediationSdk::Skip() {
-    if (showing_) EndShow(false);
+    if (showing_) EndShow(ShowEnding::HiddenOnly);
 }
 
-void AdsMediationSdk::EndShow(bool watched) {
+void AdsMediationSdk::EndShow(ShowEnding ending) {
     const Showing ended = *showing_;
     showing_.reset();
     overlay_->Hide();
     const AdInfo info = InfoOf(ended.adUnitId, ended.format);
-    Post([this, ended, info, watched] {
-        if (watched && ended.format == "rewarded") rewardReceived_.Invoke(ended.adUnitId, settings_.reward, info);
-        EventsOf(ended.format).hidden.Invoke(ended.adUnitId, info);
+    Post([this, ended, info, ending] {
+        const bool rewarded = ending == ShowEnding::Watched || ending == ShowEnding::RewardOnly;
+        if (rewarded && ended.format == "rewarded") rewardReceived_.Invoke(ended.adUnitId, settings_.reward, info);
+        if (ending != ShowEnding::RewardOnly) EventsOf(ended.format).hidden.Invoke(ended.adUnitId, info);
     });
 }
 
 void AdsMediationSdk::FinishLoad(const std::string& adUnitId, Unit& unit) {
     unit.loadDueIn.reset();
-    const bool filled = std::uniform_real_distribution<double>(0.0, 1.0)(random_) < settings_.fillRate;
+    const bool filled = unit.loadsScripted ? !unit.scriptedFailCode
+                                           : std::uniform_real_distribution<double>(0.0, 1.0)(random_) < settings_.fillRate;
+    const AdError failure = unit.scriptedFailCode ? AdError{*unit.scriptedFailCode, "Scripted failure"} : AdError{kNoFill, "No fill"};
     const bool banner = unit.bannerCreated;
     // A banner keeps refreshing while it exists.
     if (banner) unit.loadDueIn = settings_.bannerRefreshSeconds;
     const std::string format = unit.format;
     const AdInfo info = InfoOf(adUnitId, format);
-    Post([this, adUnitId, format, info, filled, banner] {
+    Post([this, adUnitId, format, info, filled, banner, failure] {
         const auto found = units_.find(adUnitId);
         if (found == units_.end()) return;
         if (!filled) {
-            EventsOf(format).loadFailed.Invoke(adUnitId, AdError{kNoFill, "No fill"});
+            EventsOf(format).loadFailed.Invoke(adUnitId, failure);
             return;
         }
         found->second.ready = true;
@@ -132,7 +165,7 @@ void AdsMediationSdk::Update(double seconds) {
     }
     if (!showing_) return;
     if ((showing_->left -= seconds) <= 0) {
-        EndShow(true);
+        EndShow(showing_->ending);
     } else {
         overlay_->SetSecondsLeft(showing_->left);
     }

@@ -43,6 +43,26 @@ struct AdReward {
     int amount = 0;
 };
 
+// Where a banner is placed on the screen.
+enum class BannerPosition { TopCenter, BottomCenter };
+
+struct BannerColor {
+    float r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const BannerColor&) const = default;
+};
+
+// How a show of an ad unit ends, scripted per ad unit by tests (a watched
+// rewarded ad ends with the reward and hidden, an interstitial with hidden).
+enum class ShowEnding { Watched, HiddenOnly, RewardOnly, DisplayFailed };
+
+// The Audience Network SDK's data-processing options as last set.
+struct DataProcessingOptions {
+    std::vector<std::string> options;
+    int country = 0;
+    int state = 0;
+    bool operator==(const DataProcessingOptions&) const = default;
+};
+
 struct AdsMediationSettings {
     double initializeDelaySeconds = 0.1;
     double loadDelaySeconds = 1.0;
@@ -58,6 +78,7 @@ class AdsMediationSdk {
 public:
     static constexpr int kNoFill = 204;
     static constexpr int kNotReady = -24;
+    static constexpr int kDisplayFailed = -23;
 
     struct FormatEvents {
         base::Event<const std::string&, const AdInfo&> loaded;
@@ -81,11 +102,24 @@ public:
     void SetHasUserConsent(bool consent) { hasUserConsent_ = consent; }
     void SetDoNotSell(bool doNotSell) { doNotSell_ = doNotSell; }
     void ShowCreativeDebugger() { creativeDebugger_ = true; }
+    void SetDataProcessingOptions(std::vector<std::string> options, int country, int state) {
+        dataProcessingOptions_ = DataProcessingOptions{std::move(options), country, state};
+    }
 
-    void CreateBanner(const std::string& adUnitId);
+    void CreateBanner(const std::string& adUnitId, BannerPosition position = BannerPosition::BottomCenter);
+    void SetBannerBackgroundColor(const std::string& adUnitId, BannerColor color);
     void ShowBanner(const std::string& adUnitId);
     void HideBanner(const std::string& adUnitId);
     void DestroyBanner(const std::string& adUnitId);
+
+    // Scripted outcomes of an ad unit: every later load of it fails with
+    // `failCode` (none: it fills, whatever the fill rate), every show ends so.
+    void ScriptLoads(const std::string& adUnitId, std::optional<int> failCode) {
+        Unit& unit = units_[adUnitId];
+        unit.loadsScripted = true;
+        unit.scriptedFailCode = failCode;
+    }
+    void ScriptShows(const std::string& adUnitId, ShowEnding ending) { units_[adUnitId].ending = ending; }
 
     void LoadInterstitial(const std::string& adUnitId) { Load(adUnitId, "interstitial"); }
     bool IsInterstitialReady(const std::string& adUnitId) const { return IsReady(adUnitId); }
@@ -111,6 +145,11 @@ public:
     std::optional<bool> doNotSell() const { return doNotSell_; }
     bool creativeDebugger() const { return creativeDebugger_; }
     bool bannerVisible(const std::string& adUnitId) const;
+    std::optional<BannerPosition> bannerPosition(const std::string& adUnitId) const;
+    std::optional<BannerColor> bannerBackground(const std::string& adUnitId) const;
+    const std::optional<DataProcessingOptions>& dataProcessingOptions() const { return dataProcessingOptions_; }
+    // Load calls made for the ad unit (also those the SDK ignored).
+    int loadCalls(const std::string& adUnitId) const;
     bool showing() const { return showing_.has_value(); }
 
 private:
@@ -120,18 +159,25 @@ private:
         std::optional<double> loadDueIn;
         bool bannerCreated = false;
         bool bannerVisible = false;
+        BannerPosition position = BannerPosition::BottomCenter;
+        std::optional<BannerColor> background;
+        bool loadsScripted = false;
+        std::optional<int> scriptedFailCode;
+        ShowEnding ending = ShowEnding::Watched;
+        int loadCalls = 0;
     };
     struct Showing {
         std::string adUnitId;
         std::string format;
         double left = 0;
+        ShowEnding ending = ShowEnding::Watched;
     };
 
     void Load(const std::string& adUnitId, const std::string& format);
     bool IsReady(const std::string& adUnitId) const;
     void Show(const std::string& adUnitId, const std::string& format);
     void FinishLoad(const std::string& adUnitId, Unit& unit);
-    void EndShow(bool watched);
+    void EndShow(ShowEnding ending);
     FormatEvents& EventsOf(const std::string& format);
     AdInfo InfoOf(const std::string& adUnitId, const std::string& format) const;
     // Posts `call` to the main thread; it is dropped when the SDK has gone by then.
@@ -152,6 +198,7 @@ private:
     std::optional<bool> hasUserConsent_;
     std::optional<bool> doNotSell_;
     bool creativeDebugger_ = false;
+    std::optional<DataProcessingOptions> dataProcessingOptions_;
     std::map<std::string, Unit, std::less<>> units_;
     std::optional<Showing> showing_;
 

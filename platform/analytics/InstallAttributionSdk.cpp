@@ -23,7 +23,35 @@ void InstallAttributionSdk::Instance::Connect(const std::string& deferredAppLink
     }
 }
 
-void InstallAttributionSdk::Instance::SubscribeAdImpressions() { Write("SubscribeAdImpressions"); }
+void InstallAttributionSdk::Instance::SubscribeAdImpressions() {
+    subscribedAdImpressions_ = true;
+    Write("SubscribeAdImpressions");
+}
+
+void InstallAttributionSdk::Instance::RecordAdImpression(const AdInfo& adInfo) {
+    Write("AdImpression", {{"adUnitId", adInfo.adUnitId},
+                           {"format", adInfo.format},
+                           {"networkName", adInfo.networkName},
+                           {"revenue", adInfo.revenue}});
+}
+
+void InstallAttributionSdk::AttachAds(AdsMediationSdk& ads) {
+    DetachAds();
+    ads_ = &ads;
+    for (auto* paid : {&ads.banner().revenuePaid, &ads.interstitial().revenuePaid, &ads.rewarded().revenuePaid}) {
+        adTokens_.emplace_back(paid, paid->Add([this](const std::string&, const AdInfo& adInfo) {
+            for (auto& [key, instance] : instances_) {
+                if (instance->subscribedAdImpressions()) instance->RecordAdImpression(adInfo);
+            }
+        }));
+    }
+}
+
+void InstallAttributionSdk::DetachAds() {
+    for (auto& [event, token] : adTokens_) event->Remove(token);
+    adTokens_.clear();
+    ads_ = nullptr;
+}
 
 void InstallAttributionSdk::Instance::SendEvent(const std::string& name) {
     // An opted-out user's events are not sent; the journal still shows the attempt.

@@ -1,8 +1,13 @@
 #include "app/GameScenes.h"
 
+#include "app/LoadHooks.h"
+
 #include "engine/application/ApplicationState.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/ambit/StringUtility.h"
+#include "framework/config/LocalConfig.h"
+#include "game/frame/config/SharedAppConfig.h"
+#include "game/frame/daily/SharedDailyLoginTime.h"
 #include "game/frame/fuds/FudsManager.h"
 #include "game/frame/global/GameController.h"
 #include "game/frame/global/SavesController.h"
@@ -28,6 +33,7 @@ TEST(GameScenesTest, AFreshStartReachesTheSinglePlayerSceneThroughTheStepsAndThe
     engine::testing::HeadlessEngine::Options options;
     options.assetsPath = engine::testing::SourceDir() / "assets";
     engine::testing::HeadlessEngine h(options);
+    RegisterLoadHooks(h.engine());
     RegisterScenes(h.engine());
     h.Launch();
     for (int frame = 0; frame < 300 && engine::SceneManager::GetActiveScene().name() != "GameSP"; ++frame) h.Step();
@@ -37,6 +43,12 @@ TEST(GameScenesTest, AFreshStartReachesTheSinglePlayerSceneThroughTheStepsAndThe
     ASSERT_NE(Vornak::Global::VornakConfigManager::PlayerConfig(), nullptr);
     EXPECT_EQ(Vornak::Global::VornakConfigManager::PlayerConfig()->gm_playerCtrl_abilitiesSlotsAmount_i(), 4);
     EXPECT_EQ(Vornak::Global::VornakConfigManager::CommonJSONConfig()->WorldCommonConfig().worldSize.x, 128.0f);
+    // The framework's features ran: the local configuration is the game's own.
+    engine::Ref<Vornak::Config::SharedAppConfig> config;
+    ASSERT_TRUE(Vornak::Config::SharedAppConfig::TryGetLocalConfig(config));
+    EXPECT_EQ(config->QxInternalConfig.FlightsRequestInterval, 1800);
+    // The daily login reads its time of day from it.
+    EXPECT_EQ(Vornak::SharedDailyLoginTime::FromLocalConfig(), config->GameplayConfig.DailyLoginTime);
     EXPECT_TRUE(h.LoggedMessages(engine::LogType::Error).empty()) << h.LoggedMessages(engine::LogType::Error)[0];
     EXPECT_TRUE(h.LoggedMessages(engine::LogType::Exception).empty());
     std::ifstream log(std::filesystem::path(h.engine().application().persistentDataPath()) / "log.txt");
@@ -62,6 +74,7 @@ TEST(GameScenesTest, AFreshStartReachesTheSinglePlayerSceneThroughTheStepsAndThe
     const std::optional<std::string> nickname = Vornak::NicknamesManager::FetchNickname();
     ASSERT_TRUE(nickname.has_value());
     EXPECT_FALSE(nickname->empty());
+    Quellix::LocalConfig::SetConfig(nullptr);
 }
 
 }  // namespace

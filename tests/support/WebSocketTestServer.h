@@ -9,6 +9,10 @@
 // (read nothing more, answer nothing). Every connection records what it
 // received and how the client closed. All waits take a time limit.
 //
+// A fixed port and a handler called for every received message (natively
+// only) let a test script a peer (answer, hold, drop); OnOnePort puts servers
+// on several loopback addresses (127.0.0.1, 127.0.0.2, ...) behind one port.
+//
 //   engine::testing::WebSocketTestServer server({.protocols = {"GpBinaryV16"}});
 //   client connects to server.url() ...
 //   auto connection = server.WaitForConnection();
@@ -16,6 +20,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +32,13 @@ using namespace std::chrono_literals;
 
 class WebSocketTestServer {
 public:
+    class Connection;
+    struct Message;
+
     struct Options {
         std::string host = "127.0.0.1";
+        // 0: an ephemeral port.
+        std::uint16_t port = 0;
         // The server echoes the first subprotocol the client offers that is listed here.
         std::vector<std::string> protocols{};
         // Answer with this subprotocol whatever was offered (a faulty server).
@@ -46,6 +56,10 @@ public:
         // TLS with the test certificate for 127.0.0.1 (TestCertificates.h),
         // the one the test page's browser is told to trust.
         bool testCertificate = false;
+        // Called on the server's thread for every received message, once it
+        // is recorded. Natively only: a handler cannot cross into the servers
+        // program, and its users (the load balancers' tests) are native-only.
+        std::function<void(Connection&, const Message&)> onMessage{};
     };
 
     struct Message {
@@ -82,6 +96,10 @@ public:
     WebSocketTestServer();
     explicit WebSocketTestServer(Options options);
     ~WebSocketTestServer();
+    // One server per options, each on its own host, all on one port (any
+    // port given is ignored): the first binds an ephemeral port, the others
+    // take it; a port taken on another address is given up for a new one.
+    static std::vector<std::unique_ptr<WebSocketTestServer>> OnOnePort(std::vector<Options> options);
     WebSocketTestServer(const WebSocketTestServer&) = delete;
     WebSocketTestServer& operator=(const WebSocketTestServer&) = delete;
 

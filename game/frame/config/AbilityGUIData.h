@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "game/frame/config/ShareType.h"
 #include "game/frame/config/SpriteReference.h"
-#include "game/frame/gui/AbilityTuple.h"
+#include "game/frame/events/AbilityTuple.h"
 #include "protocol/config/SkinID.h"
 #include "protocol/config/VocabularyNames.h"
 

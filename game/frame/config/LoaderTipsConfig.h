@@ -2,16 +2,16 @@
 // The texts shown while a scene loads (a data asset).
 
 #include "base/FieldTable.h"
-#include "engine/resources/ScriptableObject.h"
+#include "game/frame/gui/GUITextsConfigBase.h"
 
 #include <string>
 #include <vector>
 
 namespace Vornak::Config {
 
-class LoaderTipsConfig : public engine::ScriptableObject {
+class LoaderTipsConfig : public DravEngine::GUI::GUITextsConfigBase {
 public:
-    const std::vector<std::string>& Data() const { return _texts; }
+    const std::vector<std::string>& Data() const override { return _texts; }
 
 private:
     std::vector<std::string> _texts;

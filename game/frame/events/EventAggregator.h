@@ -11,7 +11,7 @@
 #include "game/frame/events/EventArgs.h"
 #include "game/frame/events/EventChannels.h"
 #include "game/frame/events/EventGroup.h"
-#include "game/frame/input/KeyEvent.h"
+#include "game/frame/events/KeyEvent.h"
 #include "game/frame/quests/QuestData.h"
 #include "protocol/config/SkinID.h"
 #include "protocol/ids/AbilityID.h"

@@ -6,7 +6,7 @@
 #include "engine/object/Ref.h"
 #include "game/frame/events/BaseEventArgs.h"
 #include "game/frame/events/ChannelRecords.h"
-#include "game/frame/gui/AbilityTuple.h"
+#include "game/frame/events/AbilityTuple.h"
 #include "protocol/records/LeaderboardPlayerData.h"
 #include "protocol/records/MapObjectData.h"
 #include "protocol/records/PlayerProgressData.h"

@@ -15,7 +15,7 @@
 #include "engine/log/LockedEvent.h"
 #include "engine/math/Vector2.h"
 #include "engine/object/Component.h"
-#include "game/frame/input/KeyEvent.h"
+#include "game/frame/events/KeyEvent.h"
 
 namespace DravEngine::Input {
 

@@ -1,5 +1,6 @@
 // Pointer events on the top-most element: enter and exit, press, click and drag.
 
+#include "engine/camera/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
@@ -42,7 +43,7 @@ private:
 // Accepts hits only on the left half of the screen.
 class LeftHalfOnly : public Component, public ICanvasRaycastFilter {
 public:
-    bool IsRaycastLocationValid(Vector2 p) const override { return p.x < 200; }
+    bool IsRaycastLocationValid(Vector2 p, const Camera*) const override { return p.x < 200; }
 };
 
 class EventRoutingTest : public testing::UiFixture {
@@ -207,6 +208,27 @@ TEST_F(EventRoutingTest, TogglesInAGroupSliderAndScrollView) {
     Send(TouchPhase::Ended, {300, -600});
     EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1.0f);
     EXPECT_FLOAT_EQ(content.anchoredPosition().x, -200);
+}
+
+// Remembers the press camera of each press it takes.
+class PressCamera : public Component, public IPointerDownHandler {
+public:
+    void OnPointerDown(PointerEventData& d) override { seen.push_back(d.pressEventCamera.get()); }
+    std::vector<const Camera*> seen;
+};
+
+TEST_F(EventRoutingTest, ThePressCameraIsNoneOnScreenSpaceCanvasesAndTheWorldCameraElsewhere) {
+    PressCamera& flat = ImageBox("flat", {0, 0, 100, 100}).gameObject().AddComponent<PressCamera>();
+    Tap({50, 50});
+    EXPECT_EQ(flat.seen, std::vector<const Camera*>{nullptr});
+
+    GameObject& eye = GameObject::Create("camera");
+    Camera& camera = eye.AddComponent<Camera>();
+    canvas_->SetRenderMode(RenderMode::WorldSpace);
+    canvas_->SetWorldCamera(&camera);
+    EXPECT_EQ(canvas_->eventCamera(), &camera);
+    canvas_->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(canvas_->eventCamera(), nullptr);  // screen pixels, whatever camera draws it
 }
 
 }  // namespace

@@ -77,6 +77,23 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsChanges) {
     EXPECT_EQ(child.GetWorldCorners()[2], Vector3(200, 150, 0));
 }
 
+TEST_F(RectTransformTest, APositionSetThroughTheTransformMovesTheAnchoredPosition) {
+    RectTransform& parent = Box("parent", {100, 50, 200, 100});
+    RectTransform& child = Box("child", {0, 0, 10, 10}, &parent.transform());
+    child.SetAnchorMin({0.5f, 0.5f});
+    child.SetAnchorMax({0.5f, 0.5f});
+    child.SetPivot({0.5f, 0.5f});
+    child.SetPosition({250, 120, 0});
+    EXPECT_EQ(child.anchoredPosition(), Vector2(50, 20));
+    // A later layout keeps it there, and it still follows its parent.
+    ui_.Layout();
+    EXPECT_EQ(child.position(), Vector3(250, 120, 0));
+    parent.SetAnchoredPosition({0, 0});
+    EXPECT_EQ(child.position(), Vector3(150, 70, 0));
+    child.SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(child.anchoredPosition(), Vector2(-100, -50));
+}
+
 TEST_F(RectTransformTest, ReparentedRectangleTakesItsPlaceInTheNewParent) {
     RectTransform& left = Box("left", {0, 0, 100, 100});
     RectTransform& right = Box("right", {200, 0, 200, 200});

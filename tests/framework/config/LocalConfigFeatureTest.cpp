@@ -9,7 +9,7 @@
 #include "engine/resources/AssetReference.h"
 #include "engine/resources/Resources.h"
 #include "framework/app/ApplicationInfo.h"
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/config/LocalConfig.h"
 #include "framework/files/Paths.h"
 #include "tests/support/FrameworkAssets.h"

@@ -8,7 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "framework/app/ApplicationContext.h"
 #include "framework/app/FeatureList.h"
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/config/LocalConfig.h"
 #include "framework/config/LocalConfigFeature.h"
 #include "framework/files/Paths.h"
@@ -85,11 +85,10 @@ public:
     AppRun(const std::filesystem::path& persistent, Options options)
         : device_(bridge_, files_, DeviceSettings(persistent)), h_(EngineOptions(persistent, options.version)) {
         FrameworkAssets::Register(h_.engine().resources());
-        h_.engine().resources().types().Register<StartConfig>("StartConfig");
+        // Under the name of the game's type, which the authored configuration asset names.
+        h_.engine().resources().types().Register<StartConfig>("SharedAppConfig");
         h_.AddScene("Start", [this, options](engine::Scene) {
             features = engine::Resources::Load<FeatureList>("Framework/FeatureList");
-            const auto local = features->Features[0].DynamicCast<LocalConfigFeature>();
-            local->Config = engine::ScriptableObject::CreateInstance<StartConfig>();
             if (options.services != nullptr) {
                 for (const char* name : {"Flights", "AppUpdateFlights", "Location", "ServerTime"}) {
                     options.services->PointAt(*engine::Resources::Load<Service>(std::string("Framework/Services/") + name));

@@ -9,7 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/app/FrameworkAssets.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/referrer/InstallReferrerFeature.h"
 #include "framework/threading/GlobalDispatcher.h"
 #include "tests/support/AttachedDevice.h"

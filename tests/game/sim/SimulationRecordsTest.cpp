@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/Exceptions.h"
 #include "game/frame/tuning/TuningRecord.h"
@@ -73,6 +74,47 @@ TEST(SimulationRecords, EveryRecordOfTheTuningIsReadableAndItsTextReads) {
     ExpectReadable<StompAbilityData>("Tuning/Abilities/stomp");
     ExpectReadable<SuddenStrikeAbilityData>("Tuning/Abilities/suddenStrike");
     ExpectReadable<ProjectilesData>("Tuning/Data/projectiles");
+}
+
+template <class R>
+R Shipped(const std::string& text) {
+    TuningRecord<R> record;
+    record.Parse(Text(text));
+    return record.Value();
+}
+
+// The abilities read both entries of each two-entry array, and interpolate
+// from entry 0 to entry 1 into a copy of entry 0, which fails unless entry 1
+// holds every stat of entry 0.
+template <class T>
+void ExpectPair(const std::vector<T>& pair, const char* field) {
+    ASSERT_EQ(pair.size(), 2u) << field;
+}
+void ExpectInterpolable(const std::vector<Vornak::Game::SinglePlayer::CreatureModifierSet>& pair, const char* field) {
+    ExpectPair(pair, field);
+    for (const auto stat : pair[0].Keys()) EXPECT_TRUE(pair[1].ContainsKey(stat)) << field;
+}
+
+TEST(SimulationRecords, TheShippedAbilityTextsHoldWhatTheAbilitiesIndex) {
+    SimulationRecords::Register();
+    const auto lunge = Shipped<LungeAbilityData>("Tuning/Abilities/lunge");
+    ExpectInterpolable(lunge.statModifiers, "lunge statModifiers");
+    ExpectInterpolable(lunge.longStatModifiers, "lunge longStatModifiers");
+    ExpectPair(lunge.activeTimes, "lunge activeTimes");
+    const auto sprint = Shipped<SprintAbilityData>("Tuning/Abilities/sprint");
+    ExpectPair(sprint.statModifiers, "sprint statModifiers");
+    ExpectInterpolable(sprint.fastStatModifiers, "sprint fastStatModifiers");
+    const auto agility = Shipped<AgilityAbilityData>("Tuning/Abilities/agility");
+    ExpectInterpolable(agility.activeStatModifiers, "agility activeStatModifiers");
+    ExpectPair(agility.activeTimes, "agility activeTimes");
+    ExpectPair(Shipped<LeapAbilityData>("Tuning/Abilities/leap").activeTimes, "leap activeTimes");
+    ExpectPair(Shipped<BiteShieldAbilityData>("Tuning/Abilities/biteShield").fruitsToRecharge,
+               "biteShield fruitsToRecharge");
+    // Stalk starts once the opacity has fallen to 0.01: its fading set must take it there.
+    const auto stalk = Shipped<StalkAbilityData>("Tuning/Abilities/stalk");
+    using Vornak::Game::SinglePlayer::CreatureStats;
+    ASSERT_TRUE(stalk.prepareStatModifier.ContainsKey(CreatureStats::targetOpacity));
+    EXPECT_EQ(stalk.prepareStatModifier.At(CreatureStats::targetOpacity).mulDebuff, -1.0f);
 }
 
 TEST(SimulationRecords, TheTuningReadsTheRecordAndItsErrors) {

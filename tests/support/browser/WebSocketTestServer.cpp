@@ -77,9 +77,11 @@ WebSocketTestServer::WebSocketTestServer(Options options) : impl_(std::make_uniq
     if (!options.certificateFile.empty()) {
         throw std::logic_error("the test page's servers have the test certificate only (testCertificate)");
     }
+    if (options.onMessage) throw std::logic_error("the test page's servers take no message handler (onMessage)");
     const nlohmann::json reply = Control({{"op", "ws.new"},
                                           {"options",
                                            {{"host", options.host},
+                                            {"port", options.port},
                                             {"protocols", options.protocols},
                                             {"forcedProtocol", options.forcedProtocol},
                                             {"refuse", options.refuse},

@@ -221,7 +221,13 @@ private:
         message.text = ws_.got_text();
         readBuffer_.consume(readBuffer_.size());
         if (options_.echo) Queue(message.data, message.text);
-        RecordMessage(std::move(message));
+        if (options_.onMessage) {
+            const WebSocketTestServer::Message seen = message;
+            RecordMessage(std::move(message));
+            options_.onMessage(*this, seen);
+        } else {
+            RecordMessage(std::move(message));
+        }
         Read();
     }
 
@@ -279,7 +285,7 @@ struct WebSocketTestServer::Impl {
             tls->use_certificate_chain_file(options.certificateFile);
             tls->use_private_key_file(options.keyFile, ssl::context::pem);
         }
-        const tcp::endpoint endpoint(net::ip::make_address(options.host), 0);
+        const tcp::endpoint endpoint(net::ip::make_address(options.host), options.port);
         acceptor.open(endpoint.protocol());
         acceptor.set_option(net::socket_base::reuse_address(true));
         acceptor.bind(endpoint);

@@ -141,6 +141,7 @@ private:
             const json& given = request.at("options");
             WebSocketTestServer::Options options;
             options.host = given.at("host");
+            options.port = given.at("port");
             options.protocols = given.at("protocols").get<std::vector<std::string>>();
             options.forcedProtocol = given.at("forcedProtocol");
             options.refuse = given.at("refuse");
