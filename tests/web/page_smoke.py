@@ -7,7 +7,8 @@ number of frames, saves a screenshot, checks that the page is the game's own
 following its size) and that the canvas shows the start scene (the
 presentation scene: sprites on three sorting layers, world text, a canvas
 with a panel, a score and a button), then asks the page to quit and waits
-for the loop to stop. Fails on any error in the page's console, on a loop
+for the loop to stop. Fails on any error in the page's console (but the
+browser's reports of the services' requests to .invalid hosts), on a loop
 that reports a failure, on a scene not drawn, and on a timeout.
 
 Usage: page_smoke.py PAGE.html SCREENSHOT.png [--frames N] [--timeout SECONDS]
@@ -28,6 +29,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 import zlib
 
@@ -164,6 +166,15 @@ def start_chromium(profile, extra=()):
     sys.exit("page smoke: chromium opened no debugging port")
 
 
+def unreachable_service(entry):
+    """The browser's report of a request to a host that cannot exist: the
+    game's services ask the hosts its assets name at start-up, and those are
+    under .invalid here (the test has no network anyway). A failure to load
+    the page's own files still fails."""
+    host = urllib.parse.urlsplit(entry.get("url", "")).hostname or ""
+    return entry.get("source") == "network" and (host == "invalid" or host.endswith(".invalid"))
+
+
 class Page:
     """The debugging protocol's side of one page. `expected(entry)` tells the
     browser's own log entries that a test provoked (a refused request) from
@@ -283,7 +294,7 @@ async def check(debug_port, url, frames, timeout, screenshot):
     with urllib.request.urlopen(f"http://127.0.0.1:{debug_port}/json/list") as reply:
         targets = [t for t in json.load(reply) if t.get("type") == "page"]
     async with websockets.connect(targets[0]["webSocketDebuggerUrl"], max_size=None) as socket:
-        page = Page(socket)
+        page = Page(socket, unreachable_service)
         pump = asyncio.create_task(page.pump())
         await page.call("Runtime.enable")
         await page.call("Log.enable")
