@@ -147,8 +147,6 @@ int main(int argc, char** argv) {
         } catch (const base::InvalidOperationException& e) {
             engine->log().Write(engine::LogType::Error, engine::LogOption::None, e.what());
         }
-        engine->Launch();
-        if (scene) scene->Show();
         // The page's loop outlives main: the SDKs stay for as long as the page.
         static std::unique_ptr<vornak::app::SdkStandIns> pageSdks;
         pageSdks = std::move(sdks);

@@ -7,6 +7,7 @@
 
 #include "engine/application/Application.h"
 #include "engine/application/ApplicationState.h"
+#include "engine/files/browser/PageStorage.h"
 #include "engine/time/ClockService.h"
 
 namespace vornak::app {
@@ -15,6 +16,7 @@ namespace {
 struct Page {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<PageScene> scene;  // its systems go before the engine shuts down
+    PageCanvas canvas;
     std::int64_t last = 0;
     long frames = 0;
 };
@@ -34,6 +36,12 @@ void Stop(const std::string& title) {
 void Fail(const char* what) {
     emscripten_log(EM_LOG_ERROR, "vornak: the frame loop stopped: %s", what);
     Stop("vornak failed");
+    // The page's shell shows it (app/browser/shell.html).
+    EM_ASM({
+        if (typeof vornakShowMessage === 'function') {
+            vornakShowMessage('The game stopped after an error. Reload the page to try again.');
+        }
+    });
     page.reset();
 }
 
@@ -47,6 +55,7 @@ void Frame() {
             page.reset();
             return;
         }
+        if (page->scene) page->canvas.Follow(page->scene->window(), engine.application().screen());
         const std::int64_t start = engine.clock().StopwatchTimestamp();
         engine.RunFrame(static_cast<float>(start - page->last) / engine::ClockService::kStopwatchFrequency);
         page->last = start;
@@ -58,13 +67,14 @@ void Frame() {
     }
 }
 
-}  // namespace
-
-void RunPageLoop(std::unique_ptr<engine::Engine> engine, std::unique_ptr<PageScene> scene) {
-    page = std::make_unique<Page>();
-    page->scene = std::move(scene);
-    page->last = engine->clock().StopwatchTimestamp();
-    page->engine = std::move(engine);
+void Start() {
+    try {
+        page->engine->Launch();
+        if (page->scene) page->scene->Show();
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    page->last = page->engine->clock().StopwatchTimestamp();
     EM_ASM({
         if (typeof window !== 'undefined') {
             window.addEventListener('pagehide', function(event) {
@@ -72,8 +82,18 @@ void RunPageLoop(std::unique_ptr<engine::Engine> engine, std::unique_ptr<PageSce
             });
         }
     });
-    // Frames at the page's own rate; main() returns and the page keeps the loop.
+    // Frames at the page's own rate; main() has returned and the page keeps the loop.
     emscripten_set_main_loop(Frame, 0, false);
+}
+
+}  // namespace
+
+void RunPageLoop(std::unique_ptr<engine::Engine> engine, std::unique_ptr<PageScene> scene) {
+    page = std::make_unique<Page>();
+    page->scene = std::move(scene);
+    page->engine = std::move(engine);
+    engine::Engine& started = *page->engine;
+    engine::LoadPersistentFolder(started.application().persistentDataPath(), started.log(), &Start);
 }
 
 }  // namespace vornak::app

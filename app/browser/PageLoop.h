@@ -8,13 +8,15 @@
 
 #include <memory>
 
+#include "app/browser/PageCanvas.h"
 #include "app/browser/PageScene.h"
 #include "engine/runtime/Engine.h"
 
 namespace vornak::app {
 
-// Takes over the launched engine and what the page shows (none when
-// headless) and returns at once; the page keeps them.
+// Takes over the engine, not yet launched, and what the page shows (none
+// when it cannot draw), and returns at once; the page keeps them. The engine
+// launches once its persistent folder has loaded from the browser's storage.
 void RunPageLoop(std::unique_ptr<engine::Engine> engine, std::unique_ptr<PageScene> scene);
 
 }  // namespace vornak::app

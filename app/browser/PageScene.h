@@ -20,6 +20,7 @@ public:
 
     // Builds the presentation in the first scene and keeps it across the game's scene switches.
     void Show();
+    engine::Window& window() { return window_; }
 
 private:
     engine::Window window_;

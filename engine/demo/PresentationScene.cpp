@@ -4,6 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -63,6 +64,11 @@ void PresentationScene::Build() {
 
     GameObject& canvasObject = GameObject::Create<RectTransform>("Canvas");
     canvasObject.AddComponent<Canvas>();
+    // On a larger screen (the page's canvas fills its window) the canvas grows with the world, by height.
+    auto& scaler = canvasObject.AddComponent<CanvasScaler>();
+    scaler.SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({float(kWidth), float(kHeight)});
+    scaler.SetMatchWidthOrHeight(1.0f);
     Transform& canvas = canvasObject.transform();
     Ui("panel", canvas, {0, 0}, {10, 10}, {60, 30}).gameObject().AddComponent<Image>().SetColor(kPanel);
     auto& score = Ui("score", canvas, {0, 1}, {8, -6}, {150, 30}).gameObject().AddComponent<Text>();

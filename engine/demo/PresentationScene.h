@@ -3,7 +3,8 @@
 // layers, world text, and a screen-space canvas with an image, a text and a
 // button. Built into the active scene; the object keeps the pictures alive.
 // Made for a 320 x 180 screen with the render system's default view at
-// orthographic size 2.5 (36 pixels per unit, the origin at pixel (160, 90)).
+// orthographic size 2.5 (36 pixels per unit, the origin at pixel (160, 90));
+// on a larger screen of the same shape everything grows alike.
 // The headless screenshot, the window and the page all show this one.
 
 #include "engine/math/Color32.h"

@@ -6,11 +6,15 @@
 // only when asked.
 //
 // All calls that open, read, write, flush, rename, remove, make folders or
-// set times go through `calls()`, which tests can route to a fault injector.
+// set times go through `calls()`, which tests can route to a fault injector;
+// a change listener hears of each change made through them.
 
 #include <atomic>
+#include <fcntl.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +37,10 @@ public:
     // Test seam: the calls go to `target` until `ResetCalls`.
     void InterposeCalls(FileCalls& target) { calls_.target.store(&target); }
     void ResetCalls() { calls_.target.store(&SystemFileCalls::Instance()); }
+    // Called with the path of each change that succeeds through `calls()` (a
+    // file opened for writing, a rename's two paths, a removal, a new
+    // folder, a time set), on the caller's thread. Set it before any call.
+    void SetChangeListener(std::function<void(const char* path)> listener) { calls_.changed = std::move(listener); }
 
     std::string ReadAllBytes(const std::filesystem::path& path);
     std::string ReadAllText(const std::filesystem::path& path);
@@ -62,18 +70,31 @@ public:
 private:
     struct Interposer final : FileCalls {
         std::atomic<FileCalls*> target{&SystemFileCalls::Instance()};
-        int Open(const char* path, int flags, mode_t mode) override { return target.load()->Open(path, flags, mode); }
+        std::function<void(const char*)> changed;
+
+        int Changed(int result, const char* path) {
+            if (result >= 0 && changed) changed(path);
+            return result;
+        }
+        int Open(const char* path, int flags, mode_t mode) override {
+            const int fd = target.load()->Open(path, flags, mode);
+            return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0 ? Changed(fd, path) : fd;
+        }
         ssize_t Read(int fd, void* buffer, std::size_t size) override { return target.load()->Read(fd, buffer, size); }
         ssize_t Write(int fd, const void* data, std::size_t size) override {
             return target.load()->Write(fd, data, size);
         }
         int Sync(int fd) override { return target.load()->Sync(fd); }
         int Close(int fd) override { return target.load()->Close(fd); }
-        int Rename(const char* from, const char* to) override { return target.load()->Rename(from, to); }
-        int Unlink(const char* path) override { return target.load()->Unlink(path); }
-        int MakeDirectory(const char* path, mode_t mode) override { return target.load()->MakeDirectory(path, mode); }
+        int Rename(const char* from, const char* to) override {
+            return Changed(Changed(target.load()->Rename(from, to), from), to);
+        }
+        int Unlink(const char* path) override { return Changed(target.load()->Unlink(path), path); }
+        int MakeDirectory(const char* path, mode_t mode) override {
+            return Changed(target.load()->MakeDirectory(path, mode), path);
+        }
         int SetTimes(const char* path, const timespec times[2]) override {
-            return target.load()->SetTimes(path, times);
+            return Changed(target.load()->SetTimes(path, times), path);
         }
     };
 

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/debuggui/DebugGui.h"
 #include "engine/files/FileService.h"
-#include "engine/prefs/ProtectedStore.h"
+#include "engine/files/StorageSync.h"
 #include "engine/input/InputSystem.h"
 #include "engine/localization/LocalizationService.h"
 #include "engine/log/InvokeLogged.h"
@@ -17,6 +17,7 @@
 #include "engine/object/ObjectSystem.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/ProtectedStore.h"
 #include "engine/random/RandomSource.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceStore.h"
@@ -59,6 +60,11 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
                                                                  : std::make_unique<SystemClockSource>());
         application_ = std::make_unique<ApplicationState>(std::move(settings.application));
         files_ = std::make_unique<FileService>();
+        // The page keeps its persistent folder in memory: each change is flushed to the browser's storage.
+        storage_ = MakeStorageSync(application_->persistentDataPath(), *log_);
+        if (storage_ != nullptr) {
+            files_->SetChangeListener([storage = storage_.get()](const char* path) { storage->Changed(path); });
+        }
         prefs_ = std::make_unique<PreferenceStore>(
             std::filesystem::path(application_->persistentDataPath()) / PreferenceStore::kFileName, *log_,
             files_->calls());
@@ -71,7 +77,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
         scenes_ = std::make_unique<SceneSystem>(*this);
         resources_ = std::make_unique<ResourceStore>(*this, std::move(settings.assetsPath));
         threads_ = std::make_unique<ThreadService>(*log_);
-        web_ = std::make_unique<WebService>(files_->calls());
+        web_ = std::make_unique<WebService>(files_->calls(), *log_);
         // Requests end first, so work they hand to the queue runs in the same frame.
         loop_->slot(FrameSlot::Early).Add([web = web_.get()] { web->Pump(); });
         loop_->slot(FrameSlot::Early).Add([queue = &threads_->mainQueue()] { queue->Drain(); });

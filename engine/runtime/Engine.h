@@ -48,6 +48,7 @@ class RenderSystem;
 class ResourceStore;
 class RoutineScheduler;
 class SceneSystem;
+class StorageSync;
 class LocalizationService;
 class SystemService;
 class ThreadService;
@@ -128,6 +129,8 @@ private:
     std::unique_ptr<LogService> log_;
     std::unique_ptr<ClockService> clock_;
     std::unique_ptr<ApplicationState> application_;
+    // Before the file service, whose change listener reaches it.
+    std::unique_ptr<StorageSync> storage_;
     std::unique_ptr<FileService> files_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<ProtectedStore> protected_;

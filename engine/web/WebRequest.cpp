@@ -149,12 +149,12 @@ std::string WebRequest::HeaderLimitText() const {
 void WebRequest::OnEnd(const WebTransferEnd& end) {
     transfer_ = 0;
     responseCode_ = end.responseCode;
-    if (end.bodyTooLarge) Refuse(BodyLimitText());
-    if (end.headerTooLarge) Refuse(HeaderLimitText());
+    if (end.failure == WebFailure::BodyTooLarge) Refuse(BodyLimitText());
+    if (end.failure == WebFailure::HeaderTooLarge) Refuse(HeaderLimitText());
     if (refused_) {
         Finish(Result::DataProcessingError, *refused_);
-    } else if (!end.completed) {
-        Finish(Result::ConnectionError, end.error);
+    } else if (!end.completed()) {
+        Finish(Result::ConnectionError, std::string(WebFailureText(end.failure)));
     } else if (responseCode_ >= 400) {
         Finish(Result::ProtocolError, HttpStatusError(responseCode_));
     } else if (!downloadFile_.empty() && !FinishDownload()) {
@@ -185,7 +185,7 @@ void WebRequest::Abort() {
     if (!sent_ || isDone()) return;
     if (transfer_ != 0) transport_->Abort(transfer_);
     transfer_ = 0;
-    Finish(Result::ConnectionError, "Request aborted");
+    Finish(Result::ConnectionError, std::string(WebFailureText(WebFailure::Aborted)));
 }
 
 void WebRequest::Detach() {

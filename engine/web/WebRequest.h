@@ -12,9 +12,10 @@
 //   co_await request->SendWebRequest();
 //
 // Results: Success (status below 400), ProtocolError (400 and above, error
-// "HTTP/1.1 404 Not Found"), ConnectionError (no complete response: the back
-// end's text, "Request aborted", or "Malformed URL: ..." for an address that
-// is refused before it goes out), DataProcessingError (a reply over the
+// "HTTP/1.1 404 Not Found"), ConnectionError (no complete response: the text
+// of its kind, WebFailure.h, the same in both builds: "Request timeout",
+// "Request aborted", ...; or "Malformed URL: ..." for an address that is
+// refused before it goes out), DataProcessingError (a reply over the
 // limits, or a download that could not be written). The body and the
 // response code (0 without a response) are kept whatever the result.
 //

@@ -1,33 +1,17 @@
 #include "engine/web/WebService.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include <algorithm>
 
 #include "engine/web/WebRequest.h"
 
 namespace engine {
 
-WebService::WebService(FileCalls& calls, std::unique_ptr<WebTransport> transport)
-    : calls_(calls), transport_(transport != nullptr ? std::move(transport) : MakeDefaultWebTransport()) {}
+WebService::WebService(FileCalls& calls, LogService& log, std::unique_ptr<WebTransport> transport)
+    : calls_(calls), transport_(transport != nullptr ? std::move(transport) : MakeDefaultWebTransport(log)) {}
 
 WebService::~WebService() {
     // No transfer outlives the back end; nothing is called back while the engine ends.
     for (const std::shared_ptr<WebRequest>& request : inFlight_) request->Detach();
-}
-
-NetworkReachability WebService::internetReachability() const {
-    if (forced_) return *forced_;
-    ifaddrs* interfaces = nullptr;
-    if (::getifaddrs(&interfaces) != 0) return NetworkReachability::NotReachable;
-    bool reachable = false;
-    for (const ifaddrs* entry = interfaces; entry != nullptr && !reachable; entry = entry->ifa_next) {
-        reachable = entry->ifa_addr != nullptr && (entry->ifa_flags & IFF_UP) != 0 &&
-                    (entry->ifa_flags & IFF_LOOPBACK) == 0;
-    }
-    ::freeifaddrs(interfaces);
-    return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
 void WebService::Send(const std::shared_ptr<WebRequest>& request) {

@@ -15,9 +15,15 @@
 namespace engine {
 
 class FileCalls;
+class LogService;
 class WebRequest;
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+// What this build can tell of the network, chosen at link time: the
+// machine's interfaces (a wired or wireless one with an address counts as
+// the local network), or in the page the browser's online flag.
+NetworkReachability DetectNetworkReachability();
 
 struct WebSettings {
     // A larger body fails the request (DataProcessingError).
@@ -33,16 +39,15 @@ struct WebSettings {
 
 class WebService {
 public:
-    explicit WebService(FileCalls& calls, std::unique_ptr<WebTransport> transport = nullptr);
+    WebService(FileCalls& calls, LogService& log, std::unique_ptr<WebTransport> transport = nullptr);
     ~WebService();
     WebService(const WebService&) = delete;
     WebService& operator=(const WebService&) = delete;
 
     WebSettings& settings() { return settings_; }
 
-    // From the machine's network interfaces (a wired or wireless one with an
-    // address counts as the local network) unless set.
-    NetworkReachability internetReachability() const;
+    // DetectNetworkReachability() unless set.
+    NetworkReachability internetReachability() const { return forced_ ? *forced_ : DetectNetworkReachability(); }
     void SetInternetReachability(std::optional<NetworkReachability> forced) { forced_ = forced; }
 
     void Pump();

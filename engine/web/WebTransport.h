@@ -2,8 +2,10 @@
 // The back end beneath the web requests: it moves one request's bytes and
 // says how the transfer ended; what the bytes mean (limits, files, results)
 // is the request's business. The desktop build's back end is libcurl; the
-// page build's goes on the browser's fetch. Every call is on the main
-// thread, and the sink's calls come from `Pump`, or from `Abort` not at all.
+// page build's goes on the browser's fetch (browser/FetchTransport.cpp says
+// where the browser decides: redirects, forbidden headers, failures that
+// read alike). Every call is on the main thread, and the sink's calls come
+// from `Pump`, or from `Abort` not at all.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/web/WebFailure.h"
 
 namespace engine {
 
@@ -27,14 +31,12 @@ struct WebTransferSpec {
 };
 
 struct WebTransferEnd {
-    // False when no complete response arrived (or the sink stopped it).
-    bool completed = false;
+    // None when a complete response arrived; the sink stopping the transfer
+    // reads Aborted, a body announced longer than maxBodyBytes BodyTooLarge,
+    // a header line longer than the back end takes HeaderTooLarge.
+    WebFailure failure = WebFailure::Other;
     long responseCode = 0;  // 0 when there was no response
-    std::string error;      // the back end's fixed text when not completed
-    // Refused from the announced length: longer than maxBodyBytes.
-    bool bodyTooLarge = false;
-    // A header line longer than the back end takes.
-    bool headerTooLarge = false;
+    bool completed() const { return failure == WebFailure::None; }
 };
 
 class WebTransportSink {
@@ -61,7 +63,9 @@ public:
     virtual std::size_t Running() const = 0;
 };
 
-// The back end of this build, chosen at link time.
-std::unique_ptr<WebTransport> MakeDefaultWebTransport();
+class LogService;
+
+// The back end of this build, chosen at link time; it writes its notes to `log`.
+std::unique_ptr<WebTransport> MakeDefaultWebTransport(LogService& log);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -20,5 +21,16 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> GetFreeBuffer(std::size_t size) = 0;
     virtual void ReleaseBuffer(std::vector<std::uint8_t> buffer) = 0;
 };
+
+// The array a client copies a received message of `size` bytes into: the
+// hook's when it lends one that long (one of another length goes back to
+// it), else a new one.
+inline std::vector<std::uint8_t> ArrayForMessage(ReceiveBufferHook* hook, std::size_t size) {
+    std::optional<std::vector<std::uint8_t>> array;
+    if (hook != nullptr) array = hook->GetFreeBuffer(size);
+    if (array && array->size() == size) return std::move(*array);
+    if (array) hook->ReleaseBuffer(std::move(*array));
+    return std::vector<std::uint8_t>(size);
+}
 
 }  // namespace engine

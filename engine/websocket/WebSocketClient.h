@@ -1,7 +1,8 @@
 #pragma once
 // The web-socket client (RFC 6455) the program talks to its servers with.
 // The desktop build runs it on Boost.Beast with a thread of its own per
-// connection; a browser build puts its own back end behind the same class.
+// connection; the page build on the browser's WebSocket, whose events come on
+// the main thread between frames (its departures are listed at the end).
 //
 // Contract:
 //  - ConnectAsync validates the address first: a malformed address, a bad
@@ -30,6 +31,24 @@
 //    waits for an event being delivered at that moment, no longer (a name
 //    resolution in flight ends on a thread of its own); no event runs after
 //    it returns.
+//
+// In the page the browser decides some of this:
+//  - Closing while connecting reads Closed at once, its close event following.
+//  - It sends close codes 1000 and 3000-4999 only: another goes out as a
+//    close without a status (with a warning in the log).
+//  - It fails a connection whose server chose none of the subprotocols
+//    offered (natively it opens without one).
+//  - It tells a page no more than that a connection failed: a refused
+//    connection, a refused upgrade, a subprotocol not offered and a
+//    certificate it distrusts all give "Could not connect to host:port";
+//    an address it refuses (one the engine's parser took) gives an error of
+//    its own; each then closes with 1006.
+//  - It has no read limit and no handshake time-out: the client keeps both
+//    (a message longer than `readLimit` has been received whole first); the
+//    client's own close then goes out without a status.
+//  - No-delay and the trusted authorities (`caFile`) are the browser's.
+//  - The destructor sends a close without a status rather than dropping
+//    the connection.
 
 #include "engine/websocket/ReceiveBufferHook.h"
 
@@ -38,6 +57,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -64,6 +84,12 @@ struct WebSocketError {
     std::string exception;  // the failure's own text; empty when there is none
 };
 
+// How a connection ends whose peer closed with a code above HighestDefined:
+// with ProtocolError and this error.
+inline WebSocketError UndefinedCloseCodeError(std::uint16_t code) {
+    return WebSocketError{"The server closed with the undefined code " + std::to_string(code), {}};
+}
+
 struct WebSocketSettings {
     std::string url;
     std::vector<std::string> subprotocols;
@@ -75,6 +101,16 @@ struct WebSocketSettings {
     std::string caFile;
     // May be none: the client then allocates every received array.
     ReceiveBufferHook* bufferHook = nullptr;
+
+    // The subprotocols as one list, `separator` between them.
+    std::string JoinedSubprotocols(std::string_view separator) const {
+        std::string joined;
+        for (const std::string& protocol : subprotocols) {
+            if (!joined.empty()) joined += separator;
+            joined += protocol;
+        }
+        return joined;
+    }
 };
 
 struct WebSocketEvents {

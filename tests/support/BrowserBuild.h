@@ -13,3 +13,15 @@
 #else
 #define VORNAK_SKIP_IN_BROWSER_BUILD(reason) static_cast<void>(0)
 #endif
+
+namespace engine::testing {
+
+// For the few expectations where the browser decides differently (the
+// network back ends' headers say where).
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kBrowserBuild = true;
+#else
+inline constexpr bool kBrowserBuild = false;
+#endif
+
+}  // namespace engine::testing

@@ -1,6 +1,7 @@
 #pragma once
-// Records what a web-socket client reports on its own thread, for tests to
-// wait on; the waits' limits only stop a hang (HangLimit.h):
+// Records what a web-socket client reports on its own thread (in the page,
+// the main thread between the browser's events), for tests to wait on; the
+// waits' limits only stop a hang (HangLimit.h):
 //
 //   engine::testing::WebSocketProbe probe;
 //   auto client = engine::MakeWebSocketClient(settings, probe.Events());
@@ -9,13 +10,12 @@
 
 #include "engine/websocket/WebSocketClient.h"
 #include "tests/support/HangLimit.h"
+#include "tests/support/RealTimeWait.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine::testing {
@@ -48,20 +48,15 @@ public:
     }
 
     bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = kHangLimit) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, limit, [&] { return messages_.size() >= count; });
+        return WaitUntil([&] { return Locked(messages_).size() >= count; }, limit);
     }
     std::optional<std::uint16_t> WaitForClose(std::chrono::milliseconds limit = kHangLimit) {
-        std::unique_lock lock(mutex_);
-        if (!changed_.wait_for(lock, limit, [&] { return !closes_.empty(); })) return std::nullopt;
-        return closes_.front();
+        if (!WaitUntil([&] { return !Locked(closes_).empty(); }, limit)) return std::nullopt;
+        return Locked(closes_).front();
     }
     // Polls the ready state: the client reports opening through it alone.
     static bool WaitForOpen(const WebSocketClient& client, std::chrono::milliseconds limit = kHangLimit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (client.ReadyState() == WebSocketState::Connecting && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        WaitUntil([&] { return client.ReadyState() != WebSocketState::Connecting; }, limit);
         return client.ReadyState() == WebSocketState::Open;
     }
 
@@ -75,11 +70,8 @@ public:
 private:
     template <typename Change>
     void Record(Change change) {
-        {
-            const std::lock_guard lock(mutex_);
-            change();
-        }
-        changed_.notify_all();
+        const std::lock_guard lock(mutex_);
+        change();
     }
     template <typename T>
     T Locked(const T& value) const {
@@ -88,7 +80,6 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
     std::vector<Message> messages_;
     std::vector<std::uint16_t> closes_;
     std::vector<WebSocketError> errors_;

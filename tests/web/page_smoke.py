@@ -2,12 +2,14 @@
 """Opens the browser build's page in headless Chromium and checks that its
 frame loop runs: serves the page's folder on 127.0.0.1, drives Chromium
 through its debugging protocol, waits until the title reports the wanted
-number of frames, saves a screenshot, checks in it that the canvas shows the
-start scene (the presentation scene: sprites on three sorting layers, world
-text, a canvas with a panel, a score and a button), then asks the page to
-quit and waits for the loop to stop. Fails on any error in the page's
-console, on a loop that reports a failure, on a scene not drawn, and on a
-timeout.
+number of frames, saves a screenshot, checks that the page is the game's own
+(no toolchain branding, no console, the canvas filling the window and
+following its size) and that the canvas shows the start scene (the
+presentation scene: sprites on three sorting layers, world text, a canvas
+with a panel, a score and a button), then asks the page to quit and waits
+for the loop to stop. Fails on any error in the page's console (but the
+browser's reports of the services' requests to .invalid hosts), on a loop
+that reports a failure, on a scene not drawn, and on a timeout.
 
 Usage: page_smoke.py PAGE.html SCREENSHOT.png [--frames N] [--timeout SECONDS]
 """
@@ -27,6 +29,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 import zlib
 
@@ -136,18 +139,20 @@ def serve(folder):
     return server
 
 
-def start_chromium(profile):
+def start_chromium(profile, extra=()):
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if not chromium:
         sys.exit("page smoke: chromium is not installed (scripts/setup-web installs it)")
     args = [chromium, "--headless=new", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
             "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
             f"--user-data-dir={profile}", "--no-first-run", "--no-default-browser-check",
-            "--disable-background-networking", "--window-size=800,600", "about:blank"]
+            "--disable-background-networking", "--window-size=800,600", *extra, "about:blank"]
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")  # Chromium's sandbox refuses to run as root
     process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     port_file = os.path.join(profile, "DevToolsActivePort")
+    if os.path.exists(port_file):
+        os.remove(port_file)  # a profile used before: its port is gone
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         if os.path.exists(port_file):
@@ -161,12 +166,26 @@ def start_chromium(profile):
     sys.exit("page smoke: chromium opened no debugging port")
 
 
+def unreachable_service(entry):
+    """The browser's report of a request to a host that cannot exist: the
+    game's services ask the hosts its assets name at start-up, and those are
+    under .invalid here (the test has no network anyway). A failure to load
+    the page's own files still fails."""
+    host = urllib.parse.urlsplit(entry.get("url", "")).hostname or ""
+    return entry.get("source") == "network" and (host == "invalid" or host.endswith(".invalid"))
+
+
 class Page:
-    def __init__(self, socket):
+    """The debugging protocol's side of one page. `expected(entry)` tells the
+    browser's own log entries that a test provoked (a refused request) from
+    errors; console errors and exceptions are errors always."""
+
+    def __init__(self, socket, expected=lambda entry: False):
         self.socket = socket
         self.next_id = 0
         self.pending = {}
         self.errors = []
+        self.expected = expected
 
     async def pump(self):
         async for message in self.socket:
@@ -190,8 +209,11 @@ class Page:
             elif method == "Log.entryAdded":
                 entry = params.get("entry", {})
                 if entry.get("level") == "error":
-                    print(f"page log error: {entry.get('text')} {entry.get('url', '')}")
-                    self.errors.append(entry.get("text", ""))
+                    expected = self.expected(entry)
+                    print(f"page log {'(expected) ' if expected else ''}error: {entry.get('source')}: "
+                          f"{entry.get('text')} {entry.get('url', '')}")
+                    if not expected:
+                        self.errors.append(entry.get("text", ""))
 
     async def call(self, method, **params):
         self.next_id += 1
@@ -235,15 +257,50 @@ async def check_scene(page):
     return None
 
 
+async def check_page(page):
+    """None when the page is the game's own and its canvas fills the window, else what is wrong."""
+    facts = await page.evaluate("(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();"
+                                " return {text: document.body.innerText, html: document.documentElement.outerHTML,"
+                                " controls: document.querySelectorAll('textarea, input, select, button').length,"
+                                " rect: [r.left, r.top, r.width, r.height], window: [innerWidth, innerHeight],"
+                                " pixels: [c.width, c.height], ratio: devicePixelRatio}; })()")
+    if re.search(r"emscripten|powered by", facts["text"] + facts["html"], re.IGNORECASE):
+        return "the page shows the toolchain's name"
+    if facts["controls"]:
+        return f"the page has {facts['controls']} controls of its own (a console, checkboxes)"
+    width, height = facts["window"]
+    if facts["rect"] != [0, 0, width, height]:
+        return f"the canvas ({facts['rect']}) does not fill the window ({width} x {height})"
+    wanted = [round(width * facts["ratio"]), round(height * facts["ratio"])]
+    if facts["pixels"] != wanted:
+        return f"the canvas draws {facts['pixels']} pixels, not its size on the page {wanted}"
+    return None
+
+
+async def follows_resize(page):
+    """None when the canvas's pixels follow a new window size, else what is wrong."""
+    await page.call("Emulation.setDeviceMetricsOverride", width=960, height=540, deviceScaleFactor=1, mobile=False)
+    deadline = time.monotonic() + 20
+    pixels = None
+    while time.monotonic() < deadline and pixels != [960, 540]:
+        await asyncio.sleep(0.1)
+        pixels = await page.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+    if pixels != [960, 540]:
+        return f"the canvas did not follow the window to 960 x 540 (it draws {pixels})"
+    return None
+
+
 async def check(debug_port, url, frames, timeout, screenshot):
     with urllib.request.urlopen(f"http://127.0.0.1:{debug_port}/json/list") as reply:
         targets = [t for t in json.load(reply) if t.get("type") == "page"]
     async with websockets.connect(targets[0]["webSocketDebuggerUrl"], max_size=None) as socket:
-        page = Page(socket)
+        page = Page(socket, unreachable_service)
         pump = asyncio.create_task(page.pump())
         await page.call("Runtime.enable")
         await page.call("Log.enable")
         await page.call("Page.enable")
+        # The scene's own shape, so that the canvas filling the window shows it at four times its size.
+        await page.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
         await page.call("Page.navigate", url=url)
         deadline = time.monotonic() + timeout
         failure = None
@@ -259,7 +316,11 @@ async def check(debug_port, url, frames, timeout, screenshot):
             out.write(base64.b64decode(shot["data"]))
         print(f"page smoke: screenshot in {screenshot}")
         if failure is None:
+            failure = await check_page(page)
+        if failure is None:
             failure = await check_scene(page)
+        if failure is None:
+            failure = await follows_resize(page)
         if failure is None:
             await page.evaluate("Module._vornak_quit()")
             title, match = await page.wait_for_title(r"vornak stopped", time.monotonic() + 10)

@@ -54,6 +54,36 @@ bool IsSecure(std::string_view url) {
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
 
+WebFailure FailureOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OK: return WebFailure::None;
+        case CURLE_OPERATION_TIMEDOUT: return WebFailure::TimedOut;
+        case CURLE_COULDNT_CONNECT: return WebFailure::CannotConnect;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return WebFailure::UnknownHost;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_USE_SSL_FAILED: return WebFailure::Tls;
+        case CURLE_TOO_MANY_REDIRECTS: return WebFailure::TooManyRedirects;
+        case CURLE_UNSUPPORTED_PROTOCOL: return WebFailure::UnsupportedProtocol;
+        case CURLE_FILESIZE_EXCEEDED: return WebFailure::BodyTooLarge;
+        case CURLE_WRITE_ERROR:
+        case CURLE_ABORTED_BY_CALLBACK: return WebFailure::Aborted;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_WEIRD_SERVER_REPLY: return WebFailure::ConnectionLost;
+        default: return WebFailure::Other;
+    }
+}
+
 void Check(CURLcode code) {
     if (code != CURLE_OK) throw base::InvalidOperationException(std::string("curl: ") + curl_easy_strerror(code));
 }
@@ -158,7 +188,7 @@ void CurlTransport::StartWaiting() {
     });
     for (const std::unique_ptr<Transfer>& transfer : refused) {
         WebTransferEnd end;
-        end.error = curl_easy_strerror(CURLE_SSL_CACERT_BADFILE);
+        end.failure = FailureOf(CURLE_SSL_CACERT_BADFILE);
         transfer->sink->OnEnd(end);
     }
 }
@@ -178,12 +208,12 @@ void CurlTransport::Pump() {
         std::unique_ptr<Transfer> transfer = std::move(found->second);
         transfers_.erase(found);
         WebTransferEnd end;
-        end.completed = message->data.result == CURLE_OK;
+        end.failure = FailureOf(message->data.result);
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &end.responseCode);
-        if (!end.completed) end.error = curl_easy_strerror(message->data.result);
-        end.bodyTooLarge = message->data.result == CURLE_FILESIZE_EXCEEDED;
         // libcurl refuses a header line over its own limit as if memory had run out.
-        end.headerTooLarge = message->data.result == CURLE_OUT_OF_MEMORY && !transfer->bodyStarted;
+        if (message->data.result == CURLE_OUT_OF_MEMORY && !transfer->bodyStarted) {
+            end.failure = WebFailure::HeaderTooLarge;
+        }
         curl_multi_remove_handle(Multi(multi_), transfer->easy);
         transfer->sink->OnEnd(end);
     }
@@ -197,6 +227,6 @@ void CurlTransport::Abort(TransferId id) {
     std::erase(waiting_, id);
 }
 
-std::unique_ptr<WebTransport> MakeDefaultWebTransport() { return std::make_unique<CurlTransport>(); }
+std::unique_ptr<WebTransport> MakeDefaultWebTransport(LogService& /*log*/) { return std::make_unique<CurlTransport>(); }
 
 }  // namespace engine

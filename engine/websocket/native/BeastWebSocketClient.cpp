@@ -28,15 +28,6 @@ namespace {
 
 using namespace beastio;
 
-std::string Join(const std::vector<std::string>& items) {
-    std::string joined;
-    for (const std::string& item : items) {
-        if (!joined.empty()) joined += ", ";
-        joined += item;
-    }
-    return joined;
-}
-
 // What a connection reports to its client; every call on the client's thread.
 class SessionOwner {
 public:
@@ -160,7 +151,7 @@ private:
         timeout.idle_timeout = websocket::stream_base::none();
         timeout.keep_alive_pings = false;
         ws_.set_option(timeout);
-        ws_.set_option(websocket::stream_base::decorator([protocols = Join(settings.subprotocols)](websocket::request_type& request) {
+        ws_.set_option(websocket::stream_base::decorator([protocols = settings.JoinedSubprotocols(", ")](websocket::request_type& request) {
             request.set(http::field::user_agent, "vornak");
             if (!protocols.empty()) request.set(http::field::sec_websocket_protocol, protocols);
         }));
@@ -226,8 +217,7 @@ private:
         const std::uint16_t code = ws_.reason().code;
         if (code > WebSocketCloseCode::HighestDefined) {
             // Beast takes any code above the reserved ones; none above 4999 means anything.
-            return Finish(WebSocketCloseCode::ProtocolError,
-                          WebSocketError{"The server closed with the undefined code " + std::to_string(code), {}});
+            return Finish(WebSocketCloseCode::ProtocolError, UndefinedCloseCodeError(code));
         }
         Finish(code == websocket::close_code::none ? WebSocketCloseCode::NoStatus : code, std::nullopt);
     }
@@ -378,20 +368,14 @@ private:
 
     void Received(beast::flat_buffer& buffer, bool text) override {
         const std::size_t size = buffer.size();
-        std::optional<std::vector<std::uint8_t>> array;
-        if (settings_.bufferHook != nullptr) array = settings_.bufferHook->GetFreeBuffer(size);
-        if (array && array->size() != size) {
-            settings_.bufferHook->ReleaseBuffer(std::move(*array));
-            array.reset();
-        }
-        if (!array) array.emplace(size);
-        net::buffer_copy(net::buffer(*array), buffer.data());
+        std::vector<std::uint8_t> array = ArrayForMessage(settings_.bufferHook, size);
+        net::buffer_copy(net::buffer(array), buffer.data());
         buffer.consume(size);
         const WebSocketMessageKind kind = text ? WebSocketMessageKind::Text : WebSocketMessageKind::Binary;
         if (events_.message && !silent_) {
-            events_.message(std::move(*array), kind);
+            events_.message(std::move(array), kind);
         } else if (settings_.bufferHook != nullptr) {
-            settings_.bufferHook->ReleaseBuffer(std::move(*array));
+            settings_.bufferHook->ReleaseBuffer(std::move(array));
         }
     }
 

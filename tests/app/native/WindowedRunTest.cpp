@@ -48,9 +48,10 @@ TEST(WindowedRunTest, ASceneBuiltAtLaunchIsDrawnInTheWindowOpenedAfter) {
     // Red at (-2, 0) spans x 280..424, y 288..432; green at (-1.5, 0.3) x 352..496, y 331..475, on top.
     EXPECT_TRUE(Near(PixelAt(*shown, 300, 300), Scene::kRed)) << PixelAt(*shown, 300, 300);
     EXPECT_TRUE(Near(PixelAt(*shown, 400, 400), Scene::kGreen)) << PixelAt(*shown, 400, 400);
-    // The canvas: the panel at the bottom-left, the button at the bottom-right.
-    EXPECT_TRUE(Near(PixelAt(*shown, 15, 15), Scene::kPanel)) << PixelAt(*shown, 15, 15);
-    EXPECT_TRUE(Near(PixelAt(*shown, 1185, 15), Scene::kButton)) << PixelAt(*shown, 1185, 15);
+    // The canvas, four times its 320 x 180 size at 720 rows: the panel at the bottom-left
+    // (x 40..280, y 40..160), the button at the bottom-right (x 880..1240, y 40..184).
+    EXPECT_TRUE(Near(PixelAt(*shown, 60, 60), Scene::kPanel)) << PixelAt(*shown, 60, 60);
+    EXPECT_TRUE(Near(PixelAt(*shown, 1220, 60), Scene::kButton)) << PixelAt(*shown, 1220, 60);
     // The window is gone: the render system draws nothing again.
     EXPECT_EQ(render.device(), nullptr);
 }

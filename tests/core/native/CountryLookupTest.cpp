@@ -15,7 +15,7 @@
 #include "engine/resources/ScriptableObject.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/core/native/SettlePromise.h"
-#include "tests/support/native/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace Quellix::Ostrel {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/web/WebForm.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/core/native/SettlePromise.h"
-#include "tests/support/native/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace Quellix::Ostrel {
 namespace {

@@ -2,7 +2,7 @@
 #include "engine/websocket/WebSocketClient.h"
 #include "tests/support/native/TestCertificates.h"
 #include "tests/support/WebSocketProbe.h"
-#include "tests/support/native/WebSocketTestServer.h"
+#include "tests/support/WebSocketTestServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // request asks for, or the service's default.
 
 #include "engine/files/FileCalls.h"
+#include "engine/log/LogService.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebService.h"
 
@@ -31,7 +32,8 @@ private:
 
 TEST(WebServiceTest, ARequestWithoutATimeOutGetsTheDefaultWhichARequestMayLowerOrRaise) {
     std::vector<WebTransferSpec> specs;
-    WebService web(SystemFileCalls::Instance(), std::make_unique<SpecRecorder>(specs));
+    LogService log;
+    WebService web(SystemFileCalls::Instance(), log, std::make_unique<SpecRecorder>(specs));
     EXPECT_EQ(web.settings().defaultTimeoutSeconds, 60);
     struct Case {
         int requested;  // the request's own; 0: none set

@@ -190,7 +190,7 @@ TEST_F(FlightsTest, FailuresReachFailedAndAreNotCached) {
     Request(*client, FrameworkServices::ErrorLine(404, "No flight", "more"));
     Request(*client, FrameworkServices::Status(500, "lastUpdateHash=H9"));
     Request(*client, FrameworkServices::Dropped(FrameworkServices::Drop::MidBody, "lastUpdateHash=H9\n"));
-    EXPECT_EQ(failed, (std::vector<std::string>{"No flight", "HTTP/1.1 500 Internal Server Error", "Transferred a partial file"}));
+    EXPECT_EQ(failed, (std::vector<std::string>{"No flight", "HTTP/1.1 500 Internal Server Error", "Connection lost"}));
     EXPECT_TRUE(completed.empty());
     EXPECT_FALSE(std::filesystem::exists(Paths::ConfigCachePath()));
     EXPECT_EQ(StoredHash(), "");

@@ -139,11 +139,11 @@ TEST_F(ServiceTest, FailuresReachTheCompletionAsAnHttpError) {
         {"an HTTP error keeps its body", FrameworkServices::Status(404, "missing"), 404, "HTTP/1.1 404 Not Found", false,
          "missing"},
         {"a reply past the time-out", FrameworkServices::Delayed(FrameworkServices::Lines({"late"}), std::chrono::seconds(4)),
-         0, "Timeout was reached", true, ""},
+         0, "Request timeout", true, ""},
         {"dropped before the status line", FrameworkServices::Dropped(Drop::BeforeStatusLine), 0,
-         "Server returned nothing (no headers, no data)", true, ""},
+         "Connection lost", true, ""},
         {"dropped in the middle of the body", FrameworkServices::Dropped(Drop::MidBody, "0123456789"), 200,
-         "Transferred a partial file", true, "01234"},
+         "Connection lost", true, "01234"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +165,7 @@ TEST_F(ServiceTest, FailuresReachTheCompletionAsAnHttpError) {
     service->Config.RootUrl = "127.0.0.1:" + std::to_string(closedPort);
     const auto refused = Run();
     ASSERT_TRUE(refused && refused->Error);
-    EXPECT_EQ(refused->Error->ToString(), "HttpError: 0: Couldn't connect to server");
+    EXPECT_EQ(refused->Error->ToString(), "HttpError: 0: Cannot connect to destination host");
     EXPECT_TRUE(refused->Error->isNetworkError);
 }
 

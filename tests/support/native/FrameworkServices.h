@@ -14,7 +14,7 @@
 #include "engine/web/WebService.h"
 #include "framework/networking/Service.h"
 #include "tests/support/HeadlessEngine.h"
-#include "tests/support/native/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <chrono>
 #include <initializer_list>

@@ -31,7 +31,7 @@
 #include "protocol/serialization/Caching/SingleBufferPool.h"
 #include "protocol/serialization/MessageSerializer.h"
 #include "tests/support/HeadlessEngine.h"
-#include "tests/support/native/WebSocketTestServer.h"
+#include "tests/support/WebSocketTestServer.h"
 
 #include <algorithm>
 #include <chrono>

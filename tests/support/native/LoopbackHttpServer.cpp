@@ -1,4 +1,4 @@
-#include "tests/support/native/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <httplib.h>
 
@@ -8,12 +8,34 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
-#include "engine/web/HeaderName.h"
 
 namespace engine::testing {
+
+struct LoopbackHttpServer::Impl {
+    explicit Impl(std::unique_ptr<httplib::Server> made, std::string givenScheme)
+        : server(std::move(made)), scheme(std::move(givenScheme)) {}
+
+    void Start();
+    Reply Answer(const Request& request);
+    void Wait(std::chrono::milliseconds delay);
+
+    std::unique_ptr<httplib::Server> server;
+    std::string scheme;
+    int port = 0;
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::condition_variable stopped;
+    bool stopping = false;
+    std::vector<std::pair<std::string, Handler>> scripts;
+    std::vector<Request> requests;
+};
+
 namespace {
 
 int PortOf(int fd, int (*name)(int, sockaddr*, socklen_t*)) {
@@ -46,26 +68,26 @@ void DropConnection(int localPort, int remotePort) {
     throw std::runtime_error("the test server could not find the connection to drop");
 }
 
+// What a page of another origin needs to read a reply, or to be let send its request.
+void AllowCrossOrigin(const LoopbackHttpServer::Request& request, const LoopbackHttpServer::Reply& reply,
+                      httplib::Response& out) {
+    const std::string origin = request.Header("Origin");
+    out.set_header("Access-Control-Allow-Origin", origin.empty() ? "*" : origin);
+    if (request.method == "OPTIONS") {
+        out.status = 204;
+        out.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
+        const std::string asked = request.Header("Access-Control-Request-Headers");
+        if (!asked.empty()) out.set_header("Access-Control-Allow-Headers", asked);
+        return;
+    }
+    std::string exposed;
+    for (const auto& [name, value] : reply.headers) exposed += (exposed.empty() ? "" : ", ") + name;
+    if (!exposed.empty()) out.set_header("Access-Control-Expose-Headers", exposed);
+}
+
 }  // namespace
 
-std::string LoopbackHttpServer::Request::Header(std::string_view name) const {
-    for (const auto& [header, value] : headers) {
-        if (engine::SameHeaderName(header, name)) return value;
-    }
-    return {};
-}
-
-LoopbackHttpServer::LoopbackHttpServer() : server_(std::make_unique<httplib::Server>()), scheme_("http") { Start(); }
-
-LoopbackHttpServer::LoopbackHttpServer(const std::filesystem::path& certificate,
-                                       const std::filesystem::path& key)
-    : server_(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())),
-      scheme_("https") {
-    if (!server_->is_valid()) throw std::runtime_error("the HTTPS test server could not load its certificate");
-    Start();
-}
-
-void LoopbackHttpServer::Start() {
+void LoopbackHttpServer::Impl::Start() {
     const auto handle = [this](const httplib::Request& in, httplib::Response& out) {
         Request request{in.method, in.path, {}, in.body, {}};
         const std::size_t question = in.target.find('?');
@@ -76,6 +98,8 @@ void LoopbackHttpServer::Start() {
             }
         }
         const Reply reply = Answer(request);
+        if (reply.cors) AllowCrossOrigin(request, reply, out);
+        if (reply.cors && request.method == "OPTIONS") return;
         Wait(reply.delay);
         if (reply.drop == Drop::BeforeStatusLine) {
             DropConnection(std::stoi(in.get_header_value("LOCAL_PORT")), std::stoi(in.get_header_value("REMOTE_PORT")));
@@ -104,28 +128,42 @@ void LoopbackHttpServer::Start() {
             return true;
         });
     };
-    server_->Get(".*", handle);
-    server_->Post(".*", handle);
-    server_->Put(".*", handle);
-    server_->Delete(".*", handle);
-    server_->set_keep_alive_max_count(1);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("the test server could not bind to 127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    server->Get(".*", handle);
+    server->Post(".*", handle);
+    server->Put(".*", handle);
+    server->Delete(".*", handle);
+    server->Options(".*", handle);
+    server->set_keep_alive_max_count(1);
+    port = server->bind_to_any_port("127.0.0.1");
+    if (port <= 0) throw std::runtime_error("the test server could not bind to 127.0.0.1");
+    thread = std::thread([this] { server->listen_after_bind(); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
+    while (!server->is_running() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
+LoopbackHttpServer::LoopbackHttpServer() : LoopbackHttpServer(Options()) {}
+
+LoopbackHttpServer::LoopbackHttpServer(Options /*options*/)
+    : impl_(std::make_unique<Impl>(std::make_unique<httplib::Server>(), "http")) {
+    impl_->Start();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const std::filesystem::path& certificate, const std::filesystem::path& key)
+    : impl_(std::make_unique<Impl>(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()), "https")) {
+    if (!impl_->server->is_valid()) throw std::runtime_error("the HTTPS test server could not load its certificate");
+    impl_->Start();
+}
+
 LoopbackHttpServer::~LoopbackHttpServer() {
     {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
+        const std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
     }
-    stopped_.notify_all();
-    server_->stop();
-    thread_.join();
+    impl_->stopped.notify_all();
+    impl_->server->stop();
+    impl_->thread.join();
 }
 
 void LoopbackHttpServer::Script(std::string path, Reply reply) {
@@ -133,26 +171,43 @@ void LoopbackHttpServer::Script(std::string path, Reply reply) {
 }
 
 void LoopbackHttpServer::Script(std::string path, Handler handler) {
-    const std::lock_guard lock(mutex_);
-    scripts_.emplace_back(std::move(path), std::move(handler));
+    const std::lock_guard lock(impl_->mutex);
+    impl_->scripts.emplace_back(std::move(path), std::move(handler));
 }
 
+int LoopbackHttpServer::port() const { return impl_->port; }
+
 std::string LoopbackHttpServer::Url(std::string_view path) const {
-    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    return impl_->scheme + "://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);
 }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::Requests() const {
-    const std::lock_guard lock(mutex_);
-    return requests_;
+    const std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
 }
 
-LoopbackHttpServer::Reply LoopbackHttpServer::Answer(const Request& request) {
+int LoopbackHttpServer::ClosedPort() {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("no loopback port could be found");
+    }
+    // Bound but never listening, then closed: connecting is refused.
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::Impl::Answer(const Request& request) {
     Handler handler;
     {
-        const std::lock_guard lock(mutex_);
-        requests_.push_back(request);
+        const std::lock_guard lock(mutex);
+        requests.push_back(request);
         // The latest script for the path wins.
-        for (auto script = scripts_.rbegin(); script != scripts_.rend() && !handler; ++script) {
+        for (auto script = scripts.rbegin(); script != scripts.rend() && !handler; ++script) {
             if (script->first == request.path) handler = script->second;
         }
     }
@@ -160,9 +215,9 @@ LoopbackHttpServer::Reply LoopbackHttpServer::Answer(const Request& request) {
     return handler(request);
 }
 
-void LoopbackHttpServer::Wait(std::chrono::milliseconds delay) {
-    std::unique_lock lock(mutex_);
-    stopped_.wait_for(lock, delay, [this] { return stopping_; });
+void LoopbackHttpServer::Impl::Wait(std::chrono::milliseconds delay) {
+    std::unique_lock lock(mutex);
+    stopped.wait_for(lock, delay, [this] { return stopping; });
 }
 
 }  // namespace engine::testing

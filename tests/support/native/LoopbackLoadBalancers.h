@@ -17,7 +17,7 @@
 #include "protocol/serialization/Caching/SingleBufferPool.h"
 #include "protocol/serialization/MessageSerializer.h"
 #include "tests/support/HangLimit.h"
-#include "tests/support/native/WebSocketTestServer.h"
+#include "tests/support/WebSocketTestServer.h"
 
 #include <chrono>
 #include <condition_variable>

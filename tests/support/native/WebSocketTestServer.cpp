@@ -1,8 +1,11 @@
-#include "tests/support/native/WebSocketTestServer.h"
+#include "tests/support/WebSocketTestServer.h"
 
 #include "engine/websocket/native/BeastStreams.h"
+#include "tests/support/native/TestCertificates.h"
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -11,75 +14,71 @@ namespace engine::testing {
 
 using namespace engine::beastio;
 
-// --- what a connection records ---
-
-std::string WebSocketTestServer::Connection::offeredProtocols() const {
-    const std::lock_guard lock(mutex_);
-    return offeredProtocols_;
-}
-
-std::string WebSocketTestServer::Connection::requestTarget() const {
-    const std::lock_guard lock(mutex_);
-    return requestTarget_;
-}
-
-std::vector<WebSocketTestServer::Message> WebSocketTestServer::Connection::messages() const {
-    const std::lock_guard lock(mutex_);
-    return messages_;
-}
-
-bool WebSocketTestServer::Connection::WaitForMessages(std::size_t count, std::chrono::milliseconds limit) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return messages_.size() >= count; });
-}
-
-std::optional<std::uint16_t> WebSocketTestServer::Connection::WaitForClientClose(std::chrono::milliseconds limit) const {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, limit, [&] { return clientClose_.has_value() || ended_; });
-    return clientClose_;
-}
-
-bool WebSocketTestServer::Connection::WaitForOpen(std::chrono::milliseconds limit) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return opened_; });
-}
-
-void WebSocketTestServer::Connection::RecordOpen() {
-    const std::lock_guard lock(mutex_);
-    opened_ = true;
-    changed_.notify_all();
-}
-
-bool WebSocketTestServer::Connection::WaitForEnd(std::chrono::milliseconds limit) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return ended_; });
-}
-
-void WebSocketTestServer::Connection::RecordRequest(std::string protocols, std::string target) {
-    const std::lock_guard lock(mutex_);
-    offeredProtocols_ = std::move(protocols);
-    requestTarget_ = std::move(target);
-}
-
-void WebSocketTestServer::Connection::RecordMessage(Message message) {
-    const std::lock_guard lock(mutex_);
-    messages_.push_back(std::move(message));
-    changed_.notify_all();
-}
-
-void WebSocketTestServer::Connection::RecordClientClose(std::uint16_t code) {
-    const std::lock_guard lock(mutex_);
-    clientClose_ = code;
-    changed_.notify_all();
-}
-
-void WebSocketTestServer::Connection::RecordEnd() {
-    const std::lock_guard lock(mutex_);
-    ended_ = true;
-    changed_.notify_all();
-}
-
 namespace {
+
+// What a connection records, and the waits on it.
+class RecordingConnection : public WebSocketTestServer::Connection {
+public:
+    std::string offeredProtocols() const override {
+        const std::lock_guard lock(mutex_);
+        return offeredProtocols_;
+    }
+    std::string requestTarget() const override {
+        const std::lock_guard lock(mutex_);
+        return requestTarget_;
+    }
+    std::vector<WebSocketTestServer::Message> messages() const override {
+        const std::lock_guard lock(mutex_);
+        return messages_;
+    }
+    bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit) const override {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return messages_.size() >= count; });
+    }
+    std::optional<std::uint16_t> WaitForClientClose(std::chrono::milliseconds limit) const override {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, limit, [&] { return clientClose_.has_value() || ended_; });
+        return clientClose_;
+    }
+    bool WaitForOpen(std::chrono::milliseconds limit) const override {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return opened_; });
+    }
+    bool WaitForEnd(std::chrono::milliseconds limit) const override {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return ended_; });
+    }
+
+protected:
+    void RecordRequest(std::string protocols, std::string target) {
+        const std::lock_guard lock(mutex_);
+        offeredProtocols_ = std::move(protocols);
+        requestTarget_ = std::move(target);
+    }
+    void RecordOpen() { Change([&] { opened_ = true; }); }
+    void RecordMessage(WebSocketTestServer::Message message) {
+        Change([&] { messages_.push_back(std::move(message)); });
+    }
+    void RecordClientClose(std::uint16_t code) { Change([&] { clientClose_ = code; }); }
+    void RecordEnd() { Change([&] { ended_ = true; }); }
+
+private:
+    template <typename Action>
+    void Change(Action action) {
+        const std::lock_guard lock(mutex_);
+        action();
+        changed_.notify_all();
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::string offeredProtocols_;
+    std::string requestTarget_;
+    std::vector<WebSocketTestServer::Message> messages_;
+    std::optional<std::uint16_t> clientClose_;
+    bool opened_ = false;
+    bool ended_ = false;
+};
 
 std::string ChooseProtocol(const std::string& offered, const std::vector<std::string>& accepted) {
     std::istringstream items(offered);
@@ -97,7 +96,7 @@ std::string ChooseProtocol(const std::string& offered, const std::vector<std::st
 }
 
 template <typename Stream>
-class ServerConnection final : public WebSocketTestServer::Connection,
+class ServerConnection final : public RecordingConnection,
                                public std::enable_shared_from_this<ServerConnection<Stream>> {
 public:
     template <typename... Args>
@@ -269,7 +268,16 @@ using TlsConnection = ServerConnection<TlsStream>;
 }  // namespace
 
 struct WebSocketTestServer::Impl {
-    explicit Impl(Options givenOptions) : options(std::move(givenOptions)), acceptor(io) {
+    static Options WithCertificate(Options options) {
+        if (options.testCertificate) {
+            const TestCertificates& certificates = TestCertificates::Get();
+            options.certificateFile = certificates.serverCertificate.string();
+            options.keyFile = certificates.serverKey.string();
+        }
+        return options;
+    }
+
+    explicit Impl(Options givenOptions) : options(WithCertificate(std::move(givenOptions))), acceptor(io) {
         secure = !options.certificateFile.empty() && !options.keyFile.empty();
         if (secure) {
             tls.emplace(ssl::context::tls_server);
@@ -346,23 +354,6 @@ WebSocketTestServer::WebSocketTestServer(Options options) : impl_(std::make_uniq
 
 WebSocketTestServer::~WebSocketTestServer() = default;
 
-std::vector<std::unique_ptr<WebSocketTestServer>> WebSocketTestServer::OnOnePort(std::vector<Options> options) {
-    for (int attempt = 0;; ++attempt) {
-        std::vector<std::unique_ptr<WebSocketTestServer>> servers;
-        try {
-            std::uint16_t port = 0;
-            for (Options server : options) {
-                server.port = port;
-                servers.push_back(std::make_unique<WebSocketTestServer>(std::move(server)));
-                port = servers.back()->port();
-            }
-            return servers;
-        } catch (const boost::system::system_error&) {
-            if (attempt == 20) throw;
-        }
-    }
-}
-
 std::string WebSocketTestServer::url(const std::string& target) const {
     return std::string(impl_->secure ? "wss://" : "ws://") + impl_->options.host + ":" + std::to_string(port_) + target;
 }
@@ -372,6 +363,8 @@ std::shared_ptr<WebSocketTestServer::Connection> WebSocketTestServer::WaitForCon
     if (!impl_->changed.wait_for(lock, limit, [&] { return impl_->accepted.size() > impl_->handedOut; })) return nullptr;
     return impl_->accepted[impl_->handedOut++];
 }
+
+std::string WebSocketTestServer::TestAuthorityFile() { return TestCertificates::Get().caFile.string(); }
 
 std::size_t WebSocketTestServer::acceptedCount() const {
     const std::lock_guard lock(impl_->mutex);

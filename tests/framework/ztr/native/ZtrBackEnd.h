@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/framework/ztr/ZtrTestbed.h"
-#include "tests/support/native/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace Quellix::ZTR::testing {
 

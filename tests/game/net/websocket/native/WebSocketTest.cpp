@@ -10,7 +10,7 @@
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RealTimeSteps.h"
 #include "tests/support/native/TestCertificates.h"
-#include "tests/support/native/WebSocketTestServer.h"
+#include "tests/support/WebSocketTestServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // Web requests against the loopback server: forms and raw bodies, status
 // errors and their texts, time-outs, refused connections, refused
 // addresses, downloads, aborts, owners that go away, the reply limits,
-// redirects, and TLS with a certificate authority made for the test.
+// redirects, headers the browser forbids and other origins. The same tests
+// run natively on libcurl and, in the test page, on the browser's fetch.
 
 #include "engine/object/GameObject.h"
 #include "engine/routine/Routine.h"
@@ -9,26 +10,30 @@
 #include "engine/web/WebForm.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebService.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/HeadlessEngine.h"
-#include "tests/support/native/LoopbackHttpServer.h"
-#include "tests/support/native/TestCertificates.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackServers.h"
+#include "tests/support/RealTimeWait.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 namespace engine {
 namespace {
 
 using testing::HeadlessEngine;
+using testing::kBrowserBuild;
+using testing::LetRealTimePass;
 using testing::LoopbackHttpServer;
 using testing::TemporaryFolder;
-using testing::TestCertificates;
 using Result = WebRequest::Result;
+using namespace std::chrono_literals;
 using Reply = LoopbackHttpServer::Reply;
 
 class Host : public Component {};
@@ -41,6 +46,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 class WebRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        VORNAK_NEEDS_LOOPBACK_SERVERS();
         h.AddScene("Start", [this](Scene) { host = &GameObject::Create("host").AddComponent<Host>(); });
         h.Launch();
     }
@@ -51,7 +57,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
             h.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            LetRealTimePass(1ms);
         }
         ASSERT_TRUE(request.isDone()) << request.url();
     }
@@ -144,24 +150,19 @@ TEST_F(WebRequestTest, AStalledReplyEndsAtTheTimeOut) {
     Await(*request);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
     EXPECT_EQ(request->result(), Result::ConnectionError);
-    EXPECT_EQ(request->error(), "Timeout was reached");
+    EXPECT_EQ(request->error(), "Request timeout");
     EXPECT_EQ(request->responseCode(), 0);
 }
 
 TEST_F(WebRequestTest, ARefusedConnectionIsAConnectionError) {
-    int closedPort = 0;
-    {
-        LoopbackHttpServer gone;
-        closedPort = gone.port();
-    }
+    const int closedPort = LoopbackHttpServer::ClosedPort();
     const auto request = Fetch(WebRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/"));
     EXPECT_EQ(request->result(), Result::ConnectionError);
-    EXPECT_EQ(request->error(), "Couldn't connect to server");
+    EXPECT_EQ(request->error(), "Cannot connect to destination host");
     EXPECT_EQ(request->responseCode(), 0);
 }
 
 TEST_F(WebRequestTest, AddressesThatAreNotPlainHttpNeverGoOut) {
-    const std::string port = std::to_string(server.port());
     const char* const addresses[] = {
         "",
         "127.0.0.1/plain",
@@ -187,7 +188,7 @@ TEST_F(WebRequestTest, AddressesThatAreNotPlainHttpNeverGoOut) {
     EXPECT_TRUE(server.Requests().empty());
     // Upper-case schemes are still http.
     server.Script("/up", Reply{200, "up"});
-    EXPECT_EQ(Fetch(WebRequest::Get("HTTP://127.0.0.1:" + port + "/up"))->result(), Result::Success);
+    EXPECT_EQ(Fetch(WebRequest::Get("HTTP" + server.Url("/up").substr(4)))->result(), Result::Success);
 }
 
 TEST_F(WebRequestTest, DownloadsLandOnlyWhenComplete) {
@@ -278,7 +279,7 @@ TEST_F(WebRequestTest, RoutinesAwaitARequest) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (seen.empty() && std::chrono::steady_clock::now() < deadline) {
         h.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        LetRealTimePass(1ms);
     }
     EXPECT_EQ(seen, "routine");
 }
@@ -315,71 +316,83 @@ TEST_F(WebRequestTest, RepliesOverTheLimitsFail) {
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedWithinLimitsAndOnlyToHttp) {
-    server.Script("/moved", Reply{.status = 302, .headers = {{"Location", "/here"}}});
+    server.Script("/moved", Reply{.status = 302, .headers = {{"Location", server.Url("/here")}}});
     server.Script("/here", Reply{200, "arrived"});
     const auto moved = Fetch(WebRequest::Get(server.Url("/moved")));
     EXPECT_EQ(moved->result(), Result::Success);
     EXPECT_EQ(moved->text(), "arrived");
+    EXPECT_EQ(moved->responseCode(), 200);
 
+    // The browser refuses these itself, and says no more than for a refused connection.
     server.Script("/to-file", Reply{.status = 302, .headers = {{"Location", "file:///etc/passwd"}}});
     server.Script("/to-ftp", Reply{.status = 301, .headers = {{"Location", "ftp://127.0.0.1/x"}}});
     for (const char* path : {"/to-file", "/to-ftp"}) {
         const auto refused = Fetch(WebRequest::Get(server.Url(path)));
         EXPECT_EQ(refused->result(), Result::ConnectionError) << path;
-        EXPECT_EQ(refused->error(), "Unsupported protocol") << path;
+        EXPECT_EQ(refused->error(), kBrowserBuild ? "Cannot connect to destination host" : "Unsupported protocol")
+            << path;
     }
 
+    // The browser's own limit is 20 hops, whatever the setting.
     web().settings().maxRedirects = 3;
-    server.Script("/loop", Reply{.status = 302, .headers = {{"Location", "/loop"}}});
+    server.Script("/loop", Reply{.status = 302, .headers = {{"Location", server.Url("/loop")}}});
     const auto loop = Fetch(WebRequest::Get(server.Url("/loop")));
     EXPECT_EQ(loop->result(), Result::ConnectionError);
-    EXPECT_EQ(loop->error(), "Number of redirects hit maximum amount");
-    EXPECT_EQ(server.Requests().size(), 2u + 1u + 1u + 4u);  // the loop: the first and three redirects
+    EXPECT_EQ(loop->error(), kBrowserBuild ? "Cannot connect to destination host" : "Redirect limit exceeded");
+    const std::size_t loops = kBrowserBuild ? 1u + 20u : 1u + 3u;  // the first request and the redirects
+    EXPECT_EQ(server.Requests().size(), 2u + 1u + 1u + loops);
 }
 
-TEST(WebTlsTest, OnlyATrustedCertificateForTheRightHostIsAccepted) {
-    HeadlessEngine h;
-    h.Launch();
-    const TestCertificates& certificates = TestCertificates::Get();
-    LoopbackHttpServer server(certificates.serverCertificate, certificates.serverKey);
-    LoopbackHttpServer misnamed(certificates.otherHostCertificate, certificates.otherHostKey);
-    server.Script("/secure", Reply{200, "secret"});
-    misnamed.Script("/secure", Reply{200, "secret"});
-    const auto fetch = [&](const std::string& url, const std::filesystem::path& ca) {
-        h.engine().web().settings().caFile = ca.string();
-        auto request = WebRequest::Get(url);
-        request->SetTimeout(10);
-        request->SendWebRequest();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!request->isDone() && std::chrono::steady_clock::now() < deadline) {
-            h.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return request;
-    };
+TEST_F(WebRequestTest, HeadersTheBrowserForbidsAreLeftOutThere) {
+    server.Script("/who", Reply{200, "you"});
+    auto request = WebRequest::Get(server.Url("/who"));
+    request->SetRequestHeader("Host", "elsewhere.test");
+    request->SetRequestHeader("Cookie", "session=1");
+    request->SetRequestHeader("X-Kept", "yes");
+    Fetch(request);
+    EXPECT_EQ(request->result(), Result::Success);
+    const LoopbackHttpServer::Request seen = server.Requests().at(0);
+    EXPECT_EQ(seen.Header("X-Kept"), "yes");
+    if (kBrowserBuild) {
+        EXPECT_EQ(seen.Header("Host"), "127.0.0.1:" + std::to_string(server.port()));
+        EXPECT_EQ(seen.Header("Cookie"), "");
+        const auto left = [&](const std::string& name) {
+            const std::string line = "The page cannot send the request header '" + name + "'; it is left out.";
+            return std::count_if(h.logged().begin(), h.logged().end(),
+                                 [&](const auto& entry) { return entry.message == line; });
+        };
+        EXPECT_EQ(left("Host"), 1);
+        EXPECT_EQ(left("Cookie"), 1);
+    } else {
+        EXPECT_EQ(seen.Header("Host"), "elsewhere.test");
+        EXPECT_EQ(seen.Header("Cookie"), "session=1");
+    }
+}
 
-    const auto trusted = fetch(server.Url("/secure"), certificates.caFile);
-    EXPECT_EQ(trusted->result(), Result::Success) << trusted->error();
-    EXPECT_EQ(trusted->text(), "secret");
+// In the page another origin answers only with CORS, and a refusal reads as
+// a refused connection; natively every server is its own origin.
+TEST_F(WebRequestTest, AnotherOriginAnswersThePageOnlyWithCors) {
+    LoopbackHttpServer other({.crossOrigin = true});
+    other.Script("/open", Reply{.body = "open", .headers = {{"X-Exposed", "1"}}, .cors = true});
+    other.Script("/closed", Reply{.body = "closed"});
+    auto open = WebRequest::Post(other.Url("/open"), "{}", "application/json");
+    open->SetRequestHeader("X-Api-Key", "key");  // a header that needs the preflight
+    Fetch(open);
+    EXPECT_EQ(open->result(), Result::Success) << open->error();
+    EXPECT_EQ(open->text(), "open");
+    EXPECT_EQ(open->GetResponseHeader("X-Exposed"), "1");
 
-    const auto untrusted = fetch(server.Url("/secure"), certificates.otherCaFile);
-    EXPECT_EQ(untrusted->result(), Result::ConnectionError);
-    EXPECT_EQ(untrusted->error(), "SSL peer certificate or SSH remote key was not OK");
-    EXPECT_EQ(untrusted->text(), "");
-
-    const auto wrongName = fetch(misnamed.Url("/secure"), certificates.caFile);
-    EXPECT_EQ(wrongName->result(), Result::ConnectionError);
-    EXPECT_EQ(wrongName->error(), "SSL peer certificate or SSH remote key was not OK");
-
-    // The system's authorities (read off the main thread) know no test authority.
-    const auto system = fetch(server.Url("/secure"), "");
-    EXPECT_EQ(system->result(), Result::ConnectionError);
-    EXPECT_EQ(system->error(), "SSL peer certificate or SSH remote key was not OK");
-    const auto missing = fetch(server.Url("/secure"), "/nonexistent/ca.pem");
-    EXPECT_EQ(missing->result(), Result::ConnectionError);
-    EXPECT_EQ(missing->error(), "Problem with the SSL CA cert (path? access rights?)");
-    EXPECT_EQ(server.Requests().size(), 1u);
-    EXPECT_TRUE(misnamed.Requests().empty());
+    const auto start = std::chrono::steady_clock::now();
+    const auto closed = Fetch(WebRequest::Get(other.Url("/closed")));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    if (kBrowserBuild) {
+        EXPECT_EQ(closed->result(), Result::ConnectionError);
+        EXPECT_EQ(closed->error(), "Cannot connect to destination host");
+        EXPECT_EQ(closed->responseCode(), 0);
+        EXPECT_EQ(closed->text(), "");
+    } else {
+        EXPECT_EQ(closed->result(), Result::Success);
+    }
 }
 
 TEST(WebReachabilityTest, CanBeSetForTests) {

@@ -1,16 +1,18 @@
 #pragma once
-// An in-process web-socket server on loopback for tests, on Boost.Beast with
-// a thread of its own, on an ephemeral port. Each test scripts it: accept or
-// refuse the upgrade, which subprotocols to echo, TLS from a certificate
-// file, echo what arrives; and per connection send frames, close with a code
-// or without a status, drop the connection without a close frame, or stall
+// A web-socket server on loopback for tests, on an ephemeral port: natively
+// in-process, on Boost.Beast with a thread of its own; in the test page (the
+// browser build) one the servers program (tests/support/native/programs/TestServers.cpp)
+// starts and runs for the page, through its control address. Each test
+// scripts it: accept or refuse the upgrade, which subprotocols to echo, TLS,
+// echo what arrives; and per connection send frames, close with a code or
+// without a status, drop the connection without a close frame, or stall
 // (read nothing more, answer nothing). Every connection records what it
 // received and how the client closed. Every wait takes a time limit, by
 // default one that only stops a hang (HangLimit.h).
 //
-// A fixed port and a handler called for every received message let a test
-// script a peer (answer, hold, drop); OnOnePort puts servers on several
-// loopback addresses (127.0.0.1, 127.0.0.2, ...) behind one port.
+// A fixed port and a handler called for every received message (natively
+// only) let a test script a peer (answer, hold, drop); OnOnePort puts servers
+// on several loopback addresses (127.0.0.1, 127.0.0.2, ...) behind one port.
 //
 //   engine::testing::WebSocketTestServer server({.protocols = {"GpBinaryV16"}});
 //   client connects to server.url() ...
@@ -18,11 +20,9 @@
 //   connection->SendBinary({1, 2, 3});
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,10 +53,15 @@ public:
         // Send every received message straight back.
         bool echo = false;
         std::size_t readLimit = 16 * 1024 * 1024;
-        // TLS when both are set (PEM files).
+        // TLS when both are set (PEM files; natively only).
         std::string certificateFile{};
         std::string keyFile{};
-        // Called on the server's thread for every received message, once it is recorded.
+        // TLS with the test certificate for 127.0.0.1 (TestCertificates.h),
+        // the one the test page's browser is told to trust.
+        bool testCertificate = false;
+        // Called on the server's thread for every received message, once it
+        // is recorded. Natively only: a handler cannot cross into the servers
+        // program, and its users (the load balancers' tests) are native-only.
         std::function<void(Connection&, const Message&)> onMessage{};
     };
 
@@ -78,34 +83,17 @@ public:
         virtual void Ping() = 0;
 
         // The Sec-WebSocket-Protocol header of the upgrade request, as sent.
-        std::string offeredProtocols() const;
-        std::string requestTarget() const;
-        std::vector<Message> messages() const;
-        bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = kHangLimit) const;
+        virtual std::string offeredProtocols() const = 0;
+        virtual std::string requestTarget() const = 0;
+        virtual std::vector<Message> messages() const = 0;
+        virtual bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = kHangLimit) const = 0;
         // The code of the client's close frame (0: it had no status); none
         // when the connection ended otherwise or the limit passed.
-        std::optional<std::uint16_t> WaitForClientClose(std::chrono::milliseconds limit = kHangLimit) const;
+        virtual std::optional<std::uint16_t> WaitForClientClose(std::chrono::milliseconds limit = kHangLimit) const = 0;
         // Whether the server has completed the opening handshake.
-        bool WaitForOpen(std::chrono::milliseconds limit = kHangLimit) const;
+        virtual bool WaitForOpen(std::chrono::milliseconds limit = kHangLimit) const = 0;
         // Whether the connection has ended on the server's side.
-        bool WaitForEnd(std::chrono::milliseconds limit = kHangLimit) const;
-
-    protected:
-        void RecordRequest(std::string protocols, std::string target);
-        void RecordOpen();
-        void RecordMessage(Message message);
-        void RecordClientClose(std::uint16_t code);
-        void RecordEnd();
-
-    private:
-        mutable std::mutex mutex_;
-        mutable std::condition_variable changed_;
-        std::string offeredProtocols_;
-        std::string requestTarget_;
-        std::vector<Message> messages_;
-        std::optional<std::uint16_t> clientClose_;
-        bool opened_ = false;
-        bool ended_ = false;
+        virtual bool WaitForEnd(std::chrono::milliseconds limit = kHangLimit) const = 0;
     };
 
     WebSocketTestServer();
@@ -121,6 +109,11 @@ public:
     std::uint16_t port() const { return port_; }
     // "ws://host:port" + target, or "wss://..." with TLS.
     std::string url(const std::string& target = "/") const;
+
+    // What a client must trust to accept the test certificate: the test's
+    // authority natively; in the test page nothing (its browser is told to
+    // trust the certificate's key), so empty.
+    static std::string TestAuthorityFile();
 
     // The next connection accepted (in order of acceptance), or none after the limit.
     std::shared_ptr<Connection> WaitForConnection(std::chrono::milliseconds limit = kHangLimit);

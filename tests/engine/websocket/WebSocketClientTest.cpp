@@ -1,17 +1,26 @@
-// The web-socket client against the loopback test server.
+// The web-socket client against the loopback test server: natively the
+// Beast client, in the test page the browser's WebSocket, with the same
+// tests. The few places where the browser decides differently say so.
 #include "base/Exceptions.h"
 #include "engine/websocket/WebSocketClient.h"
+#include "tests/support/BrowserBuild.h"
+#include "tests/support/LoopbackServers.h"
+#include "tests/support/RealTimeWait.h"
 #include "tests/support/WebSocketProbe.h"
-#include "tests/support/native/WebSocketTestServer.h"
+#include "tests/support/WebSocketTestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace engine {
 namespace {
 
+using testing::kBrowserBuild;
+using testing::LetRealTimePass;
 using testing::WebSocketProbe;
 using testing::WebSocketTestServer;
 using Bytes = std::vector<std::uint8_t>;
@@ -20,7 +29,6 @@ using namespace std::chrono_literals;
 WebSocketSettings SettingsFor(const WebSocketTestServer& server, std::string target = "/") {
     WebSocketSettings settings;
     settings.url = server.url(target);
-    settings.subprotocols = {"GpBinaryV16"};
     return settings;
 }
 
@@ -69,6 +77,7 @@ TEST(WebSocketClientTest, MalformedAddressFailsConnectAtOnceAndStartsNothing) {
 }
 
 TEST(WebSocketClientTest, ExchangesBinaryMessagesBothWaysWithTheChosenSubprotocol) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server({.protocols = {"GpBinaryV16"}});
     WebSocketSettings settings = SettingsFor(server, "/game?room=2");
     settings.subprotocols = {"Other", "GpBinaryV16"};
@@ -101,45 +110,62 @@ TEST(WebSocketClientTest, ExchangesBinaryMessagesBothWaysWithTheChosenSubprotoco
     EXPECT_EQ(messages[2].kind, WebSocketMessageKind::Text);
 }
 
+// The browser fails a connection whose server chose none of the subprotocols offered.
 TEST(WebSocketClientTest, OpensWithoutASubprotocolWhenTheServerChoosesNone) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
-    Connected c(server);
+    WebSocketSettings settings = SettingsFor(server);
+    settings.subprotocols = {"GpBinaryV16"};
+    Connected c(server, settings);
+    EXPECT_EQ(c.server->offeredProtocols(), "GpBinaryV16");
+    if (kBrowserBuild) {
+        EXPECT_FALSE(c.opened);
+        EXPECT_EQ(c.probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+        ASSERT_EQ(c.probe.errors().size(), 1u);
+        EXPECT_NE(c.probe.errors()[0].message.find("Could not connect to"), std::string::npos);
+        return;
+    }
     ASSERT_TRUE(c.opened);
     EXPECT_EQ(c.client->protocol(), "");
-    EXPECT_EQ(c.server->offeredProtocols(), "GpBinaryV16");
 }
 
 TEST(WebSocketClientTest, PingsAreAnsweredAndNotReported) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     Connected c(server);
     ASSERT_TRUE(c.opened);
     c.server->Ping();
     c.server->SendBinary({7});
     ASSERT_TRUE(c.probe.WaitForMessages(1));
-    std::this_thread::sleep_for(50ms);
+    LetRealTimePass(50ms);
     EXPECT_EQ(c.probe.messages().size(), 1u);
     EXPECT_EQ(c.client->ReadyState(), WebSocketState::Open);
 }
 
 // Each way a connection ends, and the close code it gives.
 TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     struct Case {
         const char* name;
         void (*end)(Connected&);
         std::uint16_t code;
         bool error;
         std::optional<std::uint16_t> serverSaw;  // the client's close frame, as the server read it
+        const char* errorText;                   // part of the error's text, when it matters
     };
     const Case cases[] = {
-        {"server closes normally", [](Connected& c) { c.server->Close(1000); }, 1000, false, std::nullopt},
-        {"server time-out code", [](Connected& c) { c.server->Close(4002); }, 4002, false, std::nullopt},
-        {"server close without status", [](Connected& c) { c.server->CloseWithoutStatus(); }, 1005, false, std::nullopt},
-        {"server drops the connection", [](Connected& c) { c.server->Drop(); }, 1006, true, std::nullopt},
-        {"client closes", [](Connected& c) { c.client->Close(); }, 1000, false, 1000},
-        {"client closes with a code", [](Connected& c) { c.client->CloseAsync(4000); }, 4000, false, 4000},
+        {"server closes normally", [](Connected& c) { c.server->Close(1000); }, 1000, false, std::nullopt, nullptr},
+        {"server time-out code", [](Connected& c) { c.server->Close(4002); }, 4002, false, std::nullopt, nullptr},
+        {"server close without status", [](Connected& c) { c.server->CloseWithoutStatus(); }, 1005, false, std::nullopt,
+         nullptr},
+        {"server drops the connection", [](Connected& c) { c.server->Drop(); }, 1006, true, std::nullopt, nullptr},
+        {"client closes", [](Connected& c) { c.client->Close(); }, 1000, false, 1000, nullptr},
+        {"client closes with a code", [](Connected& c) { c.client->CloseAsync(4000); }, 4000, false, 4000, nullptr},
         // No code above 4999 is defined: the game sees a protocol error.
-        {"server closes with an undefined code", [](Connected& c) { c.server->Close(5000); }, 1002, true, std::nullopt},
-        {"server closes with the highest code", [](Connected& c) { c.server->Close(65535); }, 1002, true, std::nullopt},
+        {"server closes with an undefined code", [](Connected& c) { c.server->Close(5000); }, 1002, true, std::nullopt,
+         "The server closed with the undefined code 5000"},
+        {"server closes with the highest code", [](Connected& c) { c.server->Close(65535); }, 1002, true, std::nullopt,
+         "The server closed with the undefined code 65535"},
     };
     WebSocketTestServer server;
     for (const Case& test : cases) {
@@ -154,26 +180,28 @@ TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
         if (test.serverSaw) {
             EXPECT_EQ(c.server->WaitForClientClose(), test.serverSaw);
         }
-        if (test.code == 1002) {
+        if (test.errorText != nullptr) {
             ASSERT_EQ(c.probe.errors().size(), 1u);
-            EXPECT_NE(c.probe.errors()[0].message.find("The server closed with the undefined code"), std::string::npos)
-                << c.probe.errors()[0].message;
+            EXPECT_NE(c.probe.errors()[0].message.find(test.errorText), std::string::npos) << c.probe.errors()[0].message;
         }
         EXPECT_FALSE(c.client->SendAsync({1}));
-        std::this_thread::sleep_for(20ms);
+        LetRealTimePass(20ms);
         EXPECT_EQ(c.probe.closes().size(), 1u);
     }
 }
 
 TEST(WebSocketClientTest, FailedConnectionsReportAnErrorThenAbnormalClose) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     struct Case {
         const char* name;
         WebSocketTestServer::Options options;
         const char* error;
     };
+    // The browser tells a page no more than that the connection failed.
     const Case cases[] = {
-        {"upgrade refused", {.refuse = true}, "Web-socket handshake failed"},
-        {"subprotocol not offered", {.forcedProtocol = "Elsewhere"}, "The server chose the subprotocol 'Elsewhere'"},
+        {"upgrade refused", {.refuse = true}, kBrowserBuild ? "Could not connect to" : "Web-socket handshake failed"},
+        {"subprotocol not offered", {.forcedProtocol = "Elsewhere"},
+         kBrowserBuild ? "Could not connect to" : "The server chose the subprotocol 'Elsewhere'"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -189,6 +217,7 @@ TEST(WebSocketClientTest, FailedConnectionsReportAnErrorThenAbnormalClose) {
 }
 
 TEST(WebSocketClientTest, NobodyListeningGivesAnErrorAndAbnormalClose) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     std::uint16_t port = 0;
     {
         WebSocketTestServer gone;
@@ -205,6 +234,7 @@ TEST(WebSocketClientTest, NobodyListeningGivesAnErrorAndAbnormalClose) {
 }
 
 TEST(WebSocketClientTest, ReadLimitRefusesLongerMessagesWithCode1009) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     Connected c(server);
     ASSERT_TRUE(c.opened);
@@ -253,6 +283,7 @@ private:
 };
 
 TEST(WebSocketClientTest, ReceivedMessagesComeInArraysOfExactlyTheirLengthFromTheHook) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     LendingHook hook({5, 300});
     WebSocketSettings settings = SettingsFor(server);
@@ -276,6 +307,7 @@ TEST(WebSocketClientTest, ReceivedMessagesComeInArraysOfExactlyTheirLengthFromTh
 }
 
 TEST(WebSocketClientTest, ClosingWhileConnectingAbandonsTheAttempt) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server({.stallHandshake = true});
     for (const bool async : {false, true}) {
         SCOPED_TRACE(async);
@@ -296,6 +328,7 @@ TEST(WebSocketClientTest, ClosingWhileConnectingAbandonsTheAttempt) {
 }
 
 TEST(WebSocketClientTest, HandshakeTimeOutEndsAServerThatNeverAnswers) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server({.stallHandshake = true});
     WebSocketProbe probe;
     WebSocketSettings settings = SettingsFor(server);
@@ -310,6 +343,7 @@ TEST(WebSocketClientTest, HandshakeTimeOutEndsAServerThatNeverAnswers) {
 // once, the end comes as the close event (1006 at the handshake time-out),
 // and the client can be destroyed meanwhile without waiting for it.
 TEST(WebSocketClientTest, CloseReturnsAtOnceAndAStalledServerEndsAtTheHandshakeTimeOut) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     {
         Connected c(server);  // the default time-out: 30 s
@@ -333,6 +367,7 @@ TEST(WebSocketClientTest, CloseReturnsAtOnceAndAStalledServerEndsAtTheHandshakeT
 }
 
 TEST(WebSocketClientTest, ClosesFromEitherSideWhileSendingEndCleanly) {
+    VORNAK_SKIP_IN_BROWSER_BUILD("sends from a second thread");
     WebSocketTestServer server;
     for (const bool serverCloses : {true, false}) {
         SCOPED_TRACE(serverCloses);
@@ -341,7 +376,7 @@ TEST(WebSocketClientTest, ClosesFromEitherSideWhileSendingEndCleanly) {
         std::thread sender([&] {
             while (c.client->SendAsync(Bytes(1000, 3))) std::this_thread::yield();
         });
-        std::this_thread::sleep_for(20ms);
+        LetRealTimePass(20ms);
         if (serverCloses) {
             c.server->Close(1001);
         } else {
@@ -354,6 +389,7 @@ TEST(WebSocketClientTest, ClosesFromEitherSideWhileSendingEndCleanly) {
 }
 
 TEST(WebSocketClientTest, DestroyingAnOpenClientEndsItWithoutFurtherEvents) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     WebSocketProbe probe;
     std::shared_ptr<WebSocketTestServer::Connection> connection;
@@ -370,6 +406,7 @@ TEST(WebSocketClientTest, DestroyingAnOpenClientEndsItWithoutFurtherEvents) {
 }
 
 TEST(WebSocketClientTest, ConnectsOnceOnly) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server;
     Connected c(server);
     ASSERT_TRUE(c.opened);
@@ -377,10 +414,64 @@ TEST(WebSocketClientTest, ConnectsOnceOnly) {
 }
 
 TEST(WebSocketClientTest, ServerOnAnotherLoopbackAddress) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
     WebSocketTestServer server({.host = "127.0.0.2"});
     Connected c(server);
     ASSERT_TRUE(c.opened);
     EXPECT_EQ(c.client->url().rfind("ws://127.0.0.2:", 0), 0u);
+}
+
+TEST(WebSocketClientTest, SecureConnectionWithTheTestCertificateTrusted) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
+    WebSocketTestServer server({.protocols = {"GpBinaryV16"}, .echo = true, .testCertificate = true});
+    WebSocketSettings settings = SettingsFor(server);
+    settings.subprotocols = {"GpBinaryV16"};
+    // Natively the client is given the test's authority; the test page's
+    // browser trusts the test key alone (Chromium's SPKI allow-list).
+    settings.caFile = WebSocketTestServer::TestAuthorityFile();
+    ASSERT_EQ(settings.url.rfind("wss://127.0.0.1:", 0), 0u);
+    Connected c(server, settings);
+    ASSERT_TRUE(c.opened) << (c.probe.errors().empty() ? "" : c.probe.errors()[0].message);
+    EXPECT_EQ(c.client->protocol(), "GpBinaryV16");
+    ASSERT_TRUE(c.client->SendAsync({4, 5, 6}));
+    ASSERT_TRUE(c.probe.WaitForMessages(1));
+    EXPECT_EQ(c.probe.messages()[0].data, (Bytes{4, 5, 6}));
+    c.client->Close();
+    EXPECT_EQ(c.probe.WaitForClose(), WebSocketCloseCode::Normal);
+    EXPECT_TRUE(c.probe.errors().empty());
+}
+
+// A close code the browser does not let a page send goes out without a
+// status there, and nothing the browser throws reaches the page.
+TEST(WebSocketClientTest, CloseCodesTheBrowserRefusesGoWithoutAStatus) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
+    WebSocketTestServer server;
+    Connected c(server);
+    ASSERT_TRUE(c.opened);
+    c.client->CloseAsync(1001);
+    EXPECT_EQ(c.server->WaitForClientClose(), kBrowserBuild ? 0 : 1001);
+    ASSERT_TRUE(c.probe.WaitForClose().has_value());
+    EXPECT_EQ(c.client->ReadyState(), WebSocketState::Closed);
+    if (kBrowserBuild) {
+        const auto logs = c.probe.logs();
+        EXPECT_NE(std::find(logs.begin(), logs.end(),
+                            "The browser cannot send the close code 1001; the close goes without a status"),
+                  logs.end());
+    }
+}
+
+TEST(WebSocketClientTest, AnAddressTheBrowserRefusesFailsLikeAnyConnection) {
+    VORNAK_NEEDS_LOOPBACK_SERVERS();
+    if (!kBrowserBuild) GTEST_SKIP() << "the browser's own address check";
+    WebSocketProbe probe;
+    WebSocketSettings settings;
+    settings.url = "ws://300.1.1.1:80/";  // a host name to the engine, a bad IPv4 address to the browser
+    const auto client = MakeWebSocketClient(settings, probe.Events());
+    client->ConnectAsync();
+    EXPECT_EQ(probe.WaitForClose(), WebSocketCloseCode::Abnormal);
+    ASSERT_EQ(probe.errors().size(), 1u);
+    EXPECT_NE(probe.errors()[0].message.find("The browser refused to open a web socket"), std::string::npos)
+        << probe.errors()[0].message;
 }
 
 }  // namespace

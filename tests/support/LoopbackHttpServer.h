@@ -1,6 +1,11 @@
 #pragma once
-// An HTTP (or HTTPS) server inside the test, on 127.0.0.1 and a port the
-// system picks, started by the constructor and stopped by the destructor.
+// An HTTP (or HTTPS) server for tests on 127.0.0.1. Natively it runs inside
+// the test, on a port the system picks, started by the constructor and
+// stopped by the destructor. In the test page (the browser build) it stands
+// for the servers program (tests/support/native/programs/TestServers.cpp) that serves
+// the page: each object scripts and reads only the paths below a prefix of
+// its own there, through the program's control address.
+//
 // Replies are scripted per path (any method); an unscripted path answers
 // 404. Every request is recorded. A reply may wait before it is sent; the
 // wait ends early when the server stops, so no test waits for it. A reply
@@ -14,23 +19,15 @@
 //   EXPECT_EQ(server.Requests()[0].body, "a=1");
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
-
 namespace engine::testing {
-
 
 class LoopbackHttpServer {
 public:
@@ -45,6 +42,9 @@ public:
         bool chunked = false;
         // MidBody needs a body of two bytes or more.
         Drop drop = Drop::None;
+        // Open to pages of other origins: the preflight is answered (any
+        // method, the headers asked for) and the reply's headers are exposed.
+        bool cors = false;
     };
     struct Request {
         std::string method;
@@ -55,36 +55,36 @@ public:
         std::string Header(std::string_view name) const;  // "" when absent; any case
     };
     using Handler = std::function<Reply(const Request&)>;
+    struct Options {
+        // In the test page: on the servers program's second server, whose
+        // origin is not the page's. Natively every server is its own origin.
+        bool crossOrigin = false;
+    };
 
-    // Plain HTTP, or HTTPS with the given certificate and key (PEM files).
+    // Plain HTTP, or (natively) HTTPS with the given certificate and key (PEM files).
     LoopbackHttpServer();
+    explicit LoopbackHttpServer(Options options);
     LoopbackHttpServer(const std::filesystem::path& certificate, const std::filesystem::path& key);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     void Script(std::string path, Reply reply);
+    // Natively only: the handler runs in the server.
     void Script(std::string path, Handler handler);
 
-    int port() const { return port_; }
+    int port() const;
     // "http://127.0.0.1:<port><path>" (https with certificates).
     std::string Url(std::string_view path) const;
     std::vector<Request> Requests() const;
 
-private:
-    void Start();
-    Reply Answer(const Request& request);
-    void Wait(std::chrono::milliseconds delay);
+    // A port on 127.0.0.1 that nobody listens on.
+    static int ClosedPort();
 
-    std::unique_ptr<httplib::Server> server_;
-    std::string scheme_;
-    int port_ = 0;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::condition_variable stopped_;
-    bool stopping_ = false;
-    std::vector<std::pair<std::string, Handler>> scripts_;
-    std::vector<Request> requests_;
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine::testing

@@ -1,0 +1,12 @@
+#include "tests/support/LoopbackServers.h"
+#include "tests/support/RealTimeWait.h"
+
+#include <thread>
+
+namespace engine::testing {
+
+void LetRealTimePass(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+
+bool LoopbackServersReachable() { return true; }
+
+}  // namespace engine::testing
