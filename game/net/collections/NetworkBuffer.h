@@ -21,6 +21,11 @@ inline std::int32_t CompareStamps(std::int32_t a, std::int32_t b) {
     return DWebSockets::TicksBetween(b, a);
 }
 
+// The stamp `milliseconds` before `stamp`, wrapping.
+inline std::int32_t StampBefore(std::int32_t stamp, std::int32_t milliseconds) {
+    return DWebSockets::TicksBetween(milliseconds, stamp);
+}
+
 template <class T>
 class NetworkBuffer {
 public:
