@@ -1,0 +1,7 @@
+#include "game/net/peer/ReceiveLoopThreads.h"
+
+namespace DWebSockets {
+
+bool ReceiveLoopThreadsAvailable() { return false; }
+
+}  // namespace DWebSockets

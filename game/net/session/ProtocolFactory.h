@@ -1,0 +1,21 @@
+#pragma once
+// The scene component that builds the match's peer; the scene chooses the
+// subclass (the in-house peer's DWSProtocolFactory is the working one).
+
+#include "engine/object/Component.h"
+#include "protocol/net/IClientPeer.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Vornak::Network {
+
+class ProtocolFactory : public engine::Component {
+public:
+    // A new peer with these clock settings, the shared record types registered for it.
+    virtual std::shared_ptr<Common::IClientPeer> CreateAndInitialize(
+        std::int32_t interpolationDelay, float pingMultiplier, std::int32_t maxAccumulatedLag,
+        float maxLagProcessSpeed, std::int32_t lagSmoothTime) = 0;
+};
+
+}  // namespace Vornak::Network
