@@ -5,7 +5,7 @@
 // accumulated lag of ClientLagManager with the session's defaults). Sends
 // and disconnects are counted; nothing goes anywhere.
 
-#include "base/Rounding.h"
+#include "game/net/clock/ServerTimeSynchronizer.h"
 #include "protocol/net/ClientLagManager.h"
 #include "protocol/net/IClientPeer.h"
 
@@ -36,11 +36,11 @@ public:
     std::int32_t RealConnectionTime() const override { return serverTime; }
     void SetTimePingInterval(std::int32_t) override {}
     std::int32_t RoundTripTime() const override { return roundTripTime; }
-    std::int32_t MainInterpolationTime() const override { return IdealInterpolationTime() - interpolationDelay; }
+    std::int32_t MainInterpolationTime() const override {
+        return DWebSockets::InterpolationTimes::Main(IdealInterpolationTime(), interpolationDelay);
+    }
     std::int32_t IdealInterpolationTime() const override {
-        const auto halfTrip = static_cast<std::int32_t>(base::Round(0.5 * roundTripTime));
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(serverTime) - static_cast<std::uint32_t>(halfTrip) -
-                                         static_cast<std::uint32_t>(AccumulatedLag()));
+        return DWebSockets::InterpolationTimes::Ideal(serverTime, 0.5f, roundTripTime, AccumulatedLag());
     }
     std::int32_t AccumulatedLag() const override { return lag_.AccumulatedLag(); }
     void SetAccumulatedLag(std::int32_t milliseconds) override { lag_.SetAccumulatedLag(milliseconds); }
