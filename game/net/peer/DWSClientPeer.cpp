@@ -9,6 +9,7 @@
 #include "game/frame/threading/AmbitThreadDispatcher.h"
 #include "game/frame/threading/DispatchGate.h"
 #include "game/net/peer/ReceiveLoopThreads.h"
+#include "game/net/peer/ReceivedFrame.h"
 #include "game/net/websocket/TickCount.h"
 #include "game/net/websocket/WebSocket.h"
 
@@ -295,34 +296,18 @@ bool DWSClientPeer::Drain(Connection& connection) {
 }
 
 void DWSClientPeer::ProcessReceivedMessage(const std::vector<std::uint8_t>& frame) {
-    std::vector<MessageSerializer::DeserializationData> messages = _messageSerializer.Deserialize(frame);
-    bool handOff = false;
-    for (const MessageSerializer::DeserializationData& message : messages) {
-        switch (message.messageType) {
-            case MessageType::pingType:
-                _serverTimeSynchronizer.EndPing(
-                    message.opRequest->Parameters->At(0).Get<std::uint8_t>());
-                break;
-            case MessageType::timestampFetchType:
-                _serverTimeSynchronizer.EndTimestampFetch(
-                    message.opRequest->Parameters->At(0).Get<std::int32_t>(),
-                    _localMsTimestampDelegate());
-                break;
-            case MessageType::operationType:
-            case MessageType::eventType:
-                handOff = true;
-                break;
-            default:
-                throw base::ArgumentOutOfRangeException("messageType", "Unknown message type");
-        }
-    }
-    if (!handOff) return;
+    std::vector<MessageSerializer::DeserializationData> messages =
+        ProcessReceivedFrame(_messageSerializer, _serverTimeSynchronizer, frame, _localMsTimestampDelegate);
+    if (messages.empty()) return;
     HandOff([this, messages = std::move(messages)] {
         for (const MessageSerializer::DeserializationData& message : messages) {
             const Vornak::Common::OperationResponse response(message.opRequest->OperationCode,
                                                               message.opRequest->Parameters);
-            if (message.messageType == MessageType::operationType) _onOperationResponse(response);
-            if (message.messageType == MessageType::eventType) _onReceiveEvent(response);
+            if (message.messageType == MessageType::operationType) {
+                _onOperationResponse(response);
+            } else {
+                _onReceiveEvent(response);
+            }
         }
     });
 }

@@ -22,8 +22,24 @@ std::shared_ptr<Vornak::Common::IClientPeer> DWSProtocolFactory::CreateAndInitia
     settings.maxAccumulatedLag = maxAccumulatedLag;
     settings.maxLagProcessSpeed = maxLagProcessSpeed;
     settings.lagSmoothTime = lagSmoothTime;
-    return std::make_shared<DWSClientPeer>(*_engine, *this, std::move(typeRegister),
-                                           settings, _level ? *_level : BoundLevel(), _pacers);
+    auto peer = std::make_shared<DWSClientPeer>(*_engine, *this, std::move(typeRegister), settings,
+                                                _level ? *_level : BoundLevel(), _pacers);
+    _peers.push_back(peer);
+    return peer;
+}
+
+void DWSProtocolFactory::ReleasePeer(Vornak::Common::IClientPeer& peer) {
+    for (const std::weak_ptr<DWSClientPeer>& built : _peers) {
+        const std::shared_ptr<DWSClientPeer> mine = built.lock();
+        if (mine.get() == &peer) mine->Shutdown();
+    }
+}
+
+void DWSProtocolFactory::OnDestroy() {
+    for (const std::weak_ptr<DWSClientPeer>& built : _peers) {
+        if (const std::shared_ptr<DWSClientPeer> peer = built.lock()) peer->Shutdown();
+    }
+    _peers.clear();
 }
 
 DWSClientPeer::LevelAccess DWSProtocolFactory::BoundLevel() {

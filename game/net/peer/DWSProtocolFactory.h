@@ -9,7 +9,9 @@
 #include "game/net/peer/DWSClientPeer.h"
 #include "game/net/session/ProtocolFactory.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace DWebSockets {
 
@@ -24,6 +26,9 @@ public:
         std::int32_t interpolationDelay, float pingMultiplier, std::int32_t maxAccumulatedLag,
         float maxLagProcessSpeed, std::int32_t lagSmoothTime) override;
 
+    // Shuts the peer down when it is one of this factory's.
+    void ReleasePeer(Vornak::Common::IClientPeer& peer) override;
+
     void SetLevelAccess(DWSClientPeer::LevelAccess level) { _level = std::move(level); }
     void SetReceiveLoopPacers(ReceiveLoopPacerFactory pacers) { _pacers = std::move(pacers); }
 
@@ -32,11 +37,14 @@ public:
 
 protected:
     void BindServices(engine::Engine& engine) override { _engine = &engine; }
+    // The peers' routines run here: the peers stop with it.
+    void OnDestroy() override;
 
 private:
     engine::Engine* _engine = nullptr;
     std::optional<DWSClientPeer::LevelAccess> _level;
     ReceiveLoopPacerFactory _pacers;
+    std::vector<std::weak_ptr<DWSClientPeer>> _peers;
 };
 
 }  // namespace DWebSockets

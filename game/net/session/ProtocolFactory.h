@@ -16,6 +16,8 @@ public:
     virtual std::shared_ptr<Common::IClientPeer> CreateAndInitialize(
         std::int32_t interpolationDelay, float pingMultiplier, std::int32_t maxAccumulatedLag,
         float maxLagProcessSpeed, std::int32_t lagSmoothTime) = 0;
+    // The session that owned the peer is gone: stop what the peer still runs.
+    virtual void ReleasePeer(Common::IClientPeer& /*peer*/) {}
 };
 
 }  // namespace Vornak::Network

@@ -344,7 +344,7 @@ private:
     bool WaitUntil(std::chrono::steady_clock::time_point deadline, Done done) {
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
         return true;
     }

@@ -311,14 +311,15 @@ TEST_P(PeerTest, HostileFramesEndThroughTheClosePath) {
         bool text;
         const char* debugStart;
     };
-    std::vector<std::uint8_t> huge = {0, 5, 1, 0x79};  // a parameter claiming a vast array
-    huge.insert(huge.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0x69});
+    // Type codes: 0 byte, 2 bool, 6 int, 14 list.
     const Case cases[] = {
-        {"truncated", {0, 5, 1, 0x69, 0x00}, false, "Receive issue. Server: '"},
-        {"unknown message type", {9, 5, 1, 0x62, 0x01}, false, "Receive issue. Server: '"},
-        {"huge count", huge, false, "Receive issue. Server: '"},
-        {"echo of the wrong type", {3, 0, 0, 0x69, 0, 0, 0, 1}, false, "Receive issue. Server: '"},
-        {"reply of the wrong type", {2, 0, 0, 0x62, 1}, false, "Receive issue. Server: '"},
+        {"truncated", {0, 5, 1, 6, 0x00}, false, "Receive issue. Server: '"},
+        {"unknown message type", {9, 5, 1, 0, 1}, false, "Receive issue. Server: '"},
+        {"unknown value type", {1, 5, 1, 0x69, 1}, false, "Receive issue. Server: '"},
+        {"huge count", {0, 5, 1, 14, 0xFF, 0xFF, 0xFF, 0x7F, 6}, false, "Receive issue. Server: '"},
+        {"echo of the wrong type", {3, 0, 0, 6, 0, 0, 0, 1}, false, "Receive issue. Server: '"},
+        {"reply of the wrong type", {2, 0, 0, 2, 1}, false, "Receive issue. Server: '"},
+        {"reply without its parameter", {2, 0}, false, "Receive issue. Server: '"},
         {"text frame", {'h', 'i'}, true, "Receive issue. Server: '"},
         {"over the read limit", std::vector<std::uint8_t>(70000, 1), false, "Disconnected with error: "},
     };
