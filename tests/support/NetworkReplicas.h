@@ -37,7 +37,8 @@ public:
         if (onReceive) onReceive(*this);
     }
     void OnRPC(OperationCodes opCode, const ParameterTable&) override {
-        Add("OnRPC(" + std::string(*base::EnumNamesOf<OperationCodes>.NameOf(opCode)) + ")");
+        const auto name = base::EnumNamesOf<OperationCodes>.NameOf(opCode);
+        Add("OnRPC(" + (name ? std::string(*name) : std::to_string(static_cast<int>(opCode))) + ")");
     }
     void OnNetworkCreate(const TypedValue& otherParams, bool isPooled) override {
         ++created;

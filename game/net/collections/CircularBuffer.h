@@ -63,8 +63,10 @@ public:
     }
 
 private:
+    // No division: index is below the ring's size.
     std::size_t Slot(std::int32_t index) const {
-        return (_head + static_cast<std::size_t>(index)) % _slots.size();
+        const std::size_t slot = _head + static_cast<std::size_t>(index);
+        return slot < _slots.size() ? slot : slot - _slots.size();
     }
 
     void Grow() {

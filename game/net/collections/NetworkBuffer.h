@@ -52,8 +52,8 @@ public:
     void GetCurrentInterpolationStates(std::int32_t currTime, std::int32_t lastID,
                                        NBData<T>& fromState, NBData<T>& toState,
                                        bool& isOutOfStates) const {
-        fromState = NBData<T>{};
-        toState = NBData<T>{};
+        fromState = Empty();
+        toState = Empty();
         isOutOfStates = true;
         const std::int32_t newest = Count() - 1;
         for (std::int32_t k = newest; k >= 0; --k) {
@@ -80,6 +80,12 @@ public:
     const NBData<T>& At(std::int32_t key) const { return _buffer.At(key); }
 
 private:
+    // Made once: some records' default constructors are not trivial.
+    static const NBData<T>& Empty() {
+        static const NBData<T> empty{};
+        return empty;
+    }
+
     static std::int32_t ByTime(const NBData<T>& x, const NBData<T>& y) {
         return CompareStamps(*x.time, *y.time);
     }
