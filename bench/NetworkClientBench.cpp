@@ -207,8 +207,27 @@ void BM_Decode(benchmark::State& state) {
     Report(state, allocations);
 }
 
+// The frame's fixed part: the same engine and registry with nothing registered.
+void BM_EmptyFrame(benchmark::State& state) {
+    auto engine = MakeEngine();
+    engine::GameObject& level = engine::GameObject::Create("Level");
+    level.AddComponent<Vornak::Events::Aggregators::EventAggregator>();
+    auto& manager = level.AddComponent<MessageManager>();
+    Vornak::Events::Aggregators::EventAggregator::OnPostScenesLoaded.Force(nullptr);
+    manager.OnConnect(std::make_shared<engine::testing::ManualClientPeer>());
+    engine->RunFrame(kFrameTime);
+    long allocations = 0;
+    {
+        engine::testing::AllocationCounter count;
+        for (auto _ : state) engine->RunFrame(kFrameTime);
+        allocations = count.allocations();
+    }
+    Report(state, allocations);
+}
+
 }  // namespace
 
+BENCHMARK(BM_EmptyFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Client)->Arg(10)->Arg(100)->Arg(500)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Decode)->Arg(10)->Arg(100)->Arg(500)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
