@@ -47,7 +47,7 @@ using Vornak::Network::SimpleProjectileInterpolator;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr int kFrames = 3600;  // one minute of frames, built before the measurement
+constexpr int kFrames = 600;  // ten seconds of frames, built before the measurement
 
 struct Codec {
     Codec() : pool(1 << 20), serializer(typeRegister, pool) {
@@ -227,8 +227,8 @@ void BM_EmptyFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EmptyFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Client)->Arg(10)->Arg(100)->Arg(500)->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Decode)->Arg(10)->Arg(100)->Arg(500)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrame)->Iterations(kFrames - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Client)->Arg(10)->Arg(100)->Arg(500)->Iterations(kFrames - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Decode)->Arg(10)->Arg(100)->Arg(500)->Iterations(kFrames - 1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
