@@ -293,6 +293,10 @@ T LeanJsonConvert::Plain(const std::any& value) {
     }
     if constexpr (std::is_same_v<T, engine::LayerMask>) {
         return engine::LayerMask(ConvertValue<int32_t>(value));
+    } else if constexpr (lean_convert::ListTarget<T> || lean_convert::IsHashMap<T>::value ||
+                         requires { typename T::mapped_type; }) {
+        // A container's capacity constructor would take a number as its size.
+        lean_convert::ThrowCast(value, typeid(T));
     } else if constexpr (!std::is_aggregate_v<T>) {
         return ConstructWith<T>(value);
     } else {

@@ -463,6 +463,10 @@ TEST(LeanJsonTyped, ConversionTable) {
     EXPECT_THROW(C::ConvertValue<int32_t>(std::string("x")), base::FormatException);
     EXPECT_THROW(C::ConvertValue<bool>(std::any(JsonArrayPtr::Make())), base::InvalidCastException);
     EXPECT_THROW(C::ConvertValue<base::DateTime>(true), base::InvalidCastException);
+    // A number is no list or map, whatever size it names.
+    EXPECT_THROW(C::ConvertValue<std::vector<int>>(int64_t{710000000000}), base::InvalidCastException);
+    EXPECT_THROW((C::ConvertValue<HashMap<std::string, int>>(int64_t{7})), base::InvalidCastException);
+    EXPECT_THROW((C::ConvertValue<std::map<std::string, int>>(std::string("x"))), base::InvalidCastException);
 }
 
 TEST(LeanJsonTyped, FieldsThatDoNotConvertKeepTheirValue) {
