@@ -243,11 +243,14 @@ TEST_P(SessionTest, TheDestroyedSessionShutsDownThePeerItsSendersStillHold) {
     Connect();
     const std::shared_ptr<Common::IClientPeer> held = session->Peer();  // as a send manager holds it
     server.SendNow(server.Build({LoopbackGameServer::Event(12)}));
-    server.Frames(1);
     if (GetParam()) {
+        server.Frames(1);
         // The loop's thread takes the frame and queues its hand-off; no frame has drained it yet.
         h.clock().AdvanceSeconds(0.01);
         ASSERT_TRUE(server.pacing().Settle());
+    } else {
+        // A frame sent now may reach the socket after the step of the next frame has read it.
+        ASSERT_TRUE(server.FramesUntil([&] { return messages->calls.size() == 2; }, 100));
     }
     server.Unwatch();
     engine::Object::DestroyImmediate(session);
