@@ -168,7 +168,7 @@ VORNAK_FIELDS(TreeNode, kids)
 
 // Sparse texts: members at their default and nulls are left out, and what a
 // text leaves out reads as the default. (The core library's defaults are its
-// own: tests/core/JsonPackageAuthorityTest.cpp.)
+// own: tests/core/json/JsonPackageAuthorityTest.cpp.)
 inline engine::json::JsonSerializerSettings SparseSettings() {
     using namespace engine::json;
     JsonSerializerSettings s;
