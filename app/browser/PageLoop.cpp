@@ -25,7 +25,9 @@ struct Page {
 std::unique_ptr<Page> page;
 
 void SetTitle(const std::string& title) {
+    // clang-format off
     EM_ASM({ if (typeof document !== 'undefined') document.title = UTF8ToString($0); }, title.c_str());
+    // clang-format on
 }
 
 void Stop(const std::string& title) {
@@ -37,11 +39,13 @@ void Fail(const char* what) {
     emscripten_log(EM_LOG_ERROR, "vornak: the frame loop stopped: %s", what);
     Stop("vornak failed");
     // The page's shell shows it (app/browser/shell.html).
+    // clang-format off
     EM_ASM({
         if (typeof vornakShowMessage === 'function') {
             vornakShowMessage('The game stopped after an error. Reload the page to try again.');
         }
     });
+    // clang-format on
     page.reset();
 }
 
@@ -75,6 +79,7 @@ void Start() {
         return Fail(e.what());
     }
     page->last = page->engine->clock().StopwatchTimestamp();
+    // clang-format off
     EM_ASM({
         if (typeof window !== 'undefined') {
             window.addEventListener('pagehide', function(event) {
@@ -82,6 +87,7 @@ void Start() {
             });
         }
     });
+    // clang-format on
     // Frames at the page's own rate; main() has returned and the page keeps the loop.
     emscripten_set_main_loop(Frame, 0, false);
 }

@@ -6,11 +6,13 @@
 
 // A new tab of the page's own browser, with no hold on this page; the address
 // reaches the script as a string argument, never as script text.
+// clang-format off
 EM_JS(int, vornak_open_in_new_tab, (const char* address), {
     if (typeof window === 'undefined') return 0;
     window.open(UTF8ToString(address), '_blank', 'noopener');
     return 1;
 });
+// clang-format on
 
 namespace engine {
 

@@ -3,9 +3,11 @@
 #include "engine/web/WebService.h"
 
 // The browser's own view; there is none under node.
+// clang-format off
 EM_JS(int, vornak_browser_online, (), {
     return typeof navigator !== 'undefined' && navigator.onLine === true ? 1 : 0;
 });
+// clang-format on
 
 namespace engine {
 

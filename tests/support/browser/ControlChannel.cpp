@@ -8,6 +8,7 @@
 #include "tests/support/LoopbackServers.h"
 
 // The reply waits in the page's script until it is copied out; -1: the request failed.
+// clang-format off
 EM_ASYNC_JS(int, vornak_control_post, (const char* body), {
     try {
         const reply = await fetch('/_control', {method: 'POST', body: UTF8ToString(body)});
@@ -18,23 +19,32 @@ EM_ASYNC_JS(int, vornak_control_post, (const char* body), {
         return -1;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, vornak_control_reply_length, (), { return lengthBytesUTF8(Module['vornakControlReply'] || ""); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, vornak_control_take, (char* buffer, int size), {
     stringToUTF8(Module['vornakControlReply'] || "", buffer, size);
     Module['vornakControlReply'] = null;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, vornak_page_parameter_length, (const char* name), {
     if (typeof window === 'undefined') return -1;
     const value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
     return value === null ? -1 : lengthBytesUTF8(value);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, vornak_page_parameter, (const char* name, char* buffer, int size), {
     stringToUTF8(new URLSearchParams(window.location.search).get(UTF8ToString(name)) || "", buffer, size);
 });
+// clang-format on
 
 namespace engine::testing {
 

@@ -11,10 +11,12 @@
 
 // Apart for each page load and object, so that nothing one scripted or
 // caused reaches another.
+// clang-format off
 EM_JS(double, vornak_page_load_token, (), {
     if (!Module['vornakLoadToken']) Module['vornakLoadToken'] = Date.now();
     return Module['vornakLoadToken'];
 });
+// clang-format on
 
 namespace engine::testing {
 

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(pointers.size());
     ::testing::InitGoogleTest(&count, pointers.data());
     const int failed = RUN_ALL_TESTS();
+    // clang-format off
     EM_ASM({ document.title = UTF8ToString($0); }, failed == 0 ? "vornak page tests passed" : "vornak page tests failed");
+    // clang-format on
     return failed;
 }

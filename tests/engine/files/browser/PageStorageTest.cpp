@@ -41,6 +41,7 @@ std::string Version(char mark) {
 
 // Leaves the page for the next step, at once.
 void GoTo(const char* step, const char* test) {
+    // clang-format off
     EM_ASM(
         {
             const address = new URL(window.location.href);
@@ -49,16 +50,19 @@ void GoTo(const char* step, const char* test) {
             window.location.replace(address.toString());
         },
         step, test);
+    // clang-format on
 }
 
 // Whether a flush of the folder is in flight (the page storage's own state).
 bool Flushing() {
+    // clang-format off
     return EM_ASM_INT(
                {
                    const state = VornakStorage.folders[UTF8ToString($0)];
                    return state && state.inFlight ? 1 : 0;
                },
                kFolder.c_str()) != 0;
+    // clang-format on
 }
 
 class PageStorageTest : public ::testing::Test {
@@ -154,8 +158,10 @@ TEST_F(PageStorageTest, AFullQuotaFailsAsAFullDiskAndIsRetriedAtTheNextChange) {
     // Not retried without a change.
     EXPECT_EQ(Errors().size(), 1u);
 
+    // clang-format off
     EM_ASM({ document.title = 'vornak page tests: lift the quota'; });
     ASSERT_TRUE(WaitUntil([] { return EM_ASM_INT({ return window.vornakQuotaLifted ? 1 : 0; }) != 0; }, 30s));
+    // clang-format on
     engine().prefs().SetString("after", "quota");
     ASSERT_TRUE(engine().prefs().Save());
     AwaitStored();
