@@ -3,8 +3,8 @@
 #include "app/SdkStandIns.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/resources/TextAsset.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -14,8 +14,8 @@
 #include "framework/analytics/FirebaseAnalyticsNetwork.h"
 #include "framework/app/FeatureList.h"
 #include "framework/logs/ErrorLog.h"
-#include "framework/startup/GameManagerComponent.h"
 #include "framework/observing/GameEvent.h"
+#include "framework/startup/GameManagerComponent.h"
 #include "game/frame/ads/AdsManagerComponent.h"
 #include "game/frame/analytics/AnalyticsGamePlayedToday.h"
 #include "game/frame/analytics/AnalyticsInitialization.h"
@@ -24,15 +24,15 @@
 #include "game/frame/analytics/LogManager.h"
 #include "game/frame/analytics/VRKFirebaseNotificationHandler.h"
 #include "game/frame/config/GameConfig.h"
-#include "game/frame/daily/DailyFeatureResetComponent.h"
 #include "game/frame/config/SharedAppConfig.h"
+#include "game/frame/daily/DailyFeatureResetComponent.h"
 #include "game/frame/daily/DailyLoginManager.h"
 #include "game/frame/daily/SharedDailyLoginTime.h"
 #include "game/frame/events/EventAggregator.h"
 #include "game/frame/flights/ConfigManagerComponent.h"
 #include "game/frame/flights/FlightsManager.h"
-#include "game/frame/global/ErrorLogReport.h"
 #include "game/frame/fuds/FudsManager.h"
+#include "game/frame/global/ErrorLogReport.h"
 #include "game/frame/global/SavesController.h"
 #include "game/frame/loader/SceneLoader.h"
 #include "game/frame/loader/Starter.h"
@@ -92,7 +92,8 @@ void AddAnalyticsAndAds(engine::GameObject& root, SdkStandIns* sdks) {
     };
     auto& gameAnalytics = child("AnalyticsInitialization").AddComponent<Vornak::AnalyticsInitialization>();
     if (sdks != nullptr) gameAnalytics.BindSdk(&sdks->gameAnalytics);
-    child("AnalyticsPersistenceManagerAdapterComponent").AddComponent<Vornak::AnalyticsPersistenceManagerAdapterComponent>();
+    child("AnalyticsPersistenceManagerAdapterComponent")
+        .AddComponent<Vornak::AnalyticsPersistenceManagerAdapterComponent>();
     engine::GameObject& hubObject = child("LogManager");
     hubObject.SetActive(false);
     hubObject.AddComponent<Vornak::LogManager>().Feature =
@@ -157,9 +158,8 @@ void BuildStartup(SdkStandIns* sdks) {
     AddConfigManager(root);
     AddAnalyticsAndAds(root, sdks);
     // The throttled way to ask for fresh flights; its requests are bound by later units' scenes.
-    step("FlightsManagerComponent")
-        .AddComponent<Vornak::Flights::FlightsManagerComponent>()
-        ._FlightsFeature = engine::Resources::Load<Quellix::Flights::FlightsFeature>("Framework/Features/Flights");
+    step("FlightsManagerComponent").AddComponent<Vornak::Flights::FlightsManagerComponent>()._FlightsFeature =
+        engine::Resources::Load<Quellix::Flights::FlightsFeature>("Framework/Features/Flights");
     if (sdks != nullptr) root.AddComponent<AdsSdkPump>().sdk = &sdks->ads;
     // The context wakes with its steps in place, so it finds them all.
     auto& context = root.AddComponent<Vornak::GameContext>();
@@ -167,7 +167,9 @@ void BuildStartup(SdkStandIns* sdks) {
     root.SetActive(true);
 }
 
-void BuildLoader(engine::Scene) { engine::GameObject::Create("SceneLoader").AddComponent<DravEngine::Loader::SceneLoader>(); }
+void BuildLoader(engine::Scene) {
+    engine::GameObject::Create("SceneLoader").AddComponent<DravEngine::Loader::SceneLoader>();
+}
 
 // The GUI scene holds the bus's aggregator.
 void BuildGui(engine::Scene) {

@@ -1,10 +1,10 @@
 // The vornak executable: the desktop stand-in for the phone build, or a
 // headless run of the frame loop for tests and servers without a display.
+#include "app/GameScenes.h"
 #include "app/LoadHooks.h"
 #include "app/PageCallOption.h"
-#include "app/Signals.h"
-#include "app/GameScenes.h"
 #include "app/SdkStandIns.h"
+#include "app/Signals.h"
 #include "app/WindowedRun.h"
 #ifdef __EMSCRIPTEN__
 #include "app/browser/PageLoop.h"
@@ -36,7 +36,7 @@ struct Options {
 #else
     bool webgl = false;
 #endif
-    long frames = -1;    // -1: until the game quits
+    long frames = -1;  // -1: until the game quits
     // Headless: the simulated time of each frame; fixedStep: the fixed step's.
     float frameTime = engine::HeadlessDriver::kDefaultFrameTime;
     bool frameTimeIsFixedStep = false;
@@ -44,8 +44,9 @@ struct Options {
 };
 
 void PrintUsage() {
-    std::fputs("usage: vornak [--headless [--frame-time SECONDS|fixed]] [--frames N] [--webgl] [--page-call Name=Value]...\n",
-               stderr);
+    std::fputs(
+        "usage: vornak [--headless [--frame-time SECONDS|fixed]] [--frames N] [--webgl] [--page-call Name=Value]...\n",
+        stderr);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -75,8 +76,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    return options.headless || (options.frameTime == engine::HeadlessDriver::kDefaultFrameTime &&
-                                !options.frameTimeIsFixedStep);
+    return options.headless ||
+           (options.frameTime == engine::HeadlessDriver::kDefaultFrameTime && !options.frameTimeIsFixedStep);
 }
 
 // Headless: simulated time, from the moment the program started; each frame
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
     engine::EngineSettings settings;
     settings.application.version = VORNAK_VERSION;
     // The desktop build stands in for the phone build; the switch gives the browser build's platform.
-    settings.application.platform = options.webgl ? engine::RuntimePlatform::WebGLPlayer : engine::RuntimePlatform::Android;
+    settings.application.platform =
+        options.webgl ? engine::RuntimePlatform::WebGLPlayer : engine::RuntimePlatform::Android;
     settings.assetsPath = VORNAK_ASSETS_DIR;
     std::unique_ptr<engine::ManualClockSource> simulated = options.headless ? SimulatedClock() : nullptr;
     engine::ManualClockSource* const clock = simulated.get();

@@ -75,8 +75,8 @@ std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16 |
-                                    static_cast<std::uint32_t>(bytes[i + 1]) << 8 | bytes[i + 2];
+        const std::uint32_t group =
+            static_cast<std::uint32_t>(bytes[i]) << 16 | static_cast<std::uint32_t>(bytes[i + 1]) << 8 | bytes[i + 2];
         out.push_back(kAlphabet[group >> 18]);
         out.push_back(kAlphabet[group >> 12 & 0x3F]);
         out.push_back(kAlphabet[group >> 6 & 0x3F]);

@@ -27,7 +27,8 @@ std::atomic<DateTime::ClockSource> g_clockSource{nullptr};
 
 std::int64_t SystemUtcTicks() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
     return DateTime::UnixEpochTicks + ticks.count();
 }
 
@@ -100,18 +101,18 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     : data_(static_cast<std::uint64_t>(DateToTicks(year, month, day) + TimeToTicks(hour, minute, second)) |
             KindBits(kind)) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind) {
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind) {
     if (millisecond < 0 || millisecond >= 1000) {
         throw ArgumentOutOfRangeException("millisecond", "Valid values are between 0 and 999, inclusive.");
     }
-    const std::int64_t ticks = DateToTicks(year, month, day) + TimeToTicks(hour, minute, second) +
-                               millisecond * TimeSpan::TicksPerMillisecond;
+    const std::int64_t ticks =
+        DateToTicks(year, month, day) + TimeToTicks(hour, minute, second) + millisecond * TimeSpan::TicksPerMillisecond;
     data_ = static_cast<std::uint64_t>(ticks) | KindBits(kind);
 }
 
 DateTime DateTime::Local(std::int64_t ticks, bool ambiguousDaylightSaving) {
-    return DateTime(Raw{}, static_cast<std::uint64_t>(ticks) | (ambiguousDaylightSaving ? KindLocalAmbiguousDst : KindLocal));
+    return DateTime(Raw{},
+                    static_cast<std::uint64_t>(ticks) | (ambiguousDaylightSaving ? KindLocalAmbiguousDst : KindLocal));
 }
 
 DateTime DateTime::UtcNow() {
@@ -157,9 +158,7 @@ int DateTime::DayOfYear() const noexcept { return GetDateParts(Ticks()).dayOfYea
 int DateTime::Hour() const noexcept { return static_cast<int>(Ticks() / TimeSpan::TicksPerHour % 24); }
 int DateTime::Minute() const noexcept { return static_cast<int>(Ticks() / TimeSpan::TicksPerMinute % 60); }
 int DateTime::Second() const noexcept { return static_cast<int>(Ticks() / TimeSpan::TicksPerSecond % 60); }
-int DateTime::Millisecond() const noexcept {
-    return static_cast<int>(Ticks() / TimeSpan::TicksPerMillisecond % 1000);
-}
+int DateTime::Millisecond() const noexcept { return static_cast<int>(Ticks() / TimeSpan::TicksPerMillisecond % 1000); }
 
 base::DayOfWeek DateTime::DayOfWeek() const noexcept {
     // 0001-01-01 was a Monday.
@@ -225,13 +224,15 @@ DateTime DateTime::AddYears(int years) const {
 
 DateTime DateTime::operator+(TimeSpan value) const {
     const std::int64_t ticks = Ticks();
-    if (value.Ticks() > MaxTicks - ticks || value.Ticks() < MinTicks - ticks) throw ArgumentOutOfRangeException("t", kArithmetic);
+    if (value.Ticks() > MaxTicks - ticks || value.Ticks() < MinTicks - ticks)
+        throw ArgumentOutOfRangeException("t", kArithmetic);
     return DateTime(Raw{}, static_cast<std::uint64_t>(ticks + value.Ticks()) | (data_ & KindMask));
 }
 
 DateTime DateTime::operator-(TimeSpan value) const {
     const std::int64_t ticks = Ticks();
-    if (value.Ticks() < ticks - MaxTicks || value.Ticks() > ticks - MinTicks) throw ArgumentOutOfRangeException("t", kArithmetic);
+    if (value.Ticks() < ticks - MaxTicks || value.Ticks() > ticks - MinTicks)
+        throw ArgumentOutOfRangeException("t", kArithmetic);
     return DateTime(Raw{}, static_cast<std::uint64_t>(ticks - value.Ticks()) | (data_ & KindMask));
 }
 
@@ -285,7 +286,8 @@ DateTime DateTime::FromBinary(std::int64_t data) {
         return DateTime(Raw{}, bits);
     }
     std::int64_t ticks = static_cast<std::int64_t>(bits & TicksMask);
-    if (ticks > std::int64_t{0x4000'0000'0000'0000} - TimeSpan::TicksPerDay) ticks -= std::int64_t{0x4000'0000'0000'0000};
+    if (ticks > std::int64_t{0x4000'0000'0000'0000} - TimeSpan::TicksPerDay)
+        ticks -= std::int64_t{0x4000'0000'0000'0000};
     std::int64_t offset = 0;
     bool ambiguousDst = false;
     if (ticks < MinTicks) {

@@ -154,8 +154,7 @@ public:
     void AppendTo(std::string& out, std::string_view format = {}) const;
 
     static DateTime Parse(std::string_view text, DateTimeStyles styles = DateTimeStyles::None);
-    static bool TryParse(std::string_view text, DateTime& result,
-                         DateTimeStyles styles = DateTimeStyles::None);
+    static bool TryParse(std::string_view text, DateTime& result, DateTimeStyles styles = DateTimeStyles::None);
     static DateTime ParseExact(std::string_view text, std::string_view format,
                                DateTimeStyles styles = DateTimeStyles::None);
     static bool TryParseExact(std::string_view text, std::string_view format, DateTime& result,

@@ -74,7 +74,10 @@ void AppendCustom(std::string& out, const DateTime& value, std::string_view form
             case 'm':
             case 's':
                 length = detail::RepeatCount(format, i);
-                AppendDigits(out, ch == 'H' ? value.Hour() : ch == 'm' ? value.Minute() : value.Second(),
+                AppendDigits(out,
+                             ch == 'H'   ? value.Hour()
+                             : ch == 'm' ? value.Minute()
+                                         : value.Second(),
                              length >= 2 ? 2 : 1);
                 break;
             case 'f':
@@ -145,9 +148,7 @@ void AppendCustom(std::string& out, const DateTime& value, std::string_view form
                 out.push_back(ch);  // the invariant separators
                 break;
             case '\'':
-            case '"':
-                length = AppendQuoted(out, format, i);
-                break;
+            case '"': length = AppendQuoted(out, format, i); break;
             case '%':
                 // "%d": the one letter as a custom format, not a standard one.
                 if (i + 1 >= format.size() || format[i + 1] == '%') ThrowInvalidFormat();
@@ -159,9 +160,7 @@ void AppendCustom(std::string& out, const DateTime& value, std::string_view form
                 out.push_back(format[i + 1]);
                 length = 2;
                 break;
-            default:
-                out.push_back(ch);
-                break;
+            default: out.push_back(ch); break;
         }
         i += static_cast<std::size_t>(length);
     }

@@ -26,7 +26,8 @@ void ValidateStyles(DateTimeStyles styles) {
                                 "style");
     }
     if (Has(styles, DateTimeStyles::RoundtripKind) &&
-        Has(styles, DateTimeStyles::AssumeLocal | DateTimeStyles::AssumeUniversal | DateTimeStyles::AdjustToUniversal)) {
+        Has(styles,
+            DateTimeStyles::AssumeLocal | DateTimeStyles::AssumeUniversal | DateTimeStyles::AdjustToUniversal)) {
         throw ArgumentException(
             "The DateTimeStyles value RoundtripKind cannot be used with the values AssumeLocal, AssumeUniversal "
             "or AdjustToUniversal.",
@@ -449,8 +450,7 @@ std::string Message(std::string_view before, std::string_view text, std::string_
 
 [[noreturn]] void Throw(Failure failure, std::string_view text) {
     switch (failure) {
-        case Failure::BadFormatSpecifier:
-            throw FormatException("Format specifier was invalid.");
+        case Failure::BadFormatSpecifier: throw FormatException("Format specifier was invalid.");
         case Failure::OffsetOutOfRange:
             throw FormatException("The time zone offset must be within plus or minus 14 hours.");
         case Failure::DateOutOfRange:
@@ -459,8 +459,7 @@ std::string Message(std::string_view before, std::string_view text, std::string_
         case Failure::BadDayOfWeek:
             throw FormatException(Message(
                 "String '", text, "' was not recognized as a valid DateTime because the day of week was incorrect."));
-        default:
-            throw FormatException(Message("String '", text, "' was not recognized as a valid DateTime."));
+        default: throw FormatException(Message("String '", text, "' was not recognized as a valid DateTime."));
     }
 }
 
@@ -488,8 +487,7 @@ DateTime DateTime::ParseExact(std::string_view text, std::string_view format, Da
     return result;
 }
 
-bool DateTime::TryParseExact(std::string_view text, std::string_view format, DateTime& result,
-                             DateTimeStyles styles) {
+bool DateTime::TryParseExact(std::string_view text, std::string_view format, DateTime& result, DateTimeStyles styles) {
     result = DateTime();
     DateTime value;
     if (ParseByFormat(text, format, styles, value) != Failure::None) return false;

@@ -50,8 +50,7 @@ std::string KeyDisplayText(const T& key) {
     }
 }
 
-inline constexpr const char* kCollectionModified =
-    "Collection was modified; enumeration operation may not execute.";
+inline constexpr const char* kCollectionModified = "Collection was modified; enumeration operation may not execute.";
 
 }  // namespace detail
 
@@ -81,8 +80,8 @@ public:
         BasicIterator() = default;
         // A mutable iterator converts to a const one.
         template <bool OtherConst>
-            requires(Const && !OtherConst)
-        BasicIterator(const BasicIterator<OtherConst>& other)  // NOLINT: implicit like std iterators
+        requires(Const && !OtherConst)
+            BasicIterator(const BasicIterator<OtherConst>& other)  // NOLINT: implicit like std iterators
             : owner_(other.owner_), index_(other.index_), version_(other.version_) {}
 
         reference operator*() const {
@@ -112,8 +111,7 @@ public:
         template <bool>
         friend class BasicIterator;
 
-        BasicIterator(Owner* owner, std::size_t index)
-            : owner_(owner), index_(index), version_(owner->version_) {
+        BasicIterator(Owner* owner, std::size_t index) : owner_(owner), index_(index), version_(owner->version_) {
             SkipFree();
         }
 
@@ -137,10 +135,10 @@ public:
     template <typename BaseIterator, bool Keys>
     class MemberIterator : public BaseIterator {
     public:
-        using reference = std::conditional_t<Keys, const K&,
-                                             std::conditional_t<std::is_const_v<std::remove_reference_t<
-                                                                    typename BaseIterator::reference>>,
-                                                                const V&, V&>>;
+        using reference = std::conditional_t<
+            Keys, const K&,
+            std::conditional_t<std::is_const_v<std::remove_reference_t<typename BaseIterator::reference>>, const V&,
+                               V&>>;
         using value_type = std::conditional_t<Keys, K, V>;
         using pointer = std::remove_reference_t<reference>*;
 
@@ -182,8 +180,7 @@ public:
     using ConstValueCollection = View<const Dictionary, MemberIterator<const_iterator, false>>;
 
     Dictionary() = default;
-    explicit Dictionary(std::size_t capacity, const Hash& hash = Hash(),
-                        const KeyEqual& equal = KeyEqual())
+    explicit Dictionary(std::size_t capacity, const Hash& hash = Hash(), const KeyEqual& equal = KeyEqual())
         : hash_(hash), equal_(equal) {
         if (capacity > 0) {
             entries_.reserve(capacity);

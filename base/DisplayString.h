@@ -26,9 +26,8 @@ inline std::string ToDisplayString(char c) { return std::string(1, c); }
 inline std::string ToDisplayString(char16_t c) { return Utf16ToUtf8(std::u16string_view(&c, 1)); }
 
 template <typename T>
-    requires std::integral<T> && (!std::same_as<T, bool>) && (!std::same_as<T, char>) &&
-             (!std::same_as<T, char16_t>)
-std::string ToDisplayString(T value) {
+requires std::integral<T> &&(!std::same_as<T, bool>)&&(!std::same_as<T, char>)&&(!std::same_as<T, char16_t>)std::string
+    ToDisplayString(T value) {
     return std::to_string(value);
 }
 
@@ -37,8 +36,7 @@ inline std::string ToDisplayString(float value) { return ToString(value); }
 inline std::string ToDisplayString(double value) { return ToString(value); }
 
 template <typename T>
-    requires std::is_enum_v<T>
-std::string ToDisplayString(T value) {
+requires std::is_enum_v<T> std::string ToDisplayString(T value) {
     using Underlying = std::underlying_type_t<T>;
     if constexpr (std::is_signed_v<Underlying>) {
         return std::to_string(static_cast<long long>(value));
@@ -48,11 +46,9 @@ std::string ToDisplayString(T value) {
 }
 
 template <typename T>
-    requires requires(const T& t) {
-        { t.ToString() } -> std::convertible_to<std::string>;
-    }
-std::string ToDisplayString(const T& value) {
-    return value.ToString();
+requires requires(const T& t) {
+    { t.ToString() } -> std::convertible_to<std::string>;
 }
+std::string ToDisplayString(const T& value) { return value.ToString(); }
 
 }  // namespace base

@@ -75,8 +75,7 @@ inline constexpr char kCallbackTypeTag = 0;
 
 template <typename Pointer>
 CallbackIdentity MakeCallbackIdentity(const void* target, Pointer pointer) {
-    static_assert(sizeof(Pointer) <= sizeof(CallbackIdentity::method),
-                  "function pointer larger than expected");
+    static_assert(sizeof(Pointer) <= sizeof(CallbackIdentity::method), "function pointer larger than expected");
     CallbackIdentity identity;
     identity.target = target;
     identity.typeTag = &kCallbackTypeTag<Pointer>;
@@ -107,8 +106,7 @@ public:
         }
         return *this;
     }
-    Event(Event&& other) noexcept
-        : list_(std::move(other.list_)), nextToken_(other.nextToken_) {}
+    Event(Event&& other) noexcept : list_(std::move(other.list_)), nextToken_(other.nextToken_) {}
     Event& operator=(Event&& other) noexcept {
         if (this != &other) {
             Clear();
@@ -121,11 +119,9 @@ public:
     // Any callable taking the arguments; its result, if any, is discarded.
     // Function pointers get identity; other callables only a token.
     template <typename F>
-        requires std::is_invocable_v<F&, Args&...>
-    EventToken Add(F&& callback) {
+    requires std::is_invocable_v<F&, Args&...> EventToken Add(F&& callback) {
         using Decayed = std::decay_t<F>;
-        if constexpr (std::is_pointer_v<Decayed> &&
-                      std::is_function_v<std::remove_pointer_t<Decayed>>) {
+        if constexpr (std::is_pointer_v<Decayed> && std::is_function_v<std::remove_pointer_t<Decayed>>) {
             const Decayed function = callback;
             if (function == nullptr) return {};
             return Insert(Handler([function](Args... args) { function(args...); }),
@@ -142,17 +138,13 @@ public:
     // A member function on an object the caller keeps alive until it removes
     // the subscription (typically in its destructor).
     template <typename Object, typename Method>
-        requires std::is_member_function_pointer_v<Method> &&
-                 std::is_invocable_v<Method, Object*, Args&...>
-    EventToken Add(Object* object, Method method) {
+    requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, Object*, Args&...> EventToken
+    Add(Object* object, Method method) {
         if (object == nullptr || method == nullptr) {
             throw ArgumentException("Delegate to an instance method cannot have null 'this'.");
         }
-        return Insert(Handler([object, method](Args... args) {
-                          std::invoke(method, object, args...);
-                      }),
-                      detail::MakeCallbackIdentity(static_cast<const void*>(object), method),
-                      true);
+        return Insert(Handler([object, method](Args... args) { std::invoke(method, object, args...); }),
+                      detail::MakeCallbackIdentity(static_cast<const void*>(object), method), true);
     }
 
     // Removes the subscription the token names; false if it is not present.
@@ -177,10 +169,9 @@ public:
 
     // Removes the most recent addition of this (object, member function) pair.
     template <typename Object, typename Method>
-        requires std::is_member_function_pointer_v<Method>
+    requires std::is_member_function_pointer_v<Method>
     bool Remove(Object* object, Method method) {
-        return RemoveIdentity(
-            detail::MakeCallbackIdentity(static_cast<const void*>(object), method));
+        return RemoveIdentity(detail::MakeCallbackIdentity(static_cast<const void*>(object), method));
     }
 
     void Clear() {
@@ -238,8 +229,7 @@ private:
     };
     using List = std::vector<std::shared_ptr<Node>>;
 
-    EventToken Insert(Handler handler, const detail::CallbackIdentity& identity,
-                      bool hasIdentity) {
+    EventToken Insert(Handler handler, const detail::CallbackIdentity& identity, bool hasIdentity) {
         auto node = std::make_shared<Node>();
         node->handler = std::move(handler);
         node->identity = identity;

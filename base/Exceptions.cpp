@@ -49,17 +49,15 @@ std::string WithPosition(std::string message, const std::string& path, int line,
 
 }  // namespace
 
-ArgumentException::ArgumentException(std::string message, std::string paramName,
-                                     std::exception_ptr inner)
+ArgumentException::ArgumentException(std::string message, std::string paramName, std::exception_ptr inner)
     : SystemException(WithParamName(std::move(message), paramName), std::move(inner)),
       paramName_(std::move(paramName)) {}
 
 DuplicateKeyException::DuplicateKeyException(std::string_view keyText)
-    : ArgumentException("An item with the same key has already been added. Key: " +
-                        std::string(keyText)) {}
+    : ArgumentException("An item with the same key has already been added. Key: " + std::string(keyText)) {}
 
-JsonException::JsonException(std::string message, std::string path, int lineNumber,
-                             int linePosition, std::exception_ptr inner)
+JsonException::JsonException(std::string message, std::string path, int lineNumber, int linePosition,
+                             std::exception_ptr inner)
     : Exception(WithPosition(std::move(message), path, lineNumber, linePosition), std::move(inner)),
       path_(std::move(path)),
       lineNumber_(lineNumber),

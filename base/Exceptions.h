@@ -32,60 +32,48 @@ private:
 std::string DescribeException(const std::exception& e);
 std::string DescribeException(const std::exception_ptr& e);
 
-#define VORNAK_BASE_EXCEPTION(Name, Parent, FullName, DefaultMessage)                 \
-    class Name : public Parent {                                                       \
-    public:                                                                            \
-        explicit Name(std::string message = DefaultMessage,                            \
-                      std::exception_ptr inner = nullptr)                              \
-            : Parent(std::move(message), std::move(inner)) {}                          \
-        const char* TypeName() const noexcept override { return FullName; }           \
+#define VORNAK_BASE_EXCEPTION(Name, Parent, FullName, DefaultMessage)                           \
+    class Name : public Parent {                                                                \
+    public:                                                                                     \
+        explicit Name(std::string message = DefaultMessage, std::exception_ptr inner = nullptr) \
+            : Parent(std::move(message), std::move(inner)) {}                                   \
+        const char* TypeName() const noexcept override { return FullName; }                     \
     };
 
-VORNAK_BASE_EXCEPTION(SystemException, Exception, "System.SystemException",
-                      "System error.")
-VORNAK_BASE_EXCEPTION(InvalidOperationException, SystemException,
-                      "System.InvalidOperationException",
+VORNAK_BASE_EXCEPTION(SystemException, Exception, "System.SystemException", "System error.")
+VORNAK_BASE_EXCEPTION(InvalidOperationException, SystemException, "System.InvalidOperationException",
                       "Operation is not valid due to the current state of the object.")
 VORNAK_BASE_EXCEPTION(NotSupportedException, SystemException, "System.NotSupportedException",
                       "Specified method is not supported.")
-VORNAK_BASE_EXCEPTION(NotImplementedException, SystemException,
-                      "System.NotImplementedException",
+VORNAK_BASE_EXCEPTION(NotImplementedException, SystemException, "System.NotImplementedException",
                       "The method or operation is not implemented.")
 VORNAK_BASE_EXCEPTION(InvalidCastException, SystemException, "System.InvalidCastException",
                       "Specified cast is not valid.")
-VORNAK_BASE_EXCEPTION(NullReferenceException, SystemException,
-                      "System.NullReferenceException",
+VORNAK_BASE_EXCEPTION(NullReferenceException, SystemException, "System.NullReferenceException",
                       "Object reference not set to an instance of an object.")
-VORNAK_BASE_EXCEPTION(IndexOutOfRangeException, SystemException,
-                      "System.IndexOutOfRangeException",
+VORNAK_BASE_EXCEPTION(IndexOutOfRangeException, SystemException, "System.IndexOutOfRangeException",
                       "Index was outside the bounds of the array.")
-VORNAK_BASE_EXCEPTION(KeyNotFoundException, SystemException,
-                      "System.Collections.Generic.KeyNotFoundException",
+VORNAK_BASE_EXCEPTION(KeyNotFoundException, SystemException, "System.Collections.Generic.KeyNotFoundException",
                       "The given key was not present in the dictionary.")
 VORNAK_BASE_EXCEPTION(FormatException, SystemException, "System.FormatException",
                       "One of the identified items was in an invalid format.")
 VORNAK_BASE_EXCEPTION(OverflowException, SystemException, "System.OverflowException",
                       "Arithmetic operation resulted in an overflow.")
-VORNAK_BASE_EXCEPTION(IOException, SystemException, "System.IO.IOException",
-                      "I/O error occurred.")
-VORNAK_BASE_EXCEPTION(TimeoutException, SystemException, "System.TimeoutException",
-                      "The operation has timed out.")
+VORNAK_BASE_EXCEPTION(IOException, SystemException, "System.IO.IOException", "I/O error occurred.")
+VORNAK_BASE_EXCEPTION(TimeoutException, SystemException, "System.TimeoutException", "The operation has timed out.")
 // The file kinds. Other I/O failures are plain IOExceptions whose message
 // says what happened ("Disk full. ...", "Sharing violation on path ...").
 VORNAK_BASE_EXCEPTION(FileNotFoundException, IOException, "System.IO.FileNotFoundException",
                       "Unable to find the specified file.")
-VORNAK_BASE_EXCEPTION(DirectoryNotFoundException, IOException,
-                      "System.IO.DirectoryNotFoundException",
+VORNAK_BASE_EXCEPTION(DirectoryNotFoundException, IOException, "System.IO.DirectoryNotFoundException",
                       "Attempted to access a path that is not on the disk.")
 VORNAK_BASE_EXCEPTION(DriveNotFoundException, IOException, "System.IO.DriveNotFoundException",
                       "Attempted to access a drive that is not available.")
 VORNAK_BASE_EXCEPTION(PathTooLongException, IOException, "System.IO.PathTooLongException",
                       "The specified file name or path is too long, or a component of the specified path is too long.")
-VORNAK_BASE_EXCEPTION(UnauthorizedAccessException, SystemException,
-                      "System.UnauthorizedAccessException",
+VORNAK_BASE_EXCEPTION(UnauthorizedAccessException, SystemException, "System.UnauthorizedAccessException",
                       "Attempted to perform an unauthorized operation.")
-VORNAK_BASE_EXCEPTION(SecurityException, SystemException, "System.Security.SecurityException",
-                      "Security error.")
+VORNAK_BASE_EXCEPTION(SecurityException, SystemException, "System.Security.SecurityException", "Security error.")
 
 #undef VORNAK_BASE_EXCEPTION
 
@@ -104,8 +92,7 @@ private:
 
 class ArgumentNullException : public ArgumentException {
 public:
-    explicit ArgumentNullException(std::string paramName = {},
-                                   std::string message = "Value cannot be null.")
+    explicit ArgumentNullException(std::string paramName = {}, std::string message = "Value cannot be null.")
         : ArgumentException(std::move(message), std::move(paramName)) {}
     const char* TypeName() const noexcept override { return "System.ArgumentNullException"; }
 };
@@ -113,12 +100,9 @@ public:
 class ArgumentOutOfRangeException : public ArgumentException {
 public:
     explicit ArgumentOutOfRangeException(
-        std::string paramName = {},
-        std::string message = "Specified argument was out of the range of valid values.")
+        std::string paramName = {}, std::string message = "Specified argument was out of the range of valid values.")
         : ArgumentException(std::move(message), std::move(paramName)) {}
-    const char* TypeName() const noexcept override {
-        return "System.ArgumentOutOfRangeException";
-    }
+    const char* TypeName() const noexcept override { return "System.ArgumentOutOfRangeException"; }
 };
 
 // Adding a key that is already present.
@@ -134,8 +118,8 @@ public:
 // where unknown).
 class JsonException : public Exception {
 public:
-    explicit JsonException(std::string message, std::string path = {}, int lineNumber = 0,
-                           int linePosition = 0, std::exception_ptr inner = nullptr);
+    explicit JsonException(std::string message, std::string path = {}, int lineNumber = 0, int linePosition = 0,
+                           std::exception_ptr inner = nullptr);
     const std::string& Path() const noexcept { return path_; }
     int LineNumber() const noexcept { return lineNumber_; }
     int LinePosition() const noexcept { return linePosition_; }

@@ -41,9 +41,8 @@ int MemberLookup::Find(std::string_view name) const {
 }
 
 int MemberLookup::FindIgnoreCase(std::string_view name) const {
-    const auto it = std::lower_bound(folded_.begin(), folded_.end(), name, [](const Slot& s, std::string_view n) {
-        return CompareFolded(s.name, n) < 0;
-    });
+    const auto it = std::lower_bound(folded_.begin(), folded_.end(), name,
+                                     [](const Slot& s, std::string_view n) { return CompareFolded(s.name, n) < 0; });
     return it != folded_.end() && CompareFolded(it->name, name) == 0 ? it->index : -1;
 }
 

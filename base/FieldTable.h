@@ -172,11 +172,7 @@ struct FieldMember : detail::MemberOptions<FieldMember<P, D>> {
         record.*pointer = std::forward<V>(value);
     }
     // The declared default ([DefaultValue]); only where one was given.
-    constexpr Type DeclaredDefault() const
-        requires kHasDeclaredDefault
-    {
-        return Type(declaredDefault);
-    }
+    constexpr Type DeclaredDefault() const requires kHasDeclaredDefault { return Type(declaredDefault); }
     template <class V>
     constexpr FieldMember<P, V> Default(V value) const {
         return {{}, pointer, info, value};
@@ -202,16 +198,10 @@ struct PropertyMember : detail::MemberOptions<PropertyMember<G, S, M, D>> {
         return std::invoke(getter, record);
     }
     template <class O, class V>
-    void Set(O& record, V&& value) const
-        requires kWritable
-    {
+    void Set(O& record, V&& value) const requires kWritable {
         std::invoke(setter, record, std::forward<V>(value));
     }
-    constexpr Type DeclaredDefault() const
-        requires kHasDeclaredDefault
-    {
-        return Type(declaredDefault);
-    }
+    constexpr Type DeclaredDefault() const requires kHasDeclaredDefault { return Type(declaredDefault); }
     template <class V>
     constexpr PropertyMember<G, S, M, V> Default(V value) const {
         return {{}, getter, setter, info, value};
@@ -250,12 +240,12 @@ struct FieldTable<T, std::tuple<Es...>> {
     constexpr bool VisitAt(std::size_t index, F&& f) const {
         return [&]<std::size_t... Is>(std::index_sequence<Is...>) {
             return ((index == Is && (f(std::get<Is>(members)), true)) || ...);
-        }(std::index_sequence_for<Es...>{});
+        }
+        (std::index_sequence_for<Es...>{});
     }
 
     constexpr std::array<MemberInfo, kSize> Infos() const {
-        return std::apply([](const auto&... member) { return std::array<MemberInfo, kSize>{member.info...}; },
-                          members);
+        return std::apply([](const auto&... member) { return std::array<MemberInfo, kSize>{member.info...}; }, members);
     }
 };
 
@@ -302,10 +292,12 @@ constexpr auto MakeProperty(G getter, S setter, std::string_view name) {
 
 // ADL finds the table next to the record (or as its hidden friend).
 template <class T>
-concept HasFieldTable = requires { VornakFieldTable(TypeTag<T>{}); };
+concept HasFieldTable = requires {
+    VornakFieldTable(TypeTag<T>{});
+};
 
 template <class T>
-    requires HasFieldTable<T>
+requires HasFieldTable<T>
 inline constexpr auto FieldTableOf = VornakFieldTable(TypeTag<T>{});
 
 // The member at compile-time index I, usable in `if constexpr`.
@@ -317,9 +309,8 @@ inline constexpr const auto& MemberAt = std::get<I>(FieldTableOf<T>.members);
 // compile time through MemberAt<T, I>.
 template <class T, class F>
 constexpr void ForEachMemberIndex(F&& f) {
-    [&]<std::size_t... Is>(std::index_sequence<Is...>) {
-        (f(std::integral_constant<std::size_t, Is>{}), ...);
-    }(std::make_index_sequence<FieldTableOf<T>.kSize>{});
+    [&]<std::size_t... Is>(std::index_sequence<Is...>) { (f(std::integral_constant<std::size_t, Is>{}), ...); }
+    (std::make_index_sequence<FieldTableOf<T>.kSize>{});
 }
 
 // The same for one run-time index; returns f's result, or `otherwise` when
@@ -329,7 +320,8 @@ constexpr R VisitMemberIndex(std::size_t index, R otherwise, F&& f) {
     R result = otherwise;
     [&]<std::size_t... Is>(std::index_sequence<Is...>) {
         static_cast<void>(((index == Is && (result = f(std::integral_constant<std::size_t, Is>{}), true)) || ...));
-    }(std::make_index_sequence<FieldTableOf<T>.kSize>{});
+    }
+    (std::make_index_sequence<FieldTableOf<T>.kSize>{});
     return result;
 }
 
@@ -485,10 +477,12 @@ constexpr auto MakeEnumNames(std::string_view typeName, Names... names) {
 }
 
 template <class E>
-concept HasEnumNames = std::is_enum_v<E> && requires { VornakEnumNames(TypeTag<E>{}); };
+concept HasEnumNames = std::is_enum_v<E> && requires {
+    VornakEnumNames(TypeTag<E>{});
+};
 
 template <class E>
-    requires HasEnumNames<E>
+requires HasEnumNames<E>
 inline constexpr auto EnumNamesOf = VornakEnumNames(TypeTag<E>{});
 
 }  // namespace base
@@ -501,8 +495,7 @@ inline constexpr auto EnumNamesOf = VornakEnumNames(TypeTag<E>{});
 #define VORNAK_PP_EXPAND3(...) VORNAK_PP_EXPAND2(VORNAK_PP_EXPAND2(VORNAK_PP_EXPAND2(VORNAK_PP_EXPAND2(__VA_ARGS__))))
 #define VORNAK_PP_EXPAND2(...) VORNAK_PP_EXPAND1(VORNAK_PP_EXPAND1(VORNAK_PP_EXPAND1(VORNAK_PP_EXPAND1(__VA_ARGS__))))
 #define VORNAK_PP_EXPAND1(...) __VA_ARGS__
-#define VORNAK_PP_FOR_EACH(m, data, ...) \
-    __VA_OPT__(VORNAK_PP_EXPAND(VORNAK_PP_FOR_EACH_STEP(m, data, __VA_ARGS__)))
+#define VORNAK_PP_FOR_EACH(m, data, ...) __VA_OPT__(VORNAK_PP_EXPAND(VORNAK_PP_FOR_EACH_STEP(m, data, __VA_ARGS__)))
 #define VORNAK_PP_FOR_EACH_STEP(m, data, item, ...) \
     m(data, item) __VA_OPT__(, VORNAK_PP_FOR_EACH_AGAIN VORNAK_PP_PARENS(m, data, __VA_ARGS__))
 #define VORNAK_PP_FOR_EACH_AGAIN() VORNAK_PP_FOR_EACH_STEP
@@ -514,23 +507,23 @@ inline constexpr auto EnumNamesOf = VornakEnumNames(TypeTag<E>{});
     ::base::MakeField<VornakSelf>(&VornakSelf::member, #member, ::base::MemberKind::SerializedField)
 #define VORNAK_HIDDEN_FIELD(member) \
     ::base::MakeField<VornakSelf>(&VornakSelf::member, #member, ::base::MemberKind::PrivateField)
-#define VORNAK_PROPERTY(Name) \
-    ::base::MakeProperty<VornakSelf>(&VornakSelf::Name, &VornakSelf::Set##Name, #Name)
+#define VORNAK_PROPERTY(Name) ::base::MakeProperty<VornakSelf>(&VornakSelf::Name, &VornakSelf::Set##Name, #Name)
 #define VORNAK_GETTER(Name) ::base::MakeProperty<VornakSelf>(&VornakSelf::Name, nullptr, #Name)
-#define VORNAK_BASE(BaseType) ::base::BaseRecord<BaseType>{}
+#define VORNAK_BASE(BaseType) \
+    ::base::BaseRecord<BaseType> {}
 
 // The table, at namespace scope of the record.
-#define VORNAK_FIELD_TABLE(Type, ...)                                                     \
-    [[maybe_unused]] inline constexpr auto VornakFieldTable(::base::TypeTag<Type>) {      \
-        using VornakSelf = Type;                                                          \
-        return ::base::MakeFieldTable<VornakSelf>(#Type __VA_OPT__(, ) __VA_ARGS__);      \
+#define VORNAK_FIELD_TABLE(Type, ...)                                                \
+    [[maybe_unused]] inline constexpr auto VornakFieldTable(::base::TypeTag<Type>) { \
+        using VornakSelf = Type;                                                     \
+        return ::base::MakeFieldTable<VornakSelf>(#Type __VA_OPT__(, ) __VA_ARGS__); \
     }
 // The table inside the record's body, with access to its non-public members.
-#define VORNAK_FRIEND_FIELD_TABLE(Type, ...)                                                 \
-    friend constexpr auto VornakFieldTable(::base::TypeTag<Type>) {                         \
-        using VornakSelf = Type;                                                             \
-        return ::base::MakeFieldTable<VornakSelf>(#Type __VA_OPT__(, ) __VA_ARGS__);         \
-    }                                                                                        \
+#define VORNAK_FRIEND_FIELD_TABLE(Type, ...)                                         \
+    friend constexpr auto VornakFieldTable(::base::TypeTag<Type>) {                  \
+        using VornakSelf = Type;                                                     \
+        return ::base::MakeFieldTable<VornakSelf>(#Type __VA_OPT__(, ) __VA_ARGS__); \
+    }                                                                                \
     friend struct ::base::FieldAccess;
 
 #define VORNAK_PP_FIELD_ITEM(data, member) VORNAK_FIELD(member)
@@ -538,14 +531,16 @@ inline constexpr auto EnumNamesOf = VornakEnumNames(TypeTag<E>{});
 #define VORNAK_FIELDS(Type, ...) \
     VORNAK_FIELD_TABLE(Type __VA_OPT__(, VORNAK_PP_FOR_EACH(VORNAK_PP_FIELD_ITEM, ~, __VA_ARGS__)))
 #define VORNAK_FIELDS_DERIVED(Type, BaseType, ...) \
-    VORNAK_FIELD_TABLE(Type, VORNAK_BASE(BaseType) __VA_OPT__(, VORNAK_PP_FOR_EACH(VORNAK_PP_FIELD_ITEM, ~, __VA_ARGS__)))
+    VORNAK_FIELD_TABLE(Type,                       \
+                       VORNAK_BASE(BaseType) __VA_OPT__(, VORNAK_PP_FOR_EACH(VORNAK_PP_FIELD_ITEM, ~, __VA_ARGS__)))
 #define VORNAK_FRIEND_FIELDS(Type, ...) \
     VORNAK_FRIEND_FIELD_TABLE(Type __VA_OPT__(, VORNAK_PP_FOR_EACH(VORNAK_PP_FIELD_ITEM, ~, __VA_ARGS__)))
 
-#define VORNAK_PP_ENUM_ITEM(Enum, name) ::base::EnumName<Enum>{Enum::name, #name}
+#define VORNAK_PP_ENUM_ITEM(Enum, name) \
+    ::base::EnumName<Enum> { Enum::name, #name }
 // Names of an enumeration's members, at namespace scope of the enumeration.
-#define VORNAK_ENUM_NAMES(Enum, ...)                                                           \
-    [[maybe_unused]] inline constexpr auto VornakEnumNames(::base::TypeTag<Enum>) {            \
-        return ::base::MakeEnumNames<Enum>(                                                    \
-            #Enum __VA_OPT__(, VORNAK_PP_FOR_EACH(VORNAK_PP_ENUM_ITEM, Enum, __VA_ARGS__)));   \
+#define VORNAK_ENUM_NAMES(Enum, ...)                                                         \
+    [[maybe_unused]] inline constexpr auto VornakEnumNames(::base::TypeTag<Enum>) {          \
+        return ::base::MakeEnumNames<Enum>(                                                  \
+            #Enum __VA_OPT__(, VORNAK_PP_FOR_EACH(VORNAK_PP_ENUM_ITEM, Enum, __VA_ARGS__))); \
     }

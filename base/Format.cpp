@@ -9,9 +9,7 @@ namespace {
 // The runtime stops reading an index or a width at this value.
 constexpr int kNumberLimit = 1'000'000;
 
-[[noreturn]] void ThrowFormatError() {
-    throw FormatException("Input string was not in a correct format.");
-}
+[[noreturn]] void ThrowFormatError() { throw FormatException("Input string was not in a correct format."); }
 
 void AppendEnum(std::string& out, const detail::ArgRef& arg, std::string_view format) {
     const char f = format.size() == 1 ? format[0] : format.empty() ? 'G' : '\0';
@@ -27,14 +25,15 @@ void AppendEnum(std::string& out, const detail::ArgRef& arg, std::string_view fo
             [[fallthrough]];
         case 'D':
         case 'd':
-            detail::AppendInteger(out, arg.bits, arg.isSigned, arg.byteWidth, {},
-                                  NumberFormatInfo::Invariant());
+            detail::AppendInteger(out, arg.bits, arg.isSigned, arg.byteWidth, {}, NumberFormatInfo::Invariant());
             return;
         case 'X':
         case 'x': {
             // All the digits of the underlying type.
-            const std::string_view hex = arg.byteWidth == 1 ? "X2" : arg.byteWidth == 2 ? "X4"
-                                       : arg.byteWidth == 4 ? "X8" : "X16";
+            const std::string_view hex = arg.byteWidth == 1   ? "X2"
+                                         : arg.byteWidth == 2 ? "X4"
+                                         : arg.byteWidth == 4 ? "X8"
+                                                              : "X16";
             detail::AppendInteger(out, arg.bits, false, arg.byteWidth, hex, NumberFormatInfo::Invariant());
             return;
         }
@@ -50,33 +49,18 @@ namespace detail {
 
 void AppendArg(std::string& out, const ArgRef& arg, std::string_view format) {
     switch (arg.kind) {
-        case ArgKind::Null:
-            return;
-        case ArgKind::Bool:
-            out.append(arg.boolean ? "True" : "False");
-            return;
-        case ArgKind::CodePoint:
-            AppendUtf8(out, arg.codePoint);
-            return;
-        case ArgKind::Text:
-            out.append(arg.text);
-            return;
+        case ArgKind::Null: return;
+        case ArgKind::Bool: out.append(arg.boolean ? "True" : "False"); return;
+        case ArgKind::CodePoint: AppendUtf8(out, arg.codePoint); return;
+        case ArgKind::Text: out.append(arg.text); return;
         case ArgKind::Signed:
         case ArgKind::Unsigned:
             AppendInteger(out, arg.bits, arg.isSigned, arg.byteWidth, format, NumberFormatInfo::Invariant());
             return;
-        case ArgKind::Double:
-            AppendNumber(out, arg.real, format);
-            return;
-        case ArgKind::Float:
-            AppendNumber(out, arg.single, format);
-            return;
-        case ArgKind::Enum:
-            AppendEnum(out, arg, format);
-            return;
-        case ArgKind::Custom:
-            arg.append(out, arg.object, format);
-            return;
+        case ArgKind::Double: AppendNumber(out, arg.real, format); return;
+        case ArgKind::Float: AppendNumber(out, arg.single, format); return;
+        case ArgKind::Enum: AppendEnum(out, arg, format); return;
+        case ArgKind::Custom: arg.append(out, arg.object, format); return;
     }
 }
 

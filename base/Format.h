@@ -59,17 +59,17 @@ using AppendFunction = void (*)(std::string& out, const void* value, std::string
 // One argument as the formatter reads it. Refers to the caller's value.
 struct ArgRef {
     ArgKind kind = ArgKind::Null;
-    bool isSigned = false;         // integers and enumerations
-    unsigned char byteWidth = 0;   // integers and enumerations
+    bool isSigned = false;        // integers and enumerations
+    unsigned char byteWidth = 0;  // integers and enumerations
     union {
         bool boolean;
         char32_t codePoint;
-        std::uint64_t bits;        // two's complement, zero-extended
+        std::uint64_t bits;  // two's complement, zero-extended
         double real;
         float single;
-        const void* object;        // Custom
+        const void* object;  // Custom
     };
-    std::string_view text;         // Text, Enum (its name, maybe empty)
+    std::string_view text;            // Text, Enum (its name, maybe empty)
     AppendFunction append = nullptr;  // Custom
 
     ArgRef() : bits(0) {}
@@ -167,10 +167,10 @@ ArgRef MakeArgRef(const T& value) {
             if (const auto name = EnumNamesOf<D>.NameOf(value)) arg.text = *name;
         }
     } else {
-        static_assert(IsOptional<D>::value || HasAppendDisplayString<D> || HasToDisplayString<D> ||
-                          HasToStringMember<D>,
-                      "no text form for this type: give it AppendDisplayString, ToDisplayString or "
-                      "a ToString() member");
+        static_assert(
+            IsOptional<D>::value || HasAppendDisplayString<D> || HasToDisplayString<D> || HasToStringMember<D>,
+            "no text form for this type: give it AppendDisplayString, ToDisplayString or "
+            "a ToString() member");
         if constexpr (IsOptional<D>::value) {
             if (!value.has_value()) return arg;
         }
@@ -189,8 +189,8 @@ public:
     FormatArg() = default;
 
     template <typename T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, FormatArg>)
-    FormatArg(const T& value) : ref_(detail::MakeArgRef(value)) {  // implicit, as boxing is
+    requires(!std::is_same_v<std::remove_cvref_t<T>, FormatArg>) FormatArg(const T& value)
+        : ref_(detail::MakeArgRef(value)) {  // implicit, as boxing is
         using D = std::remove_cvref_t<T>;
         if (ref_.kind == detail::ArgKind::Text) {
             text_.assign(ref_.text);

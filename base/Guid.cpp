@@ -21,9 +21,7 @@ int HexValue(char c) {
     return -1;
 }
 
-bool IsWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
@@ -75,8 +73,8 @@ bool Guid::TryParse(std::string_view text, Guid& result) {
         ok = ParseDigits(text, false, bytes);
     } else if (text.size() == 36) {
         ok = ParseDigits(text, true, bytes);
-    } else if (text.size() == 38 && ((text.front() == '{' && text.back() == '}') ||
-                                     (text.front() == '(' && text.back() == ')'))) {
+    } else if (text.size() == 38 &&
+               ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')'))) {
         ok = ParseDigits(text.substr(1, 36), true, bytes);
     }
     if (ok) result = Guid(bytes);

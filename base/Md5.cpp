@@ -38,8 +38,7 @@ void Md5::Update(std::string_view text) {
 Md5::Digest Md5::Final() {
     Digest digest{};
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context_->ctx.get(), digest.data(), &length) != 1 ||
-        length != digest.size()) {
+    if (EVP_DigestFinal_ex(context_->ctx.get(), digest.data(), &length) != 1 || length != digest.size()) {
         throw InvalidOperationException("MD5 finalisation failed.");
     }
     context_->Start();

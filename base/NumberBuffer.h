@@ -35,11 +35,10 @@ struct NumberBuffer {
 void RoundNumber(NumberBuffer& number, int pos, bool isCorrectlyRounded);
 
 // "E", the sign and at least `minDigits` digits of the exponent.
-void AppendExponent(std::string& out, const NumberFormatInfo& info, int value, char expChar,
-                    int minDigits, bool positiveSign);
+void AppendExponent(std::string& out, const NumberFormatInfo& info, int value, char expChar, int minDigits,
+                    bool positiveSign);
 
 // Formats by a custom format ("#,##0.00;(#)"); rounds the digits itself.
-void AppendCustomFormat(std::string& out, NumberBuffer& number, std::string_view format,
-                        const NumberFormatInfo& info);
+void AppendCustomFormat(std::string& out, NumberBuffer& number, std::string_view format, const NumberFormatInfo& info);
 
 }  // namespace base::detail

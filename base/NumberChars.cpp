@@ -81,7 +81,8 @@ public:
         const auto biased = static_cast<int>(bits >> 52);
         m_Ulp = std::ldexp(1.0, biased == 0 ? -1074 : biased - 1075);
         char scratch[24];
-        m_Count = static_cast<int>(scratch + sizeof scratch - DigitsBackwards(scratch + sizeof scratch, m_Decimal.digits));
+        m_Count =
+            static_cast<int>(scratch + sizeof scratch - DigitsBackwards(scratch + sizeof scratch, m_Decimal.digits));
     }
 
     // s rounded to a multiple of 10^-places: false when that may differ
@@ -108,11 +109,27 @@ public:
 
 private:
     static constexpr int kMaxPlaces = 19;
-    static constexpr std::uint64_t kPositivePowers[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
-        10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
-        10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
-        100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
-    static constexpr double kNegativePowers[] = {1e0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
+    static constexpr std::uint64_t kPositivePowers[] = {1ull,
+                                                        10ull,
+                                                        100ull,
+                                                        1000ull,
+                                                        10000ull,
+                                                        100000ull,
+                                                        1000000ull,
+                                                        10000000ull,
+                                                        100000000ull,
+                                                        1000000000ull,
+                                                        10000000000ull,
+                                                        100000000000ull,
+                                                        1000000000000ull,
+                                                        10000000000000ull,
+                                                        100000000000000ull,
+                                                        1000000000000000ull,
+                                                        10000000000000000ull,
+                                                        100000000000000000ull,
+                                                        1000000000000000000ull,
+                                                        10000000000000000000ull};
+    static constexpr double kNegativePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
                                                  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19};
 
     static double Pow10(int exponent) {

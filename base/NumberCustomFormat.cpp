@@ -14,9 +14,7 @@ namespace {
 
 constexpr std::string_view kPerMille = "\xE2\x80\xB0";
 
-bool IsPerMilleAt(std::string_view format, std::size_t i) {
-    return format.substr(i, kPerMille.size()) == kPerMille;
-}
+bool IsPerMilleAt(std::string_view format, std::size_t i) { return format.substr(i, kPerMille.size()) == kPerMille; }
 
 bool InSection(std::string_view format, std::size_t src) {
     return src < format.size() && format[src] != '\0' && format[src] != ';';
@@ -50,10 +48,8 @@ std::size_t FindSection(std::string_view format, int section) {
                 if (--section != 0) break;
                 if (InSection(format, src)) return src;
                 return 0;
-            case '\0':
-                return 0;
-            default:
-                break;
+            case '\0': return 0;
+            default: break;
         }
     }
     return 0;
@@ -77,9 +73,7 @@ SectionLayout ScanSection(std::string_view format, std::size_t src) {
     while (InSection(format, src)) {
         const char ch = format[src++];
         switch (ch) {
-            case '#':
-                ++layout.digitCount;
-                break;
+            case '#': ++layout.digitCount; break;
             case '0':
                 if (layout.firstDigit == 0x7FFFFFFF) layout.firstDigit = layout.digitCount;
                 ++layout.digitCount;
@@ -101,19 +95,14 @@ SectionLayout ScanSection(std::string_view format, std::size_t src) {
                     thousandCount = 1;
                 }
                 break;
-            case '%':
-                layout.scaleAdjust += 2;
-                break;
+            case '%': layout.scaleAdjust += 2; break;
             case '\'':
             case '"':
-            case '\\':
-                SkipLiteral(format, src, ch);
-                break;
+            case '\\': SkipLiteral(format, src, ch); break;
             case 'E':
             case 'e':
                 if ((src < format.size() && format[src] == '0') ||
-                    (src + 1 < format.size() && (format[src] == '+' || format[src] == '-') &&
-                     format[src + 1] == '0')) {
+                    (src + 1 < format.size() && (format[src] == '+' || format[src] == '-') && format[src + 1] == '0')) {
                     while (++src < format.size() && format[src] == '0') {
                     }
                     layout.scientific = true;
@@ -140,8 +129,7 @@ SectionLayout ScanSection(std::string_view format, std::size_t src) {
 
 }  // namespace
 
-void AppendCustomFormat(std::string& out, NumberBuffer& number, std::string_view format,
-                        const NumberFormatInfo& info) {
+void AppendCustomFormat(std::string& out, NumberBuffer& number, std::string_view format, const NumberFormatInfo& info) {
     const std::size_t start = out.size();
     std::size_t section = FindSection(format, number.count == 0 ? 2 : number.negative ? 1 : 0);
     SectionLayout layout;
@@ -149,8 +137,8 @@ void AppendCustomFormat(std::string& out, NumberBuffer& number, std::string_view
         layout = ScanSection(format, section);
         if (number.count != 0) {
             number.scale += layout.scaleAdjust;
-            const int pos = layout.scientific ? layout.digitCount
-                                              : number.scale + layout.digitCount - layout.decimalPos;
+            const int pos =
+                layout.scientific ? layout.digitCount : number.scale + layout.digitCount - layout.decimalPos;
             RoundNumber(number, pos, false);
             if (number.count == 0) {
                 // Rounded to zero: the zero section, when there is one, takes over.
@@ -226,11 +214,8 @@ void AppendCustomFormat(std::string& out, NumberBuffer& number, std::string_view
                     decimalWritten = true;
                 }
                 break;
-            case '%':
-                out.append(info.percentSymbol);
-                break;
-            case ',':
-                break;
+            case '%': out.append(info.percentSymbol); break;
+            case ',': break;
             case '\'':
             case '"':
                 while (src < format.size() && format[src] != '\0' && format[src] != ch) {

@@ -86,8 +86,8 @@ void RoundNumber(NumberBuffer& number, int pos, bool isCorrectlyRounded) {
     number.digits[i] = '\0';
 }
 
-void AppendExponent(std::string& out, const NumberFormatInfo& info, int value, char expChar,
-                    int minDigits, bool positiveSign) {
+void AppendExponent(std::string& out, const NumberFormatInfo& info, int value, char expChar, int minDigits,
+                    bool positiveSign) {
     out.push_back(expChar);
     if (value < 0) {
         out.append(info.negativeSign);
@@ -109,9 +109,7 @@ namespace {
 using detail::NumberBuffer;
 using detail::RoundNumber;
 
-[[noreturn]] void ThrowBadFormatSpecifier() {
-    throw FormatException("Format specifier was invalid.");
-}
+[[noreturn]] void ThrowBadFormatSpecifier() { throw FormatException("Format specifier was invalid."); }
 
 // The runtime's largest precision: a short format text must not ask for
 // megabytes of digits.
@@ -198,8 +196,7 @@ void AppendGeneral(std::string& out, const NumberBuffer& number, int maxDigits, 
 }
 
 // The standard formats other than D, X and B, on digits made for them.
-void AppendStandard(std::string& out, NumberBuffer& number, char format, int maxDigits,
-                    const NumberFormatInfo& info) {
+void AppendStandard(std::string& out, NumberBuffer& number, char format, int maxDigits, const NumberFormatInfo& info) {
     const bool rounded = number.isFloatingPoint;
     switch (format) {
         case 'C':
@@ -250,8 +247,7 @@ void AppendStandard(std::string& out, NumberBuffer& number, char format, int max
             out.push_back(' ');
             out.append(info.percentSymbol);
             return;
-        default:
-            ThrowBadFormatSpecifier();
+        default: ThrowBadFormatSpecifier();
     }
 }
 
@@ -266,8 +262,7 @@ void AppendDecimal(std::string& out, std::uint64_t magnitude, bool negative, int
 }
 
 // Hexadecimal (4 bits a digit) or binary (1 bit), at least minDigits digits.
-void AppendPowerOfTwo(std::string& out, std::uint64_t bits, int bitsPerDigit, int minDigits,
-                      bool lowerCase) {
+void AppendPowerOfTwo(std::string& out, std::uint64_t bits, int bitsPerDigit, int minDigits, bool lowerCase) {
     const char* const symbols = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
     const int significant = bits == 0 ? 1 : (64 - std::countl_zero(bits) + bitsPerDigit - 1) / bitsPerDigit;
     if (minDigits > significant) out.append(static_cast<std::size_t>(minDigits - significant), '0');
@@ -337,8 +332,7 @@ void SignificantDigits(NumberBuffer& number, T x, int significant) {
         const T magnitude = std::fabs(x);
         if (magnitude < T(18446744073709551616.0)) {
             char buffer[24];
-            const auto end = std::to_chars(buffer, buffer + sizeof buffer,
-                                           static_cast<std::uint64_t>(magnitude)).ptr;
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(magnitude)).ptr;
             number.Load(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
         } else {
             LoadChars(number, x, std::chars_format::fixed, 0);
@@ -418,23 +412,16 @@ void AppendFloating(std::string& out, T value, std::string_view format, const Nu
             }
             break;
         case 'E':
-        case 'e':
-            SignificantDigits(number, value, digits < 0 ? 7 : digits + 1);
-            break;
+        case 'e': SignificantDigits(number, value, digits < 0 ? 7 : digits + 1); break;
         case 'F':
         case 'f':
         case 'N':
         case 'n':
         case 'C':
-        case 'c':
-            FixedDigits(number, value, digits < 0 ? 2 : digits);
-            break;
+        case 'c': FixedDigits(number, value, digits < 0 ? 2 : digits); break;
         case 'P':
-        case 'p':
-            FixedDigits(number, value, (digits < 0 ? 2 : digits) + 2);
-            break;
-        default:
-            ThrowBadFormatSpecifier();
+        case 'p': FixedDigits(number, value, (digits < 0 ? 2 : digits) + 2); break;
+        default: ThrowBadFormatSpecifier();
     }
     AppendStandard(out, number, fmt, maxDigits, info);
 }
@@ -443,8 +430,8 @@ void AppendFloating(std::string& out, T value, std::string_view format, const Nu
 
 namespace detail {
 
-void AppendInteger(std::string& out, std::uint64_t bits, bool isSigned, int byteWidth,
-                   std::string_view format, const NumberFormatInfo& info) {
+void AppendInteger(std::string& out, std::uint64_t bits, bool isSigned, int byteWidth, std::string_view format,
+                   const NumberFormatInfo& info) {
     const int bitWidth = byteWidth * 8;
     const std::uint64_t widthMask = bitWidth >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bitWidth) - 1;
     bits &= widthMask;

@@ -39,8 +39,8 @@ namespace base {
 
 namespace detail {
 // `bits` is the value's two's complement bit pattern, zero-extended.
-void AppendInteger(std::string& out, std::uint64_t bits, bool isSigned, int byteWidth,
-                   std::string_view format, const NumberFormatInfo& info);
+void AppendInteger(std::string& out, std::uint64_t bits, bool isSigned, int byteWidth, std::string_view format,
+                   const NumberFormatInfo& info);
 }  // namespace detail
 
 void AppendNumber(std::string& out, double value, std::string_view format = {},
@@ -52,14 +52,13 @@ template <Integer T>
 void AppendNumber(std::string& out, T value, std::string_view format = {},
                   const NumberFormatInfo& info = NumberFormatInfo::Invariant()) {
     using U = std::make_unsigned_t<T>;
-    detail::AppendInteger(out, static_cast<std::uint64_t>(static_cast<U>(value)),
-                          std::is_signed_v<T>, static_cast<int>(sizeof(T)), format, info);
+    detail::AppendInteger(out, static_cast<std::uint64_t>(static_cast<U>(value)), std::is_signed_v<T>,
+                          static_cast<int>(sizeof(T)), format, info);
 }
 
 template <typename T>
-    requires Integer<T> || std::same_as<T, double> || std::same_as<T, float>
-std::string ToString(T value, std::string_view format = {},
-                     const NumberFormatInfo& info = NumberFormatInfo::Invariant()) {
+requires Integer<T> || std::same_as<T, double> || std::same_as<T, float> std::string ToString(
+    T value, std::string_view format = {}, const NumberFormatInfo& info = NumberFormatInfo::Invariant()) {
     std::string text;
     AppendNumber(text, value, format, info);
     return text;

@@ -38,9 +38,8 @@ void ValidateStyles(NumberStyles styles, bool floating) {
     }
     if (!Has(styles, NumberStyles::AllowHexSpecifier)) return;
     if (floating) {
-        throw ArgumentException(
-            "The number style AllowHexSpecifier is not supported on floating point data types.",
-            "style");
+        throw ArgumentException("The number style AllowHexSpecifier is not supported on floating point data types.",
+                                "style");
     }
     if ((static_cast<unsigned>(styles) & ~static_cast<unsigned>(NumberStyles::HexNumber)) != 0) {
         throw ArgumentException(
@@ -62,10 +61,10 @@ struct ScannedNumber {
 
 // The runtime's number grammar for `styles`. Keeps up to `maxDigits`
 // significant digits; integers keep no trailing zeros.
-bool ScanNumber(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
-                int maxDigits, bool isInteger, ScannedNumber& number) {
-    constexpr int StateSign = 1, StateParens = 2, StateDigits = 4, StateNonZero = 8,
-                  StateDecimal = 16, StateCurrency = 32;
+bool ScanNumber(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, int maxDigits, bool isInteger,
+                ScannedNumber& number) {
+    constexpr int StateSign = 1, StateParens = 2, StateDigits = 4, StateNonZero = 8, StateDecimal = 16,
+                  StateCurrency = 32;
     const std::size_t end = text.size();
     const auto at = [&](std::size_t i) { return i < end ? text[i] : '\0'; };
     // Position after `symbol` when it starts at p, else 0.
@@ -73,8 +72,8 @@ bool ScanNumber(std::string_view text, NumberStyles styles, const NumberFormatIn
         if (symbol.empty() || text.substr(p < end ? p : end, symbol.size()) != symbol) return 0;
         return p + symbol.size();
     };
-    std::string_view currency = Has(styles, NumberStyles::AllowCurrencySymbol) ? info.currencySymbol
-                                                                               : std::string_view{};
+    std::string_view currency =
+        Has(styles, NumberStyles::AllowCurrencySymbol) ? info.currencySymbol : std::string_view{};
     int state = 0;
     std::size_t p = 0;
     std::size_t next = 0;
@@ -217,8 +216,8 @@ ParseStatus ParseHex(std::string_view text, NumberStyles styles, int byteWidth, 
 
 }  // namespace
 
-ParseStatus ParseInteger(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
-                         int byteWidth, bool isSigned, std::uint64_t& bits) {
+ParseStatus ParseInteger(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, int byteWidth,
+                         bool isSigned, std::uint64_t& bits) {
     ValidateStyles(styles, false);
     if (Has(styles, NumberStyles::AllowHexSpecifier)) return ParseHex(text, styles, byteWidth, bits);
     // The small types read as 32-bit numbers (10 digits) and check their range after.
@@ -294,8 +293,7 @@ bool ParseSymbol(std::string_view text, const NumberFormatInfo& info, T& result)
 }
 
 template <typename T>
-ParseStatus ParseFloatingT(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
-                           T& result) {
+ParseStatus ParseFloatingT(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, T& result) {
     ValidateStyles(styles, true);
     // Enough digits to round every halfway case right (767 for double, 112
     // for float), plus one.
@@ -318,7 +316,8 @@ ParseStatus ParseFloatingT(std::string_view text, NumberStyles styles, const Num
         if (number.nonZeroTail) buffer[length++] = '1';
         buffer[length++] = 'e';
         const int exponent = number.scale - static_cast<int>(length - 1);
-        length = static_cast<std::size_t>(std::to_chars(buffer + length, buffer + sizeof buffer, exponent).ptr - buffer);
+        length =
+            static_cast<std::size_t>(std::to_chars(buffer + length, buffer + sizeof buffer, exponent).ptr - buffer);
         const auto parsed = FromChars(buffer, buffer + length, magnitude);
         if (parsed.ec == std::errc::result_out_of_range) {
             magnitude = number.scale > 0 ? std::numeric_limits<T>::infinity() : T(0);
@@ -330,13 +329,11 @@ ParseStatus ParseFloatingT(std::string_view text, NumberStyles styles, const Num
 
 }  // namespace
 
-ParseStatus ParseFloating(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
-                          double& result) {
+ParseStatus ParseFloating(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, double& result) {
     return ParseFloatingT(text, styles, info, result);
 }
 
-ParseStatus ParseFloating(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
-                          float& result) {
+ParseStatus ParseFloating(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, float& result) {
     return ParseFloatingT(text, styles, info, result);
 }
 

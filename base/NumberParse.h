@@ -60,12 +60,10 @@ namespace detail {
 enum class ParseStatus { Ok, Format, Overflow };
 
 // `byteWidth` and `isSigned` describe the target integer type.
-ParseStatus ParseInteger(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
-                         int byteWidth, bool isSigned, std::uint64_t& bits);
-ParseStatus ParseFloating(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
-                          double& result);
-ParseStatus ParseFloating(std::string_view text, NumberStyles styles, const NumberFormatInfo& info,
-                          float& result);
+ParseStatus ParseInteger(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, int byteWidth,
+                         bool isSigned, std::uint64_t& bits);
+ParseStatus ParseFloating(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, double& result);
+ParseStatus ParseFloating(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, float& result);
 // Throws the error of a failed status for a target of the given kind.
 [[noreturn]] void ThrowParseError(ParseStatus status, int byteWidth, bool isSigned);
 
@@ -90,8 +88,7 @@ T ParseNumber(std::string_view text, NumberStyles styles = DefaultNumberStyles<T
     T result{};
     const detail::ParseStatus status = detail::Parse(text, styles, info, result);
     if (status != detail::ParseStatus::Ok) {
-        detail::ThrowParseError(status, std::floating_point<T> ? 0 : static_cast<int>(sizeof(T)),
-                                std::is_signed_v<T>);
+        detail::ThrowParseError(status, std::floating_point<T> ? 0 : static_cast<int>(sizeof(T)), std::is_signed_v<T>);
     }
     return result;
 }

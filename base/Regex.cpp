@@ -61,12 +61,12 @@ Regex::Regex(std::string_view pattern, RegexOptions options, std::uint32_t match
     if (HasFlag(options, RegexOptions::IgnoreCase)) flags |= PCRE2_CASELESS;
     int error = 0;
     PCRE2_SIZE offset = 0;
-    compiled_->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()),
-                                        pattern_.size(), flags, &error, &offset, nullptr));
+    compiled_->code.reset(
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), flags, &error, &offset, nullptr));
     if (!compiled_->code) {
-        throw ArgumentException("Invalid pattern '" + pattern_ + "' at offset " +
-                                    std::to_string(offset) + ". " + ErrorText(error),
-                                "pattern");
+        throw ArgumentException(
+            "Invalid pattern '" + pattern_ + "' at offset " + std::to_string(offset) + ". " + ErrorText(error),
+            "pattern");
     }
     compiled_->context.reset(pcre2_match_context_create(nullptr));
     if (!compiled_->context) throw InvalidOperationException("Out of memory for a regex.");
@@ -91,19 +91,16 @@ RegexOutcome Regex::Evaluate(std::string_view text) const {
     pcre2_set_callout(context.get(), CountItem, &itemsLeft);
     // An empty view may have no storage; PCRE2 wants a pointer in any case.
     const char* subject = text.data() ? text.data() : "";
-    const int result = pcre2_match(compiled_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject),
-                                   text.size(), 0, 0, data.get(), context.get());
+    const int result = pcre2_match(compiled_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject), text.size(), 0, 0,
+                                   data.get(), context.get());
     if (result >= 0) return RegexOutcome::Match;
     switch (result) {
-        case PCRE2_ERROR_NOMATCH:
-            return RegexOutcome::NoMatch;
+        case PCRE2_ERROR_NOMATCH: return RegexOutcome::NoMatch;
         case PCRE2_ERROR_MATCHLIMIT:
         case PCRE2_ERROR_DEPTHLIMIT:
         case PCRE2_ERROR_HEAPLIMIT:
-        case PCRE2_ERROR_NOMEMORY:
-            return RegexOutcome::LimitExceeded;
-        default:
-            throw InvalidOperationException("Regex match failed: " + ErrorText(result));
+        case PCRE2_ERROR_NOMEMORY: return RegexOutcome::LimitExceeded;
+        default: throw InvalidOperationException("Regex match failed: " + ErrorText(result));
     }
 }
 

@@ -17,14 +17,10 @@ T RoundWhole(T value, MidpointRounding mode) {
             if (std::fabs(value - std::trunc(value)) != T(0.5)) return rounded;
             return T(2) * std::round(value / T(2));
         }
-        case MidpointRounding::AwayFromZero:
-            return std::round(value);
-        case MidpointRounding::ToZero:
-            return std::trunc(value);
-        case MidpointRounding::ToNegativeInfinity:
-            return std::floor(value);
-        case MidpointRounding::ToPositiveInfinity:
-            return std::ceil(value);
+        case MidpointRounding::AwayFromZero: return std::round(value);
+        case MidpointRounding::ToZero: return std::trunc(value);
+        case MidpointRounding::ToNegativeInfinity: return std::floor(value);
+        case MidpointRounding::ToPositiveInfinity: return std::ceil(value);
     }
     throw ArgumentException("The value '" + std::to_string(static_cast<int>(mode)) +
                                 "' is not valid for this usage of the type MidpointRounding.",
@@ -32,8 +28,7 @@ T RoundWhole(T value, MidpointRounding mode) {
 }
 
 template <typename T>
-T RoundDigits(T value, int digits, MidpointRounding mode, int maxDigits, T limit,
-              const char* digitsMessage) {
+T RoundDigits(T value, int digits, MidpointRounding mode, int maxDigits, T limit, const char* digitsMessage) {
     if (digits < 0 || digits > maxDigits) throw ArgumentOutOfRangeException("digits", digitsMessage);
     if (std::fabs(value) >= limit) return RoundWhole(value, mode);  // validates the mode
     T power10 = 1;
@@ -48,13 +43,11 @@ double Round(double value, MidpointRounding mode) { return RoundWhole(value, mod
 float Round(float value, MidpointRounding mode) { return RoundWhole(value, mode); }
 
 double Round(double value, int digits, MidpointRounding mode) {
-    return RoundDigits(value, digits, mode, 15, 1e16,
-                       "Rounding digits must be between 0 and 15, inclusive.");
+    return RoundDigits(value, digits, mode, 15, 1e16, "Rounding digits must be between 0 and 15, inclusive.");
 }
 
 float Round(float value, int digits, MidpointRounding mode) {
-    return RoundDigits(value, digits, mode, 6, 1e8f,
-                       "Rounding digits must be between 0 and 6, inclusive.");
+    return RoundDigits(value, digits, mode, 6, 1e8f, "Rounding digits must be between 0 and 6, inclusive.");
 }
 
 }  // namespace base

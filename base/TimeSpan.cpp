@@ -13,10 +13,8 @@ namespace {
 constexpr const char* kTooLong = "TimeSpan overflowed because the duration is too long.";
 constexpr std::int64_t kMaxSeconds = std::numeric_limits<std::int64_t>::max() / TimeSpan::TicksPerSecond;
 constexpr std::int64_t kMinSeconds = std::numeric_limits<std::int64_t>::min() / TimeSpan::TicksPerSecond;
-constexpr std::int64_t kMaxMilliseconds =
-    std::numeric_limits<std::int64_t>::max() / TimeSpan::TicksPerMillisecond;
-constexpr std::int64_t kMinMilliseconds =
-    std::numeric_limits<std::int64_t>::min() / TimeSpan::TicksPerMillisecond;
+constexpr std::int64_t kMaxMilliseconds = std::numeric_limits<std::int64_t>::max() / TimeSpan::TicksPerMillisecond;
+constexpr std::int64_t kMinMilliseconds = std::numeric_limits<std::int64_t>::min() / TimeSpan::TicksPerMillisecond;
 
 TimeSpan FromDoubleTicks(double ticks) {
     // 2^63 is the first double past the range; -2^63 is in it.
@@ -49,10 +47,9 @@ TimeSpan::TimeSpan(int hours, int minutes, int seconds) {
 }
 
 TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds) {
-    const std::int64_t total = (std::int64_t{days} * 3600 * 24 + std::int64_t{hours} * 3600 +
-                                std::int64_t{minutes} * 60 + seconds) *
-                                   1000 +
-                               milliseconds;
+    const std::int64_t total =
+        (std::int64_t{days} * 3600 * 24 + std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds) * 1000 +
+        milliseconds;
     if (total > kMaxMilliseconds || total < kMinMilliseconds) throw ArgumentOutOfRangeException({}, kTooLong);
     ticks_ = total * TicksPerMillisecond;
 }
@@ -66,12 +63,8 @@ TimeSpan TimeSpan::FromMilliseconds(double value) { return Interval(value, Ticks
 // As the runtime computes them: ticks times the reciprocal of the unit.
 double TimeSpan::TotalDays() const noexcept { return static_cast<double>(ticks_) * (1.0 / TicksPerDay); }
 double TimeSpan::TotalHours() const noexcept { return static_cast<double>(ticks_) * (1.0 / TicksPerHour); }
-double TimeSpan::TotalMinutes() const noexcept {
-    return static_cast<double>(ticks_) * (1.0 / TicksPerMinute);
-}
-double TimeSpan::TotalSeconds() const noexcept {
-    return static_cast<double>(ticks_) * (1.0 / TicksPerSecond);
-}
+double TimeSpan::TotalMinutes() const noexcept { return static_cast<double>(ticks_) * (1.0 / TicksPerMinute); }
+double TimeSpan::TotalSeconds() const noexcept { return static_cast<double>(ticks_) * (1.0 / TicksPerSecond); }
 double TimeSpan::TotalMilliseconds() const noexcept {
     const double total = static_cast<double>(ticks_) * (1.0 / TicksPerMillisecond);
     if (total > static_cast<double>(kMaxMilliseconds)) return static_cast<double>(kMaxMilliseconds);

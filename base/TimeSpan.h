@@ -47,9 +47,7 @@ public:
     constexpr int Hours() const noexcept { return static_cast<int>((ticks_ / TicksPerHour) % 24); }
     constexpr int Minutes() const noexcept { return static_cast<int>((ticks_ / TicksPerMinute) % 60); }
     constexpr int Seconds() const noexcept { return static_cast<int>((ticks_ / TicksPerSecond) % 60); }
-    constexpr int Milliseconds() const noexcept {
-        return static_cast<int>((ticks_ / TicksPerMillisecond) % 1000);
-    }
+    constexpr int Milliseconds() const noexcept { return static_cast<int>((ticks_ / TicksPerMillisecond) % 1000); }
 
     double TotalDays() const noexcept;
     double TotalHours() const noexcept;

@@ -42,7 +42,7 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 // text), never numbers.
 template <class T>
 concept Character = std::same_as<T, char> || std::same_as<T, char8_t> || std::same_as<T, char16_t> ||
-                    std::same_as<T, char32_t> || std::same_as<T, wchar_t>;
+    std::same_as<T, char32_t> || std::same_as<T, wchar_t>;
 
 // The integer types that read, write and format as numbers: every integral
 // type but bool and the character types (signed char and unsigned char are

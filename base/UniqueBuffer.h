@@ -10,8 +10,7 @@
 namespace base {
 
 template <class T>
-    requires std::is_unbounded_array_v<T>
-std::unique_ptr<T> MakeUniqueForOverwrite(std::size_t size) {
+requires std::is_unbounded_array_v<T> std::unique_ptr<T> MakeUniqueForOverwrite(std::size_t size) {
     return std::unique_ptr<T>(new std::remove_extent_t<T>[size]);
 }
 

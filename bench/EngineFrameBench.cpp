@@ -101,8 +101,9 @@ void RunFrames(benchmark::State& state, engine::Engine& engine, int units) {
     for (auto _ : state) engine.RunFrame(kFrameTime);
     const long allocated = allocations.load(std::memory_order_relaxed) - before;
     if (VORNAK_COUNT_ALLOCATIONS) {
-        state.counters["allocs_per_frame"] = static_cast<double>(allocated) /
-                                             static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(allocated) /
+            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     }
     if (units > 0) {
         state.counters["per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * units,
@@ -207,7 +208,8 @@ void BM_DestroySiblings(benchmark::State& state) {
     engine::GameObject& parent = engine::GameObject::Create("parent");
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < children; ++i) engine::GameObject::Create("child", &parent.transform()).AddComponent<Counter>();
+        for (int i = 0; i < children; ++i)
+            engine::GameObject::Create("child", &parent.transform()).AddComponent<Counter>();
         engine->RunFrame(kFrameTime);  // their Start calls
         for (int i = 0; i < children; ++i) engine::Object::Destroy(&parent.transform().GetChild(i).gameObject());
         state.ResumeTiming();

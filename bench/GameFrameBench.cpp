@@ -44,8 +44,7 @@ std::unique_ptr<engine::Engine> MakeEngine() {
     settings.assetsPath = engine::testing::SourceDir() / "assets";
     settings.application.persistentDataPath = "/tmp/vornak-bench/persistent";
     settings.application.temporaryCachePath = "/tmp/vornak-bench/cache";
-    auto made = std::make_unique<engine::Engine>(std::move(settings),
-                                                 std::make_unique<engine::ManualClockSource>());
+    auto made = std::make_unique<engine::Engine>(std::move(settings), std::make_unique<engine::ManualClockSource>());
     made->scenes().Register("Bench", {});
     made->Launch();
     return made;
@@ -58,8 +57,7 @@ public:
 
 protected:
     void Update() override {
-        for (const SoundIDs id :
-             {SoundIDs::charge, SoundIDs::fly, SoundIDs::pacificated, SoundIDs::spitPuddle}) {
+        for (const SoundIDs id : {SoundIDs::charge, SoundIDs::fly, SoundIDs::pacificated, SoundIDs::spitPuddle}) {
             sounds->PlaySoundStep(id);
         }
     }
@@ -86,11 +84,9 @@ void BM_Frame_SoundManager(benchmark::State& state) {
     SoundController& sounds = table->Build();
     state.counters["rows"] = static_cast<double>(sounds.soundsData.size());
     engine::GameObject::Create("walker").AddComponent<Walker>().sounds = &sounds;
-    const SoundIDs faded[] = {SoundIDs::mainMenu1, SoundIDs::mainMenu2, SoundIDs::game1,
-                              SoundIDs::game2,     SoundIDs::roar,      SoundIDs::stomp,
-                              SoundIDs::eaten,     SoundIDs::levelUp};
-    for (const SoundIDs id : faded)
-        sounds.SetSoundState(id, SoundState::fading, 1e6f, 0.0f, SoundState::stop, {});
+    const SoundIDs faded[] = {SoundIDs::mainMenu1, SoundIDs::mainMenu2, SoundIDs::game1, SoundIDs::game2,
+                              SoundIDs::roar,      SoundIDs::stomp,     SoundIDs::eaten, SoundIDs::levelUp};
+    for (const SoundIDs id : faded) sounds.SetSoundState(id, SoundState::fading, 1e6f, 0.0f, SoundState::stop, {});
     RunFrames(state, *engine);
 }
 BENCHMARK(BM_Frame_SoundManager);
@@ -127,9 +123,8 @@ void BM_Reference_1000_ActivityScan(benchmark::State& state) {
     for (int i = 0; i < kPoolSize; ++i) objects.push_back(&engine::GameObject::Create("critter"));
     objects.back()->SetActive(false);
     for (auto _ : state) {
-        auto free = std::find_if(objects.begin(), objects.end(), [](const engine::GameObject* o) {
-            return !o->activeInHierarchy();
-        });
+        auto free = std::find_if(objects.begin(), objects.end(),
+                                 [](const engine::GameObject* o) { return !o->activeInHierarchy(); });
         benchmark::DoNotOptimize(free);
     }
 }

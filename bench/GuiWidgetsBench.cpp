@@ -47,8 +47,7 @@ public:
 
 protected:
     void Update() override {
-        for (engine::Transform* t : moved)
-            t->SetPosition(t->position() + engine::Vector3(0.01f, 0.0f, 0.0f));
+        for (engine::Transform* t : moved) t->SetPosition(t->position() + engine::Vector3(0.01f, 0.0f, 0.0f));
     }
 };
 
@@ -70,8 +69,7 @@ Tree Build(bool withWidgets) {
     settings.logToConsole = false;
     settings.application.persistentDataPath = "/tmp/vornak-bench/persistent";
     settings.application.temporaryCachePath = "/tmp/vornak-bench/cache";
-    tree.engine = std::make_unique<engine::Engine>(std::move(settings),
-                                                   std::make_unique<engine::ManualClockSource>());
+    tree.engine = std::make_unique<engine::Engine>(std::move(settings), std::make_unique<engine::ManualClockSource>());
     tree.engine->application().screen().FollowDisplay(1280, 720);
     tree.engine->scenes().Register("Bench", {});
     tree.engine->Launch();
@@ -107,13 +105,11 @@ Tree Build(bool withWidgets) {
             colored.deactiveColor = engine::Color::black;
         }
     }
-    engine::CanvasGroup& source =
-        Node("source", canvas).gameObject().AddComponent<engine::CanvasGroup>();
+    engine::CanvasGroup& source = Node("source", canvas).gameObject().AddComponent<engine::CanvasGroup>();
     for (int i = 0; i < 50; ++i) {
         engine::GameObject& panel = Node("panel", canvas).gameObject();
         panel.AddComponent<engine::CanvasGroup>();
-        if (withWidgets)
-            panel.AddComponent<GUICanvasGroupSynchronizer>()._sourceCanvasGroup = &source;
+        if (withWidgets) panel.AddComponent<GUICanvasGroupSynchronizer>()._sourceCanvasGroup = &source;
     }
     for (int i = 0; i < 50; ++i) {
         engine::GameObject& scaled = Node("scaled", canvas).gameObject();
@@ -134,8 +130,7 @@ Tree Build(bool withWidgets) {
 
 void RunFrames(benchmark::State& state, bool withWidgets) {
     Tree tree = Build(withWidgets);
-    for (int i = 0; i < 3; ++i)
-        tree.engine->RunFrame(kFrameTime);  // the Start calls, the first scaling
+    for (int i = 0; i < 3; ++i) tree.engine->RunFrame(kFrameTime);  // the Start calls, the first scaling
     long allocations = 0;
     {
         engine::testing::AllocationCounter count;

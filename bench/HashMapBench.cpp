@@ -183,11 +183,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 // Per container: the read-only cases and erase share one set of built maps.
-#define VORNAK_HASHMAP_BENCHES(Container, Key)                                         \
-    BENCHMARK_TEMPLATE(BM_FindHit, Container<Key>, Key)->Apply(Sizes);                \
-    BENCHMARK_TEMPLATE(BM_FindMiss, Container<Key>, Key)->Apply(Sizes);               \
-    BENCHMARK_TEMPLATE(BM_Iterate, Container<Key>, Key)->Apply(Sizes);                \
-    BENCHMARK_TEMPLATE(BM_Erase, Container<Key>, Key)->Apply(Sizes);                  \
+#define VORNAK_HASHMAP_BENCHES(Container, Key)                          \
+    BENCHMARK_TEMPLATE(BM_FindHit, Container<Key>, Key)->Apply(Sizes);  \
+    BENCHMARK_TEMPLATE(BM_FindMiss, Container<Key>, Key)->Apply(Sizes); \
+    BENCHMARK_TEMPLATE(BM_Iterate, Container<Key>, Key)->Apply(Sizes);  \
+    BENCHMARK_TEMPLATE(BM_Erase, Container<Key>, Key)->Apply(Sizes);    \
     BENCHMARK_TEMPLATE(BM_Insert, Container<Key>, Key)->Apply(Sizes);
 
 using String = std::string;

@@ -82,9 +82,9 @@ void NlohmannWrite(benchmark::State& state, const std::string& name) {
 }
 
 #define VORNAK_JSON_BENCH(file)                                         \
-    BENCHMARK_CAPTURE(LeanJsonParse, file, std::string(#file ".json"));  \
-    BENCHMARK_CAPTURE(NlohmannParse, file, std::string(#file ".json"));  \
-    BENCHMARK_CAPTURE(LeanJsonWrite, file, std::string(#file ".json"));  \
+    BENCHMARK_CAPTURE(LeanJsonParse, file, std::string(#file ".json")); \
+    BENCHMARK_CAPTURE(NlohmannParse, file, std::string(#file ".json")); \
+    BENCHMARK_CAPTURE(LeanJsonWrite, file, std::string(#file ".json")); \
     BENCHMARK_CAPTURE(NlohmannWrite, file, std::string(#file ".json"));
 
 VORNAK_JSON_BENCH(twitter)

@@ -34,20 +34,18 @@ public:
     SortedVector() { _states.reserve(kLength + 1); }
 
     void Insert(const NetworkTransformData& data, std::int32_t stamp) {
-        const auto at = std::upper_bound(_states.begin(), _states.end(), stamp,
-                                         [](std::int32_t t, const NBData<NetworkTransformData>& s) {
-                                             return t < *s.time;
-                                         });
+        const auto at =
+            std::upper_bound(_states.begin(), _states.end(), stamp,
+                             [](std::int32_t t, const NBData<NetworkTransformData>& s) { return t < *s.time; });
         _states.insert(at, NBData<NetworkTransformData>{data, stamp, ++_prevID, false, false});
         if (_states.size() > static_cast<std::size_t>(kLength)) _states.erase(_states.begin());
     }
 
     bool Lookup(std::int32_t currTime, std::int32_t lastID, NBData<NetworkTransformData>& from,
                 NBData<NetworkTransformData>& to) const {
-        auto after = std::upper_bound(_states.begin(), _states.end(), currTime,
-                                      [](std::int32_t t, const NBData<NetworkTransformData>& s) {
-                                          return t < *s.time;
-                                      });
+        auto after =
+            std::upper_bound(_states.begin(), _states.end(), currTime,
+                             [](std::int32_t t, const NBData<NetworkTransformData>& s) { return t < *s.time; });
         if (after == _states.begin()) return false;
         auto started = after - 1;
         if (after == _states.end()) {

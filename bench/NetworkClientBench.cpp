@@ -82,12 +82,12 @@ std::vector<Bytes> StateFrames(int objects) {
         std::vector<MessageSerializer::SerializationRequestData> states;
         for (int id = 1; id <= objects; ++id) {
             if ((f + id) % 6 != 0) continue;
-            states.push_back(Codec::Request(
-                MessageSerializer::MessageType::eventType, 0,
-                {{1, static_cast<std::int16_t>(id)},
-                 {2, stamp},
-                 {3, TypedValue::Custom(Vornak::Common::Input::SimpleProjectileTransformData(
-                         {0.001f * static_cast<float>(stamp), static_cast<float>(id % 50)}))}}));
+            states.push_back(
+                Codec::Request(MessageSerializer::MessageType::eventType, 0,
+                               {{1, static_cast<std::int16_t>(id)},
+                                {2, stamp},
+                                {3, TypedValue::Custom(Vornak::Common::Input::SimpleProjectileTransformData(
+                                        {0.001f * static_cast<float>(stamp), static_cast<float>(id % 50)}))}}));
         }
         frames.push_back(states.empty() ? Bytes() : TheCodec().Build(states));
     }
@@ -140,7 +140,8 @@ std::vector<MessageSerializer::DeserializationData> Decode(DWebSockets::ServerTi
 
 void Report(benchmark::State& state, long allocations) {
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        static_cast<double>(allocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_Client(benchmark::State& state) {
@@ -178,8 +179,8 @@ void BM_Client(benchmark::State& state) {
             // The render time trails the states by 100 ms.
             peer->serverTime = static_cast<std::int32_t>(f * 1000 / 60) - 100;
             for (const auto& message : Decode(clock, frames[static_cast<std::size_t>(f)])) {
-                manager.OnEvent(Vornak::Common::OperationResponse(message.opRequest->OperationCode,
-                                                                  message.opRequest->Parameters));
+                manager.OnEvent(
+                    Vornak::Common::OperationResponse(message.opRequest->OperationCode, message.opRequest->Parameters));
             }
             engine->RunFrame(kFrameTime);
             f = (f + 1) % kFrames;

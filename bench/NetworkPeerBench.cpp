@@ -81,10 +81,11 @@ std::vector<std::vector<std::uint8_t>> StateFrames(const LoopbackGameServer& ser
     for (int slot = 0; slot < kFramesPerPeriod; ++slot) {
         std::vector<LoopbackGameServer::Message> states;
         for (int entity = slot; entity < entities; entity += kFramesPerPeriod) {
-            const Vornak::Common::Input::NetworkTransformData record(
-                {static_cast<float>(entity), 2.5f}, 90.0f, 3.0f, 1000 + entity, 1.0f, {}, {}, false);
+            const Vornak::Common::Input::NetworkTransformData record({static_cast<float>(entity), 2.5f}, 90.0f, 3.0f,
+                                                                     1000 + entity, 1.0f, {}, {}, false);
             states.push_back(LoopbackGameServer::Event(
-                0, {{1, static_cast<std::int16_t>(entity)}, {2, std::int32_t{123'456}}, {3, TypedValue::Custom(record)}}));
+                0,
+                {{1, static_cast<std::int16_t>(entity)}, {2, std::int32_t{123'456}}, {3, TypedValue::Custom(record)}}));
         }
         if (!states.empty()) frames.push_back(server.Build(states));
     }
@@ -102,8 +103,8 @@ struct Rig {
         DWSClientPeer::LevelAccess access;
         access.queue = [this] { return dispatcher->Gate(); };
         access.dispatcher = [this] { return dispatcher; };
-        peer = std::make_unique<DWSClientPeer>(h.engine(), *host, std::move(typeRegister),
-                                               DWSClientPeer::Settings{}, std::move(access));
+        peer = std::make_unique<DWSClientPeer>(h.engine(), *host, std::move(typeRegister), DWSClientPeer::Settings{},
+                                               std::move(access));
         peer->SetTimePingInterval(1000);
         // What a replica reads of each state.
         peer->OnReceiveEvent().Add([this](const Vornak::Common::OperationResponse& state) {

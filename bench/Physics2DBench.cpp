@@ -58,7 +58,8 @@ const SceneLayout& Layout() {
         l.obstacles.push_back({{0.0f, -kHalfWorld}, 0.0f, false});
         l.obstacles.push_back({{kHalfWorld, 0.0f}, 0.0f, false});
         l.obstacles.push_back({{-kHalfWorld, 0.0f}, 0.0f, false});
-        for (int i = 4; i < kObstacles; ++i) l.obstacles.push_back({{place(random), place(random)}, size(random), i % 2 == 0});
+        for (int i = 4; i < kObstacles; ++i)
+            l.obstacles.push_back({{place(random), place(random)}, size(random), i % 2 == 0});
         for (int i = 0; i < kTriggers; ++i) l.triggers.push_back({{place(random), place(random)}, size(random), true});
         for (int k = 0; k < 8; ++k) {
             std::vector<engine::Vector2> kick;

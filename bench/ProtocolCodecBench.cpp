@@ -95,9 +95,16 @@ void VisitFields(Raw& raw, Visitor&& visit) {
 }
 
 RawState ToRaw(const NetworkTransformData& state) {
-    return {static_cast<uint8_t>(state.changes), state.position.Value().x, state.position.Value().y,
-            state.rotation.Value(), state.speed.Value(), state.mass, state.opacity.Value(),
-            static_cast<int32_t>(state.animState), static_cast<uint8_t>(state.skin), state.hasCrown,
+    return {static_cast<uint8_t>(state.changes),
+            state.position.Value().x,
+            state.position.Value().y,
+            state.rotation.Value(),
+            state.speed.Value(),
+            state.mass,
+            state.opacity.Value(),
+            static_cast<int32_t>(state.animState),
+            static_cast<uint8_t>(state.skin),
+            state.hasCrown,
             static_cast<uint8_t>(state.dangerType)};
 }
 
@@ -105,10 +112,8 @@ void RegisterRawState(SerializationTypeRegister& typeRegister) {
     typeRegister.RegisterCustomType(
         CustomType::Of<RawState>(), 6,
         // Straight into the frame, as the game's records are written.
-        SerializationTypeRegister::WriteHandler([](const CustomValue& value,
-                                                   std::span<uint8_t> data, int32_t& at) {
-            VisitFields(value.Get<RawState>(),
-                        [&](const auto& field) { ByteSerializer::Serialize(field, data, at); });
+        SerializationTypeRegister::WriteHandler([](const CustomValue& value, std::span<uint8_t> data, int32_t& at) {
+            VisitFields(value.Get<RawState>(), [&](const auto& field) { ByteSerializer::Serialize(field, data, at); });
         }),
         [](std::span<const uint8_t> data, int32_t& at) {
             RawState raw{};
@@ -117,8 +122,7 @@ void RegisterRawState(SerializationTypeRegister& typeRegister) {
         });
 }
 
-MessageSerializer::SerializationRequestData Message(MessageType type, uint8_t code,
-                                                    ParameterTable table) {
+MessageSerializer::SerializationRequestData Message(MessageType type, uint8_t code, ParameterTable table) {
     auto request = std::make_shared<OperationRequest>();
     request->OperationCode = code;
     request->Parameters = std::make_shared<ParameterTable>(std::move(table));
@@ -131,9 +135,8 @@ Requests StateFrame() {
     using Flags = NetworkTransformData::ChangeFlags;
     Requests requests;
     for (int i = 0; i < 20; ++i) {
-        NetworkTransformData state({-40.0f + 3.5f * i, 12.25f - 1.5f * i}, 15.0f * i, 4.0f + 0.25f * i,
-                                   1000 + 37 * i, 1.0f,
-                                   static_cast<NetworkTransformData::AnimationState>(i % 5 == 0 ? 2 : 0),
+        NetworkTransformData state({-40.0f + 3.5f * i, 12.25f - 1.5f * i}, 15.0f * i, 4.0f + 0.25f * i, 1000 + 37 * i,
+                                   1.0f, static_cast<NetworkTransformData::AnimationState>(i % 5 == 0 ? 2 : 0),
                                    Vornak::Common::Config::SkinID::doggy, i == 3);
         state.changes = Flags::position | Flags::rotation | Flags::speed;
         if (i % 4 == 0) state.changes = state.changes | Flags::mass;
@@ -239,8 +242,8 @@ TypedValue UnpackRecord(const msgpack::object& object, uint8_t code, bool raw) {
         input.buttons = field[3].as<uint8_t>();
         return TypedValue::Custom(input);
     }
-    NetworkTransformData state({field[1].as<float>(), field[2].as<float>()}, field[3].as<float>(),
-                               field[4].as<float>(), field[5].as<int32_t>(), field[6].as<float>(),
+    NetworkTransformData state({field[1].as<float>(), field[2].as<float>()}, field[3].as<float>(), field[4].as<float>(),
+                               field[5].as<int32_t>(), field[6].as<float>(),
                                static_cast<NetworkTransformData::AnimationState>(field[7].as<int32_t>()),
                                static_cast<Vornak::Common::Config::SkinID>(field[8].as<uint8_t>()),
                                field[9].as<bool>());
@@ -250,8 +253,7 @@ TypedValue UnpackRecord(const msgpack::object& object, uint8_t code, bool raw) {
 }
 
 [[gnu::flatten]] Messages MsgPackDecode(const std::vector<uint8_t>& frame, bool raw) {
-    const msgpack::object_handle handle =
-        msgpack::unpack(reinterpret_cast<const char*>(frame.data()), frame.size());
+    const msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(frame.data()), frame.size());
     const msgpack::object_array& array = handle.get().via.array;
     Messages messages;
     messages.reserve(array.size);
@@ -286,8 +288,7 @@ struct PlainState {
 };
 
 [[gnu::flatten]] std::vector<PlainState> MsgPackDecodePlain(const std::vector<uint8_t>& frame) {
-    const msgpack::object_handle handle =
-        msgpack::unpack(reinterpret_cast<const char*>(frame.data()), frame.size());
+    const msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(frame.data()), frame.size());
     const msgpack::object_array& array = handle.get().via.array;
     std::vector<PlainState> states(array.size);
     for (uint32_t i = 0; i < array.size; ++i) {
@@ -301,8 +302,7 @@ struct PlainState {
                 case 0: out.last = true; break;
                 case 1: out.id = map.ptr[k].val.as<int16_t>(); break;
                 case 2: out.time = map.ptr[k].val.as<int32_t>(); break;
-                default:
-                    out.state = UnpackRecord(map.ptr[k].val, out.code, false).Get<NetworkTransformData>();
+                default: out.state = UnpackRecord(map.ptr[k].val, out.code, false).Get<NetworkTransformData>();
             }
         }
     }
@@ -313,8 +313,8 @@ template <class Body>
 void Measure(benchmark::State& state, std::size_t frameBytes, Body body) {
     const std::size_t before = gAllocations;
     for (auto _ : state) body();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(gAllocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(gAllocations - before), benchmark::Counter::kAvgIterations);
     state.counters["bytes"] = static_cast<double>(frameBytes);
 }
 

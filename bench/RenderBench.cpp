@@ -34,7 +34,8 @@ struct Pictures {
             auto texture = std::make_unique<Texture2D>(32, 32);
             for (int y = 0; y < 32; ++y) {
                 for (int x = 0; x < 32; ++x) {
-                    texture->SetPixel(x, y, Color32(std::uint8_t(40 * i), std::uint8_t(8 * x), std::uint8_t(8 * y), 255));
+                    texture->SetPixel(x, y,
+                                      Color32(std::uint8_t(40 * i), std::uint8_t(8 * x), std::uint8_t(8 * y), 255));
                 }
             }
             sprites.push_back(Sprite::Create(*texture, Rect(0, 0, 32, 32)));
@@ -45,7 +46,8 @@ struct Pictures {
 
 // Spread over the 1280 x 720 view (orthographic size 3.6: 100 pixels per unit).
 Vector3 PlaceOf(int i) {
-    return {static_cast<float>((i * 37) % 1280 - 640) / 100.0f, static_cast<float>((i * 53) % 720 - 360) / 100.0f, 0.0f};
+    return {static_cast<float>((i * 37) % 1280 - 640) / 100.0f, static_cast<float>((i * 53) % 720 - 360) / 100.0f,
+            0.0f};
 }
 
 void BM_SpritesThroughTheRenderSystem(benchmark::State& state) {

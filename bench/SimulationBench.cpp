@@ -83,14 +83,12 @@ public:
 };
 
 void Report(benchmark::State& state, long allocationsBefore) {
-    const double frames =
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     if (VORNAK_COUNT_ALLOCATIONS) {
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(gAllocations - allocationsBefore) / frames;
+        state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - allocationsBefore) / frames;
     }
-    state.counters["per_creature"] = benchmark::Counter(
-        frames * kCreatures, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_creature"] =
+        benchmark::Counter(frames * kCreatures, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // ---- stats ----
@@ -116,22 +114,14 @@ struct StandingModifier {
 };
 const std::vector<StandingModifier>& Standing() {
     static const std::vector<StandingModifier> modifiers = {
-        {"skin_passive_stat_modifier",
-         {{S::maxSpeed, {0.5f, 0, 0}}, {S::acceleration, {0, 0.1f, 0}}},
-         Flags::buff},
-        {"agility_passive_ability_modifier",
-         {{S::maxRotationSpeed, {0, 0.25f, 0}}},
-         Flags::unblockable},
+        {"skin_passive_stat_modifier", {{S::maxSpeed, {0.5f, 0, 0}}, {S::acceleration, {0, 0.1f, 0}}}, Flags::buff},
+        {"agility_passive_ability_modifier", {{S::maxRotationSpeed, {0, 0.25f, 0}}}, Flags::unblockable},
         {"spit_passive_ability_modifier", {{S::acceleration, {0, 0, -0.05f}}}, Flags::debuff},
         {"stalk_passive_ability_modifier",
          {{S::targetOpacity, {0, 0, -0.1f}}, {S::maxSpeed, {0, 0.05f, 0}}},
          Flags::unblockable},
-        {"poison_effect_modifier",
-         {{S::maxSpeed, {0, 0, -0.2f}}, {S::rotationSmooth, {0.1f, 0, 0}}},
-         Flags::debuff},
-        {"herbivore_ability_modifier",
-         {{S::fruitMass, {1, 0, 0}}, {S::maxMass, {0, 0.1f, 0}}},
-         Flags::buff},
+        {"poison_effect_modifier", {{S::maxSpeed, {0, 0, -0.2f}}, {S::rotationSmooth, {0.1f, 0, 0}}}, Flags::debuff},
+        {"herbivore_ability_modifier", {{S::fruitMass, {1, 0, 0}}, {S::maxMass, {0, 0.1f, 0}}}, Flags::buff},
     };
     return modifiers;
 }
@@ -142,9 +132,8 @@ const std::string kFrameSetId = "frame_boost";
 
 // One frame of every engine; the frame functions are kept out of line so
 // that their instructions can be counted per call (callgrind).
-[[gnu::noinline]] void StatFrame(
-    const std::vector<std::unique_ptr<StatModifiersManager<S>>>& engines,
-    const std::shared_ptr<CreatureModifierSet>& frameSet) {
+[[gnu::noinline]] void StatFrame(const std::vector<std::unique_ptr<StatModifiersManager<S>>>& engines,
+                                 const std::shared_ptr<CreatureModifierSet>& frameSet) {
     for (const auto& engine : engines) {
         engine->Step(kFrameTime, 0);
         engine->AddModifier(kFrameSetId, frameSet, 5.0f, Flags::buff);
@@ -193,8 +182,7 @@ struct FlatStats {
     void Recompute(int stat) {
         for (int s = stat; s >= 0; s = parent[static_cast<std::size_t>(s)]) {
             const auto i = static_cast<std::size_t>(s);
-            const bool immune =
-                immuneStat[i] >= 0 && IsStatSet(value[static_cast<std::size_t>(immuneStat[i])]);
+            const bool immune = immuneStat[i] >= 0 && IsStatSet(value[static_cast<std::size_t>(immuneStat[i])]);
             float adds = base[i], buffs = 0, debuffs = 0;
             for (const Modifier& modifier : modifiers) {
                 if (!modifier.live) continue;
@@ -216,8 +204,7 @@ struct FlatStats {
             value[i] = engine::Mathf::Max(engine::Mathf::Min(v, cap), lo[i]);
         }
     }
-    void Set(std::size_t slot, const std::vector<std::pair<S, StatModifier>>& entries,
-             float seconds) {
+    void Set(std::size_t slot, const std::vector<std::pair<S, StatModifier>>& entries, float seconds) {
         Modifier& modifier = modifiers[slot];
         modifier.live = true;
         modifier.time = seconds;
@@ -321,8 +308,7 @@ void SetTable() {
 
 // Each creature's clock moves, the pressed button's slot activates, the abilities step.
 [[gnu::noinline]] void AbilityFrame(const std::vector<std::unique_ptr<BenchOwner>>& owners,
-                                    const std::vector<std::unique_ptr<BenchManager>>& managers,
-                                    int pressed) {
+                                    const std::vector<std::unique_ptr<BenchManager>>& managers, int pressed) {
     for (std::size_t i = 0; i < managers.size(); ++i) {
         owners[i]->tick += kTickPerFrame;
         managers[i]->ActivateAbility(pressed, {0, 1}, true);
@@ -337,16 +323,14 @@ void BM_AbilityManagers_50(benchmark::State& state) {
     long heard = 0;
     for (int i = 0; i < kCreatures; ++i) {
         owners.push_back(std::make_unique<BenchOwner>());
-        managers.push_back(std::make_unique<BenchManager>(
-            *owners.back(), 3, base::Dictionary<AbilityID, int>(), 3, [] { return true; }));
+        managers.push_back(std::make_unique<BenchManager>(*owners.back(), 3, base::Dictionary<AbilityID, int>(), 3,
+                                                          [] { return true; }));
         BenchManager& manager = *managers.back();
         for (const Row& row : kRows) {
-            manager.AssignSlot(
-                manager.NextEmptySlot(), row.id, UpgradeID::none,
-                std::make_shared<PlainAbility>(row.id, UpgradeID::none, manager, *owners.back()));
+            manager.AssignSlot(manager.NextEmptySlot(), row.id, UpgradeID::none,
+                               std::make_shared<PlainAbility>(row.id, UpgradeID::none, manager, *owners.back()));
         }
-        manager.OnAbilityActiveTimeChanged.Add(
-            [&heard](std::uint8_t, AbilityID, UpgradeID, float, int) { ++heard; });
+        manager.OnAbilityActiveTimeChanged.Add([&heard](std::uint8_t, AbilityID, UpgradeID, float, int) { ++heard; });
         manager.OnAbilityCooldownTimeChanged.Add(
             [&heard](std::uint8_t, AbilityID, UpgradeID, float, bool) { ++heard; });
     }
@@ -396,9 +380,7 @@ struct FlatManager {
         if (!canUse) return;
         FlatAbility& a = slots[slot];
         constexpr std::int64_t kBlockEverything = -2147483648LL;
-        if (a.activated || (a.cooling && !a.innerCooling) ||
-            (flags & (a.declared | kBlockEverything)) != 0)
-            return;
+        if (a.activated || (a.cooling && !a.innerCooling) || (flags & (a.declared | kBlockEverything)) != 0) return;
         if (!a.hooks->OnActivate()) return;
         a.activated = true;
         if (a.cooling) {
@@ -429,8 +411,8 @@ struct FlatManager {
                 }
             } else if (a.activated) {
                 a.hooks->OnUpdate();
-                const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) -
-                                                               static_cast<std::uint32_t>(a.start));
+                const auto elapsed =
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) - static_cast<std::uint32_t>(a.start));
                 if (elapsed >= a.active && a.hooks->OnDeactivate()) {
                     a.activated = false;
                     a.innerCooling = a.fullCharges >= 2 && a.charges > 0;

@@ -55,7 +55,8 @@ void BM_LayoutAndHitTestA500ElementTree(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) {
         ui.Layout();
-        for (int k = 0; k < 10; ++k) hits += ui.Raycast({float(k * 123 % 1280), float(k * 71 % 720)}) != nullptr ? 1 : 0;
+        for (int k = 0; k < 10; ++k)
+            hits += ui.Raycast({float(k * 123 % 1280), float(k * 71 % 720)}) != nullptr ? 1 : 0;
     }
     benchmark::DoNotOptimize(hits);
     state.counters["elements"] = elements;

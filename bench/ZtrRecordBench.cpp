@@ -57,7 +57,8 @@ public:
         engine::ScriptableObject::CreateInstance<ZelkorCloud>();  // its set-up makes the queue
         ZelkorCloud::Queue()->SetQueueCap(0);
         Schema::InitBaseLog(false);
-        for (int d = 0; d < 5; ++d) ZelkorCloud::Dimensions().Set("dimension_" + std::to_string(d), std::string("value"));
+        for (int d = 0; d < 5; ++d)
+            ZelkorCloud::Dimensions().Set("dimension_" + std::to_string(d), std::string("value"));
     }
     ~Client() {
         m_Engine.reset();
@@ -82,8 +83,8 @@ Client& TheClient() {
     return client;
 }
 
-const char* const kAttributeNames[10] = {"game_count", "level", "mass", "skin_id", "place",
-                                         "duration", "kills", "revives", "mode", "is_first"};
+const char* const kAttributeNames[10] = {"game_count", "level", "mass",    "skin_id", "place",
+                                         "duration",   "kills", "revives", "mode",    "is_first"};
 
 void LogGameEnd() {
     RecordMap attributes = InternalPools::GetMap(10);

@@ -13,8 +13,8 @@ template <class... Args>
 class Delegate {
 public:
     template <class F>
-        requires std::is_invocable_v<F&, Args...> && (!std::is_same_v<std::decay_t<F>, Delegate>)
-    Delegate(F&& f)  // NOLINT: a lambda converts as a method group does
+    requires std::is_invocable_v<F&, Args...> &&
+        (!std::is_same_v<std::decay_t<F>, Delegate>)Delegate(F&& f)  // NOLINT: a lambda converts as a method group does
         : fn_(std::make_shared<const std::function<void(Args...)>>(std::forward<F>(f))) {}
 
     void operator()(Args... args) const { (*fn_)(std::forward<Args>(args)...); }

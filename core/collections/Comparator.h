@@ -32,9 +32,7 @@ public:
     static bool DefaultIsNone(const T& obj) { return ValueTraits<T>::IsNone(obj); }
     // Same reference or own equality; an absent value equals only an absent one.
     static bool DefaultEquals(const T& a, const T& b) { return ValueTraits<T>::Equal(a, b); }
-    static int32_t DefaultHash(const T& obj) {
-        return ValueTraits<T>::IsAbsent(obj) ? 0 : ValueTraits<T>::Hash(obj);
-    }
+    static int32_t DefaultHash(const T& obj) { return ValueTraits<T>::IsAbsent(obj) ? 0 : ValueTraits<T>::Hash(obj); }
     static int DefaultCompare(const T& a, const T& b) {
         if (&a == &b) return 0;
         const bool aAbsent = ValueTraits<T>::IsAbsent(a);

@@ -82,12 +82,19 @@ public:
     HashMap(const HashMap& other) = default;
     // A moved-from map is empty, with its parameters and comparators.
     HashMap(HashMap&& other) noexcept
-        : m_Count(std::exchange(other.m_Count, 0)), m_Size(other.m_Size), m_Slots(std::move(other.m_Slots)),
-          m_Params(other.m_Params), m_KeyComparator(other.m_KeyComparator),
-          m_ValueComparator(other.m_ValueComparator), m_Collisions(other.m_Collisions),
-          m_LoadLimit(other.m_LoadLimit), m_LongestChain(other.m_LongestChain),
-          m_Version(other.m_Version), m_CachedLookup(other.m_CachedLookup),
-          m_DefaultKeys(other.m_DefaultKeys), m_Probe(other.m_Probe) {
+        : m_Count(std::exchange(other.m_Count, 0)),
+          m_Size(other.m_Size),
+          m_Slots(std::move(other.m_Slots)),
+          m_Params(other.m_Params),
+          m_KeyComparator(other.m_KeyComparator),
+          m_ValueComparator(other.m_ValueComparator),
+          m_Collisions(other.m_Collisions),
+          m_LoadLimit(other.m_LoadLimit),
+          m_LongestChain(other.m_LongestChain),
+          m_Version(other.m_Version),
+          m_CachedLookup(other.m_CachedLookup),
+          m_DefaultKeys(other.m_DefaultKeys),
+          m_Probe(other.m_Probe) {
         other.m_Slots = Slots();
         other.m_Size = 0;
         other.m_LoadLimit = 0;
@@ -280,9 +287,7 @@ public:
     bool Clear() { return ClearNoAlloc(); }
 
     // The pair-array copy of the collection contract is not supported.
-    [[noreturn]] void CopyTo(std::vector<std::pair<K, V>>&, int32_t) const {
-        throw base::NotImplementedException();
-    }
+    [[noreturn]] void CopyTo(std::vector<std::pair<K, V>>&, int32_t) const { throw base::NotImplementedException(); }
 
     // Capacity -------------------------------------------------------------
 
@@ -313,7 +318,9 @@ public:
     void ForEachEntry(F&& f) const {
         if (const Slot* entries = m_Slots.EntriesInBucketOrder()) {
             // Falling bucket order is falling entry order: the buckets need no look.
-            for (auto e = static_cast<int64_t>(std::min<uint32_t>(m_Slots.UsedEntries(), static_cast<uint32_t>(m_Count))); e-- > 0;) {
+            for (auto e =
+                     static_cast<int64_t>(std::min<uint32_t>(m_Slots.UsedEntries(), static_cast<uint32_t>(m_Count)));
+                 e-- > 0;) {
                 f(entries[e].Key, entries[e].Value);
             }
             return;
@@ -333,10 +340,9 @@ public:
         if constexpr (!std::is_same_v<std::decay_t<KK>, K>) {
             return TryInsert(K(std::forward<KK>(key)), std::forward<VV>(val), overwrite, i);
         }
-        return m_DefaultKeys ? TryInsertWith(DefaultKeys{}, std::forward<KK>(key),
-                                             std::forward<VV>(val), overwrite, i)
-                             : TryInsertWith(CustomKeys{m_KeyComparator}, std::forward<KK>(key),
-                                             std::forward<VV>(val), overwrite, i);
+        return m_DefaultKeys ? TryInsertWith(DefaultKeys{}, std::forward<KK>(key), std::forward<VV>(val), overwrite, i)
+                             : TryInsertWith(CustomKeys{m_KeyComparator}, std::forward<KK>(key), std::forward<VV>(val),
+                                             overwrite, i);
     }
     int32_t FindBucket(const K& key, int32_t hash31 = -1) const {
         return m_DefaultKeys ? FindBucketWith(DefaultKeys{}, key, hash31)
@@ -488,8 +494,7 @@ private:
 
 template <class K, class V>
 template <class Rules, class KK, class VV>
-inline bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool overwrite,
-                                  int32_t& i) {
+inline bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, bool overwrite, int32_t& i) {
     if (keys.IsNone(key)) {
         i = -1;
         return false;
@@ -507,8 +512,7 @@ inline bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, 
         const auto at = static_cast<size_t>(cached);
         if (m_Slots.Holds(at, m_Slots.Dirty(at), hash31) && keys.Equals(key, m_Slots.At(at).Key)) {
             i = cached;
-            return OverwriteAt(static_cast<uint32_t>(cached), std::forward<KK>(key),
-                               std::forward<VV>(val), overwrite);
+            return OverwriteAt(static_cast<uint32_t>(cached), std::forward<KK>(key), std::forward<VV>(val), overwrite);
         }
     }
     uint32_t idx = m_Probe.Home(hash31);
@@ -536,8 +540,7 @@ inline bool HashMap<K, V>::TryInsertWith(const Rules& keys, KK&& key, VV&& val, 
         if (++jumps > m_LongestChain) m_LongestChain = jumps;
         if (jumps == m_Size) {
             if (removed >= 0) {
-                return StoreAt(static_cast<uint32_t>(removed), hash31, std::forward<KK>(key),
-                               std::forward<VV>(val), i);
+                return StoreAt(static_cast<uint32_t>(removed), hash31, std::forward<KK>(key), std::forward<VV>(val), i);
             }
             throw UnanticipatedException(CollisionMessage(hash31, jumps, TextOf(key)));
         }
@@ -587,8 +590,7 @@ inline int32_t HashMap<K, V>::FindBucketWith(const Rules& keys, const K& key, in
 
 template <class K, class V>
 int32_t HashMap<K, V>::FindValue(const V& value) const {
-    const IComparator<V>& comparator =
-        m_ValueComparator != nullptr ? *m_ValueComparator : Comparator<V>::Default();
+    const IComparator<V>& comparator = m_ValueComparator != nullptr ? *m_ValueComparator : Comparator<V>::Default();
     int32_t seen = 0;
     for (uint32_t i = 0; seen < m_Count && i < static_cast<uint32_t>(m_Size); ++i) {
         if (m_Slots.IsFree(i)) continue;
@@ -601,8 +603,7 @@ int32_t HashMap<K, V>::FindValue(const V& value) const {
 template <class K, class V>
 int32_t HashMap<K, V>::Grow() {
     if (m_Params.IsFixedSize()) return -1;
-    const int32_t newSize =
-        m_Params.StoreInternalSize(m_Params.CalcNextSize(m_Size, Primes::MaxSize));
+    const int32_t newSize = m_Params.StoreInternalSize(m_Params.CalcNextSize(m_Size, Primes::MaxSize));
     if (newSize > m_Size) Rehash(newSize);
     return m_LoadLimit;
 }

@@ -14,8 +14,9 @@ std::atomic<HashMapReportSink> sink{nullptr};
 void SetHashMapReportSink(HashMapReportSink newSink) { sink.store(newSink); }
 
 void ReportFixedResize(int32_t oldSize, int32_t newSize) {
-    const std::string message = "Oh no! A fixed HashMap is trying to change its size! oldSize=" +
-                                std::to_string(oldSize) + ",newSize=" + std::to_string(newSize);
+    const std::string message =
+        "Oh no! A fixed HashMap is trying to change its size! oldSize=" + std::to_string(oldSize) +
+        ",newSize=" + std::to_string(newSize);
     if (const HashMapReportSink report = sink.load()) {
         report(message);
     } else {

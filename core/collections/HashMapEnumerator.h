@@ -70,7 +70,8 @@ public:
         const auto pos = static_cast<size_t>(m_Pos);
         const bool free = map.m_Slots.IsFree(pos);
         if (!m_Holds) {
-            m_Bucket = free ? Bucket{} : Bucket{map.m_Slots.Dirty(pos), map.m_Slots.At(pos).Key, map.m_Slots.At(pos).Value};
+            m_Bucket =
+                free ? Bucket{} : Bucket{map.m_Slots.Dirty(pos), map.m_Slots.At(pos).Key, map.m_Slots.At(pos).Value};
             m_Holds = true;
         }
         if (!free) map.m_Slots.At(pos).Value = std::forward<VV>(value);  // a removed entry takes no value
@@ -80,8 +81,7 @@ public:
 
     void Reset() {
         if (m_Parent == nullptr) {
-            throw base::InvalidOperationException(
-                "HashMap.Enumerator.Reset() cannot be called after disposal.");
+            throw base::InvalidOperationException("HashMap.Enumerator.Reset() cannot be called after disposal.");
         }
         ProcessChangedBuckets();
         Start(*m_Parent);
@@ -183,7 +183,8 @@ typename HashMap<K, V>::Enumerator HashMap<K, V>::GetEnumerator() {
 template <class K, class V>
 class HashMap<K, V>::Iterator {
 public:
-    explicit Iterator(const HashMap& map) : m_Map(&map), m_Left(map.m_Count), m_Pos(map.m_Size), m_Version(map.m_Version) {
+    explicit Iterator(const HashMap& map)
+        : m_Map(&map), m_Left(map.m_Count), m_Pos(map.m_Size), m_Version(map.m_Version) {
         Step();
     }
     std::pair<const K&, const V&> operator*() const {
@@ -222,11 +223,12 @@ private:
         m_Pos = map.m_Slots.PrevOccupied(m_Pos < map.m_Size ? m_Pos : map.m_Size - 1);
         if (m_Pos < 0) return;
         m_Base = m_Pos & ~63;
-        m_Bits = detail::OccupiedBelow(map.m_Slots.OccupiedWord(static_cast<size_t>(m_Pos) / 64), static_cast<size_t>(m_Pos));
+        m_Bits = detail::OccupiedBelow(map.m_Slots.OccupiedWord(static_cast<size_t>(m_Pos) / 64),
+                                       static_cast<size_t>(m_Pos));
     }
 
     const HashMap* m_Map;
-    uint64_t m_Bits = 0;        // occupied buckets below m_Pos in its bitmap word
+    uint64_t m_Bits = 0;         // occupied buckets below m_Pos in its bitmap word
     int32_t m_Base = INT32_MAX;  // the first bucket of that word
     int32_t m_Left;
     int32_t m_Pos;
@@ -241,8 +243,7 @@ typename HashMap<K, V>::Iterator HashMap<K, V>::begin() {
 template <class K, class V>
 int32_t HashMap<K, V>::UnmapNulls() {
     if (m_Count == 0) return 0;
-    const IComparator<V>& comparator =
-        m_ValueComparator != nullptr ? *m_ValueComparator : Comparator<V>::Default();
+    const IComparator<V>& comparator = m_ValueComparator != nullptr ? *m_ValueComparator : Comparator<V>::Default();
     const int32_t before = m_Count;
     {
         Enumerator walk(*this);  // disposed also when an error passes

@@ -322,10 +322,10 @@ private:
     }
 
     // The fields a walk reads come first.
-    Slot* m_Entries = nullptr;  // m_Capacity entries' storage; those of occupied buckets constructed
-    uint32_t m_Used = 0;        // entries handed out since the last compaction
-    bool m_Ordered = true;      // entry k belongs to the k-th occupied bucket, none is free
-    bool m_InlineEntries = false;  // m_Entries lies in the block
+    Slot* m_Entries = nullptr;      // m_Capacity entries' storage; those of occupied buckets constructed
+    uint32_t m_Used = 0;            // entries handed out since the last compaction
+    bool m_Ordered = true;          // entry k belongs to the k-th occupied bucket, none is free
+    bool m_InlineEntries = false;   // m_Entries lies in the block
     uint64_t* m_Bitmap = nullptr;   // inside the block
     uint64_t* m_Buckets = nullptr;  // m_Size words inside the block, after the bitmap
     uint64_t* m_Block = nullptr;    // maybe the entries, the bitmap, the buckets

@@ -28,7 +28,9 @@ public:
     // n never-used buckets (the room for entries is theirs already).
     explicit HashMapInlineSlots(size_t n, size_t = 0) : m_Hashes(n, 0), m_Storage(n), m_Occupied((n + 63) / 64, 0) {}
     HashMapInlineSlots(const HashMapInlineSlots& other)
-        : m_Hashes(other.m_Hashes), m_Storage(other.m_Hashes.size()), m_Occupied(other.m_Occupied),
+        : m_Hashes(other.m_Hashes),
+          m_Storage(other.m_Hashes.size()),
+          m_Occupied(other.m_Occupied),
           m_ZeroCount(other.m_ZeroCount) {
         if constexpr (kTrivial) {
             std::copy(other.m_Storage.Data(), other.m_Storage.Data() + size(), m_Storage.Data());
@@ -137,7 +139,8 @@ private:
             }
         }
         Storage(Storage&& other) noexcept
-            : m_Trivial(std::move(other.m_Trivial)), m_Raw(std::exchange(other.m_Raw, nullptr)),
+            : m_Trivial(std::move(other.m_Trivial)),
+              m_Raw(std::exchange(other.m_Raw, nullptr)),
               m_Size(std::exchange(other.m_Size, 0)) {}
         Storage& operator=(Storage&& other) noexcept {
             std::swap(m_Trivial, other.m_Trivial);

@@ -62,7 +62,7 @@ inline int32_t PrevOccupiedIn(const uint64_t* words, int32_t pos) {
 
 template <class K, class V>
 inline constexpr bool kTrivialSlot =
-    std::is_trivially_copyable_v<HashMapSlot<K, V>> && std::is_trivially_destructible_v<HashMapSlot<K, V>>;
+    std::is_trivially_copyable_v<HashMapSlot<K, V>>&& std::is_trivially_destructible_v<HashMapSlot<K, V>>;
 
 }  // namespace Quellix::Ostrel::detail
 

@@ -54,9 +54,7 @@ public:
     // Stores the items from startIndex on, as far as the array reaches.
     void CopyTo(std::span<Item> array, int32_t startIndex) const { CopyInto(array, startIndex); }
     // (A view of boxed values has only the one above.)
-    void CopyTo(std::span<std::any> array, int32_t startIndex) const
-        requires(!std::is_same_v<Item, std::any>)
-    {
+    void CopyTo(std::span<std::any> array, int32_t startIndex) const requires(!std::is_same_v<Item, std::any>) {
         CopyInto(array, startIndex);
     }
 
@@ -82,8 +80,7 @@ public:
 
 private:
     [[noreturn]] static void ThrowReadOnly() {
-        throw base::NotSupportedException(Keys ? "KeySet is read only."
-                                               : "ValueCollection is read only.");
+        throw base::NotSupportedException(Keys ? "KeySet is read only." : "ValueCollection is read only.");
     }
     template <class Target>
     void CopyInto(std::span<Target> array, int32_t startIndex) const {

@@ -23,20 +23,17 @@ public:
 
     static constexpr int32_t HashInt64(int64_t value) {
         const auto bits = static_cast<uint64_t>(value);
-        return static_cast<int32_t>(Mix(static_cast<uint32_t>(bits)) ^
-                                    static_cast<uint32_t>(bits >> 32));
+        return static_cast<int32_t>(Mix(static_cast<uint32_t>(bits)) ^ static_cast<uint32_t>(bits >> 32));
     }
     static constexpr int32_t MixHashes(int32_t h0, int32_t h1) {
         return static_cast<int32_t>(MixHashes(static_cast<uint32_t>(h0), static_cast<uint32_t>(h1)));
     }
     static constexpr uint32_t MixHashes(uint32_t h0, uint32_t h1) { return Mix(h0) ^ h1; }
     static constexpr int32_t MixHashes(int32_t h0, int32_t h1, int32_t h2) {
-        return static_cast<int32_t>(MixHashes(static_cast<uint32_t>(h0), static_cast<uint32_t>(h1),
-                                              static_cast<uint32_t>(h2)));
+        return static_cast<int32_t>(
+            MixHashes(static_cast<uint32_t>(h0), static_cast<uint32_t>(h1), static_cast<uint32_t>(h2)));
     }
-    static constexpr uint32_t MixHashes(uint32_t h0, uint32_t h1, uint32_t h2) {
-        return Mix(MixHashes(h0, h1)) ^ h2;
-    }
+    static constexpr uint32_t MixHashes(uint32_t h0, uint32_t h1, uint32_t h2) { return Mix(MixHashes(h0, h1)) ^ h2; }
     template <class A, class B>
     static int32_t MakeHash(const A& a, const B& b) {
         return MixHashes(SafeGetHashCode(a), SafeGetHashCode(b));

@@ -56,9 +56,8 @@ private:
                 return true;
             }
             if constexpr (ConvertibleKind<T>) {
-                return FromAny<T, bool, char, signed char, unsigned char, int16_t, uint16_t, int32_t,
-                               uint32_t, long, unsigned long, long long, unsigned long long, float,
-                               double, std::string>(stored, item);
+                return FromAny<T, bool, char, signed char, unsigned char, int16_t, uint16_t, int32_t, uint32_t, long,
+                               unsigned long, long long, unsigned long long, float, double, std::string>(stored, item);
             }
             return false;
         } else if constexpr (std::is_convertible_v<const Stored&, T> &&

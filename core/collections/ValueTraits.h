@@ -43,8 +43,8 @@ concept HasToString = requires(const T& t) {
 };
 template <class T>
 concept PointerLike = std::is_pointer_v<T> || requires(const T& t) {
-    { static_cast<bool>(t) };
-    { t.get() };
+    {static_cast<bool>(t)};
+    {t.get()};
 };
 template <class T>
 concept StdHashable = requires(const T& t) {
@@ -71,8 +71,7 @@ struct ValueTraits {
 
     // None: absent, or equal to the default value of T.
     static bool IsNone(const T& x) {
-        if constexpr (detail::PointerLike<T> || base::IsOptional<T>::value ||
-                      std::is_same_v<T, std::any>) {
+        if constexpr (detail::PointerLike<T> || base::IsOptional<T>::value || std::is_same_v<T, std::any>) {
             return IsAbsent(x);
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
             return false;  // texts are none only when absent; the empty text is a value
@@ -127,8 +126,7 @@ struct ValueTraits {
         } else if constexpr (detail::HasGetHashCode<T>) {
             return x.GetHashCode();
         } else if constexpr (std::is_pointer_v<T>) {
-            return detail::Fold64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(x)) *
-                                  0x9E3779B97F4A7C15ULL);
+            return detail::Fold64(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(x)) * 0x9E3779B97F4A7C15ULL);
         } else if constexpr (detail::PointerLike<T>) {
             return ValueTraits<decltype(x.get())>::Hash(x.get());
         } else if constexpr (detail::StdHashable<T>) {
@@ -168,23 +166,26 @@ struct ValueTraits<std::any> {
     static bool Equal(const std::any& a, const std::any& b) {
         if (!a.has_value() || !b.has_value()) return a.has_value() == b.has_value();
         if (a.type() != b.type()) return false;
-        return Visit(a, [&b](const auto& value) {
-            return ValueTraits<std::decay_t<decltype(value)>>::Equal(
-                value, *std::any_cast<std::decay_t<decltype(value)>>(&b));
-        }).value_or(false);
+        return Visit(a,
+                     [&b](const auto& value) {
+                         return ValueTraits<std::decay_t<decltype(value)>>::Equal(
+                             value, *std::any_cast<std::decay_t<decltype(value)>>(&b));
+                     })
+            .value_or(false);
     }
     static int32_t Hash(const std::any& x) {
-        return Visit(x, [](const auto& value) {
-            return ValueTraits<std::decay_t<decltype(value)>>::Hash(value);
-        }).value_or(0);
+        return Visit(x, [](const auto& value) { return ValueTraits<std::decay_t<decltype(value)>>::Hash(value); })
+            .value_or(0);
     }
     static int Compare(const std::any& a, const std::any& b) {
         if (!a.has_value() || !b.has_value()) return a.has_value() == b.has_value() ? 0 : (a.has_value() ? 1 : -1);
         if (a.type() != b.type()) return 0;
-        return Visit(a, [&b](const auto& value) {
-            return ValueTraits<std::decay_t<decltype(value)>>::Compare(
-                value, *std::any_cast<std::decay_t<decltype(value)>>(&b));
-        }).value_or(0);
+        return Visit(a,
+                     [&b](const auto& value) {
+                         return ValueTraits<std::decay_t<decltype(value)>>::Compare(
+                             value, *std::any_cast<std::decay_t<decltype(value)>>(&b));
+                     })
+            .value_or(0);
     }
 
 private:
@@ -212,9 +213,7 @@ template <class T>
 struct ValueTraits<engine::Ref<T>> {
     static bool IsAbsent(const engine::Ref<T>& x) { return !x.isSet(); }
     static bool IsNone(const engine::Ref<T>& x) { return !x; }
-    static bool Equal(const engine::Ref<T>& a, const engine::Ref<T>& b) {
-        return a == b || (!a && !b);
-    }
+    static bool Equal(const engine::Ref<T>& a, const engine::Ref<T>& b) { return a == b || (!a && !b); }
     static int32_t Hash(const engine::Ref<T>& x) { return x.instanceId(); }
     static int Compare(const engine::Ref<T>& a, const engine::Ref<T>& b) {
         if (!a || !b) return !a == !b ? 0 : (!a ? -1 : 1);

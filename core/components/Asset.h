@@ -23,8 +23,8 @@ public:
     static bool TryCreate(engine::Ref<T>& instance, std::string_view path = {}) {
         static_assert(std::is_base_of_v<T, U>, "the created type must be assignable to the asked one");
         instance = engine::ScriptableObject::CreateInstance<U>();
-        if (QAssert::Fails(static_cast<bool>(instance), "Object creation for " + TypeMembers::NiceName(typeid(U)) +
-                                                            " returned null")) {
+        if (QAssert::Fails(static_cast<bool>(instance),
+                           "Object creation for " + TypeMembers::NiceName(typeid(U)) + " returned null")) {
             return false;
         }
         if (!instance) return false;

@@ -12,7 +12,9 @@ namespace Quellix::Ostrel {
 
 void SceneLord::AppQuit() { engine::Application::Quit(); }
 
-void SceneLord::AddScene(int32_t index) { engine::SceneManager::LoadSceneAsync(index, engine::LoadSceneMode::Additive); }
+void SceneLord::AddScene(int32_t index) {
+    engine::SceneManager::LoadSceneAsync(index, engine::LoadSceneMode::Additive);
+}
 
 void SceneLord::AddSceneBuildOnly(int32_t index) {
     if (!engine::Application::isEditor()) AddScene(index);

@@ -62,8 +62,8 @@ void AndroidBridge::OnAppLaunch(engine::ApplicationState& application) {
 }
 
 void AndroidBridge::Dispose() {
-    for (JavaHandle* cached : {&s_AmbitPlayer, &s_Uri, &s_ResolveInfoFlags, &s_Locale, &s_Activity, &s_PackageManager,
-                               &s_SystemLocal}) {
+    for (JavaHandle* cached :
+         {&s_AmbitPlayer, &s_Uri, &s_ResolveInfoFlags, &s_Locale, &s_Activity, &s_PackageManager, &s_SystemLocal}) {
         if (*cached) m_Java.Release(std::exchange(*cached, JavaHandle{}));
     }
 }

@@ -45,7 +45,8 @@ public:
         JavaHandle Uri() { return m_Owner.ClassHandle(m_Owner.s_Uri, "android.net.Uri"); }
         JavaHandle Locale() { return m_Owner.ClassHandle(m_Owner.s_Locale, "java.util.Locale"); }
         JavaHandle ResolveInfoFlags() {
-            return m_Owner.ClassHandle(m_Owner.s_ResolveInfoFlags, "android.content.pm.PackageManager$ResolveInfoFlags");
+            return m_Owner.ClassHandle(m_Owner.s_ResolveInfoFlags,
+                                       "android.content.pm.PackageManager$ResolveInfoFlags");
         }
 
     private:

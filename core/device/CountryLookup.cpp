@@ -13,7 +13,8 @@
 
 namespace Quellix::Ostrel {
 
-CountryLookup::CountryLookup(engine::WebService& web, Settings settings) : m_Web(web), m_Settings(std::move(settings)) {}
+CountryLookup::CountryLookup(engine::WebService& web, Settings settings)
+    : m_Web(web), m_Settings(std::move(settings)) {}
 
 std::optional<std::string> CountryLookup::CachedValue() {
     if (!engine::PlayerPrefs::HasKey(CACHED_PREF)) return std::nullopt;
@@ -84,7 +85,8 @@ void CountryLookup::OnReply(const std::string& body) {
     // Forgotten first, so the failure replaces the success being delivered.
     s_Promise->Forget();
     if (found && !code.empty()) {
-        s_Promise->FailWith(std::make_exception_ptr(UnanticipatedException("GeoIP: funky geo returned? \"" + code + "\"")));
+        s_Promise->FailWith(
+            std::make_exception_ptr(UnanticipatedException("GeoIP: funky geo returned? \"" + code + "\"")));
     } else {
         s_Promise->FailWith(std::make_exception_ptr(
             UnanticipatedException("Either server returned funky json... or we forgot how to parse it.")));

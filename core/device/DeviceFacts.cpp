@@ -96,7 +96,8 @@ float DeviceFacts::DPI() {
 }
 
 float DeviceFacts::AspectRatio() {
-    return Cached(s_AspectRatio, [this] { return CalcAspectRatio(m_Sources->ScreenWidth(), m_Sources->ScreenHeight()); });
+    return Cached(s_AspectRatio,
+                  [this] { return CalcAspectRatio(m_Sources->ScreenWidth(), m_Sources->ScreenHeight()); });
 }
 
 float DeviceFacts::DiagonalInches() {
@@ -118,9 +119,8 @@ ABI DeviceFacts::CalcABIArch(const std::string& processorType, bool is64BitOS) {
 }
 
 ABI DeviceFacts::ABI() {
-    return Cached(s_ABI, [this] {
-        return CalcABIArch(m_Sources->System().processorType, m_Sources->Is64BitOperatingSystem());
-    });
+    return Cached(
+        s_ABI, [this] { return CalcABIArch(m_Sources->System().processorType, m_Sources->Is64BitOperatingSystem()); });
 }
 
 bool DeviceFacts::Is64Bit() {
@@ -249,7 +249,8 @@ std::string DeviceFacts::AndroidFact(Fact&& fact) {
 std::string DeviceFacts::CalcAndroidIDFA() {
     return AndroidFact([this](platform::AndroidBridge& java) -> std::string {
         const LocalJavaHandle client(java, java.FindClass("com.google.android.gms.ads.identifier.AdvertisingIdClient"));
-        const LocalJavaHandle info(java, java.CallStatic(client.get(), "getAdvertisingIdInfo", {m_Android->Activity()}));
+        const LocalJavaHandle info(java,
+                                   java.CallStatic(client.get(), "getAdvertisingIdInfo", {m_Android->Activity()}));
         const auto limited = java.Call(info.get(), "isLimitAdTrackingEnabled");
         s_IsAdTrackingLimited = std::holds_alternative<bool>(limited) && std::get<bool>(limited);
         if (s_IsAdTrackingLimited) return {};
@@ -267,7 +268,8 @@ std::string DeviceFacts::CalcAndroidIDFV() {
 
 std::string DeviceFacts::CalcAndroidCarrier() {
     return AndroidFact([this](platform::AndroidBridge& java) -> std::string {
-        const LocalJavaHandle telephony(java, java.Call(m_Android->Activity(), "getSystemService", {std::string("phone")}));
+        const LocalJavaHandle telephony(java,
+                                        java.Call(m_Android->Activity(), "getSystemService", {std::string("phone")}));
         if (!telephony) return {};
         return TextOf(java.Call(telephony.get(), "getNetworkOperatorName"));
     });

@@ -5,9 +5,9 @@
 
 #include "core/samplers/RuntimeSamplers.h"
 #include "engine/application/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/system/ProfilerRecorder.h"
 #include "engine/system/SystemService.h"
-#include "engine/runtime/Engine.h"
 
 namespace Quellix::Ostrel {
 
@@ -37,8 +37,6 @@ bool DeviceSources::DirectoryExists(const std::string& path) const {
     return std::filesystem::is_directory(path, error);
 }
 
-base::TimeSpan DeviceSources::LocalUtcOffset(const base::DateTime& utc) const {
-    return utc.ToLocalTime().UtcOffset();
-}
+base::TimeSpan DeviceSources::LocalUtcOffset(const base::DateTime& utc) const { return utc.ToLocalTime().UtcOffset(); }
 
 }  // namespace Quellix::Ostrel

@@ -22,13 +22,11 @@ std::string PartOf(const std::exception_ptr& error) {
 
 }  // namespace
 
-std::string MultiException::MakeMessage(const std::exception_ptr& inner,
-                                        const std::exception_ptr& outer) {
+std::string MultiException::MakeMessage(const std::exception_ptr& inner, const std::exception_ptr& outer) {
     return PartOf(inner) + "\n" + PartOf(outer);
 }
 
-std::exception_ptr MultiException::Create(const std::exception_ptr& top,
-                                          const std::exception_ptr& next,
+std::exception_ptr MultiException::Create(const std::exception_ptr& top, const std::exception_ptr& next,
                                           const std::vector<std::exception_ptr>& theRest) {
     std::exception_ptr chained = next;
     if (!theRest.empty()) {

@@ -10,8 +10,7 @@ namespace Quellix::Ostrel {
 class QAssert {
 public:
     template <class Context = std::nullptr_t>
-    static constexpr bool Fails(bool /*assertion*/, std::string_view /*msg*/ = {},
-                                const Context& /*ctx*/ = nullptr) {
+    static constexpr bool Fails(bool /*assertion*/, std::string_view /*msg*/ = {}, const Context& /*ctx*/ = nullptr) {
         return false;
     }
 };

@@ -10,13 +10,10 @@ namespace Quellix::Ostrel {
 
 class UnanticipatedException : public base::NotImplementedException {
 public:
-    explicit UnanticipatedException(std::string message)
-        : base::NotImplementedException(std::move(message)) {}
+    explicit UnanticipatedException(std::string message) : base::NotImplementedException(std::move(message)) {}
     explicit UnanticipatedException(std::exception_ptr inner)
         : base::NotImplementedException("Unanticipated exception case!", std::move(inner)) {}
-    const char* TypeName() const noexcept override {
-        return "Quellix.Ostrel.UnanticipatedException";
-    }
+    const char* TypeName() const noexcept override { return "Quellix.Ostrel.UnanticipatedException"; }
 };
 
 }  // namespace Quellix::Ostrel

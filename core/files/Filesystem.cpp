@@ -46,7 +46,8 @@ bool Filesystem::TryReadJsonArray(const std::string& filepath, JsonArrayPtr& arr
             SetLastException(nullptr);
             return true;
         }
-        SetLastException(std::make_exception_ptr(UnanticipatedException("Some other squelched exception case occurred.")));
+        SetLastException(
+            std::make_exception_ptr(UnanticipatedException("Some other squelched exception case occurred.")));
     } catch (...) {
         RecordCurrent();
     }

@@ -42,7 +42,8 @@ public:
     template <class T>
     static bool TryReadJson(const std::string& filepath, T& obj, const TextEncoding* encoding = nullptr);
     // arr is none unless the file holds a list.
-    static bool TryReadJsonArray(const std::string& filepath, JsonArrayPtr& arr, const TextEncoding* encoding = nullptr);
+    static bool TryReadJsonArray(const std::string& filepath, JsonArrayPtr& arr,
+                                 const TextEncoding* encoding = nullptr);
 
     // Makes the folder of filepath; raises ArgumentException for an invalid
     // path and IOException when the folder cannot be made.
@@ -67,7 +68,9 @@ public:
     }
 
 private:
-    static const TextEncoding& EncodingOr(const TextEncoding* encoding) { return encoding ? *encoding : *s_DefaultEncoding; }
+    static const TextEncoding& EncodingOr(const TextEncoding* encoding) {
+        return encoding ? *encoding : *s_DefaultEncoding;
+    }
     // The encoded text replaces the file's content.
     static void WriteText(const std::string& filepath, const std::string& text, const TextEncoding& encoding);
     static std::string ReadText(const std::string& filepath);
@@ -108,7 +111,8 @@ bool Filesystem::TryReadJson(const std::string& filepath, T& obj, const TextEnco
             SetLastException(nullptr);
             return true;
         }
-        SetLastException(std::make_exception_ptr(UnanticipatedException("Some other squelched exception case occurred.")));
+        SetLastException(
+            std::make_exception_ptr(UnanticipatedException("Some other squelched exception case occurred.")));
     } catch (...) {
         RecordCurrent();
     }

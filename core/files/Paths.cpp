@@ -6,8 +6,7 @@ bool Paths::IsValidPath(std::optional<std::string_view> path) {
     return path && !path->empty() && path->find_first_of(InvalidPathChars) == std::string_view::npos;
 }
 
-bool Paths::ExtractDirectoryPath(std::optional<std::string_view> filepath, std::string& dirpath,
-                                 bool trailing_slash) {
+bool Paths::ExtractDirectoryPath(std::optional<std::string_view> filepath, std::string& dirpath, bool trailing_slash) {
     dirpath = filepath ? std::string(*filepath) : std::string();
     if (!filepath || filepath->empty()) return false;
     std::string_view trimmed = *filepath;

@@ -18,15 +18,13 @@ JsonObjectPtr JsonAuthority::ReadDictionary(std::string_view json) {
             Qonsole::Warn<JsonProvider>(
                 "The engine's JSON utility cannot read into a dictionary (\"ReadDictionary\"); using LeanJson.");
             break;
-        case JsonProvider::PackageJson:
-            return JsonPackageAuthority::GenericParseObject(json);
+        case JsonProvider::PackageJson: return JsonPackageAuthority::GenericParseObject(json);
         case JsonProvider::None: {
             JsonObjectPtr map = JsonObjMaker(1);
             if (map) map->Set("json", std::string(json));
             return map;
         }
-        default:
-            break;
+        default: break;
     }
     const std::any parsed = LeanJson::Deserialize(json);
     const JsonObjectPtr* map = AsJsonObject(parsed);

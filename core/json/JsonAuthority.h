@@ -126,8 +126,12 @@ bool JsonAuthority::IsNone(const T& data) {
         return !data.has_value();
     } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
         return true;
-    } else if constexpr (requires { static_cast<bool>(data); data.get(); } ||
-                         requires { data.has_value(); }) {
+    } else if constexpr (
+        requires {
+            static_cast<bool>(data);
+            data.get();
+        } ||
+        requires { data.has_value(); }) {
         return !static_cast<bool>(data);
     } else if constexpr (std::is_pointer_v<T>) {
         return data == nullptr;
@@ -144,7 +148,9 @@ std::string JsonAuthority::PlainText(const T& data) {
         return data ? "True" : "False";
     } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
         return Strings::ToInvariant(data);
-    } else if constexpr (requires { { data.ToString() } -> std::convertible_to<std::string>; }) {
+    } else if constexpr (requires {
+                             { data.ToString() } -> std::convertible_to<std::string>;
+                         }) {
         return data.ToString();
     } else if constexpr (std::is_same_v<T, std::any>) {
         if (const auto* text = std::any_cast<std::string>(&data)) return *text;
@@ -185,12 +191,8 @@ std::string JsonAuthority::WriteSome(const T& data, const PackageSettings* seria
             text = JsonPackageAuthority::Serialize(data, serializer, &borrowed.Builder());
             break;
         }
-        case JsonProvider::None:
-            text = PlainText(data);
-            break;
-        default:
-            text = LeanJson::Serialize(data, PrettyPrint());
-            break;
+        case JsonProvider::None: text = PlainText(data); break;
+        default: text = LeanJson::Serialize(data, PrettyPrint()); break;
     }
     return text;
 }
@@ -207,15 +209,11 @@ std::ostream& JsonAuthority::Write(const T& data, std::ostream& toStream, const 
             toStream.write(text.data(), static_cast<std::streamsize>(text.size()));
             break;
         }
-        case JsonProvider::PackageJson:
-            JsonPackageAuthority::SerializeTo(toStream, data, serializer);
-            break;
+        case JsonProvider::PackageJson: JsonPackageAuthority::SerializeTo(toStream, data, serializer); break;
         case JsonProvider::None:
             if (!IsNone(data)) toStream << PlainText(data);
             break;
-        default:
-            LeanJson::SerializeTo(toStream, data, PrettyPrint());
-            break;
+        default: LeanJson::SerializeTo(toStream, data, PrettyPrint()); break;
     }
     return toStream;
 }
@@ -235,8 +233,7 @@ std::any JsonAuthority::Read(std::istream& stream) {
                         "The engine's JSON utility cannot read anonymous or generic types (\"Read\"); using LeanJson.");
                     return LeanJson::DeserializeStream<T>(stream);
                 }
-            case JsonProvider::PackageJson:
-                return JsonPackageAuthority::DeserializeStream<T>(stream, nullptr);
+            case JsonProvider::PackageJson: return JsonPackageAuthority::DeserializeStream<T>(stream, nullptr);
             case JsonProvider::None:
                 if constexpr (!std::is_same_v<T, std::any> && !std::is_same_v<T, std::string>) {
                     Qonsole::Warn(typeid(T), "JsonProvider is set to None");
@@ -283,9 +280,7 @@ bool JsonAuthority::TryRead(std::istream& stream, T& obj) {
                     JsonStreams::ReadWhole(stream);
                 }
                 break;
-            default:
-                ok = LeanJson::TryDeserializeStream(stream, obj);
-                break;
+            default: ok = LeanJson::TryDeserializeStream(stream, obj); break;
         }
         if (!ok) obj = T{};
         return ok;

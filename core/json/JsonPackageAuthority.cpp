@@ -45,9 +45,7 @@ base::Guarded<Shared>& State() {
     return state;
 }
 
-bool IsPlain(const Node& node) {
-    return node.is_null() || node.is_boolean() || node.is_number() || node.is_string();
-}
+bool IsPlain(const Node& node) { return node.is_null() || node.is_boolean() || node.is_number() || node.is_string(); }
 
 [[noreturn]] void ThrowTooDeep() {
     throw base::JsonException("The reader's MaxDepth of " + std::to_string(JsonPackageAuthority::MaxDepth) +
@@ -183,9 +181,10 @@ JsonObjectPtr JsonPackageAuthority::GenericParseObject(std::string_view rawJson)
     const auto content = engine::json::ParseContent(rawJson, SerializerSettings().maxDepth);
     if (!content || content->is_null()) return JsonMakers::Current().MakeObject(1);
     if (!content->is_object()) {
-        throw base::JsonException("Error reading JObject from JsonReader. Current JsonReader item is not an object: " +
-                                  std::string(content->is_array() ? "StartArray" : engine::json::TokenTypeName(*content)) +
-                                  ". Path '', line 1, position 1.");
+        throw base::JsonException(
+            "Error reading JObject from JsonReader. Current JsonReader item is not an object: " +
+            std::string(content->is_array() ? "StartArray" : engine::json::TokenTypeName(*content)) +
+            ". Path '', line 1, position 1.");
     }
     return Genericize(*content);
 }
@@ -252,7 +251,8 @@ JsonArray& JsonPackageAuthority::FixupNestedContainers(JsonArray& list, int32_t 
         return list;
     }
     for (std::any& element : list) {
-        if (std::any_cast<Node>(&element) != nullptr) element = FixupValue(std::move(element), maxRecursionDepth, false);
+        if (std::any_cast<Node>(&element) != nullptr)
+            element = FixupValue(std::move(element), maxRecursionDepth, false);
     }
     return list;
 }

@@ -18,8 +18,8 @@
 #include <istream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -79,7 +79,8 @@ public:
 
     // Into cachedBuilder when given (it is cleared first), else a new one.
     template <class T>
-    static std::string Serialize(const T& obj, const Settings* serializer = nullptr, std::string* cachedBuilder = nullptr);
+    static std::string Serialize(const T& obj, const Settings* serializer = nullptr,
+                                 std::string* cachedBuilder = nullptr);
     // Closes the writer (a file writer; others are flushed), also after an error.
     template <class T>
     static void SerializeTo(std::ostream& stream, const T& data, const Settings* serializer = nullptr);
@@ -131,15 +132,15 @@ private:
     static std::any FixupValue(std::any value, int32_t depth, bool strict);
 
     template <class T>
-    static constexpr bool kCanBeNone = !std::is_arithmetic_v<T> && !std::is_enum_v<T> && !std::is_same_v<T, base::DateTime> &&
-                                       !std::is_same_v<T, base::TimeSpan> &&
-                                       (!base::HasFieldTable<T> || [] {
-                                           if constexpr (base::HasFieldTable<T>) {
-                                               return (base::FieldTableOf<T>.flags & base::RecordFlags::ReferenceType) != 0;
-                                           } else {
-                                               return true;
-                                           }
-                                       }());
+    static constexpr bool kCanBeNone =
+        !std::is_arithmetic_v<T> && !std::is_enum_v<T> && !std::is_same_v<T, base::DateTime> &&
+        !std::is_same_v<T, base::TimeSpan> && (!base::HasFieldTable<T> || [] {
+            if constexpr (base::HasFieldTable<T>) {
+                return (base::FieldTableOf<T>.flags & base::RecordFlags::ReferenceType) != 0;
+            } else {
+                return true;
+            }
+        }());
 };
 
 // ---------------------------------------------------------------------------
@@ -193,7 +194,9 @@ std::any JsonPackageAuthority::DeserializeStream(std::istream& stream, const Set
         const auto content = engine::json::ParseContent(text, settings.maxDepth);
         if (!content || content->is_null()) return {};
         if (!content->is_array()) {
-            throw base::JsonException("Cannot deserialize the current JSON value into type 'List<object>' because the type requires a JSON array.");
+            throw base::JsonException(
+                "Cannot deserialize the current JSON value into type 'List<object>' because the type requires a JSON "
+                "array.");
         }
         auto list = JsonArrayPtr::Make();
         list->reserve(content->size());
@@ -209,7 +212,8 @@ std::any JsonPackageAuthority::DeserializeStream(std::istream& stream, const Set
         const auto content = engine::json::ParseContent(text, settings.maxDepth);
         if (!content || content->is_null()) return {};
         if (!content->is_object()) {
-            throw base::JsonException("Cannot deserialize the current JSON value into a dictionary because the type requires a JSON object.");
+            throw base::JsonException(
+                "Cannot deserialize the current JSON value into a dictionary because the type requires a JSON object.");
         }
         if constexpr (package_detail::IsTextDictionary<T>::value) {
             T dict;

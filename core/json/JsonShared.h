@@ -41,7 +41,9 @@ public:
     T& operator*() const noexcept { return m_Block->value; }
     T* operator->() const noexcept { return &m_Block->value; }
     explicit operator bool() const noexcept { return m_Block != nullptr; }
-    int32_t use_count() const noexcept { return m_Block != nullptr ? m_Block->refs.load(std::memory_order_relaxed) : 0; }
+    int32_t use_count() const noexcept {
+        return m_Block != nullptr ? m_Block->refs.load(std::memory_order_relaxed) : 0;
+    }
     void reset() noexcept {
         Release();
         m_Block = nullptr;

@@ -206,7 +206,8 @@ T LeanJsonConvert::ConvertValue(const std::any& value) {
             if (flag) return static_cast<T>(*flag ? 1 : 0);
             if (integer) {
                 constexpr int64_t top = byte ? 255 : (std::is_same_v<T, char16_t> ? 0xFFFF : 0x10FFFF);
-                if (*integer < 0 || *integer > top) throw base::OverflowException("Value was either too large or too small for a character.");
+                if (*integer < 0 || *integer > top)
+                    throw base::OverflowException("Value was either too large or too small for a character.");
                 return static_cast<T>(*integer);
             }
             if (text) {
@@ -217,7 +218,8 @@ T LeanJsonConvert::ConvertValue(const std::any& value) {
                     size_t index = 0;
                     const char32_t first = base::DecodeUtf8(*text, index);
                     // A character beyond the 16-bit range gives its high half, as a UTF-16 text would.
-                    if (std::is_same_v<T, char16_t> && first >= 0x10000) return static_cast<T>(0xD800 + ((first - 0x10000) >> 10));
+                    if (std::is_same_v<T, char16_t> && first >= 0x10000)
+                        return static_cast<T>(0xD800 + ((first - 0x10000) >> 10));
                     return static_cast<T>(first);
                 }
             }
@@ -246,7 +248,8 @@ T LeanJsonConvert::ConvertValue(const std::any& value) {
             if (flag) return *flag ? "true" : "false";
             if (integer) return std::to_string(*integer);
             if (real) return Strings::ToInvariant(*real);
-            if (kind == Kind::Container) return TypeMembers::NiceName(AsJsonObject(value) ? typeid(JsonObject) : typeid(JsonArray));
+            if (kind == Kind::Container)
+                return TypeMembers::NiceName(AsJsonObject(value) ? typeid(JsonObject) : typeid(JsonArray));
             return TypeMembers::NiceName(value.type());
         } else if (kind == Kind::Container) {
             return Container<T>(value);

@@ -226,8 +226,16 @@ public:
             case '"': return TOKEN::STRING;
             case ',': ++m_P; return TOKEN::COMMA;
             case '-':
-            case '0': case '1': case '2': case '3': case '4':
-            case '5': case '6': case '7': case '8': case '9': return TOKEN::NUMBER;
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9': return TOKEN::NUMBER;
             case ':': return TOKEN::COLON;
             case '[': return TOKEN::SQUARED_OPEN;
             case ']': ++m_P; return TOKEN::SQUARED_CLOSE;
@@ -332,7 +340,8 @@ private:
     std::any CloseObject(JsonObjectPtr map, size_t base) {
         --m_Depth;
         const auto first = m_Members.begin() + static_cast<std::ptrdiff_t>(base);
-        if (m_Makers.DefaultObjects()) map = JsonMakers::DefaultObject(16, static_cast<int32_t>(m_Members.end() - first));
+        if (m_Makers.DefaultObjects())
+            map = JsonMakers::DefaultObject(16, static_cast<int32_t>(m_Members.end() - first));
         if (map) {
             for (auto member = first; member != m_Members.end(); ++member) {
                 map->Set(std::move(member->first), std::move(member->second));
@@ -482,7 +491,8 @@ private:
         p += negative ? 1 : 0;
         const char* const digits = p;
         uint64_t magnitude = 0;
-        while (p < m_End && static_cast<unsigned>(*p - '0') <= 9) magnitude = magnitude * 10 + static_cast<unsigned>(*p++ - '0');
+        while (p < m_End && static_cast<unsigned>(*p - '0') <= 9)
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p++ - '0');
         const auto integerDigits = p - digits;
         bool integer = true;
         if (integerDigits > 0 && p < m_End && *p == '.') {

@@ -145,7 +145,7 @@ char* PutDecimal(char* o, uint64_t v) {
 char* PutDoubleDigits(char* o, uint64_t v) {
     constexpr uint64_t k8 = 100000000;
     if (v < k8) return PutLeadingDigits(o, static_cast<uint32_t>(v));
-    const uint64_t high = v / k8;  // below 10^9
+    const uint64_t high = v / k8;                       // below 10^9
     const auto top = static_cast<uint32_t>(high / k8);  // the ninth digit from the end, or 0
     *o = static_cast<char>('0' + top);
     o += top != 0 ? 1 : 0;
@@ -320,8 +320,14 @@ void LeanJsonSerializer::RegisterAnyWriter(const std::type_info& type, AnyWriter
 }
 
 LeanJsonSerializer::LeanJsonSerializer(std::string& out, std::ostream* writer, bool pretty, int32_t indentIncr)
-    : m_Out(out), m_Writer(writer), m_Pretty(pretty), m_IndentIncr(indentIncr), m_OpenObj(pretty ? "{\n" : "{"),
-      m_OpenArr(pretty ? "[\n" : "["), m_Comma(pretty ? ",\n" : ","), m_Colon(pretty ? ": " : ":") {
+    : m_Out(out),
+      m_Writer(writer),
+      m_Pretty(pretty),
+      m_IndentIncr(indentIncr),
+      m_OpenObj(pretty ? "{\n" : "{"),
+      m_OpenArr(pretty ? "[\n" : "["),
+      m_Comma(pretty ? ",\n" : ","),
+      m_Colon(pretty ? ": " : ":") {
     m_Base = m_Pos = m_Chunk.data();
     m_End = m_Base + kChunk;
 }

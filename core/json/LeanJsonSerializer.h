@@ -52,7 +52,7 @@ using json_traits::IsOptional;
 
 template <class T>
 struct IsSmartPointer : std::bool_constant<json_traits::IsShared<T>::value || json_traits::IsUnique<T>::value ||
-                                            json_traits::IsJsonShared<T>::value> {};
+                                           json_traits::IsJsonShared<T>::value> {};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -76,7 +76,7 @@ concept Sequence = !Text<T> && !KeyedEntries<T> && requires(const T& t) {
     std::end(t);
 };
 template <class T>
-concept PointerLike = IsSmartPointer<T>::value || (std::is_pointer_v<T> && !Text<T>);
+concept PointerLike = IsSmartPointer<T>::value ||(std::is_pointer_v<T> && !Text<T>);
 template <class T>
 concept HasToString = requires(const T& t) {
     { t.ToString() } -> std::convertible_to<std::string>;
@@ -114,9 +114,8 @@ public:
     // Makes a kind known to the writer when it is held in a std::any.
     template <class T>
     static void RegisterAnyType() {
-        RegisterAnyWriter(typeid(T), [](LeanJsonSerializer& s, const std::any& value) {
-            s.WriteValue(*std::any_cast<T>(&value));
-        });
+        RegisterAnyWriter(
+            typeid(T), [](LeanJsonSerializer& s, const std::any& value) { s.WriteValue(*std::any_cast<T>(&value)); });
     }
     using AnyWriter = void (*)(LeanJsonSerializer&, const std::any&);
     static void RegisterAnyWriter(const std::type_info& type, AnyWriter writer);

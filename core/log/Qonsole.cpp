@@ -24,8 +24,7 @@ namespace {
 // The entry's option decides whether it carries the caller's stack, not the
 // engine's per-type capture switches (which leave warnings bare by default).
 // The trace starts past this function and the channel that called it.
-void WriteEntry(engine::LogType type, engine::LogOption option, std::string_view text,
-                const engine::Object* context) {
+void WriteEntry(engine::LogType type, engine::LogOption option, std::string_view text, const engine::Object* context) {
     engine::Engine* const running = engine::Engine::TryCurrent();
     if (running == nullptr || option != engine::LogOption::None) {
         engine::Debug::Write(type, option, text, context);
@@ -130,8 +129,7 @@ std::string Qonsole::AppendContext(std::string_view msg, const engine::Object& c
     return text;
 }
 
-std::pair<std::string, LogContext> Qonsole::FixupMessageContext(std::string_view msg,
-                                                                const LogContext& ctx) const {
+std::pair<std::string, LogContext> Qonsole::FixupMessageContext(std::string_view msg, const LogContext& ctx) const {
     const engine::Object* context = ctx.get();
     if (context == nullptr) return {std::string(msg), LogContext(this)};
     if (m_IncludeContextInMessages) return {AppendContext(msg, *context), ctx};
@@ -208,8 +206,8 @@ void Qonsole::WriteAssertion(std::string_view msg, const LogContext& ctx, bool m
     if (ShouldIgnore(m_AssertionFailedFormat.LogType, msg)) return;
     const auto [fixed, context] = FixupMessageContext(msg, ctx);
     if (mayThrow && m_AssertionsRaiseExceptions) throw AssertionException(AssertMessage(), fixed);
-    WriteEntry(m_AssertionFailedFormat.LogType, m_AssertionFailedFormat.LogOption,
-                         AssertMessage() + " " + fixed, context.get());
+    WriteEntry(m_AssertionFailedFormat.LogType, m_AssertionFailedFormat.LogOption, AssertMessage() + " " + fixed,
+               context.get());
 }
 
 void Qonsole::FailAssertion(std::string_view msg, const LogContext& ctx) {

@@ -57,10 +57,9 @@ public:
     engine::LogOption m_LogStackTracePolicy = DEFAULT_LOG_LOGOPT;
     bool m_AssertionsRaiseExceptions = DEFAULT_ASSERT_EXCEPTIONS;
     bool m_ForceAssertionsInRelease = DEFAULT_ASSERTIONS_IN_RELEASE;  // has no effect
-    LogFormatDef m_ReachedFormat{DEFAULT_REACHED_LOGTYPE, DEFAULT_REACHED_LOGOPT,
-                                 std::string(DEFAULT_REACHED_MSG), 0};
-    LogFormatDef m_AssertionFailedFormat{DEFAULT_ASSERT_LOGTYPE, DEFAULT_ASSERT_LOGOPT,
-                                         std::string(DEFAULT_ASSERT_MSG), 0};
+    LogFormatDef m_ReachedFormat{DEFAULT_REACHED_LOGTYPE, DEFAULT_REACHED_LOGOPT, std::string(DEFAULT_REACHED_MSG), 0};
+    LogFormatDef m_AssertionFailedFormat{DEFAULT_ASSERT_LOGTYPE, DEFAULT_ASSERT_LOGOPT, std::string(DEFAULT_ASSERT_MSG),
+                                         0};
     int32_t m_LogOnceMemorySize = DEFAULT_LOGONCE_MEMORY_SIZE;
     std::vector<QonsoleFilter> m_IgnoreFilters;
 
@@ -96,13 +95,21 @@ public:
     static void Error(const std::type_info& type, std::string_view msg) { Error(Typed(type, msg)); }
     static void Reached(const std::type_info& type, std::string_view msg) { Reached(Typed(type, msg)); }
     template <class T>
-    static void Log(std::string_view msg) { Log(typeid(T), msg); }
+    static void Log(std::string_view msg) {
+        Log(typeid(T), msg);
+    }
     template <class T>
-    static void Warn(std::string_view msg) { Warn(typeid(T), msg); }
+    static void Warn(std::string_view msg) {
+        Warn(typeid(T), msg);
+    }
     template <class T>
-    static void Error(std::string_view msg) { Error(typeid(T), msg); }
+    static void Error(std::string_view msg) {
+        Error(typeid(T), msg);
+    }
     template <class T>
-    static void Reached(std::string_view msg) { Reached(typeid(T), msg); }
+    static void Reached(std::string_view msg) {
+        Reached(typeid(T), msg);
+    }
 
     // Writes "PANIC! msg" as an error, then aborts the process.
     [[noreturn]] static void Panic(std::string_view msg, const LogContext& ctx);
@@ -110,7 +117,9 @@ public:
     [[noreturn]] static void Panic(const LogContext& ctx) { Panic({}, ctx); }
     [[noreturn]] static void Panic(const std::type_info& type);
     template <class T>
-    [[noreturn]] static void Panic() { Panic(typeid(T)); }
+    [[noreturn]] static void Panic() {
+        Panic(typeid(T));
+    }
 
     // Once-only forms: nothing when the (message, context) pair was seen before.
     static void LogOnce(std::string_view msg, const LogContext& ctx = nullptr);
@@ -141,8 +150,7 @@ public:
 
 private:
     static std::string Typed(const std::type_info& type, std::string_view msg);
-    void WriteChannel(engine::LogType type, engine::LogOption option, std::string_view msg,
-                      const LogContext& ctx);
+    void WriteChannel(engine::LogType type, engine::LogOption option, std::string_view msg, const LogContext& ctx);
     void WriteAssertion(std::string_view msg, const LogContext& ctx, bool mayThrow);
 
     mutable std::mutex m_CacheLock;

@@ -14,8 +14,7 @@ void QonsoleFilter::RecompileRegex() {
         return;
     }
     // (?s): single-line mode, as the patterns are written for.
-    m_Regex = std::make_shared<const base::Regex>("(?s)" + m_MessageRegex, base::RegexOptions::None,
-                                                  REGEX_MATCH_LIMIT);
+    m_Regex = std::make_shared<const base::Regex>("(?s)" + m_MessageRegex, base::RegexOptions::None, REGEX_MATCH_LIMIT);
 }
 
 }  // namespace Quellix::Ostrel

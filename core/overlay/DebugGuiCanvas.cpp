@@ -17,8 +17,8 @@ engine::Vector2 DebugGuiCanvas::TextSize(const std::string& text) const { return
 GuiCanvas::Pointer DebugGuiCanvas::PointerNow() const {
     const engine::Vector2 mouse = engine::Input::mousePosition();
     // The input's origin is the bottom-left.
-    return {engine::Input::GetMouseButtonDown(0), engine::Input::GetMouseButtonUp(0),
-            {mouse.x, ScreenSize().y - mouse.y}};
+    return {
+        engine::Input::GetMouseButtonDown(0), engine::Input::GetMouseButtonUp(0), {mouse.x, ScreenSize().y - mouse.y}};
 }
 
 void DebugGuiCanvas::Text(engine::Vector2 at, const std::string& text, engine::Color32 color) {

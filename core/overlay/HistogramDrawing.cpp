@@ -94,8 +94,8 @@ void Histogram::DrawSeries(engine::Rect bounds, int32_t count, float bottom, flo
         float c = (m_Samples[static_cast<size_t>(slot)].*value - bottom) / span;
         if (c < 1e-6f) c = 0.0f;
         if (c > 1.0f - 1e-6f) c = 1.0f;
-        MeGUI::Vertex(bounds.x + bounds.width - step * static_cast<float>(k), bounds.y + bounds.height - bounds.height * c,
-                      0.0f);
+        MeGUI::Vertex(bounds.x + bounds.width - step * static_cast<float>(k),
+                      bounds.y + bounds.height - bounds.height * c, 0.0f);
     }
 }
 

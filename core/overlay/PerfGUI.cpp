@@ -21,14 +21,12 @@ void PerfGUI::SetCustomSampler(Getter sampler) {
 
 float PerfGUI::GetSample() const {
     switch (m_SampleType) {
-        case SampleType::FPS:
-            return 1.0f / engine::Time::unscaledDeltaTime();
+        case SampleType::FPS: return 1.0f / engine::Time::unscaledDeltaTime();
         case SampleType::RAM: {
             float mebibytes = 0.0f;
             return RuntimeSamplers::SampleSystemRAM(mebibytes) ? mebibytes : m_Graph.LastSample;
         }
-        case SampleType::Custom:
-            return m_CustomSampleGetter();
+        case SampleType::Custom: return m_CustomSampleGetter();
     }
     return 0.0f;
 }

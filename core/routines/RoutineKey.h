@@ -15,8 +15,8 @@ namespace Quellix::Ostrel {
 class RoutineKey {
 public:
     RoutineKey() = default;
-    RoutineKey(std::string text) : m_Key(std::move(text)) {}                      // NOLINT
-    RoutineKey(const char* text) : m_Key(std::string(text)) {}                    // NOLINT
+    RoutineKey(std::string text) : m_Key(std::move(text)) {}    // NOLINT
+    RoutineKey(const char* text) : m_Key(std::string(text)) {}  // NOLINT
     // A handle never set is no key; a destroyed object stays its own key.
     RoutineKey(engine::Ref<engine::Object> contract) {  // NOLINT
         if (contract.isSet()) m_Key = std::move(contract);

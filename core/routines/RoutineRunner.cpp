@@ -16,7 +16,10 @@ class RoutineRunner::SelfCleaningRoutine final : public engine::IEnumerator {
 public:
     SelfCleaningRoutine(RoutineRunner& runner, engine::EnumeratorPtr routine, RoutineKey key, int32_t id,
                         engine::Ref<engine::Object> contract)
-        : m_Routine(std::move(routine)), m_Runner(runner), m_Key(std::move(key)), m_ID(id),
+        : m_Routine(std::move(routine)),
+          m_Runner(runner),
+          m_Key(std::move(key)),
+          m_ID(id),
           m_Contract(std::move(contract)) {}
 
     bool MoveNext() override {

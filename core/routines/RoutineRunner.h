@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/collections/HashMap.h"
+#include "core/components/Qomponent.h"
 #include "core/routines/IRoutineRunner.h"
 #include "core/routines/RoutineRunnerBuffer.h"
-#include "core/components/Qomponent.h"
 #include "engine/routine/RoutineHandle.h"
 
 namespace Quellix::Ostrel {

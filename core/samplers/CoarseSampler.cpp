@@ -30,9 +30,9 @@ bool CoarseSampler::ShouldSkip(EnableLevel level) {
 bool CoarseSampler::Setup() {
     if (!IsValid() || ShouldSkip(EnabledIn)) return false;
     m_Recorder.Dispose();
-    m_Recorder = engine::ProfilerRecorder::StartNew(
-        Stat, BatchSize,
-        engine::ProfilerRecorderOptions::StartImmediately | engine::ProfilerRecorderOptions::WrapAroundWhenCapacityReached);
+    m_Recorder = engine::ProfilerRecorder::StartNew(Stat, BatchSize,
+                                                    engine::ProfilerRecorderOptions::StartImmediately |
+                                                        engine::ProfilerRecorderOptions::WrapAroundWhenCapacityReached);
     m_Count = 0;
     m_Last = m_Deviations = m_Sum = 0.0;
     m_Max = std::numeric_limits<double>::lowest();

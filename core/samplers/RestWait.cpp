@@ -12,8 +12,8 @@ void RestWait::Restart() {
 
 bool RestWait::MoveNext() {
     if (!m_Started) Restart();
-    const bool waiting = m_Length.TicksAreFrames() ? m_FramesLeft-- > 0
-                                                   : engine::Time::realtimeSinceStartupAsDouble() < m_Until;
+    const bool waiting =
+        m_Length.TicksAreFrames() ? m_FramesLeft-- > 0 : engine::Time::realtimeSinceStartupAsDouble() < m_Until;
     if (!waiting) m_Started = false;
     return waiting;
 }

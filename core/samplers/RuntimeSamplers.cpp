@@ -137,16 +137,16 @@ bool RuntimeSamplers::SampleSystemRAM(int64_t& bytes) { return SampleOf(&Runtime
 bool RuntimeSamplers::SampleManagedRAM(float& mebibytes) {
     return SampleOf(&RuntimeSamplers::m_ManagedRAMSampler, mebibytes);
 }
-bool RuntimeSamplers::SampleManagedRAM(int64_t& bytes) { return SampleOf(&RuntimeSamplers::m_ManagedRAMSampler, bytes); }
+bool RuntimeSamplers::SampleManagedRAM(int64_t& bytes) {
+    return SampleOf(&RuntimeSamplers::m_ManagedRAMSampler, bytes);
+}
 
 bool RuntimeSamplers::SampleOther(const std::string& stat, double& sample) {
     const std::shared_ptr<CoarseSampler>* sampler = s_Samplers().FindPtr(stat);
     return ReadSampler(sampler != nullptr ? sampler->get() : nullptr, sample);
 }
 
-bool RuntimeSamplers::IsSamplerValid(const CoarseSampler* sampler) {
-    return sampler != nullptr && sampler->IsValid();
-}
+bool RuntimeSamplers::IsSamplerValid(const CoarseSampler* sampler) { return sampler != nullptr && sampler->IsValid(); }
 
 std::vector<std::shared_ptr<CoarseSampler>> RuntimeSamplers::AllSamplers() const {
     std::vector<std::shared_ptr<CoarseSampler>> all;

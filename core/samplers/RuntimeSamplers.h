@@ -81,7 +81,7 @@ private:
 };
 
 VORNAK_FIELD_TABLE(RuntimeSamplers, VORNAK_BASE(AssetSingleton<RuntimeSamplers>),
-                   VORNAK_FIELD(m_DefaultDurationPolicy).FormerName("m_TimerDurationPolicy"), VORNAK_FIELD(m_RAMSampler),
-                   VORNAK_FIELD(m_ManagedRAMSampler), VORNAK_FIELD(m_AdditionalSamplers))
+                   VORNAK_FIELD(m_DefaultDurationPolicy).FormerName("m_TimerDurationPolicy"),
+                   VORNAK_FIELD(m_RAMSampler), VORNAK_FIELD(m_ManagedRAMSampler), VORNAK_FIELD(m_AdditionalSamplers))
 
 }  // namespace Quellix::Ostrel

@@ -104,7 +104,9 @@ engine::RoutineHandle ActiveScene::StartCoroutine(engine::EnumeratorPtr routine)
     return StartOnRunner(std::move(routine));
 }
 
-engine::RoutineHandle ActiveScene::StartCoroutine(engine::Routine&& routine) { return StartOnRunner(std::move(routine)); }
+engine::RoutineHandle ActiveScene::StartCoroutine(engine::Routine&& routine) {
+    return StartOnRunner(std::move(routine));
+}
 
 void ActiveScene::OnEnable() {
     // A hub that was current and comes back installs its runner without waiting.

@@ -16,8 +16,10 @@ StringStream StringStream::ForBuilder() {
 }
 
 StringStream::StringStream(StringStream&& other) noexcept
-    : m_Pooled(std::move(other.m_Pooled)), m_OwnsPooled(other.m_OwnsPooled),
-      m_Builder(other.m_OwnsPooled ? &m_Pooled : other.m_Builder), m_Writer(other.m_Writer) {
+    : m_Pooled(std::move(other.m_Pooled)),
+      m_OwnsPooled(other.m_OwnsPooled),
+      m_Builder(other.m_OwnsPooled ? &m_Pooled : other.m_Builder),
+      m_Writer(other.m_Writer) {
     other.m_OwnsPooled = false;
     other.m_Builder = nullptr;
     other.m_Writer = nullptr;

@@ -35,7 +35,7 @@ public:
 private:
     StringStream() = default;
 
-    std::string m_Pooled;       // the borrowed builder, when this sink owns one
+    std::string m_Pooled;  // the borrowed builder, when this sink owns one
     bool m_OwnsPooled = false;
     std::string* m_Builder = nullptr;
     std::ostream* m_Writer = nullptr;

@@ -12,8 +12,8 @@ std::string Strings::MakeISO6391(int32_t lang) {
     // The platform's system languages: alphabetical from Afrikaans (0) to
     // Vietnamese (39), then simplified (40) and traditional Chinese (41).
     static constexpr std::array<std::string_view, 42> kCodes = {
-        "AF", "AR", "EU", "BY", "BG", "CA", "ZH", "CS", "DA", "NL", "EN", "ET", "FO", "FI",
-        "FR", "DE", "EL", "HE", "HU", "IS", "ID", "IT", "JA", "KO", "LV", "LT", "NB", "PL",
+        "AF", "AR", "EU", "BY", "BG", "CA", "ZH", "CS", "DA", "NL", "EN", "ET", "FO",    "FI",
+        "FR", "DE", "EL", "HE", "HU", "IS", "ID", "IT", "JA", "KO", "LV", "LT", "NB",    "PL",
         "PT", "RO", "RU", "SH", "SK", "SL", "ES", "SV", "TH", "TR", "UK", "VI", "ZH-CN", "ZH-TW"};
     if (lang < 0 || lang >= static_cast<int32_t>(kCodes.size())) return {};
     return std::string(kCodes[static_cast<size_t>(lang)]);

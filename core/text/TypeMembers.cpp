@@ -68,10 +68,9 @@ private:
             const char c = m_Text[m_Pos];
             if (c == '(' || c == '{' || c == '[') ++depth;
             if (c == ')' || c == '}' || c == ']') --depth;
-            if (depth == 0 && (c == '<' || c == '>' || c == ',' || c == '*' || c == '&' ||
-                               m_Text.substr(m_Pos, 2) == "::" ||
-                               m_Text.substr(m_Pos, 6) == " const" ||
-                               m_Text.substr(m_Pos, 2) == " [")) {
+            if (depth == 0 &&
+                (c == '<' || c == '>' || c == ',' || c == '*' || c == '&' || m_Text.substr(m_Pos, 2) == "::" ||
+                 m_Text.substr(m_Pos, 6) == " const" || m_Text.substr(m_Pos, 2) == " [")) {
                 break;
             }
             name += c;
@@ -100,12 +99,26 @@ std::string_view KeywordName(std::string_view name) {
         std::string_view cpp, nice;
     };
     static constexpr std::array<Keyword, 20> kKeywords = {{
-        {"long", "long"}, {"long long", "long"}, {"int", "int"}, {"float", "float"},
-        {"double", "double"}, {"long double", "decimal"}, {"char16_t", "char"}, {"char", "char"},
-        {"short", "short"}, {"unsigned char", "byte"}, {"unsigned long", "ulong"},
-        {"unsigned long long", "ulong"}, {"unsigned int", "uint"}, {"unsigned short", "ushort"},
-        {"signed char", "sbyte"}, {"void", "void"}, {"bool", "bool"}, {"any", "object"},
-        {"string_view", "string"}, {"nullptr_t", "null"},
+        {"long", "long"},
+        {"long long", "long"},
+        {"int", "int"},
+        {"float", "float"},
+        {"double", "double"},
+        {"long double", "decimal"},
+        {"char16_t", "char"},
+        {"char", "char"},
+        {"short", "short"},
+        {"unsigned char", "byte"},
+        {"unsigned long", "ulong"},
+        {"unsigned long long", "ulong"},
+        {"unsigned int", "uint"},
+        {"unsigned short", "ushort"},
+        {"signed char", "sbyte"},
+        {"void", "void"},
+        {"bool", "bool"},
+        {"any", "object"},
+        {"string_view", "string"},
+        {"nullptr_t", "null"},
     }};
     for (const auto& k : kKeywords) {
         if (name == k.cpp) return k.nice;
@@ -116,9 +129,8 @@ std::string_view KeywordName(std::string_view name) {
 // Template arguments the C++ library adds by default, which C# names lack.
 bool IsDefaultArgument(const TypeNode& node) {
     const auto& last = node.chain.back().name;
-    return node.chain.front().name == "std" &&
-           (last == "allocator" || last == "char_traits" || last == "hash" ||
-            last == "equal_to" || last == "less" || last == "default_delete");
+    return node.chain.front().name == "std" && (last == "allocator" || last == "char_traits" || last == "hash" ||
+                                                last == "equal_to" || last == "less" || last == "default_delete");
 }
 
 void Render(const TypeNode& node, std::string& out) {
@@ -168,14 +180,22 @@ using Names = HashMap<const std::type_info*, std::string>;
 Names SeedNames() {
     Names names;
     const std::pair<const std::type_info*, const char*> seeds[] = {
-        {&typeid(std::any), "object"},    {&typeid(std::string), "string"},
-        {&typeid(bool), "bool"},          {&typeid(long), "long"},
-        {&typeid(int), "int"},            {&typeid(float), "float"},
-        {&typeid(double), "double"},      {&typeid(long double), "decimal"},
-        {&typeid(char16_t), "char"},      {&typeid(short), "short"},
-        {&typeid(unsigned char), "byte"}, {&typeid(unsigned long), "ulong"},
-        {&typeid(unsigned int), "uint"},  {&typeid(unsigned short), "ushort"},
-        {&typeid(signed char), "sbyte"},  {&typeid(void), "void"},
+        {&typeid(std::any), "object"},
+        {&typeid(std::string), "string"},
+        {&typeid(bool), "bool"},
+        {&typeid(long), "long"},
+        {&typeid(int), "int"},
+        {&typeid(float), "float"},
+        {&typeid(double), "double"},
+        {&typeid(long double), "decimal"},
+        {&typeid(char16_t), "char"},
+        {&typeid(short), "short"},
+        {&typeid(unsigned char), "byte"},
+        {&typeid(unsigned long), "ulong"},
+        {&typeid(unsigned int), "uint"},
+        {&typeid(unsigned short), "ushort"},
+        {&typeid(signed char), "sbyte"},
+        {&typeid(void), "void"},
     };
     for (const auto& [type, name] : seeds) names.Set(type, name);
     return names;
@@ -189,8 +209,8 @@ base::Guarded<Names>& Cache() {
 
 std::string BuildName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
     const std::string_view text = status == 0 && demangled ? demangled.get() : type.name();
     DemangledParser parser(text);
     std::string out;

@@ -68,7 +68,8 @@ void SerialVersion::Deserialize(std::string_view str) {
     size_t start = 0;
     for (;;) {
         const size_t dot = numeric.find(SEPARATOR, start);
-        const std::string_view piece = numeric.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view piece =
+            numeric.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         int32_t part = 0;
         m_Vers.push_back(Parsing::TryParseInt32(piece, part) ? part : -1);
         if (dot == std::string_view::npos) break;
@@ -176,7 +177,8 @@ SerialVersion SerialVersion::ExtractOSVersion(std::string_view from) {
         if (piece.size() > 20) continue;
         if (piece.starts_with("(")) {
             if (family == Family::Windows) {
-                return SerialVersion("Windows " + std::string(piece.substr(1, piece.size() >= 2 ? piece.size() - 2 : 0)));
+                return SerialVersion("Windows " +
+                                     std::string(piece.substr(1, piece.size() >= 2 ? piece.size() - 2 : 0)));
             }
             continue;
         }

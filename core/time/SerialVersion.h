@@ -55,7 +55,9 @@ public:
     std::string ToSemverString(bool stripExtras) const;
     operator std::string() const { return m_String; }  // NOLINT: the text conversion
     // The text conversion of a version that may be absent.
-    static std::string ToText(const SerialVersion* version) { return version == nullptr ? std::string() : version->m_String; }
+    static std::string ToText(const SerialVersion* version) {
+        return version == nullptr ? std::string() : version->m_String;
+    }
 
     // 1 for an absent other.
     int32_t CompareTo(const SerialVersion* other) const { return other == nullptr ? 1 : DeepCompareTo(*other, false); }

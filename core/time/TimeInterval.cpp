@@ -33,7 +33,6 @@ const TimeInterval TimeInterval::Week{6'048'000'000'000, false};
 // 1970-01-01 00:00:00 UTC
 const TimeInterval TimeInterval::Epoch{621'355'968'000'000'000, false};
 
-
 namespace {
 
 int64_t RoundedTicks(double value) { return Floats::Rounded(value); }
@@ -234,7 +233,10 @@ std::string TimeInterval::ToString(Units units, std::string_view decimalFmt,
         bob += suffix;
     };
     switch (units) {
-        case Units::Frames: base::AppendNumber(bob, Frames(), {}, info); bob += 'f'; break;
+        case Units::Frames:
+            base::AppendNumber(bob, Frames(), {}, info);
+            bob += 'f';
+            break;
         case Units::Microseconds: decimal(Micros(), "\xCE\xBCs"); break;
         case Units::Milliseconds: decimal(Millis(), "ms"); break;
         case Units::Seconds: decimal(Seconds(), "s"); break;
@@ -242,7 +244,10 @@ std::string TimeInterval::ToString(Units units, std::string_view decimalFmt,
         case Units::Hours: decimal(Hours(), "h"); break;
         case Units::Days: decimal(Days(), "d"); break;
         case Units::Weeks: decimal(Days() / 7, "w"); break;
-        default: base::AppendNumber(bob, WithSystemTicks().Ticks, {}, info); bob += 't'; break;
+        default:
+            base::AppendNumber(bob, WithSystemTicks().Ticks, {}, info);
+            bob += 't';
+            break;
     }
     return bob;
 }

@@ -46,8 +46,8 @@ public:
     static constexpr double TICKS_PER_FRAME_60FPS = 166666.66666666666;
     static constexpr base::DateTimeKind ASSUME_DATETIME_KIND = base::DateTimeKind::Utc;
 
-    static const TimeInterval Zero, MinValue, MaxValue, One, Epsilon, Frame, Micro, Milli, Second, Minute,
-        Hour, Day, Week, Epoch;
+    static const TimeInterval Zero, MinValue, MaxValue, One, Epsilon, Frame, Micro, Milli, Second, Minute, Hour, Day,
+        Week, Epoch;
 
     int64_t Ticks = 0;
 

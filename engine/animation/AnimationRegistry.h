@@ -9,7 +9,8 @@
 //   registry.RegisterBehaviour<BotIdle>("BotIdle");
 //   registry.RegisterFields<Fader>("Fader");                 // Fader's field table
 //   registry.RegisterFloat<Image>("Image", "alpha", [](Image& i, float a) { i.SetAlpha(a); });
-//   registry.RegisterOperation<Bot>("Bot", "OnStep", [](Bot& b, const AnimationEvent& e) { b.OnStep(e.intParameter); });
+//   registry.RegisterOperation<Bot>("Bot", "OnStep", [](Bot& b, const AnimationEvent& e) { b.OnStep(e.intParameter);
+//   });
 //
 // Later layers (the presentation's widgets) add their types the same way.
 
@@ -44,7 +45,7 @@ public:
     };
 
     template <class T>
-        requires std::is_base_of_v<StateMachineBehaviour, T>
+    requires std::is_base_of_v<StateMachineBehaviour, T>
     void RegisterBehaviour(std::string name) {
         behaviours_[std::move(name)] = [] { return std::make_unique<T>(); };
     }
@@ -60,20 +61,17 @@ public:
     }
     template <class T>
     void RegisterText(std::string type, std::string property, std::function<void(T&, std::string_view)> set) {
-        TypeOf<T>(std::move(type)).texts[std::move(property)] = [set = std::move(set)](Component& c, std::string_view v) {
-            set(static_cast<T&>(c), v);
-        };
+        TypeOf<T>(std::move(type)).texts[std::move(property)] =
+            [set = std::move(set)](Component& c, std::string_view v) { set(static_cast<T&>(c), v); };
     }
     template <class T>
     void RegisterOperation(std::string type, std::string name, std::function<void(T&, const AnimationEvent&)> run) {
-        TypeOf<T>(std::move(type)).operations[std::move(name)] = [run = std::move(run)](Component& c,
-                                                                                        const AnimationEvent& e) {
-            run(static_cast<T&>(c), e);
-        };
+        TypeOf<T>(std::move(type)).operations[std::move(name)] =
+            [run = std::move(run)](Component& c, const AnimationEvent& e) { run(static_cast<T&>(c), e); };
     }
     // Every writable number or bool member of T's field table, by its name (a bool is on above 0.5).
     template <class T>
-        requires base::HasFieldTable<T>
+    requires base::HasFieldTable<T>
     void RegisterFields(std::string type) {
         AnimatedType& entry = TypeOf<T>(std::move(type));
         base::FieldTableOf<T>.ForEach([&](const auto& member) {

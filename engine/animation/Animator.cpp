@@ -53,7 +53,8 @@ std::function<void(float)> BuiltInSetter(const Ref<GameObject>& target, std::str
     };
     if (const int a = axis(property, "localPosition"); a >= 0) {
         return [target, a, setAxis](float v) {
-            if (GameObject* o = target.get()) o->transform().SetLocalPosition(setAxis(o->transform().localPosition(), a, v));
+            if (GameObject* o = target.get())
+                o->transform().SetLocalPosition(setAxis(o->transform().localPosition(), a, v));
         };
     }
     if (const int a = axis(property, "localScale"); a >= 0) {
@@ -116,9 +117,8 @@ void Animator::Bind() {
     const AnimationRegistry& registry = system_->registry();
     auto fail = [&](const std::string& what) {
         Unbind();
-        throw base::ArgumentException("Animator graph '" + graph.name() + "' on '" + gameObject().name() + "': " + what +
-                                          ".",
-                                      "controller");
+        throw base::ArgumentException(
+            "Animator graph '" + graph.name() + "' on '" + gameObject().name() + "': " + what + ".", "controller");
     };
     for (const AnimatorControllerLayer& layer : graph.layers()) {
         LayerRun run;
@@ -126,7 +126,8 @@ void Animator::Bind() {
             std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
             for (const std::string& name : state.behaviours) {
                 auto made = registry.MakeBehaviour(name);
-                if (!made) fail("state '" + state.name + "' names the behaviour '" + name + "', which is not registered");
+                if (!made)
+                    fail("state '" + state.name + "' names the behaviour '" + name + "', which is not registered");
                 behaviours.push_back(std::move(made));
             }
             run.behaviours.push_back(std::move(behaviours));
@@ -148,14 +149,16 @@ void Animator::Bind() {
         if (found == nullptr) fail("clip '" + clip.name + "' animates '" + path + "', which is not below this object");
         return found->gameObject();
     };
-    auto componentOf = [&](const AnimationClip& clip, GameObject& target, const std::string& type,
-                           const std::string& property) -> std::pair<Component*, const AnimationRegistry::AnimatedType*> {
+    auto componentOf =
+        [&](const AnimationClip& clip, GameObject& target, const std::string& type,
+            const std::string& property) -> std::pair<Component*, const AnimationRegistry::AnimatedType*> {
         const AnimationRegistry::AnimatedType* entry = registry.FindType(type);
-        if (entry == nullptr) fail("clip '" + clip.name + "' animates the type '" + type + "', which is not registered");
+        if (entry == nullptr)
+            fail("clip '" + clip.name + "' animates the type '" + type + "', which is not registered");
         Component* component = entry->find(target);
         if (component == nullptr) {
-            fail("clip '" + clip.name + "' animates '" + type + "." + property + "', but '" + target.name() + "' has no " +
-                 type);
+            fail("clip '" + clip.name + "' animates '" + type + "." + property + "', but '" + target.name() +
+                 "' has no " + type);
         }
         return {component, entry};
     };
@@ -168,7 +171,8 @@ void Animator::Bind() {
             Channel& channel = channelFor(curve.path + "|" + curve.type + "|" + curve.property);
             if (curve.type.empty()) {
                 channel.setFloat = BuiltInSetter(Ref<GameObject>(target), curve.property);
-                if (!channel.setFloat) fail("clip '" + clip.name + "' animates the unknown property '" + curve.property + "'");
+                if (!channel.setFloat)
+                    fail("clip '" + clip.name + "' animates the unknown property '" + curve.property + "'");
             } else {
                 auto [component, entry] = componentOf(clip, target, curve.type, curve.property);
                 const auto setter = entry->floats.find(curve.property);
@@ -206,7 +210,8 @@ void Animator::Bind() {
                 if (Component* component = entry.find(gameObject())) bound.targets.emplace_back(component, &op->second);
             }
             if (bound.targets.empty()) {
-                fail("clip '" + clip.name + "' calls '" + event.functionName + "', which no component of this object offers");
+                fail("clip '" + clip.name + "' calls '" + event.functionName +
+                     "', which no component of this object offers");
             }
             events_.push_back(std::move(bound));
         }
@@ -251,27 +256,32 @@ float Animator::GetFloat(int hash) const {
     return i >= 0 ? parameters_[static_cast<std::size_t>(i)].f : 0.0f;
 }
 void Animator::SetFloat(int hash, float value) {
-    if (const int i = ParameterIndex(hash, ParameterType::Float); i >= 0) parameters_[static_cast<std::size_t>(i)].f = value;
+    if (const int i = ParameterIndex(hash, ParameterType::Float); i >= 0)
+        parameters_[static_cast<std::size_t>(i)].f = value;
 }
 int Animator::GetInteger(int hash) const {
     const int i = ParameterIndex(hash, ParameterType::Int);
     return i >= 0 ? parameters_[static_cast<std::size_t>(i)].i : 0;
 }
 void Animator::SetInteger(int hash, int value) {
-    if (const int i = ParameterIndex(hash, ParameterType::Int); i >= 0) parameters_[static_cast<std::size_t>(i)].i = value;
+    if (const int i = ParameterIndex(hash, ParameterType::Int); i >= 0)
+        parameters_[static_cast<std::size_t>(i)].i = value;
 }
 bool Animator::GetBool(int hash) const {
     const int i = ParameterIndex(hash, ParameterType::Bool);
     return i >= 0 && parameters_[static_cast<std::size_t>(i)].b;
 }
 void Animator::SetBool(int hash, bool value) {
-    if (const int i = ParameterIndex(hash, ParameterType::Bool); i >= 0) parameters_[static_cast<std::size_t>(i)].b = value;
+    if (const int i = ParameterIndex(hash, ParameterType::Bool); i >= 0)
+        parameters_[static_cast<std::size_t>(i)].b = value;
 }
 void Animator::SetTrigger(int hash) {
-    if (const int i = ParameterIndex(hash, ParameterType::Trigger); i >= 0) parameters_[static_cast<std::size_t>(i)].b = true;
+    if (const int i = ParameterIndex(hash, ParameterType::Trigger); i >= 0)
+        parameters_[static_cast<std::size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(int hash) {
-    if (const int i = ParameterIndex(hash, ParameterType::Trigger); i >= 0) parameters_[static_cast<std::size_t>(i)].b = false;
+    if (const int i = ParameterIndex(hash, ParameterType::Trigger); i >= 0)
+        parameters_[static_cast<std::size_t>(i)].b = false;
 }
 bool Animator::GetTrigger(int hash) const {
     const int i = ParameterIndex(hash, ParameterType::Trigger);
@@ -298,22 +308,26 @@ float Animator::GetLayerWeight(int layer) const {
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-    if (layer > 0 && layer < layerCount()) layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+    if (layer > 0 && layer < layerCount())
+        layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
 float Animator::StateLength(int layer, int state) const {
-    const AnimatorState& s = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const AnimatorState& s =
+        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     return s.clip ? controller_->clips()[static_cast<std::size_t>(*s.clip)].length : 1.0f;
 }
 
 float Animator::StateSpeed(int layer, int state) const {
-    const AnimatorState& s = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const AnimatorState& s =
+        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     const float multiplier = s.speedParameter ? parameters_[static_cast<std::size_t>(*s.speedParameter)].f : 1.0f;
     return s.speed * multiplier * speed_;
 }
 
 AnimatorStateInfo Animator::InfoOf(int layer, int state, float time) const {
-    const AnimatorState& s = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const AnimatorState& s =
+        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     AnimatorStateInfo info;
     info.shortNameHash = s.nameHash;
     info.normalizedTime = time;
@@ -339,7 +353,9 @@ bool Animator::IsInTransition(int layer) const {
     return initialized_ && layer >= 0 && layer < layerCount() && layers_[static_cast<std::size_t>(layer)].next >= 0;
 }
 
-void Animator::Play(std::string_view state, int layer, float normalizedTime) { Play(StringToHash(state), layer, normalizedTime); }
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    Play(StringToHash(state), layer, normalizedTime);
+}
 
 void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTime) {
     CrossFade(StringToHash(state), normalizedDuration, layer, normalizedTime);
@@ -382,12 +398,17 @@ void Animator::Notify(int layer, int state, float time,
     auto& behaviours = layers_[static_cast<std::size_t>(layer)].behaviours[static_cast<std::size_t>(state)];
     if (behaviours.empty()) return;
     const AnimatorStateInfo info = InfoOf(layer, state, time);
-    for (const auto& behaviour : behaviours) CallHook(system_->log(), *this, [&] { ((*behaviour).*hook)(*this, info, layer); });
+    for (const auto& behaviour : behaviours)
+        CallHook(system_->log(), *this, [&] { ((*behaviour).*hook)(*this, info, layer); });
 }
 
-void Animator::Enter(int layer, int state, float time) { Notify(layer, state, time, &StateMachineBehaviour::OnStateEnter); }
+void Animator::Enter(int layer, int state, float time) {
+    Notify(layer, state, time, &StateMachineBehaviour::OnStateEnter);
+}
 
-void Animator::Exit(int layer, int state, float time) { Notify(layer, state, time, &StateMachineBehaviour::OnStateExit); }
+void Animator::Exit(int layer, int state, float time) {
+    Notify(layer, state, time, &StateMachineBehaviour::OnStateExit);
+}
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t, int layer, float previousTime) const {
     const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
@@ -425,7 +446,8 @@ void Animator::BeginTransition(int layer, const AnimatorStateTransition& t) {
     }
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     const float speed = std::abs(StateSpeed(layer, run.current));
-    run.duration = t.fixedDuration ? t.duration : t.duration * StateLength(layer, run.current) / (speed > 0.0f ? speed : 1.0f);
+    run.duration =
+        t.fixedDuration ? t.duration : t.duration * StateLength(layer, run.current) / (speed > 0.0f ? speed : 1.0f);
     run.next = t.destination;
     run.nextTime = 0.0f;
     run.elapsed = 0.0f;
@@ -434,7 +456,8 @@ void Animator::BeginTransition(int layer, const AnimatorStateTransition& t) {
 }
 
 void Animator::FireEvents(int layer, int state, float from, float to, bool includeStart) {
-    const AnimatorState& s = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const AnimatorState& s =
+        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
     if (!s.clip || events_.empty() || !(to >= from) || !std::isfinite(from) || !std::isfinite(to)) return;
     const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(*s.clip)];
     if (clip.events.empty()) return;
@@ -463,7 +486,8 @@ void Animator::FireEvents(int layer, int state, float from, float to, bool inclu
         for (std::size_t i = 0; i < times; ++i) {
             for (const auto& [target, operation] : bound.targets) {
                 const AnimationRegistry::Operation& call = *operation;
-                if (Component* component = target.get()) CallHook(system_->log(), *component, [&] { call(*component, event); });
+                if (Component* component = target.get())
+                    CallHook(system_->log(), *component, [&] { call(*component, event); });
                 if (!self) return;
             }
         }
@@ -555,7 +579,8 @@ void Animator::UpdateLayer(int index, float deltaTime) {
     }
     auto justEntered = [&](int state) { return std::find(entered.begin(), entered.end(), state) != entered.end(); };
     if (!justEntered(run.current)) Notify(index, run.current, run.time, &StateMachineBehaviour::OnStateUpdate);
-    if (run.next >= 0 && !justEntered(run.next)) Notify(index, run.next, run.nextTime, &StateMachineBehaviour::OnStateUpdate);
+    if (run.next >= 0 && !justEntered(run.next))
+        Notify(index, run.next, run.nextTime, &StateMachineBehaviour::OnStateUpdate);
 }
 
 void Animator::ApplyClips() {
@@ -577,11 +602,16 @@ void Animator::ApplyClips() {
             };
             const auto [fromClip, fromSource] = sourceOf(run.current);
             const auto [toClip, toSource] = sourceOf(run.next);
-            const float progress = run.next >= 0 && run.duration > 0.0f ? std::min(run.elapsed / run.duration, 1.0f) : 0.0f;
+            const float progress =
+                run.next >= 0 && run.duration > 0.0f ? std::min(run.elapsed / run.duration, 1.0f) : 0.0f;
             if (channel.setFloat) {
                 std::optional<float> from, to;
-                if (fromSource >= 0) from = fromClip->curves[static_cast<std::size_t>(fromSource)].curve.Evaluate(SampleTime(*fromClip, run.time));
-                if (toSource >= 0) to = toClip->curves[static_cast<std::size_t>(toSource)].curve.Evaluate(SampleTime(*toClip, run.nextTime));
+                if (fromSource >= 0)
+                    from = fromClip->curves[static_cast<std::size_t>(fromSource)].curve.Evaluate(
+                        SampleTime(*fromClip, run.time));
+                if (toSource >= 0)
+                    to = toClip->curves[static_cast<std::size_t>(toSource)].curve.Evaluate(
+                        SampleTime(*toClip, run.nextTime));
                 if (!from && !to) continue;
                 const float layerValue = from && to ? *from + (*to - *from) * progress : from ? *from : *to;
                 value = has ? value + (layerValue - value) * weight : layerValue;

@@ -173,7 +173,8 @@ private:
     void BeginTransition(int layer, const AnimatorStateTransition& transition);
     void Enter(int layer, int state, float time);
     void Exit(int layer, int state, float time);
-    void Notify(int layer, int state, float time, void (StateMachineBehaviour::*hook)(Animator&, const AnimatorStateInfo&, int));
+    void Notify(int layer, int state, float time,
+                void (StateMachineBehaviour::*hook)(Animator&, const AnimatorStateInfo&, int));
     AnimatorStateInfo InfoOf(int layer, int state, float time) const;
     float StateSpeed(int layer, int state) const;
     float StateLength(int layer, int state) const;

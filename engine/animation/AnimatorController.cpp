@@ -65,7 +65,8 @@ public:
     int Integer(const Json& value, const std::string& fault) const {
         constexpr auto kLow = std::numeric_limits<int>::min();
         constexpr auto kHigh = std::numeric_limits<int>::max();
-        const std::string rule = fault + " must be a whole number from " + std::to_string(kLow) + " to " + std::to_string(kHigh);
+        const std::string rule =
+            fault + " must be a whole number from " + std::to_string(kLow) + " to " + std::to_string(kHigh);
         if (value.is_number_unsigned()) {
             const auto number = value.get<std::uint64_t>();
             if (number > static_cast<std::uint64_t>(kHigh)) Fail(rule + " (" + std::to_string(number) + ")");
@@ -148,7 +149,8 @@ AnimationCurve ReadCurve(const GraphReader& r, const Json& keys, const std::stri
     }
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (!straight[i]) continue;
-        if (i > 0) frames[i].inTangent = (frames[i].value - frames[i - 1].value) / (frames[i].time - frames[i - 1].time);
+        if (i > 0)
+            frames[i].inTangent = (frames[i].value - frames[i - 1].value) / (frames[i].time - frames[i - 1].time);
         if (i + 1 < frames.size()) {
             frames[i].outTangent = (frames[i + 1].value - frames[i].value) / (frames[i + 1].time - frames[i].time);
         }
@@ -172,13 +174,14 @@ AnimationClip ReadClip(const GraphReader& r, const Json& json, std::size_t index
     }
     for (const Json& s : r.List(json, "sprites", at)) {
         r.CheckObject(s, at + " sprite track");
-        ClipSpriteTrack track{r.TextOr(s, "path", ""), r.Text(s, "type", at + " sprite track"),
-                              r.TextOr(s, "property", "sprite"), {}};
+        ClipSpriteTrack track{
+            r.TextOr(s, "path", ""), r.Text(s, "type", at + " sprite track"), r.TextOr(s, "property", "sprite"), {}};
         for (const Json& key : r.List(s, "keys", at)) {
             if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_string()) {
                 r.Fail(at + ": a sprite key must be [time, name]");
             }
-            track.keys.push_back({r.FloatOf(key[0], at + ": a sprite key's time is out of range"), key[1].get<std::string>()});
+            track.keys.push_back(
+                {r.FloatOf(key[0], at + ": a sprite key's time is out of range"), key[1].get<std::string>()});
         }
         std::stable_sort(track.keys.begin(), track.keys.end(),
                          [](const SpriteKey& a, const SpriteKey& b) { return a.time < b.time; });
@@ -197,7 +200,8 @@ AnimationClip ReadClip(const GraphReader& r, const Json& json, std::size_t index
                    " s lies outside the clip (0 to " + Shown(clip.length) + " s)");
         }
         event.floatParameter = r.Number(e, "float", 0.0f, named);
-        if (const auto number = e.find("int"); number != e.end()) event.intParameter = r.Integer(*number, named + ": 'int'");
+        if (const auto number = e.find("int"); number != e.end())
+            event.intParameter = r.Integer(*number, named + ": 'int'");
         event.stringParameter = r.TextOr(e, "string", "");
         clip.events.push_back(std::move(event));
     }
@@ -298,7 +302,8 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string name, 
             }
             if (const auto sp = s.find("speedParameter"); sp != s.end()) {
                 const int index = findParameter(r.Text(s, "speedParameter", at), at);
-                if (graph->parameters_[static_cast<std::size_t>(index)].type != AnimatorControllerParameterType::Float) {
+                if (graph->parameters_[static_cast<std::size_t>(index)].type !=
+                    AnimatorControllerParameterType::Float) {
                     r.Fail(at + ": its speed parameter must be a float");
                 }
                 state.speedParameter = index;
@@ -349,7 +354,8 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string name, 
                 layer.states[i].transitions.push_back(readTransition(t, "state '" + layer.states[i].name + "'"));
             }
         }
-        for (const Json& t : r.List(l, "anyState", where)) layer.anyStateTransitions.push_back(readTransition(t, "any state"));
+        for (const Json& t : r.List(l, "anyState", where))
+            layer.anyStateTransitions.push_back(readTransition(t, "any state"));
         if (l.contains("defaultState")) {
             const std::string name = r.Text(l, "defaultState", where);
             layer.defaultState = layer.FindState(StringToHash(name));

@@ -16,7 +16,8 @@
 //                  "curves": [ {"path": "", "property": "localPosition.y", "keys": [[0, 0], [0.5, 1], [1, 0]]} ],
 //                  "sprites": [ {"path": "Body", "type": "SpriteRenderer", "property": "sprite",
 //                                "keys": [[0, "idle_0"], [0.5, "idle_1"]]} ],
-//                  "events": [ {"time": 0.5, "function": "OnStep", "int": 1}, {"atEnd": true, "function": "OnDone"} ] } ] }
+//                  "events": [ {"time": 0.5, "function": "OnStep", "int": 1}, {"atEnd": true, "function": "OnDone"} ] }
+//                  ] }
 //
 // Condition modes: If, IfNot (bool, trigger), Greater, Less (float, int),
 // Equals, NotEqual (int). Keys are [time, value] (straight segments) or
@@ -29,8 +30,8 @@
 // that is not finite or not above 0, an event outside its clip, a state speed
 // beyond kMaxStateSpeed, an integer that is no whole number of the int range,
 // a number beyond a float's), or a malformed file throws
-// base::ArgumentException naming the graph, where, and the value. Names of properties, paths and event operations are checked
-// when an animator binds the graph (Animator::Rebind).
+// base::ArgumentException naming the graph, where, and the value. Names of properties, paths and event operations are
+// checked when an animator binds the graph (Animator::Rebind).
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/object/Object.h"

@@ -21,7 +21,8 @@ void AnimatorSystem::UpdateAll(float deltaTime) {
     // Animators enabled or disabled by a behaviour take effect in the next frame's list.
     const std::vector<Ref<Animator>> animators(playing_.begin(), playing_.end());
     for (const Ref<Animator>& animator : animators) {
-        if (animator && animator->isActiveAndEnabled()) CallHook(log(), *animator, [&] { animator->Update(deltaTime); });
+        if (animator && animator->isActiveAndEnabled())
+            CallHook(log(), *animator, [&] { animator->Update(deltaTime); });
     }
 }
 

@@ -46,8 +46,7 @@ bool ApplicationState::OpenUrl(std::string_view address, LogService& log) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (std::find(kUrlSchemes.begin(), kUrlSchemes.end(), scheme) == kUrlSchemes.end()) {
         // The address itself may carry private data: only its scheme is logged.
-        log.Write(LogType::Error, LogOption::None,
-                  "OpenURL refused an address with the scheme '" + scheme + "'.");
+        log.Write(LogType::Error, LogOption::None, "OpenURL refused an address with the scheme '" + scheme + "'.");
         return false;
     }
     openedUrls_.emplace_back(address);

@@ -17,8 +17,7 @@ void LoadTimeHooks::Run(RuntimeInitializeLoadType stage, LogService& log) const 
             hook.run();
         } catch (...) {
             log.Write(LogType::Exception, LogOption::None,
-                      "Load-time hook " + hook.name + " failed: " +
-                          base::DescribeException(std::current_exception()));
+                      "Load-time hook " + hook.name + " failed: " + base::DescribeException(std::current_exception()));
         }
     }
 }

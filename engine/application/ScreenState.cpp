@@ -34,7 +34,8 @@ void ScreenState::FollowDisplay(int width, int height) {
     SetResolution(width, height);
     const bool landscape = width_ > height_;
     // A landscape window keeps the side it was on.
-    if (IsLandscape(current_) != landscape) current_ = landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    if (IsLandscape(current_) != landscape)
+        current_ = landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
     device_ = current_;
 }
 

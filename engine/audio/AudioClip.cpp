@@ -71,7 +71,8 @@ std::unique_ptr<AudioClip> AudioClip::LoadResource(ResourceStore& store, std::st
         store.engine().audio().ReportMissing(path);
         return nullptr;
     }
-    return FromBytes(store.engine().audio(), {reinterpret_cast<const std::uint8_t*>(content->data()), content->size()}, path);
+    return FromBytes(store.engine().audio(), {reinterpret_cast<const std::uint8_t*>(content->data()), content->size()},
+                     path);
 }
 
 }  // namespace engine

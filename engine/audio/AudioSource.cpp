@@ -42,9 +42,7 @@ void AudioSource::ApplyPan() const {
 
 void AudioSource::SetPriority(int priority) { priority_ = std::clamp(priority, 0, 256); }
 
-void AudioSource::SetLoop(bool loop) {
-    loop_ = loop;
-}
+void AudioSource::SetLoop(bool loop) { loop_ = loop; }
 
 void AudioSource::SetIgnoreListenerPause(bool ignore) {
     ignoreListenerPause_ = ignore;
@@ -105,7 +103,8 @@ float AudioSource::time() const {
     const AudioSystem* system = System();
     if (system == nullptr || channel_ < 0 || clip == nullptr || clip->length() <= 0.0f) return 0.0f;
     const double played = system->PlayedSeconds(channel_) * playRate_;
-    return static_cast<float>(loop_ ? std::fmod(played, double{clip->length()}) : std::min(played, double{clip->length()}));
+    return static_cast<float>(loop_ ? std::fmod(played, double{clip->length()})
+                                    : std::min(played, double{clip->length()}));
 }
 
 void AudioSource::OnDisable() {
@@ -120,7 +119,8 @@ void AudioSource::ApplyVolumes() const {
     const AudioSystem* system = System();
     if (system == nullptr) return;
     if (channel_ >= 0) system->ApplyVolume(channel_, volume_, ignoreListenerVolume_);
-    for (const OneShot& shot : oneShots_) system->ApplyVolume(shot.channel, volume_ * shot.scale, ignoreListenerVolume_);
+    for (const OneShot& shot : oneShots_)
+        system->ApplyVolume(shot.channel, volume_ * shot.scale, ignoreListenerVolume_);
 }
 
 void AudioSource::ApplyPause() const {

@@ -34,21 +34,20 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 position) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 position) const {
     const Vector3 viewport = WorldToViewportPoint(position);
-    return {viewport.x * static_cast<float>(pixelWidth()), viewport.y * static_cast<float>(pixelHeight()),
-            viewport.z};
+    return {viewport.x * static_cast<float>(pixelWidth()), viewport.y * static_cast<float>(pixelHeight()), viewport.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 position) const {
-    return ViewportToWorldPoint({position.x / static_cast<float>(pixelWidth()),
-                                 position.y / static_cast<float>(pixelHeight()), position.z});
+    return ViewportToWorldPoint(
+        {position.x / static_cast<float>(pixelWidth()), position.y / static_cast<float>(pixelHeight()), position.z});
 }
 
 std::array<Plane, 6> Camera::FrustumPlanes() const {
     const View view = CurrentView();
     const Vector3 p = view.position;
     return {Plane(view.right, p - view.right * view.halfWidth), Plane(-view.right, p + view.right * view.halfWidth),
-            Plane(view.up, p - view.up * view.halfHeight), Plane(-view.up, p + view.up * view.halfHeight),
-            Plane(view.forward, p + view.forward * near_), Plane(-view.forward, p + view.forward * far_)};
+            Plane(view.up, p - view.up * view.halfHeight),      Plane(-view.up, p + view.up * view.halfHeight),
+            Plane(view.forward, p + view.forward * near_),      Plane(-view.forward, p + view.forward * far_)};
 }
 
 }  // namespace engine

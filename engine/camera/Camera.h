@@ -11,8 +11,8 @@
 // Camera::main() is the first enabled camera on an active object tagged
 // "MainCamera".
 
-#include "engine/camera/Plane.h"
 #include "engine/application/ScreenState.h"
+#include "engine/camera/Plane.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"

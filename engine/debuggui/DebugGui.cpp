@@ -140,7 +140,8 @@ void DebugGui::NextFrame() {
 void DebugGui::Begin() {
     ImGuiIO& io = ImGui::GetIO();
     const RenderDevice* device = render_.device();
-    const Vector2 screen = device != nullptr ? Vector2(float(device->width()), float(device->height())) : Vector2(1280, 720);
+    const Vector2 screen =
+        device != nullptr ? Vector2(float(device->width()), float(device->height())) : Vector2(1280, 720);
     if (rendererReady_) ImGui_ImplSDLRenderer_NewFrame();
     if (platformReady_) ImGui_ImplSDL2_NewFrame();
     io.DisplaySize = ImVec2(screen.x, screen.y);
@@ -228,7 +229,8 @@ void DebugGui::DrawLine(Vector2 from, Vector2 to, Color color, float thickness) 
 
 void DebugGui::DrawTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
     if (Open() == nullptr) return;
-    ImGui::GetForegroundDrawList()->AddTriangleFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ImVec2(c.x, c.y), ToImGui(color));
+    ImGui::GetForegroundDrawList()->AddTriangleFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), ImVec2(c.x, c.y),
+                                                      ToImGui(color));
 }
 
 }  // namespace engine

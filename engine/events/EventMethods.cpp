@@ -23,8 +23,7 @@ void EventMethods::Add(std::string name, bool (*matches)(const Object&), std::ty
     Methods()[std::move(name)].push_back(Method{matches, parameters, std::move(call)});
 }
 
-const EventMethods::Call* EventMethods::Find(const Object& target, std::string_view name,
-                                             std::type_index parameters) {
+const EventMethods::Call* EventMethods::Find(const Object& target, std::string_view name, std::type_index parameters) {
     const auto& methods = Methods();
     const auto it = methods.find(name);
     if (it == methods.end()) return nullptr;

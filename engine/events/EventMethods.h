@@ -44,10 +44,9 @@ public:
     using Call = std::function<void(Object& target, const void* arguments)>;
 
     template <class T, class... P>
-        requires(sizeof...(P) <= kMaxParameters)
-    static void Register(std::string name, void (T::*method)(P...)) {
+    requires(sizeof...(P) <= kMaxParameters) static void Register(std::string name, void (T::*method)(P...)) {
         static_assert(std::is_base_of_v<Object, T>, "persistent calls target engine objects");
-        static_assert(((!std::is_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>) && ...),
+        static_assert(((!std::is_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>)&&...),
                       "parameters are taken by value or by const reference");
         using Values = std::tuple<const std::remove_cvref_t<P>&...>;
         Add(std::move(name), &IsA<T>, ParametersOf<P...>(), [method](Object& target, const void* arguments) {

@@ -40,8 +40,7 @@ public:
     int GetPersistentEventCount() const { return static_cast<int>(persistentCalls.size()); }
 
     template <class F>
-        requires std::is_invocable_v<F&, const Args&...>
-    base::EventToken AddListener(F&& listener) {
+    requires std::is_invocable_v<F&, const Args&...> base::EventToken AddListener(F&& listener) {
         return runtime_.Add(std::forward<F>(listener));
     }
     bool RemoveListener(base::EventToken token) { return runtime_.Remove(token); }

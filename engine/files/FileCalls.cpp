@@ -1,9 +1,9 @@
 #include "engine/files/FileCalls.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace engine {
 

@@ -12,8 +12,7 @@ namespace engine {
 
 class FileDescriptor {
 public:
-    FileDescriptor(FileCalls& calls, const std::filesystem::path& path, int flags, mode_t mode,
-                   FileFailure& failure);
+    FileDescriptor(FileCalls& calls, const std::filesystem::path& path, int flags, mode_t mode, FileFailure& failure);
     ~FileDescriptor();
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;

@@ -18,9 +18,7 @@ bool FolderMissing(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string FileFailure::Text() const {
-    return what + " " + Quoted(path) + ": " + std::strerror(code);
-}
+std::string FileFailure::Text() const { return what + " " + Quoted(path) + ": " + std::strerror(code); }
 
 void FileFailure::Raise() const { RaiseFileError(code, path, what); }
 
@@ -30,29 +28,25 @@ void RaiseFileError(int code, const std::filesystem::path& path, std::string_vie
         case ENOENT:
             if (FolderMissing(path)) RaiseFolderError(code, path);
             throw base::FileNotFoundException("Could not find file " + where + ".");
-        case ENOTDIR:
-            RaiseFolderError(code, path);
+        case ENOTDIR: RaiseFolderError(code, path);
         case ENAMETOOLONG:
             throw base::PathTooLongException("The path " + where +
                                              " is too long, or a component of the specified path is too long.");
         case EACCES:
         case EPERM:
-        case EISDIR:
-            throw base::UnauthorizedAccessException("Access to the path " + where + " is denied.");
+        case EISDIR: throw base::UnauthorizedAccessException("Access to the path " + where + " is denied.");
         case ENOSPC:
-        case EDQUOT:
-            throw base::IOException("Disk full. Path " + where);
+        case EDQUOT: throw base::IOException("Disk full. Path " + where);
         case EBUSY:
-        case ETXTBSY:
-            throw base::IOException("Sharing violation on path " + where);
-        case EROFS:
-            throw base::IOException("Writing is not permitted on a read-only file system: " + where);
-        default:
-            break;
+        case ETXTBSY: throw base::IOException("Sharing violation on path " + where);
+        case EROFS: throw base::IOException("Writing is not permitted on a read-only file system: " + where);
+        default: break;
     }
     std::string message = std::strerror(code);
-    if (!what.empty()) message = std::string(what) + " " + where + ": " + message;
-    else message += " : " + where;
+    if (!what.empty())
+        message = std::string(what) + " " + where + ": " + message;
+    else
+        message += " : " + where;
     throw base::IOException(message);
 }
 

@@ -129,8 +129,8 @@ std::int64_t FileService::Length(const std::filesystem::path& path) const {
 
 base::DateTime FileService::GetLastWriteTimeUtc(const std::filesystem::path& path) const {
     const struct stat facts = StatOrRaise(path);
-    const std::int64_t ticks = base::DateTime::UnixEpochTicks + facts.st_mtim.tv_sec * kTicksPerSecond +
-                               facts.st_mtim.tv_nsec / 100;
+    const std::int64_t ticks =
+        base::DateTime::UnixEpochTicks + facts.st_mtim.tv_sec * kTicksPerSecond + facts.st_mtim.tv_nsec / 100;
     return base::DateTime(ticks, base::DateTimeKind::Utc);
 }
 

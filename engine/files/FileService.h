@@ -9,8 +9,8 @@
 // set times go through `calls()`, which tests can route to a fault injector;
 // a change listener hears of each change made through them.
 
-#include <atomic>
 #include <fcntl.h>
+#include <atomic>
 
 #include <cstdint>
 #include <filesystem>

@@ -10,7 +10,17 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind : std::uint8_t { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, Text, Scroll, Quit };
+    enum class Kind : std::uint8_t {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        PointerCancel,
+        KeyDown,
+        KeyUp,
+        Text,
+        Scroll,
+        Quit
+    };
 
     Kind kind = Kind::PointerMove;
     // Fingers by id; the mouse is pointer 0.

@@ -21,12 +21,11 @@ InputSystem::InputSystem(Engine& engine) : engine_(engine) {
     slotToken_ = engine_.loop().slot(FrameSlot::Early).Add([this] { BeginFrame(); });
 }
 
-InputSystem::~InputSystem() {
-    engine_.loop().slot(FrameSlot::Early).Remove(slotToken_);
-}
+InputSystem::~InputSystem() { engine_.loop().slot(FrameSlot::Early).Remove(slotToken_); }
 
 void InputSystem::BeginFrame() {
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     const float dt = engine_.clock().unscaledDeltaTime();
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -44,13 +43,15 @@ void InputSystem::BeginFrame() {
 }
 
 Touch* InputSystem::Find(int fingerId) {
-    const auto it = std::find_if(touches_.begin(), touches_.end(), [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    const auto it =
+        std::find_if(touches_.begin(), touches_.end(), [fingerId](const Touch& t) { return t.fingerId == fingerId; });
     return it == touches_.end() ? nullptr : &*it;
 }
 
 void InputSystem::Apply(const InputEvent& event) {
     using Kind = InputEvent::Kind;
-    if (event.pointerId == 0 && (event.kind == Kind::PointerDown || event.kind == Kind::PointerMove || event.kind == Kind::PointerUp)) {
+    if (event.pointerId == 0 &&
+        (event.kind == Kind::PointerDown || event.kind == Kind::PointerMove || event.kind == Kind::PointerUp)) {
         mousePosition_ = event.position;
     }
     switch (event.kind) {
@@ -91,15 +92,9 @@ void InputSystem::Apply(const InputEvent& event) {
                 upThisFrame_[bit] = true;
             }
             break;
-        case Kind::Text:
-            inputString_ += event.text;
-            break;
-        case Kind::Scroll:
-            scroll_ = scroll_ + event.scroll;
-            break;
-        case Kind::Quit:
-            quitRequested_();
-            break;
+        case Kind::Text: inputString_ += event.text; break;
+        case Kind::Scroll: scroll_ = scroll_ + event.scroll; break;
+        case Kind::Quit: quitRequested_(); break;
     }
     // Backspace and return take part in the typed text, as the engine's text fields expect.
     if (event.kind == Kind::KeyDown && event.key == KeyCode::Backspace) inputString_ += '\b';

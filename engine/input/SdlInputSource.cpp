@@ -63,14 +63,10 @@ std::optional<InputEvent> SdlInputSource::Translate(const SDL_Event& event) cons
             if (key == KeyCode::None) return std::nullopt;
             return InputEvent::Key(event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, key);
         }
-        case SDL_TEXTINPUT:
-            return InputEvent::Typed(event.text.text);
-        case SDL_MOUSEWHEEL:
-            return InputEvent::Wheel({event.wheel.preciseX, event.wheel.preciseY});
-        case SDL_QUIT:
-            return InputEvent{Kind::Quit, 0, {}, KeyCode::None, {}, {}};
-        default:
-            return std::nullopt;
+        case SDL_TEXTINPUT: return InputEvent::Typed(event.text.text);
+        case SDL_MOUSEWHEEL: return InputEvent::Wheel({event.wheel.preciseX, event.wheel.preciseY});
+        case SDL_QUIT: return InputEvent{Kind::Quit, 0, {}, KeyCode::None, {}, {}};
+        default: return std::nullopt;
     }
 }
 

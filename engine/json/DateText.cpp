@@ -37,10 +37,8 @@ base::DateTime EnsureDateTime(base::DateTime value, DateTimeZoneHandling handlin
         case DateTimeZoneHandling::Local:
             if (value.Kind() == DateTimeKind::Utc) return value.ToLocalTime();
             return DateTime::SpecifyKind(value, DateTimeKind::Local);
-        case DateTimeZoneHandling::Unspecified:
-            return DateTime(value.Ticks(), DateTimeKind::Unspecified);
-        case DateTimeZoneHandling::RoundtripKind:
-            break;
+        case DateTimeZoneHandling::Unspecified: return DateTime(value.Ticks(), DateTimeKind::Unspecified);
+        case DateTimeZoneHandling::RoundtripKind: break;
     }
     return value;
 }

@@ -97,8 +97,7 @@ public:
             if constexpr (CanBeEmpty<T>) {
                 return base::FieldAccess::Construct<T>();
             } else {
-                throw base::JsonException("No JSON content found and type '" + TypeNameOf<T>() +
-                                          "' is not nullable.");
+                throw base::JsonException("No JSON content found and type '" + TypeNameOf<T>() + "' is not nullable.");
             }
         }
         if constexpr (NodeValue<T>) {
@@ -147,8 +146,8 @@ public:
 
 private:
     template <class T>
-    static constexpr bool CanBeEmpty = std::is_same_v<T, std::string> || NodeValue<T> || Record<T> ||
-                                       Optional<T> || Pointer<T> || List<T> || FixedArray<T> || Map<T>;
+    static constexpr bool CanBeEmpty = std::is_same_v<T, std::string> || NodeValue<T> || Record<T> || Optional<T> ||
+                                       Pointer<T> || List<T> || FixedArray<T> || Map<T>;
 };
 
 }  // namespace engine::json

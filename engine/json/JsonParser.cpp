@@ -25,9 +25,7 @@ public:
     bool boolean(bool value) { return dom_.boolean(value); }
     bool number_integer(Node::number_integer_t value) { return dom_.number_integer(value); }
     bool number_unsigned(Node::number_unsigned_t value) { return dom_.number_unsigned(value); }
-    bool number_float(Node::number_float_t value, const Node::string_t& text) {
-        return dom_.number_float(value, text);
-    }
+    bool number_float(Node::number_float_t value, const Node::string_t& text) { return dom_.number_float(value, text); }
     bool string(Node::string_t& value) { return dom_.string(value); }
     bool binary(Node::binary_t& value) { return dom_.binary(value); }
     bool key(Node::string_t& value) { return dom_.key(value); }
@@ -114,8 +112,8 @@ public:
     }
 
 private:
-    using Lexer = nlohmann::detail::lexer<
-        Node, decltype(nlohmann::detail::input_adapter(std::declval<const char*>(), std::declval<const char*>()))>;
+    using Lexer = nlohmann::detail::lexer<Node, decltype(nlohmann::detail::input_adapter(std::declval<const char*>(),
+                                                                                         std::declval<const char*>()))>;
     using Token = Lexer::token_type;
     enum class Expect { Value, ValueOrClose, Name, NameOrClose, Colon, CommaOrClose, End };
     struct Frame {
@@ -142,9 +140,9 @@ private:
             tokenStart_ = SkipWhiteSpace(before == 0 && parsed_.starts_with("\xEF\xBB\xBF") ? 3 : before);
             tokenEnd_ = std::min(after, parsed_.size());
             // An element's index counts from where the element is expected.
-            const bool element = expect_ == Expect::Value ||
-                                 (expect_ == Expect::ValueOrClose && token_ != Token::end_array &&
-                                  token_ != Token::end_of_input);
+            const bool element =
+                expect_ == Expect::Value ||
+                (expect_ == Expect::ValueOrClose && token_ != Token::end_array && token_ != Token::end_of_input);
             if (element && !frames_.empty() && frames_.back().isArray) ++frames_.back().index;
             if (token_ == Token::parse_error) {
                 errorMessage_ = lexer.get_error_message();
@@ -171,10 +169,8 @@ private:
             case Token::value_integer:
             case Token::value_float:
             case Token::begin_array:
-            case Token::begin_object:
-                return true;
-            default:
-                return false;
+            case Token::begin_object: return true;
+            default: return false;
         }
     }
 
@@ -209,12 +205,8 @@ private:
                 frames_.pop_back();
                 AfterValue();
                 return;
-            case Token::name_separator:
-                expect_ = Expect::Value;
-                return;
-            case Token::value_separator:
-                expect_ = frames_.back().isArray ? Expect::Value : Expect::Name;
-                return;
+            case Token::name_separator: expect_ = Expect::Value; return;
+            case Token::value_separator: expect_ = frames_.back().isArray ? Expect::Value : Expect::Name; return;
             default:
                 if (token == Token::value_string && (expect_ == Expect::Name || expect_ == Expect::NameOrClose)) {
                     frames_.back().name = parsed_.substr(tokenStart_ + 1, tokenEnd_ - tokenStart_ - 2);
@@ -232,7 +224,8 @@ private:
     [[noreturn]] void ThrowStringError(std::string_view error, bool atNul) const {
         std::string_view reason = error.substr(kInvalidString.size());
         if (reason == "missing closing quote") {
-            if (atNul) Throw("Invalid string: Control character U+0000 (NUL) must be escaped to \\u0000.", parsed_.size() + 1);
+            if (atNul)
+                Throw("Invalid string: Control character U+0000 (NUL) must be escaped to \\u0000.", parsed_.size() + 1);
             Throw("Unterminated string. Expected delimiter: \".", text_.size());
         }
         if (reason == "forbidden character after backslash") {
@@ -247,8 +240,7 @@ private:
         const char c = CharAt(tokenStart_);
         switch (expect_) {
             case Expect::Name:
-            case Expect::NameOrClose:
-                return "Invalid property identifier character: " + Quoted(c) + ".";
+            case Expect::NameOrClose: return "Invalid property identifier character: " + Quoted(c) + ".";
             case Expect::Colon:
                 return "Invalid character after parsing property name. Expected ':' but got: " + Quoted(c) + ".";
             case Expect::CommaOrClose:
@@ -256,8 +248,7 @@ private:
             case Expect::End:
                 return "Additional text encountered after finished reading JSON content: " + Quoted(c) + ".";
             case Expect::Value:
-            case Expect::ValueOrClose:
-                break;
+            case Expect::ValueOrClose: break;
         }
         if (invalidNumber) return "Input string '" + std::string(Word(tokenStart_)) + "' is not a valid number.";
         return "Unexpected character encountered while parsing value: " + Quoted(c) + ".";

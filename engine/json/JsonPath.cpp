@@ -6,11 +6,21 @@ namespace {
 bool NeedsBrackets(std::string_view name) {
     for (const char c : name) {
         switch (c) {
-            case '.': case ' ': case '[': case ']': case '(': case ')': case '\'': case '"': case '\\':
-            case '\t': case '\n': case '\r': case '\f': case '\b':
-                return true;
-            default:
-                break;
+            case '.':
+            case ' ':
+            case '[':
+            case ']':
+            case '(':
+            case ')':
+            case '\'':
+            case '"':
+            case '\\':
+            case '\t':
+            case '\n':
+            case '\r':
+            case '\f':
+            case '\b': return true;
+            default: break;
         }
     }
     return false;

@@ -11,8 +11,8 @@
 namespace engine::json {
 
 struct PathPart {
-    std::string_view name;     // a member name, when index is negative
-    std::int64_t index = -1;   // an element index
+    std::string_view name;    // a member name, when index is negative
+    std::int64_t index = -1;  // an element index
 };
 
 std::string BuildPath(std::span<const PathPart> parts);

@@ -213,8 +213,7 @@ private:
         if (first == std::string_view::npos) return;
         text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
         const auto is = [text](std::string_view word) {
-            return text.size() == word.size() &&
-                   std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+            return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
                        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
                    });
         };

@@ -20,7 +20,6 @@ constexpr bool IncludedInPackage(const base::MemberInfo& member) {
            member.kind == base::MemberKind::Property;
 }
 
-
 template <class T>
 bool IsNullValue(const T& value) {
     if constexpr (Optional<T>) {

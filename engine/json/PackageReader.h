@@ -21,10 +21,10 @@ namespace engine::json::detail {
 // The types the package's reader reads as a null when the JSON holds an
 // empty text: those read through its typed read calls, and the nullable ones.
 template <class T>
-constexpr bool EmptyTextIsNull =
-    std::is_same_v<T, bool> || std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int16_t> ||
-    std::is_same_v<T, std::int32_t> || Floating<T> || Date<T> || Record<T> || Pointer<T> || List<T> || Map<T> ||
-    (Optional<T> && !std::is_same_v<T, std::optional<std::string>>);
+constexpr bool EmptyTextIsNull = std::is_same_v<T, bool> || std::is_same_v<T, std::uint8_t> ||
+                                 std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::int32_t> || Floating<T> ||
+                                 Date<T> || Record<T> || Pointer<T> || List<T> || Map<T> ||
+                                 (Optional<T> && !std::is_same_v<T, std::optional<std::string>>);
 
 template <class T>
 bool IsNullLike(const Node& node) {
@@ -104,17 +104,17 @@ public:
             if (index < 0) index = lookup.FindIgnoreCase(name);
             const auto scope = path_.Member(name);
             const bool known = index >= 0 && base::VisitMemberIndex<T>(index, false, [&](auto i) {
-                constexpr const auto& member = base::MemberAt<T, decltype(i)::value>;
-                if constexpr (IncludedInPackage(member.info)) {
-                    seen[i] = true;
-                    ReadMember(member, target, value);
-                    return true;
-                } else {
-                    // An ignored member is known and skipped; a non-public one is unknown.
-                    return member.info.Has(base::MemberFlags::JsonIgnore) ||
-                           member.info.Has(base::MemberFlags::NotSerialized);
-                }
-            });
+                                   constexpr const auto& member = base::MemberAt<T, decltype(i)::value>;
+                                   if constexpr (IncludedInPackage(member.info)) {
+                                       seen[i] = true;
+                                       ReadMember(member, target, value);
+                                       return true;
+                                   } else {
+                                       // An ignored member is known and skipped; a non-public one is unknown.
+                                       return member.info.Has(base::MemberFlags::JsonIgnore) ||
+                                              member.info.Has(base::MemberFlags::NotSerialized);
+                                   }
+                               });
             if (!known && settings_.missingMemberHandling == MissingMemberHandling::Error) {
                 ThrowAt("Could not find member '" + name + "' on object of type '" +
                             std::string(base::FieldTableOf<T>.ShortName()) + "'.",
@@ -252,8 +252,8 @@ private:
     template <class E>
     E ReadEnum(const Node& node, bool stringEnum) {
         using U = std::underlying_type_t<E>;
-        const bool allowIntegers = !(stringEnum || settings_.stringEnumConverter.enabled) ||
-                                   settings_.stringEnumConverter.allowIntegerValues;
+        const bool allowIntegers =
+            !(stringEnum || settings_.stringEnumConverter.enabled) || settings_.stringEnumConverter.allowIntegerValues;
         if (node.is_string()) {
             const auto& text = node.get_ref<const std::string&>();
             if constexpr (base::HasEnumNames<E>) {

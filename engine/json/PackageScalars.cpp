@@ -11,7 +11,9 @@ namespace engine::json::detail {
 namespace {
 
 std::string_view Trim(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
@@ -73,7 +75,8 @@ void ThrowShape(const Node& value, std::string_view typeName, Wanted wanted, con
 std::optional<WholeNumber> ParseWholeNumber(std::string_view text) {
     std::int64_t value = 0;
     if (base::TryParseNumber(text, value)) {
-        return WholeNumber{value < 0, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value)};
+        return WholeNumber{value < 0,
+                           value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value)};
     }
     std::uint64_t large = 0;
     if (base::TryParseNumber(text, large)) return WholeNumber{false, large};

@@ -136,9 +136,8 @@ private:
         for (const auto& item : items) {
             const auto scope = path_.Element(index++);
             if constexpr (SharedPtr<V>) {
-                if (LoopsBack(item.get()) &&
-                    !ContinueLoop("Self referencing loop detected with type '" +
-                                  TypeNameOf<typename V::element_type>() + "'.")) {
+                if (LoopsBack(item.get()) && !ContinueLoop("Self referencing loop detected with type '" +
+                                                           TypeNameOf<typename V::element_type>() + "'.")) {
                     continue;
                 }
             }

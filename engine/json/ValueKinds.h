@@ -27,7 +27,9 @@ template <class T>
 struct JsonAdapter;
 
 template <class T>
-concept HasJsonAdapter = requires { sizeof(JsonAdapter<T>); };
+concept HasJsonAdapter = requires {
+    sizeof(JsonAdapter<T>);
+};
 
 namespace kinds {
 

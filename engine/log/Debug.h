@@ -27,8 +27,7 @@ public:
     // An Exception entry: "TypeName: message".
     static void LogException(const std::exception& error, const Object* context = nullptr);
     static void LogException(const std::exception_ptr& error, const Object* context = nullptr);
-    static void Write(LogType type, LogOption option, std::string_view message,
-                      const Object* context = nullptr);
+    static void Write(LogType type, LogOption option, std::string_view message, const Object* context = nullptr);
 
     // The runtime's composite formatting ("{0}", "{1:F2}").
     template <class... Args>

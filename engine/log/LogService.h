@@ -35,8 +35,7 @@ public:
 
     // With LogOption::None an entry of a type whose capture is on carries the
     // native call stack (Error, Assert and Exception by default).
-    void Write(LogType type, LogOption option, std::string_view message,
-               const Object* context = nullptr);
+    void Write(LogType type, LogOption option, std::string_view message, const Object* context = nullptr);
     // With the caller's own stack trace (a managed or remote one).
     void WriteWithStackTrace(LogType type, std::string_view message, std::string stackTrace,
                              const Object* context = nullptr);

@@ -30,9 +30,7 @@ void FrameLoop::Unregister(Component& component) {
     }
 }
 
-void FrameLoop::QueueStart(Component& component) {
-    startQueue_.push_back(Queued{component.life(), &component});
-}
+void FrameLoop::QueueStart(Component& component) { startQueue_.push_back(Queued{component.life(), &component}); }
 
 void FrameLoop::RunStarts() {
     // Components enabled by a Start start in the same phase.

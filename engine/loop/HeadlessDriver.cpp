@@ -10,9 +10,7 @@ namespace engine {
 HeadlessDriver::HeadlessDriver(Engine& engine, float frameTime, ManualClockSource* clock)
     : engine_(engine), frameTime_(frameTime), clock_(clock) {}
 
-float HeadlessDriver::frameTime() const {
-    return followFixedStep_ ? engine_.clock().fixedDeltaTime() : frameTime_;
-}
+float HeadlessDriver::frameTime() const { return followFixedStep_ ? engine_.clock().fixedDeltaTime() : frameTime_; }
 
 std::int64_t HeadlessDriver::Step(std::int64_t frames) {
     std::int64_t run = 0;

@@ -17,8 +17,7 @@ class HeadlessDriver {
 public:
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
-    explicit HeadlessDriver(Engine& engine, float frameTime = kDefaultFrameTime,
-                            ManualClockSource* clock = nullptr);
+    explicit HeadlessDriver(Engine& engine, float frameTime = kDefaultFrameTime, ManualClockSource* clock = nullptr);
 
     // The time the next frame gets.
     float frameTime() const;

@@ -7,8 +7,8 @@
 namespace engine {
 
 HookList::Bucket& HookList::BucketFor(int order) {
-    auto it = std::lower_bound(buckets_.begin(), buckets_.end(), order,
-                               [](const Bucket& b, int o) { return b.order < o; });
+    auto it =
+        std::lower_bound(buckets_.begin(), buckets_.end(), order, [](const Bucket& b, int o) { return b.order < o; });
     if (it == buckets_.end() || it->order != order) it = buckets_.insert(it, Bucket{order, {}, 0});
     return *it;
 }

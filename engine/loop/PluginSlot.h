@@ -17,8 +17,7 @@ public:
     explicit PluginSlot(LogService& log) : log_(&log) {}
 
     template <class F>
-        requires std::is_invocable_v<F&>
-    base::EventToken Add(F&& plugin) {
+    requires std::is_invocable_v<F&> base::EventToken Add(F&& plugin) {
         return plugins_.Add([log = log_, plugin = std::forward<F>(plugin)]() mutable {
             try {
                 plugin();

@@ -74,8 +74,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     CheckIndex(index);
     Keyframe moved = key;
-    const auto clash = std::find_if(keys_.begin(), keys_.end(),
-                                    [&](const Keyframe& other) { return other.time == key.time; });
+    const auto clash =
+        std::find_if(keys_.begin(), keys_.end(), [&](const Keyframe& other) { return other.time == key.time; });
     if (clash != keys_.end() && clash - keys_.begin() != index) moved.time = keys_[index].time;
     keys_.erase(keys_.begin() + index);
     return AddKey(moved);
@@ -98,14 +98,12 @@ void AnimationCurve::CheckIndex(int index) const {
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     if (timeStart == timeEnd) return AnimationCurve{Keyframe(timeStart, valueStart)};
     const float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
-    return AnimationCurve{Keyframe(timeStart, valueStart, 0.0f, slope),
-                          Keyframe(timeEnd, valueEnd, slope, 0.0f)};
+    return AnimationCurve{Keyframe(timeStart, valueStart, 0.0f, slope), Keyframe(timeEnd, valueEnd, slope, 0.0f)};
 }
 
 AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     if (timeStart == timeEnd) return AnimationCurve{Keyframe(timeStart, valueStart)};
-    return AnimationCurve{Keyframe(timeStart, valueStart, 0.0f, 0.0f),
-                          Keyframe(timeEnd, valueEnd, 0.0f, 0.0f)};
+    return AnimationCurve{Keyframe(timeStart, valueStart, 0.0f, 0.0f), Keyframe(timeEnd, valueEnd, 0.0f, 0.0f)};
 }
 
 AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {

@@ -8,8 +8,7 @@ namespace {
 
 // H, S and V from the dominant channel and the two others, offset by the
 // dominant channel's sector (0 red, 2 green, 4 blue).
-void RGBToHSVHelper(float offset, float dominant, float colorOne, float colorTwo, float& H,
-                    float& S, float& V) {
+void RGBToHSVHelper(float offset, float dominant, float colorOne, float colorTwo, float& H, float& S, float& V) {
     V = dominant;
     if (V == 0.0f) {
         S = 0.0f;
@@ -33,9 +32,7 @@ void RGBToHSVHelper(float offset, float dominant, float colorOne, float colorTwo
 
 float Color::maxColorComponent() const { return Mathf::Max(Mathf::Max(r, g), b); }
 
-Color Color::Lerp(const Color& a, const Color& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Color Color::Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 void Color::RGBToHSV(const Color& rgbColor, float& H, float& S, float& V) {
     if (rgbColor.b > rgbColor.g && rgbColor.b > rgbColor.r) {
@@ -68,25 +65,13 @@ Color Color::HSVToRGB(float H, float S, float V, bool hdr) {
     const float var3 = V * (1.0f - S * (1.0f - t));
     switch (sector) {
         case 0:
-        case 6:
-            result = {V, var3, var1};
-            break;
-        case 1:
-            result = {var2, V, var1};
-            break;
-        case 2:
-            result = {var1, V, var3};
-            break;
-        case 3:
-            result = {var1, var2, V};
-            break;
-        case 4:
-            result = {var3, var1, V};
-            break;
+        case 6: result = {V, var3, var1}; break;
+        case 1: result = {var2, V, var1}; break;
+        case 2: result = {var1, V, var3}; break;
+        case 3: result = {var1, var2, V}; break;
+        case 4: result = {var3, var1, V}; break;
         case 5:
-        case -1:
-            result = {V, var1, var2};
-            break;
+        case -1: result = {V, var1, var2}; break;
         default:  // hue outside -1/6..7/6: black, as the engine leaves it
             break;
     }

@@ -37,8 +37,7 @@ struct Color {
 
     static Color Lerp(const Color& a, const Color& b, float t);  // t clamped to 0..1
     static constexpr Color LerpUnclamped(const Color& a, const Color& b, float t) {
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                a.a + (b.a - a.a) * t};
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
     }
 
     // Hue, saturation and value, each 0..1.
@@ -60,22 +59,14 @@ inline constexpr Color Color::gray{0.5f, 0.5f, 0.5f, 1.0f};
 inline constexpr Color Color::grey{0.5f, 0.5f, 0.5f, 1.0f};
 inline constexpr Color Color::clear{0.0f, 0.0f, 0.0f, 0.0f};
 
-constexpr Color operator+(const Color& x, const Color& y) {
-    return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
-}
-constexpr Color operator-(const Color& x, const Color& y) {
-    return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
-}
-constexpr Color operator*(const Color& x, const Color& y) {
-    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
-}
+constexpr Color operator+(const Color& x, const Color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
+constexpr Color operator-(const Color& x, const Color& y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+constexpr Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
 constexpr Color operator*(const Color& x, float d) { return {x.r * d, x.g * d, x.b * d, x.a * d}; }
 constexpr Color operator*(float d, const Color& x) { return x * d; }
 constexpr Color operator/(const Color& x, float d) { return {x.r / d, x.g / d, x.b / d, x.a / d}; }
 
-constexpr bool operator==(const Color& lhs, const Color& rhs) {
-    return Vector4(lhs) == Vector4(rhs);
-}
+constexpr bool operator==(const Color& lhs, const Color& rhs) { return Vector4(lhs) == Vector4(rhs); }
 constexpr bool operator!=(const Color& lhs, const Color& rhs) { return !(lhs == rhs); }
 
 VORNAK_FIELDS(Color, r, g, b, a)

@@ -21,8 +21,8 @@ struct Color32 {
         : r(r_), g(g_), b(b_), a(a_) {}
     Color32(const Color& c);  // NOLINT: implicit as in the engine
     constexpr operator Color() const {
-        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+                static_cast<float>(a) / 255.0f};
     }
 
     constexpr bool operator==(const Color32&) const = default;

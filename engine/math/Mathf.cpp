@@ -84,8 +84,7 @@ void Cell(float v, int& cell, float& offset) {
 
 int Mathf::Abs(int value) {
     if (value == std::numeric_limits<int>::min()) {
-        throw base::OverflowException(
-            "Negating the minimum value of a twos complement number is invalid.");
+        throw base::OverflowException("Negating the minimum value of a twos complement number is invalid.");
     }
     return value < 0 ? -value : value;
 }
@@ -149,9 +148,7 @@ float Mathf::InverseLerp(float a, float b, float value) {
     return 0.0f;
 }
 
-float Mathf::Repeat(float t, float length) {
-    return Clamp(t - Floor(t / length) * length, 0.0f, length);
-}
+float Mathf::Repeat(float t, float length) { return Clamp(t - Floor(t / length) * length, 0.0f, length); }
 
 float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -181,8 +178,8 @@ float Mathf::SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                        float maxSpeed, float deltaTime) {
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
     smoothTime = Max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;
@@ -209,8 +206,8 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     return output;
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity,
-                             float smoothTime, float maxSpeed, float deltaTime) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                             float deltaTime) {
     target = current + DeltaAngle(current, target);
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
@@ -249,8 +246,7 @@ float Mathf::PerlinNoise(float x, float y) {
     const float u = Fade(xf);
     const float v = Fade(yf);
     const float bottom = LerpUnclamped(Gradient(aa, xf, yf), Gradient(ba, xf - 1.0f, yf), u);
-    const float top =
-        LerpUnclamped(Gradient(ab, xf, yf - 1.0f), Gradient(bb, xf - 1.0f, yf - 1.0f), u);
+    const float top = LerpUnclamped(Gradient(ab, xf, yf - 1.0f), Gradient(bb, xf - 1.0f, yf - 1.0f), u);
     return Clamp01(0.5f + 0.5f * LerpUnclamped(bottom, top, v));
 }
 

@@ -64,9 +64,7 @@ struct Mathf {
     static int CeilToInt(float f);
     static int RoundToInt(float f);  // halves to even
 
-    static constexpr float Clamp(float value, float min, float max) {
-        return ClampOf(value, min, max);
-    }
+    static constexpr float Clamp(float value, float min, float max) { return ClampOf(value, min, max); }
     static constexpr int Clamp(int value, int min, int max) { return ClampOf(value, min, max); }
     static constexpr float Clamp01(float value) {
         if (value < 0.0f) return 0.0f;
@@ -93,10 +91,10 @@ struct Mathf {
     // A critically damped spring towards target that arrives in about
     // smoothTime, never moves faster than maxSpeed and never passes the
     // target. currentVelocity carries the state between calls.
-    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime);
-    static float SmoothDampAngle(float current, float target, float& currentVelocity,
-                                 float smoothTime, float maxSpeed, float deltaTime);
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime);
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                                 float deltaTime);
 
     // |a-b| < max(1e-6 * max(|a|,|b|), 8 * Epsilon). Inline and constexpr:
     // the quantiser of every record field asks it, and the fixed settings'

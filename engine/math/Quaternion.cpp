@@ -64,8 +64,7 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
 Quaternion Quaternion::Inverse(const Quaternion& rotation) {
     const float sqrNorm = Dot(rotation, rotation);
     if (sqrNorm <= 0.0f) return identity;
-    return {-rotation.x / sqrNorm, -rotation.y / sqrNorm, -rotation.z / sqrNorm,
-            rotation.w / sqrNorm};
+    return {-rotation.x / sqrNorm, -rotation.y / sqrNorm, -rotation.z / sqrNorm, rotation.w / sqrNorm};
 }
 
 }  // namespace engine

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-float Vector2::magnitude() const {
-    return Mathf::Sqrt(x * x + y * y);
-}
+float Vector2::magnitude() const { return Mathf::Sqrt(x * x + y * y); }
 
 Vector2 Vector2::normalized() const { return NormalizedOrZero(*this); }
 
@@ -20,8 +18,7 @@ float Vector2::Distance(Vector2 a, Vector2 b) {
 }
 
 float Vector2::Angle(Vector2 from, Vector2 to) {
-    const float denominator =
-        Mathf::Sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    const float denominator = Mathf::Sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denominator < kEpsilonNormalSqrt) return 0.0f;
     const float dot = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
     return Mathf::Acos(dot) * Mathf::Rad2Deg;
@@ -33,16 +30,13 @@ float Vector2::SignedAngle(Vector2 from, Vector2 to) {
     return unsignedAngle * sign;
 }
 
-Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     const float toX = target.x - current.x;
     const float toY = target.y - current.y;
     const float sqDist = toX * toX + toY * toY;
-    if (sqDist == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) {
+    if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) {
         return target;
     }
     const float dist = Mathf::Sqrt(sqDist);
@@ -60,16 +54,12 @@ Vector2 Vector2::ClampMagnitude(Vector2 vector, float maxLength) {
     return vector;
 }
 
-Vector2 Vector2::Min(Vector2 lhs, Vector2 rhs) {
-    return {Mathf::Min(lhs.x, rhs.x), Mathf::Min(lhs.y, rhs.y)};
-}
+Vector2 Vector2::Min(Vector2 lhs, Vector2 rhs) { return {Mathf::Min(lhs.x, rhs.x), Mathf::Min(lhs.y, rhs.y)}; }
 
-Vector2 Vector2::Max(Vector2 lhs, Vector2 rhs) {
-    return {Mathf::Max(lhs.x, rhs.x), Mathf::Max(lhs.y, rhs.y)};
-}
+Vector2 Vector2::Max(Vector2 lhs, Vector2 rhs) { return {Mathf::Max(lhs.x, rhs.x), Mathf::Max(lhs.y, rhs.y)}; }
 
-Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime) {
     smoothTime = Mathf::Max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;

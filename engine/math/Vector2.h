@@ -56,9 +56,7 @@ struct Vector2 {
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
     static Vector2 ClampMagnitude(Vector2 vector, float maxLength);
     // Rotated 90 degrees counter-clockwise.
-    static constexpr Vector2 Perpendicular(Vector2 inDirection) {
-        return {-inDirection.y, inDirection.x};
-    }
+    static constexpr Vector2 Perpendicular(Vector2 inDirection) { return {-inDirection.y, inDirection.x}; }
     static constexpr Vector2 Reflect(Vector2 inDirection, Vector2 inNormal) {
         const float factor = -2.0f * Dot(inNormal, inDirection);
         return {factor * inNormal.x + inDirection.x, factor * inNormal.y + inDirection.y};
@@ -68,8 +66,8 @@ struct Vector2 {
     static Vector2 Max(Vector2 lhs, Vector2 rhs);
     // Critically damped spring towards target; see Mathf::SmoothDamp. The
     // distance cap applies to the vector's length.
-    static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
+    static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
 };
 
 // The serialised form: {"x": .., "y": ..}.

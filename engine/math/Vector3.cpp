@@ -34,17 +34,14 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     return unsignedAngle * sign;
 }
 
-Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     const float toX = target.x - current.x;
     const float toY = target.y - current.y;
     const float toZ = target.z - current.z;
     const float sqDist = toX * toX + toY * toY + toZ * toZ;
-    if (sqDist == 0.0f ||
-        (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) {
+    if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) {
         return target;
     }
     const float dist = Mathf::Sqrt(sqDist);

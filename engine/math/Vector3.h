@@ -43,16 +43,11 @@ struct Vector3 {
         y *= scale.y;
         z *= scale.z;
     }
-    constexpr bool Equals(Vector3 other) const {
-        return x == other.x && y == other.y && z == other.z;
-    }
+    constexpr bool Equals(Vector3 other) const { return x == other.x && y == other.y && z == other.z; }
 
-    static constexpr float Dot(Vector3 lhs, Vector3 rhs) {
-        return lhs.x * rhs.x + lhs.y * rhs.y + lhs.z * rhs.z;
-    }
+    static constexpr float Dot(Vector3 lhs, Vector3 rhs) { return lhs.x * rhs.x + lhs.y * rhs.y + lhs.z * rhs.z; }
     static constexpr Vector3 Cross(Vector3 lhs, Vector3 rhs) {
-        return {lhs.y * rhs.z - lhs.z * rhs.y, lhs.z * rhs.x - lhs.x * rhs.z,
-                lhs.x * rhs.y - lhs.y * rhs.x};
+        return {lhs.y * rhs.z - lhs.z * rhs.y, lhs.z * rhs.x - lhs.x * rhs.z, lhs.x * rhs.y - lhs.y * rhs.x};
     }
     static constexpr float SqrMagnitude(Vector3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
     static float Distance(Vector3 a, Vector3 b);
@@ -70,9 +65,7 @@ struct Vector3 {
         return {factor * inNormal.x + inDirection.x, factor * inNormal.y + inDirection.y,
                 factor * inNormal.z + inDirection.z};
     }
-    static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
-        return {a.x * b.x, a.y * b.y, a.z * b.z};
-    }
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static Vector3 Min(Vector3 lhs, Vector3 rhs);
     static Vector3 Max(Vector3 lhs, Vector3 rhs);
 };

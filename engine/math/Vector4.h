@@ -19,7 +19,7 @@ struct Vector4 {
     constexpr Vector4(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
     constexpr Vector4(float x_, float y_) : x(x_), y(y_) {}
     constexpr Vector4(Vector3 v) : x(v.x), y(v.y), z(v.z) {}  // NOLINT: implicit as in the engine
-    constexpr Vector4(Vector2 v) : x(v.x), y(v.y) {}           // NOLINT: implicit as in the engine
+    constexpr Vector4(Vector2 v) : x(v.x), y(v.y) {}          // NOLINT: implicit as in the engine
     constexpr operator Vector3() const { return {x, y, z}; }
     constexpr operator Vector2() const { return {x, y}; }
 
@@ -39,8 +39,7 @@ struct Vector4 {
     }
     static Vector4 Lerp(const Vector4& a, const Vector4& b, float t);  // t clamped to 0..1
     static constexpr Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t) {
-        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                a.w + (b.w - a.w) * t};
+        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }
     static constexpr Vector4 Scale(const Vector4& a, const Vector4& b) {
         return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
@@ -50,20 +49,12 @@ struct Vector4 {
 inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};
 
-constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-}
-constexpr Vector4 operator-(const Vector4& a, const Vector4& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-}
+constexpr Vector4 operator+(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+constexpr Vector4 operator-(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 constexpr Vector4 operator-(const Vector4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
-constexpr Vector4 operator*(const Vector4& a, float d) {
-    return {a.x * d, a.y * d, a.z * d, a.w * d};
-}
+constexpr Vector4 operator*(const Vector4& a, float d) { return {a.x * d, a.y * d, a.z * d, a.w * d}; }
 constexpr Vector4 operator*(float d, const Vector4& a) { return a * d; }
-constexpr Vector4 operator/(const Vector4& a, float d) {
-    return {a.x / d, a.y / d, a.z / d, a.w / d};
-}
+constexpr Vector4 operator/(const Vector4& a, float d) { return {a.x / d, a.y / d, a.z / d, a.w / d}; }
 
 // Equal when the squared length of the difference is below kEpsilon².
 constexpr bool operator==(const Vector4& lhs, const Vector4& rhs) {

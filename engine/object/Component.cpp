@@ -44,9 +44,7 @@ RoutineHandle Component::StartCoroutine(Routine&& routine) {
     return StartCoroutine(EnumeratorPtr(std::make_shared<Routine>(std::move(routine))));
 }
 
-void Component::StopCoroutine(const RoutineHandle& routine) {
-    gameObject_->objects_.routines().Stop(*this, routine);
-}
+void Component::StopCoroutine(const RoutineHandle& routine) { gameObject_->objects_.routines().Stop(*this, routine); }
 
 void Component::StopAllCoroutines() { gameObject_->objects_.routines().StopAll(*this); }
 

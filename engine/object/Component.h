@@ -166,11 +166,11 @@ template <class Function>
 using ComponentHook = Function Component::*;
 }  // namespace detail
 
-#define VORNAK_HOOK_BIT(T, Name, Signature, BitValue)                                                 \
-    if constexpr (!requires { &T::Name; }) {                                                          \
-        mask |= (BitValue);                                                                           \
+#define VORNAK_HOOK_BIT(T, Name, Signature, BitValue)                                             \
+    if constexpr (!requires { &T::Name; }) {                                                      \
+        mask |= (BitValue);                                                                       \
     } else if constexpr (!std::is_same_v<decltype(&T::Name), detail::ComponentHook<Signature>>) { \
-        mask |= (BitValue);                                                                           \
+        mask |= (BitValue);                                                                       \
     }
 
 template <class T>

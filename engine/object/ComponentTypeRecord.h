@@ -30,7 +30,7 @@ std::uint32_t ComponentQueryOf() {
 // one, else the cross cast (only on a match, never on a miss).
 template <class T>
 T* ComponentAs(Component& c) {
-    if constexpr (requires(Component* p) { static_cast<T*>(p); }) {
+    if constexpr (requires(Component * p) { static_cast<T*>(p); }) {
         return static_cast<T*>(&c);
     } else {
         return dynamic_cast<T*>(&c);

@@ -15,8 +15,8 @@
 
 #include <functional>
 #include <map>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 
 namespace engine {
 
@@ -34,8 +34,8 @@ public:
     void Register() {
         static_assert(std::is_base_of_v<Component, T> && !std::is_base_of_v<Transform, T>);
         static_assert(std::is_default_constructible_v<T>, "copies are default-constructed, then filled");
-        byType_[std::type_index(typeid(T))] = Entry{[](GameObject& o) -> Component& { return o.AddComponent<T>(); },
-                                                    CopyOf<T>(), nullptr};
+        byType_[std::type_index(typeid(T))] =
+            Entry{[](GameObject& o) -> Component& { return o.AddComponent<T>(); }, CopyOf<T>(), nullptr};
     }
 
     template <class T>

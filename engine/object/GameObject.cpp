@@ -17,8 +17,7 @@ GameObject& GameObject::CreateWith(std::string name, Transform* parent, Transfor
     return Engine::Current().objects().CreateGameObject(std::move(name), parent, makeTransform);
 }
 
-GameObject::GameObject(ObjectSystem& objects, std::string name, TransformMaker makeTransform)
-    : objects_(objects) {
+GameObject::GameObject(ObjectSystem& objects, std::string name, TransformMaker makeTransform) : objects_(objects) {
     SetName(std::move(name));
     // Made after the object, so that its instance id follows the object's.
     std::unique_ptr<Transform> transform = makeTransform();

@@ -35,8 +35,7 @@ public:
     // A new active root object (or child of `parent`, keeping local values at
     // zero) in the scene being built, or else the active scene. Throws
     // base::InvalidOperationException when there is no scene to hold it.
-    static GameObject& Create(std::string name = std::string(kDefaultName),
-                              Transform* parent = nullptr);
+    static GameObject& Create(std::string name = std::string(kDefaultName), Transform* parent = nullptr);
     // The same with a transform of type T (a Transform or derived from it):
     // GameObject::Create<RectTransform>("Panel", &canvas.transform()).
     template <class T>

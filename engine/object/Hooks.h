@@ -49,11 +49,10 @@ static_assert(kListedHookCount + 1 + kObjectHookCount <= 32, "the hook mask is f
 
 // The per-frame hooks wait for Start; the application's notifications reach
 // a component from its OnEnable on.
-inline constexpr HookMask kFrameHooks = Bit(ListedHook::FixedUpdate) | Bit(ListedHook::Update) |
-                                        Bit(ListedHook::LateUpdate) | Bit(ListedHook::GUI);
-inline constexpr HookMask kApplicationHooks = Bit(ListedHook::ApplicationFocus) |
-                                              Bit(ListedHook::ApplicationPause) |
-                                              Bit(ListedHook::ApplicationQuit);
+inline constexpr HookMask kFrameHooks =
+    Bit(ListedHook::FixedUpdate) | Bit(ListedHook::Update) | Bit(ListedHook::LateUpdate) | Bit(ListedHook::GUI);
+inline constexpr HookMask kApplicationHooks =
+    Bit(ListedHook::ApplicationFocus) | Bit(ListedHook::ApplicationPause) | Bit(ListedHook::ApplicationQuit);
 
 class Component;
 

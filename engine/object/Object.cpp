@@ -49,8 +49,7 @@ GameObject& Object::Instantiate(const Template& original, Transform* parent, boo
     return Engine::Current().objects().Instantiate(original, parent, instantiateInWorldSpace);
 }
 
-GameObject& Object::Instantiate(const Template& original, Vector3 position, Quaternion rotation,
-                                Transform* parent) {
+GameObject& Object::Instantiate(const Template& original, Vector3 position, Quaternion rotation, Transform* parent) {
     return Engine::Current().objects().Instantiate(original, position, rotation, parent);
 }
 

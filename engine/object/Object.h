@@ -61,8 +61,7 @@ public:
     // A new instance of the template, named after it with "(Clone)". Its
     // Awake and OnEnable run inside the call, its Start before its first Update.
     static GameObject& Instantiate(const Template& original);
-    static GameObject& Instantiate(const Template& original, Transform* parent,
-                                   bool instantiateInWorldSpace = false);
+    static GameObject& Instantiate(const Template& original, Transform* parent, bool instantiateInWorldSpace = false);
     static GameObject& Instantiate(const Template& original, Vector3 position, Quaternion rotation,
                                    Transform* parent = nullptr);
     // A copy of a live scene object (or of a template's own object), named
@@ -97,8 +96,7 @@ public:
     // Calls `visit` for every scene object, or every component, in the
     // order above until it answers false.
     static void VisitSceneObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit);
-    static void VisitSceneComponents(bool includeInactive,
-                                     const std::function<bool(Component&)>& visit);
+    static void VisitSceneComponents(bool includeInactive, const std::function<bool(Component&)>& visit);
 
 protected:
     // Takes the next instance id of the running engine.

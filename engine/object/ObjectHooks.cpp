@@ -38,9 +38,15 @@ struct ObjectHookCalls {
     static void CollisionExit(GameObject& t, const Collision2D& c) {
         Send<&Component::OnCollisionExit2D>(t, ObjectHook::CollisionExit2D, c);
     }
-    static void TriggerEnter(GameObject& t, Collider2D& o) { Send<&Component::OnTriggerEnter2D>(t, ObjectHook::TriggerEnter2D, o); }
-    static void TriggerStay(GameObject& t, Collider2D& o) { Send<&Component::OnTriggerStay2D>(t, ObjectHook::TriggerStay2D, o); }
-    static void TriggerExit(GameObject& t, Collider2D& o) { Send<&Component::OnTriggerExit2D>(t, ObjectHook::TriggerExit2D, o); }
+    static void TriggerEnter(GameObject& t, Collider2D& o) {
+        Send<&Component::OnTriggerEnter2D>(t, ObjectHook::TriggerEnter2D, o);
+    }
+    static void TriggerStay(GameObject& t, Collider2D& o) {
+        Send<&Component::OnTriggerStay2D>(t, ObjectHook::TriggerStay2D, o);
+    }
+    static void TriggerExit(GameObject& t, Collider2D& o) {
+        Send<&Component::OnTriggerExit2D>(t, ObjectHook::TriggerExit2D, o);
+    }
     static void Visible(GameObject& t) { Send<&Component::OnBecameVisible>(t, ObjectHook::BecameVisible); }
     static void Invisible(GameObject& t) { Send<&Component::OnBecameInvisible>(t, ObjectHook::BecameInvisible); }
 };

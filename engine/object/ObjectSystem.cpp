@@ -21,9 +21,7 @@
 #include <utility>
 
 namespace engine {
-ObjectSystem::Operation::Operation(ObjectSystem& objects) : objects_(objects) {
-    ++objects_.operationDepth_;
-}
+ObjectSystem::Operation::Operation(ObjectSystem& objects) : objects_(objects) { ++objects_.operationDepth_; }
 
 ObjectSystem::Operation::~Operation() {
     if (--objects_.operationDepth_ == 0) objects_.FreeBuried();
@@ -61,8 +59,7 @@ GameObject& ObjectSystem::CreateGameObject(std::string name, Transform* parent, 
     GameObject& object = *created;
     object.scene_ = scene;
     object.inert_ = inert;
-    object.activeInHierarchy_ =
-        !inert && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+    object.activeInHierarchy_ = !inert && (parent == nullptr || parent->gameObject().activeInHierarchy_);
     object.transform_->parent_ = parent;
     (parent != nullptr ? parent->children_ : scene->roots).push_back(std::move(created));
     if (parent != nullptr) changes_.Report(ObjectChange::Children, parent->gameObject());
@@ -88,8 +85,7 @@ ComponentTypeRecord& ObjectSystem::TypeRecordFor(const Component& component) {
     return *record;
 }
 
-void ObjectSystem::AttachComponent(GameObject& owner, std::unique_ptr<Component> component,
-                                   HookMask hooks) {
+void ObjectSystem::AttachComponent(GameObject& owner, std::unique_ptr<Component> component, HookMask hooks) {
     const Operation operation(*this);
     Component& c = *component;
     c.gameObject_ = &owner;
@@ -106,8 +102,8 @@ GameObject& ObjectSystem::Instantiate(const Template& original, Transform* paren
     });
 }
 
-GameObject& ObjectSystem::Instantiate(const Template& original, Vector3 position,
-                                      const Quaternion& rotation, Transform* parent) {
+GameObject& ObjectSystem::Instantiate(const Template& original, Vector3 position, const Quaternion& rotation,
+                                      Transform* parent) {
     return BuildInstance(original, parent, [position, &rotation](GameObject& made) {
         made.transform_->SetPosition(position);
         made.transform_->SetRotation(rotation);
@@ -260,8 +256,7 @@ std::vector<std::unique_ptr<GameObject>>* ObjectSystem::OwnerList(GameObject& ob
 std::unique_ptr<GameObject> ObjectSystem::Detach(GameObject& object) {
     std::vector<std::unique_ptr<GameObject>>* list = OwnerList(object);
     if (list == nullptr) return nullptr;
-    const auto it = std::find_if(list->begin(), list->end(),
-                                 [&object](const auto& o) { return o.get() == &object; });
+    const auto it = std::find_if(list->begin(), list->end(), [&object](const auto& o) { return o.get() == &object; });
     if (it == list->end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     list->erase(it);
@@ -283,14 +278,12 @@ void ObjectSystem::Reparent(GameObject& object, Transform* parent, bool worldPos
     if (parent == transform.parent_ || !object.alive()) return;
     if (parent != nullptr && parent->IsChildOf(transform)) {
         engine_.log().Write(LogType::Error, LogOption::None,
-                            "Cannot make '" + object.name() + "' a child of itself or of its descendants.",
-                            &object);
+                            "Cannot make '" + object.name() + "' a child of itself or of its descendants.", &object);
         return;
     }
     const bool parentInert = parent != nullptr && parent->gameObject_->inert_;
     if (OwnerList(object) == nullptr || parentInert != object.inert_) {
-        throw base::InvalidOperationException(
-            "A template's own objects cannot be moved to or from a scene.");
+        throw base::InvalidOperationException("A template's own objects cannot be moved to or from a scene.");
     }
     const Operation operation(*this);
     const Vector3 position = transform.position();
@@ -377,8 +370,7 @@ void ObjectSystem::DontDestroyOnLoad(Object& object) {
 
 void ObjectSystem::Destroy(Object& object, float delay) {
     if (!object.alive()) return;
-    const double due = delay > 0.0f ? engine_.clock().time() + delay
-                                    : -std::numeric_limits<double>::infinity();
+    const double due = delay > 0.0f ? engine_.clock().time() + delay : -std::numeric_limits<double>::infinity();
     pending_.push_back(Pending{object.life(), &object, due});
 }
 

@@ -105,8 +105,7 @@ public:
     void AttachComponent(GameObject& owner, std::unique_ptr<Component> component, HookMask hooks);
 
     GameObject& Instantiate(const Template& original, Transform* parent, bool worldSpace);
-    GameObject& Instantiate(const Template& original, Vector3 position, const Quaternion& rotation,
-                            Transform* parent);
+    GameObject& Instantiate(const Template& original, Vector3 position, const Quaternion& rotation, Transform* parent);
     // A copy of a live object (ObjectCopy.cpp): its hierarchy, tags, layers,
     // active flags, transforms, and its components of registered types with
     // their fields; it wakes when complete.

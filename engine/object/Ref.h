@@ -33,23 +33,22 @@ public:
 
     // From an engine object (or none).
     template <class U>
-        requires std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>
-    Ref(U* object) : life_(object != nullptr ? object->life() : nullptr), ptr_(object) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U> Ref(U* object)
+        : life_(object != nullptr ? object->life() : nullptr), ptr_(object) {}  // NOLINT
     template <class U>
-        requires std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>
-    Ref(U& object) : life_(object.life()), ptr_(&object) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U> Ref(U& object)
+        : life_(object.life()), ptr_(&object) {}  // NOLINT
 
     // From another Ref to a derived type or an implemented interface.
     template <class U>
-        requires(!std::is_same_v<U, T>) && std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {}  // NOLINT
+    requires(!std::is_same_v<U, T>) && std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : life_(other.life_),
+    ptr_(other.ptr_) {}  // NOLINT
 
     // An interface (or any part) of `owner`, alive as long as `owner` is.
     template <class O>
-        requires std::is_base_of_v<Object, O>
-    static Ref Of(const O& owner, T* part) {
-        return FromParts(owner.life(), part);
-    }
+    requires std::is_base_of_v<Object, O>
+    static Ref Of(const O& owner, T* part) { return FromParts(owner.life(), part); }
 
     // The object, or nullptr once it is destroyed.
     T* get() const { return life_ != nullptr && life_->alive() ? ptr_ : nullptr; }
@@ -85,8 +84,7 @@ public:
 
     template <class U>
     friend bool operator==(const Ref& a, const Ref<U>& b) {
-        return static_cast<const void*>(a.ptr_) == static_cast<const void*>(b.ptr_) &&
-               a.life_ == b.life_;
+        return static_cast<const void*>(a.ptr_) == static_cast<const void*>(b.ptr_) && a.life_ == b.life_;
     }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 

@@ -3,8 +3,8 @@
 #include "base/Exceptions.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/ObjectSystem.h"
 #include "engine/object/ObjectChanges.h"
+#include "engine/object/ObjectSystem.h"
 
 #include <limits>
 
@@ -21,9 +21,7 @@ Vector3 Turn(Vector3 v, float degrees) {
 
 float Divide(float value, float by) { return by == 0.0f ? 0.0f : value / by; }
 
-Vector3 Divide(Vector3 v, Vector3 by) {
-    return {Divide(v.x, by.x), Divide(v.y, by.y), Divide(v.z, by.z)};
-}
+Vector3 Divide(Vector3 v, Vector3 by) { return {Divide(v.x, by.x), Divide(v.y, by.y), Divide(v.z, by.z)}; }
 
 }  // namespace
 
@@ -114,9 +112,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 point) const {
 }
 
 Vector3 Transform::TransformDirection(Vector3 direction) const { return Turn(direction, rotationZ()); }
-Vector3 Transform::InverseTransformDirection(Vector3 direction) const {
-    return Turn(direction, -rotationZ());
-}
+Vector3 Transform::InverseTransformDirection(Vector3 direction) const { return Turn(direction, -rotationZ()); }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject().objects_.Reparent(gameObject(), parent, worldPositionStays);
@@ -167,9 +163,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const { return gameObject().objects_.SiblingIndex(gameObject()); }
 
-void Transform::SetSiblingIndex(int index) {
-    gameObject().objects_.SetSiblingIndex(gameObject(), index);
-}
+void Transform::SetSiblingIndex(int index) { gameObject().objects_.SetSiblingIndex(gameObject(), index); }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
 

@@ -9,7 +9,10 @@ namespace engine {
 
 Collision2D::Collision2D(Ref<Collider2D> other, Ref<Collider2D> own, std::vector<ContactPoint2D> contacts,
                          Vector2 relativeVelocity)
-    : other_(std::move(other)), own_(std::move(own)), contacts_(std::move(contacts)), relativeVelocity_(relativeVelocity) {}
+    : other_(std::move(other)),
+      own_(std::move(own)),
+      contacts_(std::move(contacts)),
+      relativeVelocity_(relativeVelocity) {}
 
 Rigidbody2D* Collision2D::rigidbody() const {
     const Collider2D* c = collider();

@@ -35,8 +35,8 @@ void DeliverTo(GameObject& object, ContactTracker2D::Phase phase, Collider2D& ot
 
 ObjectHook HookOf(ContactTracker2D::Phase phase, bool trigger) {
     const int offset = static_cast<int>(phase);
-    return static_cast<ObjectHook>(static_cast<int>(trigger ? ObjectHook::TriggerEnter2D : ObjectHook::CollisionEnter2D) +
-                                   offset);
+    return static_cast<ObjectHook>(
+        static_cast<int>(trigger ? ObjectHook::TriggerEnter2D : ObjectHook::CollisionEnter2D) + offset);
 }
 
 Vector2 VelocityOf(const Collider2D& collider) {
@@ -53,7 +53,7 @@ void DeliverContact(ContactTracker2D::Phase phase, Collider2D& own, Collider2D& 
     const Ref<GameObject> ownObject(&own.gameObject());
     const Rigidbody2D* body = own.attachedRigidbody();
     const Ref<GameObject> bodyObject(body != nullptr && &body->gameObject() != &own.gameObject() ? &body->gameObject()
-                                                                                              : nullptr);
+                                                                                                 : nullptr);
     const ObjectHook hook = HookOf(phase, trigger);
     const bool ownListens = ListensTo(*ownObject, hook);
     const bool bodyListens = bodyObject && ListensTo(*bodyObject, hook);

@@ -18,9 +18,8 @@ int LayerNamed(const nlohmann::json& name, const LayerNames& layers) {
     if (!name.is_string()) throw base::ArgumentException("Collision matrix: a layer name must be a text.", "json");
     const int layer = layers.NameToLayer(name.get<std::string>());
     if (layer < 0) {
-        throw base::ArgumentException("Collision matrix names the layer '" + name.get<std::string>() +
-                                          "', which no layer has.",
-                                      "json");
+        throw base::ArgumentException(
+            "Collision matrix names the layer '" + name.get<std::string>() + "', which no layer has.", "json");
     }
     return layer;
 }

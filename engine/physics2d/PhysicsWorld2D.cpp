@@ -499,7 +499,8 @@ void PhysicsWorld2D::WritePoses() {
 void PhysicsWorld2D::Simulate(float dt) {
     if (!std::isfinite(dt)) {
         // Box2D would turn every body's pose to NaN for good.
-        Debug::LogError("Physics2D.Simulate: the step " + std::to_string(dt) + " must be finite; the world does not move.");
+        Debug::LogError("Physics2D.Simulate: the step " + std::to_string(dt) +
+                        " must be finite; the world does not move.");
         return;
     }
     SyncTransforms();

@@ -50,9 +50,9 @@ bool CheckPath(std::span<const Vector2> points, int path, const Object& context)
     }
     const std::vector<Vector2> welded = WeldPoints(points);
     if (welded.size() < 3 || std::abs(TwiceSignedArea(welded)) <= kWeldDistance * kWeldDistance) {
-        Debug::LogError("Polygon path " + std::to_string(path) +
-                            " needs at least three distinct points around an area; refused.",
-                        &context);
+        Debug::LogError(
+            "Polygon path " + std::to_string(path) + " needs at least three distinct points around an area; refused.",
+            &context);
         return false;
     }
     return true;

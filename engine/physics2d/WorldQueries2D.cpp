@@ -71,7 +71,8 @@ public:
                      "must be finite and within " + Text(WorldQueries2D::kMaxCoordinate));
     }
     QueryNumbers& Extent(const char* what, float value) {
-        return Check(InReach(value), what, Text(value), "must be finite and within " + Text(WorldQueries2D::kMaxCoordinate));
+        return Check(InReach(value), what, Text(value),
+                     "must be finite and within " + Text(WorldQueries2D::kMaxCoordinate));
     }
     QueryNumbers& Finite(const char* what, Vector2 value) {
         return Check(std::isfinite(value.x) && std::isfinite(value.y), what,
@@ -89,7 +90,9 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    static bool InReach(float value) { return std::isfinite(value) && std::abs(value) <= WorldQueries2D::kMaxCoordinate; }
+    static bool InReach(float value) {
+        return std::isfinite(value) && std::abs(value) <= WorldQueries2D::kMaxCoordinate;
+    }
 
     QueryNumbers& Check(bool holds, const char* what, const std::string& value, const std::string& rule) {
         if (ok_ && !holds) {
@@ -321,7 +324,8 @@ int WorldQueries2D::Raycast(Vector2 origin, Vector2 direction, float distance, s
             std::map<Collider2D*, RaycastHit2D>* nearest;
             Vector2 origin;
             float length;
-            float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                                float fraction) override {
                 Collider2D* collider = ColliderOf(fixture);
                 if (!self->Passes(*collider, *filter)) return -1.0f;
                 RaycastHit2D hit;

@@ -34,7 +34,8 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file, const st
     }
     std::ifstream in(file, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())) || in.peek() != std::char_traits<char>::eof()) {
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())) ||
+        in.peek() != std::char_traits<char>::eof()) {
         error = "could not be read whole";
         return std::nullopt;
     }

@@ -34,7 +34,7 @@ float RandomSource::Range(float min, float max) { return min + (max - min) * val
 int RandomSource::Range(int min, int max) {
     if (min == max) return min;
     const auto span = static_cast<std::uint32_t>(min < max ? static_cast<std::int64_t>(max) - min
-                                                            : static_cast<std::int64_t>(min) - max);
+                                                           : static_cast<std::int64_t>(min) - max);
     const auto offset = static_cast<std::int64_t>(Next() % span);
     return static_cast<int>(min < max ? min + offset : min - offset);
 }

@@ -23,7 +23,9 @@ public:
         w.z = 0.0f;
         return w;
     }
-    float PixelsPerUnit(Vector2 screenSize) const override { return screenSize.y / (2.0f * camera_.orthographicSize()); }
+    float PixelsPerUnit(Vector2 screenSize) const override {
+        return screenSize.y / (2.0f * camera_.orthographicSize());
+    }
     Color background() const override { return camera_.backgroundColor(); }
 
 private:

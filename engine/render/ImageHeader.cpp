@@ -15,7 +15,8 @@ std::uint16_t Big16(const std::uint8_t* p) { return static_cast<std::uint16_t>((
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 bool IsPng(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= kPngSignature.size() && std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0;
+    return bytes.size() >= kPngSignature.size() &&
+           std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0;
 }
 
 std::optional<ImageSize> PngSize(std::span<const std::uint8_t> bytes) {

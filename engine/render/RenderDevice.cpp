@@ -30,7 +30,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateSoftware(int width, int height
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window& window, bool vsync, bool software) {
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    const Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SdlRendererPtr renderer(software ? nullptr : SDL_CreateRenderer(&window, -1, flags));
     if (renderer == nullptr) renderer.reset(SDL_CreateRenderer(&window, -1, SDL_RENDERER_SOFTWARE));
     if (renderer == nullptr) throw base::InvalidOperationException(SDL_GetError());
@@ -110,7 +111,8 @@ bool RenderDevice::SaveScreenshot(const std::filesystem::path& file) const {
     const SurfacePtr pixels = ReadPixels();
     const std::vector<std::uint8_t> png = pixels != nullptr ? EncodePng(*pixels) : std::vector<std::uint8_t>{};
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (png.empty() || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
+    if (png.empty() ||
+        !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
         Debug::LogError("Could not write the screenshot " + file.string());
         return false;
     }

@@ -3,13 +3,13 @@
 #include "engine/camera/Camera.h"
 #include "engine/log/Debug.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/render/CameraView.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectHooks.h"
 #include "engine/object/Ref.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/RenderContext.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingGroup.h"
@@ -44,7 +44,8 @@ void RenderSystem::SetSortingLayers(SortingLayers layers) {
 const std::shared_ptr<Material>& RenderSystem::DefaultMaterial(std::string_view shaderName) {
     auto it = defaultMaterials_.find(shaderName);
     if (it == defaultMaterials_.end()) {
-        it = defaultMaterials_.emplace(std::string(shaderName), std::make_shared<Material>(std::string(shaderName))).first;
+        it = defaultMaterials_.emplace(std::string(shaderName), std::make_shared<Material>(std::string(shaderName)))
+                 .first;
     }
     return it->second;
 }

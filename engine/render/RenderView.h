@@ -33,7 +33,8 @@ public:
     }
     Vector3 ScreenToWorld(Vector2 screen, Vector2 screenSize) const override {
         const float ppu = PixelsPerUnit(screenSize);
-        return {(screen.x - screenSize.x * 0.5f) / ppu + position.x, (screen.y - screenSize.y * 0.5f) / ppu + position.y, 0.0f};
+        return {(screen.x - screenSize.x * 0.5f) / ppu + position.x,
+                (screen.y - screenSize.y * 0.5f) / ppu + position.y, 0.0f};
     }
     float PixelsPerUnit(Vector2 screenSize) const override { return screenSize.y / (2.0f * orthographicSize); }
     Color background() const override { return backgroundColor; }

@@ -5,9 +5,9 @@
 // a device).
 //
 // Materials: a renderer draws with its shared material, its kind's default
-// (the render system's material for the kind's shader) until one is set. material() gives the renderer a private copy of what it
-// draws with, made the first time and kept while it stays in use; reading
-// it again after another material was set copies that one.
+// (the render system's material for the kind's shader) until one is set. material() gives the renderer a private copy
+// of what it draws with, made the first time and kept while it stays in use; reading it again after another material
+// was set copies that one.
 
 #include "engine/object/Component.h"
 #include "engine/render/SortingLayers.h"

@@ -12,8 +12,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 

@@ -48,7 +48,8 @@ bool SpriteRenderer::Draw(const RenderContext& context) {
     const Vector2 at = context.ToScreen(t.position());
     const SDL_FRect dest = context.ToSdl({at.x - pivot.x * size.x, at.y - pivot.y * size.y}, size);
     // A turned sprite stays within the circle through its farthest corner.
-    const float reach = std::hypot(std::max(pivot.x, 1.0f - pivot.x) * size.x, std::max(pivot.y, 1.0f - pivot.y) * size.y);
+    const float reach =
+        std::hypot(std::max(pivot.x, 1.0f - pivot.x) * size.x, std::max(pivot.y, 1.0f - pivot.y) * size.y);
     const SDL_FRect bounds{at.x - reach, context.targetSize.y - at.y - reach, 2.0f * reach, 2.0f * reach};
     if (!Overlaps(bounds, context.targetSize)) return false;
     if (maskInteraction_ != SpriteMaskInteraction::None) return DrawMasked(context, bounds);
@@ -87,11 +88,12 @@ bool SpriteRenderer::DrawMasked(const RenderContext& context, const SDL_FRect& b
         auto* row = static_cast<std::uint8_t*>(pixels->pixels) + (sy - y0) * pixels->pitch;
         for (int sx = x0; sx < x1; ++sx) {
             // The centre of the target pixel, in our y-up screen space.
-            const Vector3 world = context.ToWorld({static_cast<float>(sx) + 0.5f, context.targetSize.y - static_cast<float>(sy) - 0.5f});
+            const Vector3 world =
+                context.ToWorld({static_cast<float>(sx) + 0.5f, context.targetSize.y - static_cast<float>(sy) - 0.5f});
             Color c = SampleWorld(world);
             if (c.a > 0.0f) {
-                const bool masked =
-                    std::any_of(masks.begin(), masks.end(), [&world](const SpriteMask* m) { return m->Contains(world); });
+                const bool masked = std::any_of(masks.begin(), masks.end(),
+                                                [&world](const SpriteMask* m) { return m->Contains(world); });
                 if (masked != inside) c.a = 0.0f;
             }
             const Color32 out(c);

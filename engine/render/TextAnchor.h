@@ -9,9 +9,15 @@
 namespace engine {
 
 enum class TextAnchor : std::uint8_t {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
 };
 
 enum class TextAlignment : std::uint8_t { Left = 0, Center = 1, Right = 2 };
@@ -22,6 +28,8 @@ constexpr Vector2 AnchorPoint(TextAnchor anchor) {
     return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
 }
 
-constexpr TextAlignment AlignmentOf(TextAnchor anchor) { return static_cast<TextAlignment>(static_cast<int>(anchor) % 3); }
+constexpr TextAlignment AlignmentOf(TextAnchor anchor) {
+    return static_cast<TextAlignment>(static_cast<int>(anchor) % 3);
+}
 
 }  // namespace engine

@@ -40,7 +40,8 @@ bool TextMesh::Draw(const RenderContext& context) {
     if (dirty_) {
         dirty_ = false;
         image_.reset();
-        if (TTF_Font* font = renderSystem().fonts().Get(font_, fontSize_); font != nullptr) image_ = RasterizeText(*font, text_, 0, alignment_);
+        if (TTF_Font* font = renderSystem().fonts().Get(font_, fontSize_); font != nullptr)
+            image_ = RasterizeText(*font, text_, 0, alignment_);
     }
     if (image_ == nullptr) return false;
     const Transform& t = transform();

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-std::unique_ptr<Texture2D> RasterizeText(TTF_Font& font, std::string_view text, int wrapWidth, TextAlignment alignment) {
+std::unique_ptr<Texture2D> RasterizeText(TTF_Font& font, std::string_view text, int wrapWidth,
+                                         TextAlignment alignment) {
     if (text.empty()) return nullptr;
     const int align = alignment == TextAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
                       : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT

@@ -22,9 +22,8 @@
 namespace engine::json {
 
 template <class T>
-    requires(std::is_base_of_v<ScriptableObject, T> || std::is_same_v<T, Template> || std::is_same_v<T, TextAsset> ||
-             std::is_same_v<T, Object>)
-struct JsonAdapter<Ref<T>> {
+requires(std::is_base_of_v<ScriptableObject, T> || std::is_same_v<T, Template> || std::is_same_v<T, TextAsset> ||
+         std::is_same_v<T, Object>) struct JsonAdapter<Ref<T>> {
     template <class W>
     static void Write(W& writer, const Ref<T>& value) {
         writer.String(ResourceStore::ReferenceTo(value.get()));

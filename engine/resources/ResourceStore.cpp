@@ -44,7 +44,8 @@ ScriptableObject* ResourceStore::LoadData(std::string_view path, MakeData makeAs
     const std::optional<std::string> text = ReadFile(*file);
     if (!text) return nullptr;
     const auto fail = [this, path](const std::string& why) {
-        log().Write(LogType::Error, LogOption::None, "Data asset '" + std::string(path) + "' could not be read: " + why);
+        log().Write(LogType::Error, LogOption::None,
+                    "Data asset '" + std::string(path) + "' could not be read: " + why);
         return nullptr;
     };
     json::Node node;
@@ -86,8 +87,7 @@ ScriptableObject* ResourceStore::LoadData(std::string_view path, MakeData makeAs
     return &asset;
 }
 
-ResourceStore::ResourceStore(Engine& engine, std::filesystem::path root)
-    : engine_(engine), root_(std::move(root)) {
+ResourceStore::ResourceStore(Engine& engine, std::filesystem::path root) : engine_(engine), root_(std::move(root)) {
     if (own == nullptr) own = this;
 }
 
@@ -99,8 +99,8 @@ ResourceStore::~ResourceStore() {
 ObjectSystem& ResourceStore::objects() { return engine_.objects(); }
 LogService& ResourceStore::log() { return engine_.log(); }
 
-std::optional<std::filesystem::path> ResourceStore::FindFile(
-    std::string_view path, std::span<const std::string_view> extensions) const {
+std::optional<std::filesystem::path> ResourceStore::FindFile(std::string_view path,
+                                                             std::span<const std::string_view> extensions) const {
     if (root_.empty() || path.empty()) return std::nullopt;
     const std::filesystem::path relative = std::filesystem::path(std::string(path)).lexically_normal();
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) return std::nullopt;
@@ -141,8 +141,7 @@ void ResourceStore::Wake(ScriptableObject& data) {
     }
 }
 
-Template& ResourceStore::RegisterTemplate(std::string name, Template::Factory factory,
-                                          TransformMaker makeTransform) {
+Template& ResourceStore::RegisterTemplate(std::string name, Template::Factory factory, TransformMaker makeTransform) {
     if (templates_.contains(name)) {
         throw base::ArgumentException("A template named '" + name + "' is already registered.", "name");
     }
@@ -185,8 +184,7 @@ void ResourceStore::DestroyAsset(Object& asset) {
         objects().Bury(std::move(gone));
         return;
     }
-    const bool owned =
-        std::any_of(owned_.begin(), owned_.end(), [&asset](const auto& o) { return o.get() == &asset; });
+    const bool owned = std::any_of(owned_.begin(), owned_.end(), [&asset](const auto& o) { return o.get() == &asset; });
     if (!owned) return;
     const ObjectSystem::Operation operation(objects());
     if (auto* data = dynamic_cast<ScriptableObject*>(&asset)) {

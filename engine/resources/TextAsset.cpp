@@ -4,9 +4,7 @@
 
 namespace engine {
 
-TextAsset::TextAsset(std::string name, std::string bytes) : bytes_(std::move(bytes)) {
-    SetName(std::move(name));
-}
+TextAsset::TextAsset(std::string name, std::string bytes) : bytes_(std::move(bytes)) { SetName(std::move(name)); }
 
 std::string_view TextAsset::text() const {
     std::string_view text = bytes_;

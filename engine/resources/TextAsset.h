@@ -15,8 +15,8 @@ class ResourceStore;
 
 class TextAsset final : public Object {
 public:
-    static constexpr std::array<std::string_view, 9> kExtensions = {
-        ".txt", ".json", ".bytes", ".csv", ".xml", ".html", ".htm", ".yaml", ".fnt"};
+    static constexpr std::array<std::string_view, 9> kExtensions = {".txt",  ".json", ".bytes", ".csv", ".xml",
+                                                                    ".html", ".htm",  ".yaml",  ".fnt"};
 
     TextAsset(std::string name, std::string bytes);
 

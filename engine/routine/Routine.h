@@ -48,8 +48,7 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
 
         template <class W>
-            requires std::is_constructible_v<WaitInstruction, W&&>
-        base::coro::suspend_always yield_value(W&& wait) {
+        requires std::is_constructible_v<WaitInstruction, W&&> base::coro::suspend_always yield_value(W&& wait) {
             current = WaitInstruction(std::forward<W>(wait));
             return {};
         }
@@ -59,13 +58,10 @@ public:
         }
 
         template <class W>
-            requires std::is_constructible_v<WaitInstruction, W&&>
-        base::coro::suspend_always await_transform(W&& wait) {
+        requires std::is_constructible_v<WaitInstruction, W&&> base::coro::suspend_always await_transform(W&& wait) {
             return yield_value(std::forward<W>(wait));
         }
-        base::coro::suspend_always await_transform(Routine&& nested) {
-            return yield_value(std::move(nested));
-        }
+        base::coro::suspend_always await_transform(Routine&& nested) { return yield_value(std::move(nested)); }
     };
 
     Routine() = default;
@@ -112,8 +108,9 @@ private:
 // A hand-written enumerator handed over by value (not a Routine, which has
 // its own overloads), and the shared handle the scheduler runs it through.
 template <class E>
-concept EnumeratorValue = std::is_base_of_v<IEnumerator, std::remove_cvref_t<E>> &&
-                          !std::is_same_v<std::remove_cvref_t<E>, Routine> && !std::is_lvalue_reference_v<E>;
+concept EnumeratorValue =
+    std::is_base_of_v<IEnumerator, std::remove_cvref_t<E>> && !std::is_same_v<std::remove_cvref_t<E>, Routine> &&
+    !std::is_lvalue_reference_v<E>;
 
 template <EnumeratorValue E>
 EnumeratorPtr ShareEnumerator(E&& enumerator) {

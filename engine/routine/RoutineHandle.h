@@ -17,14 +17,11 @@ public:
     // Started and neither ended nor stopped.
     bool IsRunning() const;
 
-    friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) {
-        return a.identity_ == b.identity_;
-    }
+    friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.identity_ == b.identity_; }
 
 private:
     friend class RoutineScheduler;
-    explicit RoutineHandle(const std::shared_ptr<RoutineState>& state)
-        : state_(state), identity_(state.get()) {}
+    explicit RoutineHandle(const std::shared_ptr<RoutineState>& state) : state_(state), identity_(state.get()) {}
 
     std::weak_ptr<RoutineState> state_;
     const RoutineState* identity_ = nullptr;

@@ -4,8 +4,8 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectSystem.h"
-#include "engine/runtime/Engine.h"
 #include "engine/routine/AsyncOperation.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ClockService.h"
 
 #include <utility>
@@ -30,8 +30,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, EnumeratorPtr routine) {
     }
     if (!host.alive() || host.dying_ || !host.gameObject().activeInHierarchy()) {
         engine_.log().Write(LogType::Error, LogOption::None,
-                            "Coroutine couldn't be started because the game object '" + host.name() +
-                                "' is inactive!",
+                            "Coroutine couldn't be started because the game object '" + host.name() + "' is inactive!",
                             &host);
         return {};
     }
@@ -118,12 +117,10 @@ bool RoutineScheduler::BeginWait(RoutineState& routine, const WaitInstruction& w
             return false;
         case WaitInstruction::Kind::Until:
         case WaitInstruction::Kind::While:
-        case WaitInstruction::Kind::Routine:
-            return UpdateWaitOver(routine);
+        case WaitInstruction::Kind::Routine: return UpdateWaitOver(routine);
         case WaitInstruction::Kind::NextFrame:
         case WaitInstruction::Kind::Enumerator:
-        case WaitInstruction::Kind::AsyncOperation:
-            return false;
+        case WaitInstruction::Kind::AsyncOperation: return false;
     }
     return false;
 }
@@ -132,10 +129,8 @@ bool RoutineScheduler::UpdateWaitOver(RoutineState& routine) {
     const ClockService& clock = engine_.clock();
     const WaitInstruction& wait = routine.stack.back()->Current();
     switch (routine.waitKind) {
-        case WaitInstruction::Kind::Seconds:
-            return clock.frameTime() >= routine.resumeAt;
-        case WaitInstruction::Kind::SecondsRealtime:
-            return clock.realtimeSinceStartup() >= routine.resumeAt;
+        case WaitInstruction::Kind::Seconds: return clock.frameTime() >= routine.resumeAt;
+        case WaitInstruction::Kind::SecondsRealtime: return clock.realtimeSinceStartup() >= routine.resumeAt;
         case WaitInstruction::Kind::Until: {
             const WaitUntil* until = wait.As<WaitUntil>();
             return until == nullptr || !until->predicate || until->predicate();
@@ -155,8 +150,7 @@ bool RoutineScheduler::UpdateWaitOver(RoutineState& routine) {
         case WaitInstruction::Kind::NextFrame:
         case WaitInstruction::Kind::Enumerator:
         case WaitInstruction::Kind::EndOfFrame:
-        case WaitInstruction::Kind::FixedUpdate:
-            return true;
+        case WaitInstruction::Kind::FixedUpdate: return true;
     }
     return true;
 }

@@ -28,9 +28,9 @@ public:
     std::vector<EnumeratorPtr> stack;
     Phase phase = Phase::Update;
     WaitInstruction::Kind waitKind = WaitInstruction::Kind::NextFrame;
-    int waitFrame = 0;          // frame count when the update-phase wait began
+    int waitFrame = 0;           // frame count when the update-phase wait began
     std::uint64_t waitPass = 0;  // pass count when a fixed or end-of-frame wait began
-    double resumeAt = 0.0;      // for the seconds waits
+    double resumeAt = 0.0;       // for the seconds waits
     bool running = false;
     bool ended = false;
 };

@@ -48,19 +48,19 @@ public:
     };
 
     WaitInstruction() = default;
-    WaitInstruction(std::nullptr_t) {}                         // NOLINT: yield null
-    WaitInstruction(NextFrame w) : value_(w) {}                // NOLINT
-    WaitInstruction(WaitForSeconds w) : value_(w) {}           // NOLINT
-    WaitInstruction(WaitForSecondsRealtime w) : value_(w) {}   // NOLINT
-    WaitInstruction(WaitForEndOfFrame w) : value_(w) {}        // NOLINT
-    WaitInstruction(WaitForFixedUpdate w) : value_(w) {}       // NOLINT
-    WaitInstruction(WaitUntil w) : value_(std::move(w)) {}     // NOLINT
-    WaitInstruction(WaitWhile w) : value_(std::move(w)) {}     // NOLINT
-    WaitInstruction(RoutineHandle w) : value_(std::move(w)) {}  // NOLINT
+    WaitInstruction(std::nullptr_t) {}                                            // NOLINT: yield null
+    WaitInstruction(NextFrame w) : value_(w) {}                                   // NOLINT
+    WaitInstruction(WaitForSeconds w) : value_(w) {}                              // NOLINT
+    WaitInstruction(WaitForSecondsRealtime w) : value_(w) {}                      // NOLINT
+    WaitInstruction(WaitForEndOfFrame w) : value_(w) {}                           // NOLINT
+    WaitInstruction(WaitForFixedUpdate w) : value_(w) {}                          // NOLINT
+    WaitInstruction(WaitUntil w) : value_(std::move(w)) {}                        // NOLINT
+    WaitInstruction(WaitWhile w) : value_(std::move(w)) {}                        // NOLINT
+    WaitInstruction(RoutineHandle w) : value_(std::move(w)) {}                    // NOLINT
     WaitInstruction(std::shared_ptr<AsyncOperation> w) : value_(std::move(w)) {}  // NOLINT
     template <class E>
-        requires std::is_convertible_v<E*, IEnumerator*>
-    WaitInstruction(std::shared_ptr<E> w) : value_(EnumeratorPtr(std::move(w))) {}  // NOLINT
+    requires std::is_convertible_v<E*, IEnumerator*> WaitInstruction(std::shared_ptr<E> w)
+        : value_(EnumeratorPtr(std::move(w))) {}  // NOLINT
 
     Kind kind() const { return static_cast<Kind>(value_.index()); }
 
@@ -76,9 +76,8 @@ public:
 
 private:
     // Same order as Kind.
-    std::variant<NextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForEndOfFrame,
-                 WaitForFixedUpdate, WaitUntil, WaitWhile, EnumeratorPtr,
-                 std::shared_ptr<AsyncOperation>, RoutineHandle>
+    std::variant<NextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForEndOfFrame, WaitForFixedUpdate, WaitUntil,
+                 WaitWhile, EnumeratorPtr, std::shared_ptr<AsyncOperation>, RoutineHandle>
         value_;
 };
 

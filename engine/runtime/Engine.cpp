@@ -21,8 +21,8 @@
 #include "engine/random/RandomSource.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceStore.h"
-#include "engine/runtime/MainThread.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/MainThread.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/system/SystemService.h"
 #include "engine/threads/ThreadService.h"
@@ -56,8 +56,8 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<ClockSource> clock) {
     try {
         log_ = std::make_unique<LogService>();
         log_->SetConsoleEnabled(settings.logToConsole);
-        clock_ = std::make_unique<ClockService>(clock != nullptr ? std::move(clock)
-                                                                 : std::make_unique<SystemClockSource>());
+        clock_ =
+            std::make_unique<ClockService>(clock != nullptr ? std::move(clock) : std::make_unique<SystemClockSource>());
         application_ = std::make_unique<ApplicationState>(std::move(settings.application));
         files_ = std::make_unique<FileService>();
         // The page keeps its persistent folder in memory: each change is flushed to the browser's storage.
@@ -144,8 +144,7 @@ void Engine::Launch(std::string_view firstScene) {
     for (int i = 0; i < scenes_->registeredCount(); ++i) {
         if (scenes_->RegisteredName(i) == firstScene) return LaunchWith(i);
     }
-    throw base::ArgumentException("No scene named '" + std::string(firstScene) + "' is registered.",
-                                  "firstScene");
+    throw base::ArgumentException("No scene named '" + std::string(firstScene) + "' is registered.", "firstScene");
 }
 
 void Engine::LaunchWith(int buildIndex) {

@@ -38,8 +38,8 @@ int Scene::rootCount() const {
     const SceneData* data = Data(handle_);
     if (data == nullptr) return 0;
     // Roots destroyed in the current destruction pass wait in the list for its sweep.
-    return static_cast<int>(std::count_if(data->roots.begin(), data->roots.end(),
-                                          [](const auto& root) { return root->alive(); }));
+    return static_cast<int>(
+        std::count_if(data->roots.begin(), data->roots.end(), [](const auto& root) { return root->alive(); }));
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

@@ -40,7 +40,5 @@ private:
 
 template <>
 struct std::hash<engine::Scene> {
-    std::size_t operator()(engine::Scene scene) const noexcept {
-        return std::hash<int>()(scene.handle());
-    }
+    std::size_t operator()(engine::Scene scene) const noexcept { return std::hash<int>()(scene.handle()); }
 };

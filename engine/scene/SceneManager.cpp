@@ -27,8 +27,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene, Unlo
     return Scenes().RequestUnload(scene);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name,
-                                                               UnloadSceneOptions /*options*/) {
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name, UnloadSceneOptions /*options*/) {
     return Scenes().RequestUnload(Scenes().ByName(name));
 }
 

@@ -23,8 +23,7 @@ public:
     // for a scene that is not registered.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     // nullptr (and an error in the log) for a scene that is not loaded, or the last one.
     // The options are accepted as the engine's; scenes built in code hold no
     // embedded assets, so UnloadAllEmbeddedSceneObjects frees nothing more.

@@ -39,9 +39,7 @@ int SceneSystem::IndexOf(std::string_view name) const {
     return -1;
 }
 
-SceneData* SceneSystem::Find(int handle) {
-    return const_cast<SceneData*>(std::as_const(*this).Find(handle));
-}
+SceneData* SceneSystem::Find(int handle) { return const_cast<SceneData*>(std::as_const(*this).Find(handle)); }
 
 const SceneData* SceneSystem::Find(int handle) const {
     if (handle == 0) return nullptr;
@@ -53,16 +51,13 @@ const SceneData* SceneSystem::Find(int handle) const {
     return nullptr;
 }
 
-SceneData* SceneSystem::CreationTarget() {
-    return building_ != nullptr ? building_ : Find(activeHandle_);
-}
+SceneData* SceneSystem::CreationTarget() { return building_ != nullptr ? building_ : Find(activeHandle_); }
 
 bool SceneSystem::SetActive(Scene scene) {
     const SceneData* data = Find(scene.handle());
     if (data == nullptr || data->keepsObjects || data == unloading_) {
         throw base::ArgumentException(
-            "SceneManager.SetActiveScene failed; scene is not loaded and therefore cannot be set active",
-            "scene");
+            "SceneManager.SetActiveScene failed; scene is not loaded and therefore cannot be set active", "scene");
     }
     if (!data->isLoaded) {
         throw base::ArgumentException("SceneManager.SetActiveScene failed; scene '" + data->name +
@@ -207,8 +202,7 @@ void SceneSystem::DestroyRoots(SceneData& scene) { engine_.objects().DestroyRoot
 void SceneSystem::Unload(SceneData& scene, bool chooseNewActive) {
     scene.isLoaded = false;
     DestroyRoots(scene);
-    const auto it = std::find_if(loaded_.begin(), loaded_.end(),
-                                 [&scene](const auto& s) { return s.get() == &scene; });
+    const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&scene](const auto& s) { return s.get() == &scene; });
     std::unique_ptr<SceneData> gone = std::move(*it);
     loaded_.erase(it);
     const bool wasActive = activeHandle_ == gone->handle;

@@ -43,7 +43,8 @@ ProfilerRecorder ProfilerRecorder::StartNew(std::string_view statName, int capac
     state->capacity = capacity < 1 ? 1 : capacity;
     const auto bits = static_cast<std::uint32_t>(options);
     state->wrap = (bits & static_cast<std::uint32_t>(ProfilerRecorderOptions::WrapAroundWhenCapacityReached)) != 0;
-    state->running = state->counter >= 0 && (bits & static_cast<std::uint32_t>(ProfilerRecorderOptions::StartImmediately)) != 0;
+    state->running =
+        state->counter >= 0 && (bits & static_cast<std::uint32_t>(ProfilerRecorderOptions::StartImmediately)) != 0;
     Engine::Current().system().Register(state);
     return ProfilerRecorder(std::move(state));
 }

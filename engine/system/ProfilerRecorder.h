@@ -35,9 +35,10 @@ public:
 
     ProfilerRecorder() = default;  // not valid
     // Registers with the running engine's system service.
-    static ProfilerRecorder StartNew(std::string_view statName, int capacity = 1,
-                                     ProfilerRecorderOptions options = ProfilerRecorderOptions::StartImmediately |
-                                                                       ProfilerRecorderOptions::WrapAroundWhenCapacityReached);
+    static ProfilerRecorder StartNew(
+        std::string_view statName, int capacity = 1,
+        ProfilerRecorderOptions options = ProfilerRecorderOptions::StartImmediately |
+                                          ProfilerRecorderOptions::WrapAroundWhenCapacityReached);
 
     bool Valid() const { return state_ != nullptr && state_->counter >= 0; }
     bool IsRunning() const { return Valid() && state_->running; }

@@ -54,8 +54,8 @@ SystemFacts SystemFacts::Read() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages > 0 && pageSize > 0) {
-        facts.systemMemorySize =
-            static_cast<int>(static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize) / (1024 * 1024));
+        facts.systemMemorySize = static_cast<int>(static_cast<unsigned long long>(pages) *
+                                                  static_cast<unsigned long long>(pageSize) / (1024 * 1024));
     }
     facts.processorType = OrNotAvailable(Field("/proc/cpuinfo", "model name", ':'));
     facts.processorCount = static_cast<int>(std::thread::hardware_concurrency());

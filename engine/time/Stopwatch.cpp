@@ -39,9 +39,7 @@ void Stopwatch::Restart() {
     Start();
 }
 
-std::int64_t Stopwatch::ElapsedTicks() const {
-    return elapsed_ + (running_ ? GetTimestamp() - startedAt_ : 0);
-}
+std::int64_t Stopwatch::ElapsedTicks() const { return elapsed_ + (running_ ? GetTimestamp() - startedAt_ : 0); }
 
 base::TimeSpan Stopwatch::Elapsed() const {
     // TimeSpan ticks are 100 ns.

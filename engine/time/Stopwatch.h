@@ -34,7 +34,7 @@ public:
     std::int64_t ElapsedTicks() const;
 
 private:
-    std::int64_t elapsed_ = 0;   // of the finished runs
+    std::int64_t elapsed_ = 0;  // of the finished runs
     std::int64_t startedAt_ = 0;
     bool running_ = false;
 };

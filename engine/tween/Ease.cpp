@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159274f;
-constexpr float kBack = 1.70158f;          // the usual overshoot, about 10 %
+constexpr float kBack = 1.70158f;  // the usual overshoot, about 10 %
 constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kElasticPeriod = 0.3f;
 
@@ -34,7 +34,8 @@ float InOutPower(float t, float power) {
 
 float InElastic(float t) {
     if (t == 0.0f || t == 1.0f) return t;
-    return -std::pow(2.0f, 10.0f * (t - 1.0f)) * std::sin((t - 1.0f - kElasticPeriod / 4.0f) * (2.0f * kPi) / kElasticPeriod);
+    return -std::pow(2.0f, 10.0f * (t - 1.0f)) *
+           std::sin((t - 1.0f - kElasticPeriod / 4.0f) * (2.0f * kPi) / kElasticPeriod);
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ float Evaluate(Ease ease, float t) {
         case Ease::OutExpo: return t == 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
         case Ease::InOutExpo:
             if (t == 0.0f || t == 1.0f) return t;
-            return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+            return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
+                            : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
         case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
         case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
         case Ease::InOutCirc:

@@ -6,10 +6,10 @@
 #include "engine/object/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/ClockService.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -58,12 +58,11 @@ std::shared_ptr<ValueTween<T>> Started(std::shared_ptr<ValueTween<T>> tween) {
 template <class C, class T, class Get, class Set>
 std::shared_ptr<ValueTween<T>> OnComponent(C& component, T endValue, float duration, Get get, Set set) {
     const Ref<C> held = Ref<C>::Of(component.gameObject(), &component);
-    auto tween = std::make_shared<ValueTween<T>>(
-        [held, get] { return held ? get(*held.get()) : T(); },
-        [held, set](T value) {
-            if (held) set(*held.get(), value);
-        },
-        endValue, duration);
+    auto tween = std::make_shared<ValueTween<T>>([held, get] { return held ? get(*held.get()) : T(); },
+                                                 [held, set](T value) {
+                                                     if (held) set(*held.get(), value);
+                                                 },
+                                                 endValue, duration);
     tween->SetTarget(Ref<const Object>(&component.gameObject()));
     return Started(std::move(tween));
 }

@@ -41,7 +41,8 @@ void Canvas::ForceUpdateCanvases() { Engine::Current().ui().Layout(); }
 
 void Canvas::Layout(Vector2 screenSize) {
     if (!isScreenSpace() || !isRootCanvas()) return;
-    if (const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>(); scaler != nullptr && scaler->isActiveAndEnabled()) {
+    if (const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();
+        scaler != nullptr && scaler->isActiveAndEnabled()) {
         SetScaleFactor(scaler->FactorFor(screenSize));
     }
     RectTransform& rt = rectTransform();

@@ -7,7 +7,8 @@ namespace engine {
 
 float CanvasScaler::FactorFor(Vector2 screenSize) const {
     if (mode_ == ScaleMode::ConstantPixelSize) return scaleFactor_;
-    if (referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f || screenSize.x <= 0.0f || screenSize.y <= 0.0f) {
+    if (referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f || screenSize.x <= 0.0f ||
+        screenSize.y <= 0.0f) {
         return 1.0f;
     }
     const float t = std::clamp(match_, 0.0f, 1.0f);

@@ -14,7 +14,8 @@ namespace {
 
 std::vector<GameObject*> Chain(GameObject* go) {
     std::vector<GameObject*> chain;
-    for (; go != nullptr; go = go->transform().parent() != nullptr ? &go->transform().parent()->gameObject() : nullptr) {
+    for (; go != nullptr;
+         go = go->transform().parent() != nullptr ? &go->transform().parent()->gameObject() : nullptr) {
         chain.push_back(go);
     }
     return chain;
@@ -84,7 +85,8 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
     }
     // Pointers whose touch vanished without ending.
     std::erase_if(pointers_, [&touches](const auto& item) {
-        return std::none_of(touches.begin(), touches.end(), [&item](const Touch& t) { return t.fingerId == item.first; });
+        return std::none_of(touches.begin(), touches.end(),
+                            [&item](const Touch& t) { return t.fingerId == item.first; });
     });
 }
 
@@ -143,7 +145,8 @@ void EventSystem::Move(PointerEventData& data) {
 void EventSystem::Lift(PointerEventData& data, GameObject* hit, bool canceled) {
     GameObject* press = data.pointerPress.get();
     ExecuteEvent<IPointerUpHandler>(press, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (!canceled && data.eligibleForClick && press != nullptr && FindEventHandler<IPointerClickHandler>(hit) == press) {
+    if (!canceled && data.eligibleForClick && press != nullptr &&
+        FindEventHandler<IPointerClickHandler>(hit) == press) {
         ExecuteEvent<IPointerClickHandler>(press, [&data](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (data.dragging) {

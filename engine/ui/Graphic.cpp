@@ -26,7 +26,8 @@ bool Graphic::HitsScreenPoint(Vector2 screenPoint, Vector2 screenSize) const {
     const Canvas* c = canvas();
     if (c == nullptr) return false;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screenPoint, *c, screenSize, local)) {
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screenPoint, *c, screenSize,
+                                                                  local)) {
         return false;
     }
     if (!rectTransform().rect().Contains(local)) return false;

@@ -44,9 +44,15 @@ void Image::Paint(UiPainter& painter, Color color, Vector2 offset) {
     if (type_ == Type::Filled) {
         if (fillAmount_ <= 0.0f) return;
         if (fillMethod_ == FillMethod::Horizontal) {
-            if (fillOrigin_ == 1) x0 = 1.0f - fillAmount_; else x1 = fillAmount_;
+            if (fillOrigin_ == 1)
+                x0 = 1.0f - fillAmount_;
+            else
+                x1 = fillAmount_;
         } else if (fillMethod_ == FillMethod::Vertical) {
-            if (fillOrigin_ == 1) y0 = 1.0f - fillAmount_; else y1 = fillAmount_;
+            if (fillOrigin_ == 1)
+                y0 = 1.0f - fillAmount_;
+            else
+                y1 = fillAmount_;
         } else if (fillAmount_ < 1.0f) {
             PaintRadial(painter, color, offset, uv);
             return;

@@ -88,7 +88,8 @@ void InputField::ActivateInputField() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
     focused_ = true;
     ui_->SetKeyboardVisible(true);
-    if (EventSystem* events = ui_->currentEventSystem(); events != nullptr && events->currentSelectedGameObject() != &gameObject()) {
+    if (EventSystem* events = ui_->currentEventSystem();
+        events != nullptr && events->currentSelectedGameObject() != &gameObject()) {
         events->SetSelectedGameObject(&gameObject());
     }
 }
@@ -127,12 +128,14 @@ void InputField::ProcessTyped(const std::string& typed) {
             RemoveLast(text);
         } else if (c == U'\n' || c == U'\r') {
             Set(std::move(text), true);
-            if (EventSystem* events = ui_->currentEventSystem(); events != nullptr && events->currentSelectedGameObject() == &gameObject()) {
+            if (EventSystem* events = ui_->currentEventSystem();
+                events != nullptr && events->currentSelectedGameObject() == &gameObject()) {
                 events->SetSelectedGameObject(nullptr);  // deactivates through the deselect
             }
             DeactivateInputField();
             return;
-        } else if (c >= 0x20 && (characterLimit_ == 0 || CountUnits(text) + Units(c) <= static_cast<std::size_t>(characterLimit_))) {
+        } else if (c >= 0x20 &&
+                   (characterLimit_ == 0 || CountUnits(text) + Units(c) <= static_cast<std::size_t>(characterLimit_))) {
             base::AppendUtf8(text, c);
         }
     }

@@ -21,7 +21,8 @@ const LayoutElement* ElementOf(const RectTransform& rt) {
 
 LayoutGroup::Sizes LayoutGroup::SizesOf(const RectTransform& child, int axis) {
     Sizes sizes;
-    if (const LayoutGroup* group = child.gameObject().GetComponent<LayoutGroup>(); group != nullptr && group->isActiveAndEnabled()) {
+    if (const LayoutGroup* group = child.gameObject().GetComponent<LayoutGroup>();
+        group != nullptr && group->isActiveAndEnabled()) {
         sizes.preferred = Axis(group->PreferredSize(), axis);
     } else {
         for (const Graphic* g : child.gameObject().GetComponents<Graphic>()) {
@@ -72,7 +73,10 @@ Vector2 LayoutGroup::PreferredSize() const {
 }
 
 LayoutGroup::Settings LayoutGroup::CurrentSettings() const {
-    return {padding, spacing, childAlignment, {childControlWidth, childControlHeight},
+    return {padding,
+            spacing,
+            childAlignment,
+            {childControlWidth, childControlHeight},
             {childForceExpandWidth, childForceExpandHeight}};
 }
 
@@ -98,7 +102,8 @@ void LayoutGroup::SetLayout() {
     const int main = vertical_ ? 1 : 0;
     const int cross = 1 - main;
     const Vector2 rectSize = self->rect().size();
-    const Vector2 inner(rectSize.x - float(padding.left + padding.right), rectSize.y - float(padding.top + padding.bottom));
+    const Vector2 inner(rectSize.x - float(padding.left + padding.right),
+                        rectSize.y - float(padding.top + padding.bottom));
     const bool controlMain = main == 0 ? childControlWidth : childControlHeight;
     const bool controlCross = cross == 0 ? childControlWidth : childControlHeight;
     const bool expandMain = main == 0 ? childForceExpandWidth : childForceExpandHeight;
@@ -155,7 +160,8 @@ void LayoutGroup::SetLayout() {
             const Sizes s = SizesOf(child, cross);
             crossSize = expandCross ? innerCross : std::clamp(s.preferred, s.min, std::max(innerCross, s.min));
         }
-        const float crossAt = (cross == 0 ? float(padding.left) : float(padding.top)) + (innerCross - crossSize) * alignCross;
+        const float crossAt =
+            (cross == 0 ? float(padding.left) : float(padding.top)) + (innerCross - crossSize) * alignCross;
         // From the top-left corner of the parent: x right, y down.
         const float x = main == 0 ? inSlot : crossAt;
         const float y = main == 0 ? crossAt : inSlot;

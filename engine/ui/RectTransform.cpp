@@ -41,7 +41,8 @@ void RectTransform::SetSizeDelta(Vector2 size) {
 }
 
 void RectTransform::SetLayoutValues(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta) {
-    if (anchorMin_ == anchorMin && anchorMax_ == anchorMax && anchoredPosition_ == anchoredPosition && sizeDelta_ == sizeDelta) {
+    if (anchorMin_ == anchorMin && anchorMax_ == anchorMax && anchoredPosition_ == anchoredPosition &&
+        sizeDelta_ == sizeDelta) {
         return;
     }
     anchorMin_ = anchorMin;
@@ -83,9 +84,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Changed();
 }
 
-RectTransform* RectTransform::parentRectTransform() const {
-    return dynamic_cast<RectTransform*>(parent());
-}
+RectTransform* RectTransform::parentRectTransform() const { return dynamic_cast<RectTransform*>(parent()); }
 
 Rect RectTransform::parentRect() const {
     const RectTransform* parent = parentRectTransform();
@@ -101,7 +100,8 @@ Rect RectTransform::rect() const {
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
     const Rect r = rect();
-    return {Vector3(r.xMin(), r.yMin()), Vector3(r.xMin(), r.yMax()), Vector3(r.xMax(), r.yMax()), Vector3(r.xMax(), r.yMin())};
+    return {Vector3(r.xMin(), r.yMin()), Vector3(r.xMin(), r.yMax()), Vector3(r.xMax(), r.yMax()),
+            Vector3(r.xMax(), r.yMin())};
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
@@ -154,8 +154,9 @@ void RectTransform::Apply() {
 RectTransform& RectTransformOf(const Component& component) {
     auto* rect = dynamic_cast<RectTransform*>(&component.transform());
     if (rect == nullptr) {
-        throw base::InvalidOperationException("\"" + component.name() +
-                                              "\" has no RectTransform: make UI objects with GameObject::Create<RectTransform>");
+        throw base::InvalidOperationException(
+            "\"" + component.name() +
+            "\" has no RectTransform: make UI objects with GameObject::Create<RectTransform>");
     }
     return *rect;
 }

@@ -18,7 +18,8 @@ Vector3 RectTransformUtility::ScreenToWorldPoint(Vector2 screenPoint, const Canv
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                              const Canvas& canvas, Vector2 screenSize, Vector2& localPoint) {
+                                                              const Canvas& canvas, Vector2 screenSize,
+                                                              Vector2& localPoint) {
     const Vector3 scale = rect.transform().lossyScale();
     if (scale.x == 0.0f || scale.y == 0.0f) return false;
     const Vector3 world = ScreenToWorldPoint(screenPoint, canvas, screenSize);
@@ -55,7 +56,8 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                                         const Canvas& canvas, Vector2 screenSize) {
     Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, canvas, screenSize, local) && rect.rect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, canvas, screenSize, local) &&
+           rect.rect().Contains(local);
 }
 
 }  // namespace engine

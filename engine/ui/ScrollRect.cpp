@@ -65,7 +65,8 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     if (content == nullptr) return;
     // Screen pixels to the content's parent space.
     const Vector3 scale = View().transform().lossyScale();
-    const Vector2 delta(scale.x != 0.0f ? data.delta.x / scale.x : 0.0f, scale.y != 0.0f ? data.delta.y / scale.y : 0.0f);
+    const Vector2 delta(scale.x != 0.0f ? data.delta.x / scale.x : 0.0f,
+                        scale.y != 0.0f ? data.delta.y / scale.y : 0.0f);
     Vector2 at = content->anchoredPosition();
     if (horizontal) at.x += delta.x;
     if (vertical) at.y += delta.y;

@@ -1,10 +1,10 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -67,7 +67,9 @@ void Slider::FollowPointer(const PointerEventData& data) {
     const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
     if (rt == nullptr || canvas == nullptr) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, data.position, *canvas, ui_->screenSize(), local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, data.position, *canvas, ui_->screenSize(),
+                                                                  local))
+        return;
     const Rect r = rt->rect();
     if (r.width > 0.0f) SetNormalizedValue((local.x - r.x) / r.width);
 }

@@ -69,9 +69,9 @@ void Text::Paint(UiPainter& painter, Color color, Vector2 offset) {
     const Vector2 anchor = AnchorPoint(alignment_);
     const Vector2 at(r.x + (r.width - size.x) * anchor.x + offset.x, r.y + (r.height - size.y) * anchor.y + offset.y);
     const Transform& t = transform();
-    const std::array<Vector3, 4> corners{t.TransformPoint({at.x, at.y, 0.0f}), t.TransformPoint({at.x, at.y + size.y, 0.0f}),
-                                         t.TransformPoint({at.x + size.x, at.y + size.y, 0.0f}),
-                                         t.TransformPoint({at.x + size.x, at.y, 0.0f})};
+    const std::array<Vector3, 4> corners{
+        t.TransformPoint({at.x, at.y, 0.0f}), t.TransformPoint({at.x, at.y + size.y, 0.0f}),
+        t.TransformPoint({at.x + size.x, at.y + size.y, 0.0f}), t.TransformPoint({at.x + size.x, at.y, 0.0f})};
     painter.Quad(corners, lines, {0.0f, 0.0f, 1.0f, 1.0f}, color);
 }
 

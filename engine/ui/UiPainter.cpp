@@ -42,15 +42,15 @@ void UiPainter::Quad(const std::array<Vector3, 4>& corners, const Texture2D* tex
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
     }
-    const std::array<SDL_Vertex, 4> v{Vertex(corners[0], {uv.xMin(), uv.yMin()}, color),
-                                      Vertex(corners[1], {uv.xMin(), uv.yMax()}, color),
-                                      Vertex(corners[2], {uv.xMax(), uv.yMax()}, color),
-                                      Vertex(corners[3], {uv.xMax(), uv.yMin()}, color)};
+    const std::array<SDL_Vertex, 4> v{
+        Vertex(corners[0], {uv.xMin(), uv.yMin()}, color), Vertex(corners[1], {uv.xMin(), uv.yMax()}, color),
+        Vertex(corners[2], {uv.xMax(), uv.yMax()}, color), Vertex(corners[3], {uv.xMax(), uv.yMin()}, color)};
     static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(&device_.renderer(), t, v.data(), 4, kIndices.data(), 6);
 }
 
-void UiPainter::Fan(std::span<const Vector3> points, std::span<const Vector2> uvs, const Texture2D* texture, Color color) {
+void UiPainter::Fan(std::span<const Vector3> points, std::span<const Vector2> uvs, const Texture2D* texture,
+                    Color color) {
     if (points.size() < 3 || uvs.size() != points.size()) return;
     SDL_Texture* t = texture != nullptr ? device_.Upload(*texture) : nullptr;
     if (texture != nullptr && t == nullptr) return;

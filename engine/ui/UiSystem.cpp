@@ -3,9 +3,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectChanges.h"
 #include "engine/object/ObjectSystem.h"
-#include "engine/runtime/Engine.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -50,10 +50,12 @@ UiSystem::UiSystem(Engine& engine, RenderSystem& render) : engine_(engine), rend
     });
     // Children added, removed or reordered, and objects turning active or
     // inactive, change what the groups above them place.
-    childrenToken_ = engine_.objects().changes().on(ObjectChange::Children).Add(
-        [](GameObject& object) { LayoutRebuilder::MarkLayoutForRebuild(object); });
-    activityToken_ = engine_.objects().changes().on(ObjectChange::Activity).Add(
-        [](GameObject& object) { LayoutRebuilder::MarkLayoutForRebuild(object); });
+    childrenToken_ = engine_.objects().changes().on(ObjectChange::Children).Add([](GameObject& object) {
+        LayoutRebuilder::MarkLayoutForRebuild(object);
+    });
+    activityToken_ = engine_.objects().changes().on(ObjectChange::Activity).Add([](GameObject& object) {
+        LayoutRebuilder::MarkLayoutForRebuild(object);
+    });
 }
 
 UiSystem::~UiSystem() {
@@ -121,7 +123,8 @@ void UiSystem::Draw(RenderDevice& device) {
         for (Graphic* g : graphics) {
             const float alpha = CanvasGroup::Of(g->gameObject()).alpha;
             if (alpha <= 0.0f) continue;
-            const std::optional<Rect> clip = g->maskable() ? RectMask2D::ClipOf(g->gameObject(), toScreen) : std::nullopt;
+            const std::optional<Rect> clip =
+                g->maskable() ? RectMask2D::ClipOf(g->gameObject(), toScreen) : std::nullopt;
             if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) continue;
             painter.SetClip(clip);
             g->Render(painter, alpha);

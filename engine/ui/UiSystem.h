@@ -9,8 +9,8 @@
 // The engine owns it (Engine::ui()); canvases and event systems bound to
 // the engine register with it.
 
-#include "engine/math/Vector2.h"
 #include "base/Event.h"
+#include "engine/math/Vector2.h"
 
 #include <vector>
 

@@ -12,7 +12,9 @@ namespace {
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'); }
 
-bool IsIPv6Char(char c) { return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f') || c == ':' || c == '.'; }
+bool IsIPv6Char(char c) {
+    return (c >= '0' && c <= '9') || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f') || c == ':' || c == '.';
+}
 
 // The text between the brackets; a zone ("%25eth0") is a host name's characters.
 // Every byte is checked before the system reads the address, which stops at a NUL.

@@ -27,7 +27,7 @@ struct HostPort {
     };
     enum class PortFault {
         None,
-        Empty,       // "host:" names no port
+        Empty,  // "host:" names no port
         NotDigits,
         OutOfRange,  // not 1 to 65535
     };
@@ -35,10 +35,10 @@ struct HostPort {
     HostFault hostFault = HostFault::None;
     std::string_view host;  // up to the first ":"; an IPv6 address without its brackets
     bool bracketed = false;
-    bool hasPort = false;        // a ":" ended the host
-    std::string_view portText;   // after that ":"
+    bool hasPort = false;       // a ":" ended the host
+    std::string_view portText;  // after that ":"
     PortFault portFault = PortFault::None;
-    std::uint16_t port = 0;      // when a port was written and read without a fault
+    std::uint16_t port = 0;  // when a port was written and read without a fault
 };
 
 // The parts of `authority`; with a host fault, the rest is left empty.

@@ -8,11 +8,13 @@ namespace engine {
 std::optional<std::string> WebAddress::Problem(std::string_view url) {
     if (url.empty()) return "the address is empty";
     for (const char c : url) {
-        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return "the address holds a blank or a control character";
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+            return "the address holds a blank or a control character";
     }
     std::string lower(url.substr(0, 8));
     for (char& c : lower) c = AsciiLower(c);
-    if (!lower.starts_with("http://") && !lower.starts_with("https://")) return "only http and https addresses are requested";
+    if (!lower.starts_with("http://") && !lower.starts_with("https://"))
+        return "only http and https addresses are requested";
 
     std::string_view authority = url.substr(url.find("//") + 2);
     authority = authority.substr(0, authority.find_first_of("/?#"));

@@ -91,9 +91,8 @@ void WebRequest::Start(WebService& service, WebTransport& transport, FileCalls& 
     maxHeaderBytes_ = settings.maxHeaderBytes;
     if (!downloadFile_.empty()) {
         downloadTemporary_ = AtomicFile::NewTemporaryPath(downloadFile_);
-        download_ = std::make_unique<FileDescriptor>(calls, downloadTemporary_,
-                                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644,
-                                                     downloadFailure_);
+        download_ = std::make_unique<FileDescriptor>(
+            calls, downloadTemporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644, downloadFailure_);
         if (!download_->IsOpen()) {
             download_.reset();
             notSent_ = "Cannot write the download: " + downloadFailure_.Text();

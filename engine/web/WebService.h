@@ -18,7 +18,11 @@ class FileCalls;
 class LogService;
 class WebRequest;
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 // What this build can tell of the network, chosen at link time: the
 // machine's interfaces (a wired or wireless one with an address counts as

@@ -13,7 +13,7 @@ namespace engine {
 
 struct WebSocketAddress {
     bool secure = false;
-    std::string host;    // without the brackets of an IPv6 address
+    std::string host;  // without the brackets of an IPv6 address
     std::uint16_t port = 0;
     std::string target;  // path and query, at least "/"
 

@@ -6,7 +6,9 @@
 namespace Quellix::Quvads {
 namespace {
 
-std::string ProviderText(const AdEventResult& result) { return result.Provider ? result.Provider->Name : std::string(); }
+std::string ProviderText(const AdEventResult& result) {
+    return result.Provider ? result.Provider->Name : std::string();
+}
 
 }  // namespace
 

@@ -35,14 +35,16 @@ public:
     bool ShouldConsumeBeforeRequestingAgain = false;
     std::int32_t ShowAdRefillDelaySeconds = 0;
 
-    std::shared_ptr<Quvads::AdReloadHandler> AdReloadHandler = std::make_shared<Quvads::AdReloadHandler>(std::vector<std::int32_t>{0, 30});
+    std::shared_ptr<Quvads::AdReloadHandler> AdReloadHandler =
+        std::make_shared<Quvads::AdReloadHandler>(std::vector<std::int32_t>{0, 30});
     AdLoadState State;
 
     virtual Quvads::AdType AdType() const = 0;
     virtual bool IsReady() const = 0;
     virtual void Setup() = 0;
     virtual void Load(AdEventDelegate success, AdEventDelegate fail) = 0;
-    virtual void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression) = 0;
+    virtual void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+                      AdImpressionDelegate impression) = 0;
     virtual void DestroyAd() = 0;
     virtual void Hide(bool shouldHide) = 0;
     virtual void Pause() {}

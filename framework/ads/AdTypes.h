@@ -27,8 +27,8 @@ VORNAK_ENUM_DESCRIPTIONS(AdReadyState, {AdReadyState::Ready, "ready"}, {AdReadyS
 
 enum class AdNoFillCause : std::int32_t { Waterfall = 0, Internet = 1, None = 2 };
 VORNAK_ENUM_NAMES(AdNoFillCause, Waterfall, Internet, None)
-VORNAK_ENUM_DESCRIPTIONS(AdNoFillCause, {AdNoFillCause::Waterfall, "waterfall"},
-                         {AdNoFillCause::Internet, "internet"}, {AdNoFillCause::None, "none"})
+VORNAK_ENUM_DESCRIPTIONS(AdNoFillCause, {AdNoFillCause::Waterfall, "waterfall"}, {AdNoFillCause::Internet, "internet"},
+                         {AdNoFillCause::None, "none"})
 
 class AdTypeExtensions {
 public:

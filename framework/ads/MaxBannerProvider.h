@@ -19,7 +19,8 @@ public:
     bool IsShowing() const override { return _isShowing; }
     void Setup() override;
     void Load(AdEventDelegate success, AdEventDelegate fail) override;
-    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression) override;
+    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+              AdImpressionDelegate impression) override;
     void DestroyAd() override;
     void Hide(bool shouldHide) override;
     void UpdateUserDidProvideConsent(bool) {}

@@ -75,7 +75,8 @@ protected:
     bool SetUpOnce() {
         if (_isInitialized || !binding_.SdkInitialized()) return false;
         _isInitialized = true;
-        this->AdReloadHandler = std::make_shared<Quvads::AdReloadHandler>(std::vector<std::int32_t>{0, 2, 4, 8, 16, 32, 64});
+        this->AdReloadHandler =
+            std::make_shared<Quvads::AdReloadHandler>(std::vector<std::int32_t>{0, 2, 4, 8, 16, 32, 64});
         this->AdReloadHandler->StartReloadingAds();
         _canLoadAd = true;
         return true;
@@ -112,7 +113,8 @@ protected:
         this->_RequestFailDelegate = {};
     }
     // The refusals, then attempt and the SDK show; false when refused.
-    bool BeginShow(AdEventDelegate& attempt, AdEventDelegate& success, AdEventDelegate& fail, AdImpressionDelegate& impression) {
+    bool BeginShow(AdEventDelegate& attempt, AdEventDelegate& success, AdEventDelegate& fail,
+                   AdImpressionDelegate& impression) {
         const char* refusal = nullptr;
         if (!_isInitialized) {
             refusal = "Trying to show AdProvider not yet initialised";

@@ -37,17 +37,17 @@ void MaxInterstitialProvider::RegisterMaxEvents() {
     binding_.Subscribe(events.displayed, [this](const std::string& adUnitId, const platform::AdInfo&) {
         if (adUnitId == AdUnitId()) _isShowing = true;
     });
-    binding_.Subscribe(events.displayFailed, [this](const std::string& adUnitId, const platform::AdError& error,
-                                                    const platform::AdInfo&) {
-        if (adUnitId != AdUnitId()) return;
-        Publish(false);
-        _canLoadAd = true;
-        _isShowing = false;
-        const AdEventDelegate fail = std::move(currentFailDelegate_);
-        currentSuccessDelegate_ = {};
-        currentFailDelegate_ = {};
-        CallShow(fail, error.message);
-    });
+    binding_.Subscribe(events.displayFailed,
+                       [this](const std::string& adUnitId, const platform::AdError& error, const platform::AdInfo&) {
+                           if (adUnitId != AdUnitId()) return;
+                           Publish(false);
+                           _canLoadAd = true;
+                           _isShowing = false;
+                           const AdEventDelegate fail = std::move(currentFailDelegate_);
+                           currentSuccessDelegate_ = {};
+                           currentFailDelegate_ = {};
+                           CallShow(fail, error.message);
+                       });
     binding_.Subscribe(events.hidden, [this](const std::string& adUnitId, const platform::AdInfo&) {
         if (adUnitId != AdUnitId()) return;
         _canLoadAd = true;

@@ -9,7 +9,8 @@ namespace Quellix::Quvads {
 class MaxInterstitialProvider final : public MaxFullScreenProvider<InterstitialAdProvider> {
 public:
     bool IsAdLoaded() const override;
-    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression) override;
+    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+              AdImpressionDelegate impression) override;
 
 private:
     const char* SetUpLogLine() const override { return "MAX INTERSTITIAL PROVIDER INITIALIZED!!!"; }

@@ -14,7 +14,8 @@ namespace Quellix::Quvads {
 class MaxRewardedProvider final : public MaxFullScreenProvider<RewardedVideoAdProvider> {
 public:
     bool IsAdLoaded() const override;
-    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression) override;
+    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+              AdImpressionDelegate impression) override;
 
     void AttemptSuccessCallback();
     // Clears the three flags and the show's success and fail callbacks.

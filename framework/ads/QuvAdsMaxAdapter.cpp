@@ -9,7 +9,8 @@ void QuvAdsMaxAdapter::BindSdk(platform::AdsMediationSdk* sdk) {
     BindProviders();
 }
 
-void QuvAdsMaxAdapter::SetProviders(engine::Ref<MaxBannerProvider> banner, engine::Ref<MaxInterstitialProvider> interstitial,
+void QuvAdsMaxAdapter::SetProviders(engine::Ref<MaxBannerProvider> banner,
+                                    engine::Ref<MaxInterstitialProvider> interstitial,
                                     engine::Ref<MaxRewardedProvider> rewarded) {
     _bannerProvider = std::move(banner);
     _interstitialProvider = std::move(interstitial);

@@ -85,7 +85,8 @@ void QuvadsFeature::StartLocalMediation() {
     if (!_quvAdsMediation) return;
     engine::Debug::Log("INITIALIZING MAX SDK!");
     _quvAdsMediation->OnQuvAdsMediationInitialized.Remove(mediationToken_);
-    mediationToken_ = _quvAdsMediation->OnQuvAdsMediationInitialized.Add([this] { OnQuvAdsMediationAdapterInitializedEventHandler(); });
+    mediationToken_ = _quvAdsMediation->OnQuvAdsMediationInitialized.Add(
+        [this] { OnQuvAdsMediationAdapterInitializedEventHandler(); });
     _quvAdsMediation->InitializeWithAdUnits();
 }
 
@@ -154,8 +155,9 @@ bool QuvadsFeature::IsInterstitialAvailable(std::int32_t priority, bool includeL
            interstitialAdHandler_->IsAdForPlacementReady(priority, includeLowerPriority);
 }
 
-void QuvadsFeature::Show(bool enabled, const FullScreenAdHandler* handler, const char* disabledInfo, AdEventDelegate attempt,
-                         AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression) {
+void QuvadsFeature::Show(bool enabled, const FullScreenAdHandler* handler, const char* disabledInfo,
+                         AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+                         AdImpressionDelegate impression) {
     std::string info = disabledInfo;
     if (enabled && handler != nullptr) {
         if (AdProvider* const provider = handler->GetAvailableAd()) {
@@ -171,8 +173,8 @@ void QuvadsFeature::Show(bool enabled, const FullScreenAdHandler* handler, const
 
 void QuvadsFeature::ShowRewardedVideoAd(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
                                         AdImpressionDelegate impression) {
-    Show(isRewardedVideoEnabled, rewardedVideoAdHandler_.get(), "RV not enabled", std::move(attempt), std::move(success),
-         std::move(fail), std::move(impression));
+    Show(isRewardedVideoEnabled, rewardedVideoAdHandler_.get(), "RV not enabled", std::move(attempt),
+         std::move(success), std::move(fail), std::move(impression));
 }
 
 void QuvadsFeature::ShowInterstitialAd(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,

@@ -39,8 +39,10 @@ public:
     bool IsInterstitialAdAvailable() const;
     bool IsRewardedVideoAvailable(std::int32_t priority, bool includeLowerPriority) const;
     bool IsInterstitialAvailable(std::int32_t priority, bool includeLowerPriority) const;
-    void ShowRewardedVideoAd(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression);
-    void ShowInterstitialAd(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression);
+    void ShowRewardedVideoAd(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+                             AdImpressionDelegate impression);
+    void ShowInterstitialAd(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+                            AdImpressionDelegate impression);
 
     void StartShowingBannerAds();
     void StopShowingBannerAds();
@@ -70,8 +72,9 @@ private:
     void OnQuvAdsMediationAdapterInitializedEventHandler();
     void UpdateQuvAdsMaxAdapterProviders();
     void SortAllHandlers();
-    static void Show(bool enabled, const FullScreenAdHandler* handler, const char* disabledInfo, AdEventDelegate attempt,
-                     AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression);
+    static void Show(bool enabled, const FullScreenAdHandler* handler, const char* disabledInfo,
+                     AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+                     AdImpressionDelegate impression);
 
     bool _shouldUseLocalAdProviders = false;
     engine::Ref<QuvAdsMediation> _quvAdsMediation;

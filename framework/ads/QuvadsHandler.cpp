@@ -34,7 +34,8 @@ void QuvadsHandler::SortAdProviders() {
                      });
 }
 
-void QuvadsHandler::OnAdImpressionReceivedEventHandler(const ImpressionDataObject* impressionData, AdProvider* provider) {
+void QuvadsHandler::OnAdImpressionReceivedEventHandler(const ImpressionDataObject* impressionData,
+                                                       AdProvider* provider) {
     if (impressionData == nullptr || provider == nullptr) return;
     if (!OnAdImpressionReceivedHandler.Empty()) OnAdImpressionReceivedHandler(*impressionData, *provider);
 }

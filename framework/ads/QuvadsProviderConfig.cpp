@@ -34,7 +34,8 @@ bool QuvadsProviderConfig::IsSystemVersionCompatible(std::string_view requiredVe
     return IsSystemVersionCompatible(systemVersion, requiredVersionString);
 }
 
-bool QuvadsProviderConfig::IsSystemVersionCompatible(std::string_view systemVersion, std::string_view requiredVersionString) {
+bool QuvadsProviderConfig::IsSystemVersionCompatible(std::string_view systemVersion,
+                                                     std::string_view requiredVersionString) {
     std::int32_t system = 0;
     std::int32_t required = 0;
     return base::TryParseNumber(systemVersion, system) && base::TryParseNumber(requiredVersionString, required) &&
@@ -45,7 +46,8 @@ bool QuvadsProviderConfig::isAvailableInCountries(const std::optional<std::vecto
     return IsAvailableInCountries(countries, Location::LocationFeature::CurrentLocation());
 }
 
-bool QuvadsProviderConfig::IsAvailableInCountries(const std::optional<std::vector<std::string>>& countries, std::string location) {
+bool QuvadsProviderConfig::IsAvailableInCountries(const std::optional<std::vector<std::string>>& countries,
+                                                  std::string location) {
     if (!countries) return true;
     std::vector<std::string> entries = *countries;
     const auto all = std::find(entries.begin(), entries.end(), "all");

@@ -20,7 +20,9 @@
 namespace Quellix::Ambit {
 
 template <class E>
-concept HasDescriptions = std::is_enum_v<E> && requires { QuellixEnumDescriptions(base::TypeTag<E>{}); };
+concept HasDescriptions = std::is_enum_v<E> && requires {
+    QuellixEnumDescriptions(base::TypeTag<E>{});
+};
 
 template <class E, std::size_t N>
 constexpr auto MakeEnumDescriptions(std::string_view typeName, const std::array<base::EnumName<E>, N>& texts) {
@@ -42,7 +44,8 @@ public:
 }  // namespace Quellix::Ambit
 
 // At namespace scope of the enumeration; entries are {Enum::Member, "text"}.
-#define VORNAK_ENUM_DESCRIPTIONS(Enum, ...)                                                          \
-    [[maybe_unused]] inline constexpr auto QuellixEnumDescriptions(::base::TypeTag<Enum>) {          \
-        return ::Quellix::Ambit::MakeEnumDescriptions<Enum>(#Enum, std::to_array<::base::EnumName<Enum>>({__VA_ARGS__})); \
+#define VORNAK_ENUM_DESCRIPTIONS(Enum, ...)                                                                        \
+    [[maybe_unused]] inline constexpr auto QuellixEnumDescriptions(::base::TypeTag<Enum>) {                        \
+        return ::Quellix::Ambit::MakeEnumDescriptions<Enum>(#Enum,                                                 \
+                                                            std::to_array<::base::EnumName<Enum>>({__VA_ARGS__})); \
     }

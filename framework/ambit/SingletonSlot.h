@@ -20,7 +20,8 @@ public:
     static T& Instance(std::string_view prefix) {
         if (!Slot()) Slot() = engine::Object::FindObjectOfType<T>();
         if (!Slot()) {
-            T& made = engine::GameObject::Create(std::string(prefix) + FullTypeName(typeid(T))).template AddComponent<T>();
+            T& made =
+                engine::GameObject::Create(std::string(prefix) + FullTypeName(typeid(T))).template AddComponent<T>();
             if (!Slot()) Slot() = &made;
         }
         return *Slot();

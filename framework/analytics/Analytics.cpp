@@ -51,12 +51,17 @@ AnalyticsInternal& Analytics::Internal() {
     return internal;
 }
 
-void Analytics::SetNetworks(std::vector<engine::Ref<AnalyticsNetwork>> networks) { Internal().SetNetworks(std::move(networks)); }
+void Analytics::SetNetworks(std::vector<engine::Ref<AnalyticsNetwork>> networks) {
+    Internal().SetNetworks(std::move(networks));
+}
 void Analytics::LogEvent(const AnalyticsEvent& event, QxAnalyticsNetworkType mask) { Internal().LogEvent(event, mask); }
-void Analytics::SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID, const std::string& value) {
+void Analytics::SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID,
+                                   const std::string& value) {
     Internal().SetCustomDimension(dimensionName, dimensionID, value);
 }
-void Analytics::SetLoggingEnabled(QxAnalyticsNetworkType mask, bool enabled) { Internal().SetLoggingEnabled(mask, enabled); }
+void Analytics::SetLoggingEnabled(QxAnalyticsNetworkType mask, bool enabled) {
+    Internal().SetLoggingEnabled(mask, enabled);
+}
 void Analytics::SetPrivacyOptedOut(bool optedOut, QxAnalyticsNetworkType mask) {
     Internal().SetPrivacyOptedOut(optedOut, mask);
 }

@@ -41,7 +41,8 @@ class Analytics {
 public:
     static void SetNetworks(std::vector<engine::Ref<AnalyticsNetwork>> networks);
     static void LogEvent(const AnalyticsEvent& event, QxAnalyticsNetworkType mask);
-    static void SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID, const std::string& value);
+    static void SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID,
+                                   const std::string& value);
     static void SetLoggingEnabled(QxAnalyticsNetworkType mask, bool enabled);
     static void SetPrivacyOptedOut(bool optedOut, QxAnalyticsNetworkType mask);
     static void PauseDataUploading(bool isPaused, QxAnalyticsNetworkType mask);

@@ -17,10 +17,16 @@ std::string EventDataToJson(const AnalyticsEventData& eventData) {
 }
 
 AnalyticsEvent::AnalyticsEvent(std::string name, std::string category, std::optional<AnalyticsEventData> eventData)
-    : Name(std::move(name)), Category(std::move(category)), EventData(eventData ? std::move(eventData) : AnalyticsEventData()) {}
+    : Name(std::move(name)),
+      Category(std::move(category)),
+      EventData(eventData ? std::move(eventData) : AnalyticsEventData()) {}
 
-AnalyticsEvent AnalyticsEvent::Clone() const { return AnalyticsEvent(Name, Category, EventData ? EventData : AnalyticsEventData()); }
+AnalyticsEvent AnalyticsEvent::Clone() const {
+    return AnalyticsEvent(Name, Category, EventData ? EventData : AnalyticsEventData());
+}
 
-std::string AnalyticsEvent::ToString() const { return Name + " " + (EventData ? EventDataToJson(*EventData) : std::string()); }
+std::string AnalyticsEvent::ToString() const {
+    return Name + " " + (EventData ? EventDataToJson(*EventData) : std::string());
+}
 
 }  // namespace Quellix::Analytics

@@ -17,7 +17,9 @@ IFeature& AnalyticsFeature::Init(IContext&) {
     return *this;
 }
 
-void AnalyticsFeature::LogEvent(const AnalyticsEvent& event, QxAnalyticsNetworkType mask) { Analytics::LogEvent(event, mask); }
+void AnalyticsFeature::LogEvent(const AnalyticsEvent& event, QxAnalyticsNetworkType mask) {
+    Analytics::LogEvent(event, mask);
+}
 
 void AnalyticsFeature::LogEvent(std::string name, std::string category, std::optional<AnalyticsEventData> eventData,
                                 QxAnalyticsNetworkType mask) {

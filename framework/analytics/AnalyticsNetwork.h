@@ -31,7 +31,8 @@ public:
     // The SDKs of the run, handed over before Init (base: not needed).
     virtual void BindSdks(const AnalyticsSdks& sdks) { static_cast<void>(sdks); }
     virtual void Init() {}
-    virtual void SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID, const std::string& value);
+    virtual void SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID,
+                                    const std::string& value);
     virtual void SetPrivacyOptedOut(bool optedOut);
     virtual void PauseDataUploading(bool isPaused);
     virtual void OnDeferredAppLinkFetched(const std::string& url);

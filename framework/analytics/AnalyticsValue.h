@@ -27,17 +27,16 @@ public:
     using Variant = std::variant<std::monostate, std::string, std::int32_t, float, double, bool, AnalyticsEnumValue>;
 
     AnalyticsValue() = default;
-    AnalyticsValue(std::string text) : value_(std::move(text)) {}  // NOLINT: values box implicitly
+    AnalyticsValue(std::string text) : value_(std::move(text)) {}         // NOLINT: values box implicitly
     AnalyticsValue(std::string_view text) : value_(std::string(text)) {}  // NOLINT
     AnalyticsValue(const char* text) : value_(std::string(text == nullptr ? "" : text)) {}  // NOLINT
-    AnalyticsValue(std::int32_t number) : value_(number) {}  // NOLINT
-    AnalyticsValue(float number) : value_(number) {}  // NOLINT
-    AnalyticsValue(double number) : value_(number) {}  // NOLINT
-    AnalyticsValue(bool flag) : value_(flag) {}  // NOLINT
-    AnalyticsValue(AnalyticsEnumValue value) : value_(std::move(value)) {}  // NOLINT
+    AnalyticsValue(std::int32_t number) : value_(number) {}                                 // NOLINT
+    AnalyticsValue(float number) : value_(number) {}                                        // NOLINT
+    AnalyticsValue(double number) : value_(number) {}                                       // NOLINT
+    AnalyticsValue(bool flag) : value_(flag) {}                                             // NOLINT
+    AnalyticsValue(AnalyticsEnumValue value) : value_(std::move(value)) {}                  // NOLINT
     template <class E>
-        requires std::is_enum_v<E>
-    AnalyticsValue(E value)  // NOLINT
+    requires std::is_enum_v<E> AnalyticsValue(E value)  // NOLINT
         : value_(AnalyticsEnumValue{static_cast<std::int64_t>(value), base::Format("{0}", value)}) {}
 
     bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }

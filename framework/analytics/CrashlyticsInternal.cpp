@@ -10,9 +10,13 @@ constexpr std::string_view kTag = "Crashlytics";
 
 }  // namespace
 
-void CrashlyticsInternal::LogEvent(const std::string& message) { Log::Verbose(kTag, "CrashlyticsInternal.LogEvent " + message); }
+void CrashlyticsInternal::LogEvent(const std::string& message) {
+    Log::Verbose(kTag, "CrashlyticsInternal.LogEvent " + message);
+}
 void CrashlyticsInternal::OptOut() { Log::Verbose(kTag, "CrashlyticsInternal.OptOut"); }
-void CrashlyticsInternal::SetUserId(const std::string& userId) { Log::Verbose(kTag, "CrashlyticsInternal.SetUserId " + userId); }
+void CrashlyticsInternal::SetUserId(const std::string& userId) {
+    Log::Verbose(kTag, "CrashlyticsInternal.SetUserId " + userId);
+}
 void CrashlyticsInternal::SetCustomKey(const std::string& key, const std::string& value) {
     Log::Verbose(kTag, "CrashlyticsInternal.SetCustomKey " + key + "=" + value);
 }

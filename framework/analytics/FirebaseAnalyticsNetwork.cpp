@@ -94,7 +94,8 @@ void FirebaseAnalyticsNetwork::LogEventImpl(AnalyticsEvent& event, double) {
     }
 }
 
-void FirebaseAnalyticsNetwork::SetCustomDimension(const std::string& dimensionName, std::int32_t, const std::string& value) {
+void FirebaseAnalyticsNetwork::SetCustomDimension(const std::string& dimensionName, std::int32_t,
+                                                  const std::string& value) {
     if (_IsInitialized) {
         _Internal->SetCustomDimension(dimensionName, value);
     } else if (_CachedDimensions) {

@@ -33,7 +33,8 @@ public:
     void BindSdks(const AnalyticsSdks& sdks) override { sdk_ = sdks.mobileAnalytics; }
     void Init() override;
     void LogEventImpl(AnalyticsEvent& event, double customerValueIncrease) override;
-    void SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID, const std::string& value) override;
+    void SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID,
+                            const std::string& value) override;
     void UpdateUserDidProvideConsent(bool didProvideConsent);
 
     static void InitializeCloudMessaging();
@@ -43,7 +44,9 @@ public:
 
     // What waits for readiness (none once flushed, or after a failed readiness check).
     const std::optional<std::vector<FirebaseEventMap>>& CachedEvents() const { return _CachedEvents; }
-    const std::optional<base::Dictionary<std::string, std::string>>& CachedDimensions() const { return _CachedDimensions; }
+    const std::optional<base::Dictionary<std::string, std::string>>& CachedDimensions() const {
+        return _CachedDimensions;
+    }
 
 protected:
     // The shared access objects go with the network that made them (before the SDK they use).
@@ -56,7 +59,8 @@ private:
     platform::MobileAnalyticsSdk* sdk_ = nullptr;
     std::unique_ptr<FirebaseInternal> _Internal;
     std::optional<std::vector<FirebaseEventMap>> _CachedEvents = std::vector<FirebaseEventMap>();
-    std::optional<base::Dictionary<std::string, std::string>> _CachedDimensions = base::Dictionary<std::string, std::string>();
+    std::optional<base::Dictionary<std::string, std::string>> _CachedDimensions =
+        base::Dictionary<std::string, std::string>();
 
     static inline std::unique_ptr<CrashlyticsInternal> _Crashlytics;
     static inline std::unique_ptr<FirebaseCloudMessagingInternal> _CloudMessaging;

@@ -26,7 +26,8 @@ void MobileFirebaseCloudMessagingInternal::OnFirebaseInitialized() {
     messageToken_ = sdk_.messageReceived().Add([alive](const platform::PushMessage& message) {
         GlobalDispatcher::InvokeAsync([alive, message] {
             const auto self = alive.lock();
-            if (self && (*self)->NotificationHandler) (*self)->NotificationHandler->OnFirebaseNotificationReceived(message);
+            if (self && (*self)->NotificationHandler)
+                (*self)->NotificationHandler->OnFirebaseNotificationReceived(message);
         });
     });
 }

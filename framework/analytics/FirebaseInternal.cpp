@@ -18,9 +18,13 @@ void FirebaseInternal::Init() {
     Log::Verbose(kTag, "FirebaseInternal.Init");
     OnInitialized();
 }
-void FirebaseInternal::LogEvent(const FirebaseEventMap& eventMap) { Log::Verbose(kTag, "FirebaseInternal.LogEvent " + eventMap.Name); }
+void FirebaseInternal::LogEvent(const FirebaseEventMap& eventMap) {
+    Log::Verbose(kTag, "FirebaseInternal.LogEvent " + eventMap.Name);
+}
 void FirebaseInternal::OptOut() { Log::Verbose(kTag, "FirebaseInternal.OptOut"); }
-void FirebaseInternal::setUserId(const std::string& userId) { Log::Verbose(kTag, "FirebaseInternal.setUserId " + userId); }
+void FirebaseInternal::setUserId(const std::string& userId) {
+    Log::Verbose(kTag, "FirebaseInternal.setUserId " + userId);
+}
 void FirebaseInternal::SetCustomDimension(const std::string& dimension, const std::string& value) {
     Log::Verbose(kTag, "FirebaseInternal.SetCustomDimension " + dimension + "=" + value);
 }

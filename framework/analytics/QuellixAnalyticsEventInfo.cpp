@@ -50,8 +50,6 @@ void QuellixAnalyticsEventInfo::OnBeforeSerialize() {
     EventData = Event->EventData ? EventDataToJson(*Event->EventData) : std::string("{}");
 }
 
-void QuellixAnalyticsEventInfo::OnAfterDeserialize() {
-    Event.emplace(Name, Category, ParseEventData(EventData));
-}
+void QuellixAnalyticsEventInfo::OnAfterDeserialize() { Event.emplace(Name, Category, ParseEventData(EventData)); }
 
 }  // namespace Quellix::Analytics

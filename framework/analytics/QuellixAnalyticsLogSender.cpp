@@ -29,7 +29,9 @@ QuellixAnalyticsLogSender::QuellixAnalyticsLogSender(engine::Ref<Quellix::Servic
     Start();
 }
 
-void QuellixAnalyticsLogSender::LogEvent(AnalyticsEvent event) { LogObject(QuellixAnalyticsEventInfo(std::move(event)), -1); }
+void QuellixAnalyticsLogSender::LogEvent(AnalyticsEvent event) {
+    LogObject(QuellixAnalyticsEventInfo(std::move(event)), -1);
+}
 
 std::string QuellixAnalyticsLogSender::ConvertEventDataToString(const std::optional<AnalyticsEventData>& eventData) {
     std::string pairs;

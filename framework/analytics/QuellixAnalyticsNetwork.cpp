@@ -39,7 +39,8 @@ void QuellixAnalyticsNetwork::ReplaceKeys(AnalyticsEventData& data) const {
         const AnalyticsValue value = *found;
         const AnalyticsValue* existing = data.Find(replacement.ReplacementKey);
         if (replacement.ReplacementKey == kSubtype && existing != nullptr) {
-            data.Set(std::string(kSubtype), AnalyticsValue(existing->ToText() + "[" + replacement.Key + "]" + value.ToText()));
+            data.Set(std::string(kSubtype),
+                     AnalyticsValue(existing->ToText() + "[" + replacement.Key + "]" + value.ToText()));
         } else {
             data.Set(replacement.ReplacementKey, value);
         }
@@ -84,7 +85,8 @@ std::string QuellixAnalyticsNetwork::GetProcessedEventName(std::string_view even
     std::size_t start = 0;
     while (true) {
         const std::size_t end = game_mode.find('_', start);
-        mode += UpperFirst(game_mode.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        mode +=
+            UpperFirst(game_mode.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         mode += '_';
         start = end + 1;
@@ -94,6 +96,8 @@ std::string QuellixAnalyticsNetwork::GetProcessedEventName(std::string_view even
 
 std::string QuellixAnalyticsNetwork::CurrentDayTimeString() { return base::DateTime::UtcNow().ToString("yyyy-MM-dd"); }
 
-std::string QuellixAnalyticsNetwork::CurrentTimeOfTheDayString() { return base::DateTime::UtcNow().ToString("HH:mm:ss"); }
+std::string QuellixAnalyticsNetwork::CurrentTimeOfTheDayString() {
+    return base::DateTime::UtcNow().ToString("HH:mm:ss");
+}
 
 }  // namespace Quellix::Analytics

@@ -43,7 +43,8 @@ public:
     void LogEventImpl(AnalyticsEvent& event, double customerValueIncrease) override;
 
     static AnalyticsEventData GetDefaultAttributes();
-    static std::string GetProcessedEventName(std::string_view eventName, std::string_view state, std::string_view game_mode);
+    static std::string GetProcessedEventName(std::string_view eventName, std::string_view state,
+                                             std::string_view game_mode);
     // UTC "yyyy-MM-dd" and "HH:mm:ss", now.
     static std::string CurrentDayTimeString();
     static std::string CurrentTimeOfTheDayString();

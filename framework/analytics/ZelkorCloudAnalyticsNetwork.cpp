@@ -10,10 +10,12 @@ void ZelkorCloudAnalyticsNetwork::Init() {
 }
 
 void ZelkorCloudAnalyticsNetwork::LogEventImpl(AnalyticsEvent& event, double) {
-    client_->LogEvent(event.Name, event.EventData ? ToZelkorCloudAttributes(*event.EventData) : ZelkorCloudAttributes());
+    client_->LogEvent(event.Name,
+                      event.EventData ? ToZelkorCloudAttributes(*event.EventData) : ZelkorCloudAttributes());
 }
 
-void ZelkorCloudAnalyticsNetwork::SetCustomDimension(const std::string& dimensionName, std::int32_t, const std::string& value) {
+void ZelkorCloudAnalyticsNetwork::SetCustomDimension(const std::string& dimensionName, std::int32_t,
+                                                     const std::string& value) {
     client_->SetDimension(dimensionName, value);
 }
 

@@ -18,7 +18,8 @@ public:
 
     void Init() override;
     void LogEventImpl(AnalyticsEvent& event, double customerValueIncrease) override;
-    void SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID, const std::string& value) override;
+    void SetCustomDimension(const std::string& dimensionName, std::int32_t dimensionID,
+                            const std::string& value) override;
 
     // The client the calls go to (the build's own unless replaced).
     void SetClient(std::unique_ptr<IZelkorCloudClient> client) { client_ = std::move(client); }

@@ -29,9 +29,7 @@ const std::string& UserIdentity::UniqueIdentifier() {
     return identity.cached;
 }
 
-void UserIdentity::SetNativeSource(NativeSource source) {
-    TheIdentity() = Identity{std::move(source), {}};
-}
+void UserIdentity::SetNativeSource(NativeSource source) { TheIdentity() = Identity{std::move(source), {}}; }
 
 void ApplicationInfo::AutoSetup() {
     appName_ = engine::Application::identifier();

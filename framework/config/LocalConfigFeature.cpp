@@ -14,7 +14,8 @@ namespace Quellix {
 
 IFeature& LocalConfigFeature::Init(IContext&) {
     _Instance = UseNewInstance ? MakeInstance() : Config;
-    if (!_Instance) throw base::InvalidOperationException("The local configuration feature has no configuration asset.");
+    if (!_Instance)
+        throw base::InvalidOperationException("The local configuration feature has no configuration asset.");
     LoadConfig();
     LocalConfig::SetConfig(_Instance);
     return *this;

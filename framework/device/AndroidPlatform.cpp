@@ -19,7 +19,8 @@ void StartAfresh(platform::AndroidBridge* bridge) {
     // The handler holds a class handle of the old bridge: give it back first.
     NativeEnableFeaturePlugin::SetHandler(nullptr);
     TheBridge() = bridge;
-    UserIdentity::SetNativeSource(bridge != nullptr ? AndroidIdentity::SourceOn(*bridge) : UserIdentity::NativeSource());
+    UserIdentity::SetNativeSource(bridge != nullptr ? AndroidIdentity::SourceOn(*bridge)
+                                                    : UserIdentity::NativeSource());
     SystemInfoUtility::Forget();
     DeviceInfoUtility::Forget();
 }

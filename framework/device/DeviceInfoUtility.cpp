@@ -22,7 +22,8 @@ Facts& TheFacts() {
 }
 
 DeviceType AppleDeviceType(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (name.find("ipad") != std::string::npos) return DeviceType::iPad;
     if (name.find("iphone") != std::string::npos) return DeviceType::iPhone;
     if (name.find("ipod") != std::string::npos) return DeviceType::iPod;
@@ -35,7 +36,9 @@ DeviceType DeviceInfoUtility::GetDeviceType() {
     Facts& facts = TheFacts();
     if (facts.type != DeviceType::Editor) return facts.type;
     switch (engine::Application::platform()) {
-        case engine::RuntimePlatform::IPhonePlayer: facts.type = AppleDeviceType(engine::SystemInfo::deviceModel()); break;
+        case engine::RuntimePlatform::IPhonePlayer:
+            facts.type = AppleDeviceType(engine::SystemInfo::deviceModel());
+            break;
         case engine::RuntimePlatform::Android: facts.type = DeviceType::Android; break;
         default: break;
     }

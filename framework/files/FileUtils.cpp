@@ -13,7 +13,8 @@ std::string FileUtils::GetRootDirectory() { return engine::Application::persiste
 std::vector<std::string> FileUtils::GetFiles(std::string_view path) {
     std::vector<std::string> files;
     try {
-        for (const auto& file : engine::Directory::GetFiles(std::filesystem::path(path))) files.push_back(file.string());
+        for (const auto& file : engine::Directory::GetFiles(std::filesystem::path(path)))
+            files.push_back(file.string());
     } catch (const std::exception&) {
         files.clear();
     }
@@ -30,7 +31,9 @@ std::string FileUtils::GetDirectoryName(std::string_view path) {
     return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
 }
 
-bool FileUtils::IsDirectoryExist(std::string_view path) { return engine::Directory::Exists(std::filesystem::path(path)); }
+bool FileUtils::IsDirectoryExist(std::string_view path) {
+    return engine::Directory::Exists(std::filesystem::path(path));
+}
 bool FileUtils::IsFileExist(std::string_view path) { return engine::File::Exists(std::filesystem::path(path)); }
 
 void FileUtils::Delete(std::string_view path, const DeleteCallback& callback) {

@@ -3,8 +3,8 @@
 #include "base/Exceptions.h"
 #include "base/Guarded.h"
 #include "engine/files/File.h"
-#include "engine/runtime/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/runtime/Engine.h"
 #include "framework/files/FileUtils.h"
 
 #include <map>

@@ -8,7 +8,9 @@ namespace Ambit {
 std::string UserDefaults::GetString(std::string_view key, std::string_view defaultValue) {
     return engine::PlayerPrefs::GetString(key, defaultValue);
 }
-void UserDefaults::SetString(std::string_view key, std::string_view value) { engine::PlayerPrefs::SetString(key, value); }
+void UserDefaults::SetString(std::string_view key, std::string_view value) {
+    engine::PlayerPrefs::SetString(key, value);
+}
 std::int32_t UserDefaults::GetInt(std::string_view key, std::int32_t defaultValue) {
     return engine::PlayerPrefs::GetInt(key, defaultValue);
 }
@@ -25,6 +27,8 @@ void PrefsUtil::SetBool(std::string_view key, bool value) {
     Ambit::UserDefaults::SetBool(key, value);
     Ambit::UserDefaults::Save();
 }
-bool PrefsUtil::GetBool(std::string_view key, bool defaultValue) { return Ambit::UserDefaults::GetBool(key, defaultValue); }
+bool PrefsUtil::GetBool(std::string_view key, bool defaultValue) {
+    return Ambit::UserDefaults::GetBool(key, defaultValue);
+}
 
 }  // namespace Quellix

@@ -12,7 +12,8 @@
 namespace Quellix::Flights {
 
 class FlightsFeature : public FlightsFeatureBase {
-    VORNAK_FRIEND_FIELD_TABLE(FlightsFeature, VORNAK_BASE(FlightsFeatureBase), VORNAK_PRIVATE_FIELD(_OverrideFlightsBoolKey),
+    VORNAK_FRIEND_FIELD_TABLE(FlightsFeature, VORNAK_BASE(FlightsFeatureBase),
+                              VORNAK_PRIVATE_FIELD(_OverrideFlightsBoolKey),
                               VORNAK_PRIVATE_FIELD(_OverrideFlightsNumberKey))
 
 public:

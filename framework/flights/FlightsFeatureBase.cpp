@@ -9,7 +9,8 @@ IFeature& FlightsFeatureBase::Init(IContext&) {
     FlightsFacade& facade = Facade();
     facade.Init(GetFlightData);
     Unsubscribe();
-    completeToken_ = facade.RequestComplete.Add([this](const engine::json::Node& response) { OnFlightsRequestComplete(response); });
+    completeToken_ =
+        facade.RequestComplete.Add([this](const engine::json::Node& response) { OnFlightsRequestComplete(response); });
     failedToken_ = facade.RequestFailed.Add([this](const std::string& error) { OnFlightsRequestFailed(error); });
     RequestServerData();
     return *this;

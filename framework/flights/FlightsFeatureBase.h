@@ -45,7 +45,8 @@ private:
     base::EventToken completeToken_;
     base::EventToken failedToken_;
 };
-VORNAK_FIELD_TABLE(FlightsFeatureBase, VORNAK_BASE(Feature), VORNAK_FIELD(GetFlightData), VORNAK_FIELD(OverridenAppName),
-                   VORNAK_FIELD(FlightsRequestCompleteEvent), VORNAK_FIELD(FlightsRequestFailedEvent))
+VORNAK_FIELD_TABLE(FlightsFeatureBase, VORNAK_BASE(Feature), VORNAK_FIELD(GetFlightData),
+                   VORNAK_FIELD(OverridenAppName), VORNAK_FIELD(FlightsRequestCompleteEvent),
+                   VORNAK_FIELD(FlightsRequestFailedEvent))
 
 }  // namespace Quellix::Flights

@@ -18,7 +18,9 @@ std::string TextOf(const engine::json::Node& response, const char* key) {
 }  // namespace
 
 FlightsInternal::FlightsInternal(engine::Ref<Service> service, std::string lastUpdateHashKey, std::string cachePath)
-    : _Service(std::move(service)), _LastUpdateHashKey(std::move(lastUpdateHashKey)), _CachePath(std::move(cachePath)) {}
+    : _Service(std::move(service)),
+      _LastUpdateHashKey(std::move(lastUpdateHashKey)),
+      _CachePath(std::move(cachePath)) {}
 
 const std::string& FlightsInternal::LastUpdateHash() {
     if (!_LastUpdateHash) _LastUpdateHash = Ambit::UserDefaults::GetString(_LastUpdateHashKey, "");
@@ -75,7 +77,8 @@ void FlightsInternal::Send(std::string hash) {
 void FlightsInternal::OnReply(const ServiceRequestInfo& info) {
     _IsRequesting = false;
     if (info.Error) return Failed(info.Error->Message);
-    if (const std::optional<ServerError> error = ServerError::Create(info.ResponseString)) return Failed(error->Message);
+    if (const std::optional<ServerError> error = ServerError::Create(info.ResponseString))
+        return Failed(error->Message);
     const engine::json::Node response = FlightsServerResponseParser(info.ResponseData).GetResponse();
     if (response.empty()) return;
     if (response.contains("LastUpdateHash") && TextOf(response, "LastUpdateHash") == _SentHash) return;

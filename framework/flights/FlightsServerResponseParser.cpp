@@ -40,12 +40,13 @@ void ReadDataLine(std::string_view line, Node& response) {
     const std::string_view values = pieces[1];
 
     const GroupKind kind = Contains(values, "ConfigKey") && Contains(values, "ConfigValue") ? GroupKind::ConfigKey
-                           : Contains(values, "key") && Contains(values, "value")          ? GroupKind::Key
-                                                                                           : GroupKind::List;
+                           : Contains(values, "key") && Contains(values, "value")           ? GroupKind::Key
+                                                                                            : GroupKind::List;
     Node pairs = Node::object();
     constexpr std::string_view kValuesMark = "dataValue=";
     if (const std::size_t mark = values.find(kValuesMark); mark != std::string_view::npos) {
-        const std::string rest = std::string(values.substr(0, mark)) + std::string(values.substr(mark + kValuesMark.size()));
+        const std::string rest =
+            std::string(values.substr(0, mark)) + std::string(values.substr(mark + kValuesMark.size()));
         for (const std::string_view piece : SplitText(rest, ";", SplitOptions::RemoveEmptyEntries)) {
             const auto pair = PairOf(piece);
             if (pair && pair->second != FlightsServerResponseParser::IGNORE_STRING) {

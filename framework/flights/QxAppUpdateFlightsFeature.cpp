@@ -5,8 +5,9 @@
 namespace Quellix::Flights {
 
 void QxAppUpdateFlightsFeature::Request(std::string_view flight) const {
-    QxAppUpdateFlights::RequestServerData(OverridenAppName.empty() ? AppUpdatesAppName : std::string_view(OverridenAppName),
-                                          AppUpdatesVersion, ApplicationInfo::Udid(), flight);
+    QxAppUpdateFlights::RequestServerData(
+        OverridenAppName.empty() ? AppUpdatesAppName : std::string_view(OverridenAppName), AppUpdatesVersion,
+        ApplicationInfo::Udid(), flight);
 }
 
 void QxAppUpdateFlightsFeature::RequestServerData() {

@@ -23,8 +23,12 @@ std::string FromPlugin(Ask ask) {
 
 }  // namespace
 
-std::string DeviceRegion::LocaleCountry() { return FromPlugin([] { return SystemInfoUtility::Country(); }); }
+std::string DeviceRegion::LocaleCountry() {
+    return FromPlugin([] { return SystemInfoUtility::Country(); });
+}
 
-std::string DeviceRegion::NativeRegion() { return FromPlugin([] { return SystemInfoUtility::Region(); }); }
+std::string DeviceRegion::NativeRegion() {
+    return FromPlugin([] { return SystemInfoUtility::Region(); });
+}
 
 }  // namespace Quellix::Location

@@ -29,7 +29,8 @@ IFeature& LocationFeature::Init(IContext&) {
     if (BuildInfo::IsDebugBuild()) engine::Debug::Log("-=-=-=-=-==>>> CURRENT LOCATION FROM LOCALE IS: " + Current());
     Location::Init(locationService);
     Location::OnLocationFetched().Remove(fetchedToken_);
-    fetchedToken_ = Location::OnLocationFetched().Add([this](const std::string& country) { OnLocationFetched(country); });
+    fetchedToken_ =
+        Location::OnLocationFetched().Add([this](const std::string& country) { OnLocationFetched(country); });
     Location::RequestForLocation();
     return *this;
 }

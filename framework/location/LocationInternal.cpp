@@ -29,7 +29,9 @@ std::optional<std::int32_t> RefreshStamp(const engine::json::Node& value) {
 
 }  // namespace
 
-std::int32_t LocationInternal::ExpirationTimestamp() const { return Ambit::UserDefaults::GetInt(ExpirationTimestampKey, 0); }
+std::int32_t LocationInternal::ExpirationTimestamp() const {
+    return Ambit::UserDefaults::GetInt(ExpirationTimestampKey, 0);
+}
 
 void LocationInternal::SetExpirationTimestamp(std::int32_t timestamp) {
     Ambit::UserDefaults::SetInt(ExpirationTimestampKey, timestamp);
@@ -38,7 +40,9 @@ void LocationInternal::SetExpirationTimestamp(std::int32_t timestamp) {
 
 std::string LocationInternal::CachedLocation() const { return Ambit::UserDefaults::GetString(CachedLocationKey, ""); }
 
-void LocationInternal::SetCachedLocation(std::string_view country) { Ambit::UserDefaults::SetString(CachedLocationKey, country); }
+void LocationInternal::SetCachedLocation(std::string_view country) {
+    Ambit::UserDefaults::SetString(CachedLocationKey, country);
+}
 
 bool LocationInternal::ShouldRenewLocation() const {
     return Ambit::DateTimeUtil::GetCurrentTimestamp64() >= std::int64_t{ExpirationTimestamp()} + CachedSeconds;

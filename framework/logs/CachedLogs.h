@@ -102,9 +102,11 @@ public:
 
     // The key's file; a name another entry holds (on disk or queued) gets a counter.
     std::string GenerateFilePath(const T& entry) const {
-        return SpoolFiles::FreePath(GetCacheDirectory(), static_cast<std::int64_t>(entry.Key()), [this](const std::string& path) {
-            return FileUtils::IsFileExist(path) || std::find(_LogPaths.begin(), _LogPaths.end(), path) != _LogPaths.end();
-        });
+        return SpoolFiles::FreePath(GetCacheDirectory(), static_cast<std::int64_t>(entry.Key()),
+                                    [this](const std::string& path) {
+                                        return FileUtils::IsFileExist(path) ||
+                                               std::find(_LogPaths.begin(), _LogPaths.end(), path) != _LogPaths.end();
+                                    });
     }
 
     std::size_t Count() const { return _LogPaths.size(); }

@@ -3,7 +3,8 @@
 namespace Quellix::CrashLogger {
 
 void CrashLoggerFeature::Setup(IContext&) {
-    _CrashLogger = std::make_unique<CrashLoggerInternal>(SubmitCrashLogServiceAndroid, SendReports(), SuppressedLogMessages);
+    _CrashLogger =
+        std::make_unique<CrashLoggerInternal>(SubmitCrashLogServiceAndroid, SendReports(), SuppressedLogMessages);
 }
 
 }  // namespace Quellix::CrashLogger

@@ -15,10 +15,11 @@ std::string CrashInfo::ToString() const {
     } catch (const std::exception&) {
         date = std::to_string(Date);
     }
-    return base::Format("date = {0}\nbuildVersion = {1}\nversionCode = {2}\nmodel = {3}\nsystem = {4}\nsystemVersion = {5}\n"
-                        "timeSpent = {6}\nudid = {7}\nreason = {8}\nstrackTrace = {9}",
-                        date, BuildVersion, VersionCode, DeviceModel, SystemName, SystemVersion, TimeSinceSessionStart,
-                        DeviceID, ErrorDescription, StackTrace);
+    return base::Format(
+        "date = {0}\nbuildVersion = {1}\nversionCode = {2}\nmodel = {3}\nsystem = {4}\nsystemVersion = {5}\n"
+        "timeSpent = {6}\nudid = {7}\nreason = {8}\nstrackTrace = {9}",
+        date, BuildVersion, VersionCode, DeviceModel, SystemName, SystemVersion, TimeSinceSessionStart, DeviceID,
+        ErrorDescription, StackTrace);
 }
 
 CrashLoggerInternal::CrashLoggerInternal(engine::Ref<Quellix::Service> service, bool sendReports,
@@ -26,7 +27,8 @@ CrashLoggerInternal::CrashLoggerInternal(engine::Ref<Quellix::Service> service, 
     : SimpleLogSender(std::move(service), sendReports, "CrashLog", "Crashes"),
       _SuppressedLogMessages(std::move(suppressedLogMessages)) {
     static_cast<void>(_HasDied);
-    if (const engine::Ref<Quellix::Service> target = Service()) target->SetQueryItem("appName", ApplicationInfo::AppName());
+    if (const engine::Ref<Quellix::Service> target = Service())
+        target->SetQueryItem("appName", ApplicationInfo::AppName());
     Start();
 }
 

@@ -13,7 +13,8 @@ namespace Quellix::CrashLogger {
 
 class CrashLoggerInternal : public SimpleLogSender<CrashInfo> {
 public:
-    CrashLoggerInternal(engine::Ref<Quellix::Service> service, bool sendReports, std::vector<std::string> suppressedLogMessages);
+    CrashLoggerInternal(engine::Ref<Quellix::Service> service, bool sendReports,
+                        std::vector<std::string> suppressedLogMessages);
 
     // Kept from the configuration; nothing consults them.
     const std::vector<std::string>& SuppressedLogMessages() const { return _SuppressedLogMessages; }

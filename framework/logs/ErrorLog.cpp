@@ -29,7 +29,9 @@ std::string SystemVersionText() {
 
 }  // namespace
 
-std::string ErrorLogInfo::ToString() const { return base::Format("[ErrorLogInfo] {0} | {1} | {2}", ID, Description, AdditionalInfo); }
+std::string ErrorLogInfo::ToString() const {
+    return base::Format("[ErrorLogInfo] {0} | {1} | {2}", ID, Description, AdditionalInfo);
+}
 
 ErrorLogInternal::ErrorLogInternal(engine::Ref<Quellix::Service> service, bool sendReports)
     : SimpleLogSender(std::move(service), sendReports, "ErrorLog", "Errors") {

@@ -17,7 +17,6 @@
 
 namespace Quellix {
 
-
 using ErrorInfoMap = base::Dictionary<std::string, std::string>;
 
 class ErrorLog {

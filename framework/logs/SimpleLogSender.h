@@ -56,7 +56,8 @@ public:
     bool IsResending() const { return _ResendInFlight; }
 
 protected:
-    SimpleLogSender(engine::Ref<Quellix::Service> service, bool sendReports, std::string name, std::string directoryName)
+    SimpleLogSender(engine::Ref<Quellix::Service> service, bool sendReports, std::string name,
+                    std::string directoryName)
         : _Service(std::move(service)),
           _Name(std::move(name)),
           _DirectoryName(std::move(directoryName)),

@@ -9,14 +9,17 @@ namespace {
 
 char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-QueryItem Constant(std::string name, std::string value) { return QueryItem{std::move(name), StringReference(std::move(value))}; }
+QueryItem Constant(std::string name, std::string value) {
+    return QueryItem{std::move(name), StringReference(std::move(value))};
+}
 
 }  // namespace
 
 int HashCalculator::CompareNames(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        if (Folded(a[i]) != Folded(b[i])) return static_cast<unsigned char>(Folded(a[i])) < static_cast<unsigned char>(Folded(b[i])) ? -1 : 1;
+        if (Folded(a[i]) != Folded(b[i]))
+            return static_cast<unsigned char>(Folded(a[i])) < static_cast<unsigned char>(Folded(b[i])) ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     // Equal but for case: the first lower-case letter sorts first.

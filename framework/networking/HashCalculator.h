@@ -23,7 +23,8 @@ public:
     std::string PrivateKey;
 
     // The private key is among the secrets texts leaving the device are cleaned of.
-    HashCalculator() : secret_(SecretTexts::Add([this](std::vector<std::string>& out) { out.push_back(PrivateKey); })) {}
+    HashCalculator()
+        : secret_(SecretTexts::Add([this](std::vector<std::string>& out) { out.push_back(PrivateKey); })) {}
 
     bool HasPublicAndPrivateKeys() const { return !PublicKey.empty() && !PrivateKey.empty(); }
     // The items to send, signed: in name order ("publicKey" among them when

@@ -40,7 +40,8 @@ void HttpRequest::StartRequest(const std::function<void()>& action) {
 void HttpRequest::Post(UrlComponents urlComponents, OnRequestComplete completionHandler) {
     if (_Context == nullptr) return;
     StartRequest([&] {
-        _Context->StartRoutine(RequestRoutine(shared_from_this(), std::move(urlComponents), std::move(completionHandler)));
+        _Context->StartRoutine(
+            RequestRoutine(shared_from_this(), std::move(urlComponents), std::move(completionHandler)));
     });
 }
 

@@ -17,7 +17,8 @@ engine::json::Node JsonObjectResponseParser::GetResponse() const {
 
 JsonServiceReply JsonServiceReply::Read(const ServiceRequestInfo& info) {
     if (info.Error) return Failed(info.Error->Message);
-    if (const std::optional<ServerError> error = ServerError::Create(info.ResponseString)) return Failed(error->Message);
+    if (const std::optional<ServerError> error = ServerError::Create(info.ResponseString))
+        return Failed(error->Message);
     const engine::json::Node reply = JsonObjectResponseParser(info.ResponseData).GetResponse();
     if (!reply.is_object()) return Failed(InvalidResponse);
     if (const auto error = reply.find("error"); error != reply.end()) {

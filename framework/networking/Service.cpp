@@ -41,7 +41,9 @@ void Service::OnRequestComplete(std::int32_t requestId, const RequestCompleteHan
         Log::Verbose(name(), "Request complete: " + response.Text);
     }
     if (!MultipleExecution) _HasExecuted = false;
-    if (handler) handler(ServiceRequestInfo{engine::Ref<Service>(this), requestId, response.Data, response.Text, error, userInfo});
+    if (handler)
+        handler(
+            ServiceRequestInfo{engine::Ref<Service>(this), requestId, response.Data, response.Text, error, userInfo});
 }
 
 void Service::SetQueryItem(std::string_view name, std::string_view value) {
@@ -66,7 +68,8 @@ engine::Ref<HashCalculator> Service::GetHashCalculator() const {
 Query Service::GetQuery() const {
     if (HashKey.empty()) {
         Query query;
-        for (const QueryItem& item : QueryItems) query.QueryItems.push_back(QueryItem{item.Name, StringReference(item.CurrentValue())});
+        for (const QueryItem& item : QueryItems)
+            query.QueryItems.push_back(QueryItem{item.Name, StringReference(item.CurrentValue())});
         return query;
     }
     const engine::Ref<HashCalculator> calculator = GetHashCalculator();

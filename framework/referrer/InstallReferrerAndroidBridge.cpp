@@ -25,7 +25,8 @@ InstallReferrerAndroidBridge::InstallReferrerAndroidBridge() : bridge_(AndroidPl
         };
     };
     std::map<std::string, AndroidBridge::Method, std::less<>> methods;
-    methods["onInstallReferrerResponseSuccessful"] = [weak](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
+    methods["onInstallReferrerResponseSuccessful"] = [weak](AndroidBridge&, JavaHandle,
+                                                            const AndroidBridge::Arguments& arguments) -> JavaValue {
         const std::string* url = arguments.empty() ? nullptr : std::get_if<std::string>(&arguments[0]);
         if (const auto listeners = weak.lock()) ReportSuccess(*listeners, url != nullptr ? *url : std::string());
         return {};
@@ -83,8 +84,14 @@ void InstallReferrerAndroidBridge::ReportSuccess(Listeners& listeners, const std
 void InstallReferrerAndroidBridge::OnInstallReferrerResponseSuccessful(const std::string& referrerURL) {
     ReportSuccess(*listeners_, referrerURL);
 }
-void InstallReferrerAndroidBridge::OnInstallReferrerResponseNotSupported() { Report(*listeners_, &Listeners::notSupported); }
-void InstallReferrerAndroidBridge::OnInstallReferrerResponseUnavailable() { Report(*listeners_, &Listeners::unavailable); }
-void InstallReferrerAndroidBridge::OnInstallReferrerResponseDisconnected() { Report(*listeners_, &Listeners::disconnected); }
+void InstallReferrerAndroidBridge::OnInstallReferrerResponseNotSupported() {
+    Report(*listeners_, &Listeners::notSupported);
+}
+void InstallReferrerAndroidBridge::OnInstallReferrerResponseUnavailable() {
+    Report(*listeners_, &Listeners::unavailable);
+}
+void InstallReferrerAndroidBridge::OnInstallReferrerResponseDisconnected() {
+    Report(*listeners_, &Listeners::disconnected);
+}
 
 }  // namespace Quellix::InstallReferrerTracker

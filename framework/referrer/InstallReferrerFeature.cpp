@@ -11,7 +11,8 @@ Quellix::IFeature& InstallReferrerFeature::Init(Quellix::IContext&) {
     }
     engine::GameObject& instance = engine::Object::Instantiate(*InstallReferrerTrackerTemplate);
     constexpr std::string_view kClone = "(Clone)";
-    if (instance.name().ends_with(kClone)) instance.SetName(instance.name().substr(0, instance.name().size() - kClone.size()));
+    if (instance.name().ends_with(kClone))
+        instance.SetName(instance.name().substr(0, instance.name().size() - kClone.size()));
     engine::Object::DontDestroyOnLoad(&instance);
     _InstallReferrerTracker = instance.GetComponent<Quellix::InstallReferrerTracker::InstallReferrerTracker>();
     return *this;

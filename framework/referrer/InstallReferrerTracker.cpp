@@ -24,8 +24,10 @@ void OnMainThread(std::function<void()> action) {
 
 void OnSuccessful(const std::string& referrerUrl) {
     OnMainThread([referrerUrl] {
-        InstallReferrerTracker::SetInstallReferrerSource(InstallReferrerTracker::ParameterOf(referrerUrl, "utm_source"));
-        InstallReferrerTracker::SetInstallReferrerMedium(InstallReferrerTracker::ParameterOf(referrerUrl, "utm_medium"));
+        InstallReferrerTracker::SetInstallReferrerSource(
+            InstallReferrerTracker::ParameterOf(referrerUrl, "utm_source"));
+        InstallReferrerTracker::SetInstallReferrerMedium(
+            InstallReferrerTracker::ParameterOf(referrerUrl, "utm_medium"));
     });
 }
 
@@ -35,11 +37,15 @@ InstallReferrerAndroidBridge::Listener LogLine(const char* line) {
 
 }  // namespace
 
-std::string InstallReferrerTracker::InstallReferrerSource() { return UserDefaults::GetString(REFERRER_URL_SOURCE_KEY, ""); }
+std::string InstallReferrerTracker::InstallReferrerSource() {
+    return UserDefaults::GetString(REFERRER_URL_SOURCE_KEY, "");
+}
 void InstallReferrerTracker::SetInstallReferrerSource(std::string_view source) {
     UserDefaults::SetString(REFERRER_URL_SOURCE_KEY, source);
 }
-std::string InstallReferrerTracker::InstallReferrerMedium() { return UserDefaults::GetString(REFERRER_URL_MEDIUM_KEY, ""); }
+std::string InstallReferrerTracker::InstallReferrerMedium() {
+    return UserDefaults::GetString(REFERRER_URL_MEDIUM_KEY, "");
+}
 void InstallReferrerTracker::SetInstallReferrerMedium(std::string_view medium) {
     UserDefaults::SetString(REFERRER_URL_MEDIUM_KEY, medium);
 }
@@ -57,7 +63,8 @@ std::string InstallReferrerTracker::ParameterOf(std::string_view referrerUrl, st
 
 void InstallReferrerTracker::Start() {
     _InstallReferrerAndroidBridge = std::make_unique<InstallReferrerAndroidBridge>();
-    _InstallReferrerAndroidBridge->SetListeners(&OnSuccessful, LogLine("-=-=-=->>> Install Referrer Connection Not Supported!"),
+    _InstallReferrerAndroidBridge->SetListeners(&OnSuccessful,
+                                                LogLine("-=-=-=->>> Install Referrer Connection Not Supported!"),
                                                 LogLine("-=-=-=->>> Install Referrer Connection Unavailable"),
                                                 LogLine("-=-=-=->>> Install Referrer Connection Failed"));
     if (UserDefaults::GetInt(REFERRER_DID_EXECUTE, 0) == 1) return;

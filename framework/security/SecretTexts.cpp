@@ -25,7 +25,8 @@ std::string SecretTexts::Redact(std::string text) {
         if (source) source(secrets);
     }
     // Longest first: a secret inside another is masked with it.
-    std::sort(secrets.begin(), secrets.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::sort(secrets.begin(), secrets.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& secret : secrets) {
         if (secret.size() < MinimumLength) continue;
         for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + Mask.size())) {

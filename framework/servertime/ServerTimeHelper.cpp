@@ -7,7 +7,9 @@ std::int64_t ServerTimeHelper::ConvertToEpochTicks(base::DateTime date) {
     return date.Ticks() - base::DateTime::UnixEpochTicks;
 }
 
-std::int64_t ServerTimeHelper::ConvertToEpochSeconds(base::DateTime date) { return ConvertToEpochTicks(date) / TicksPerSecond; }
+std::int64_t ServerTimeHelper::ConvertToEpochSeconds(base::DateTime date) {
+    return ConvertToEpochTicks(date) / TicksPerSecond;
+}
 
 std::int64_t ServerTimeHelper::EpochTicks() { return ConvertToEpochTicks(base::DateTime::Now()); }
 
@@ -24,4 +26,6 @@ base::DateTime ServerTimeHelper::ServerTimeNow() {
     return ConvertEpochSecondsToSystemDateTime(Quellix::ServerTime::ServerTimeFeature::CurrentTime());
 }
 
-std::int64_t ServerTimeHelper::ServerTimeTodayMidnightTicksInSecond() { return ConvertToEpochSeconds(ServerTimeNow().Date()); }
+std::int64_t ServerTimeHelper::ServerTimeTodayMidnightTicksInSecond() {
+    return ConvertToEpochSeconds(ServerTimeNow().Date());
+}

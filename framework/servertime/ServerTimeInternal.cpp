@@ -29,9 +29,10 @@ void ServerTimeInternal::OnReply(const ServiceRequestInfo& info) {
     if (reply.Failure) return Failed(*reply.Failure);
     const auto timestamp = reply.Result.find("timestamp");
     if (timestamp == reply.Result.end()) return Failed(std::string(NoServerTime));
-    const bool fits = timestamp->is_number_integer() &&
-                      (!timestamp->is_number_unsigned() ||
-                       timestamp->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+    const bool fits =
+        timestamp->is_number_integer() &&
+        (!timestamp->is_number_unsigned() ||
+         timestamp->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
     if (!fits) return Failed(std::string(JsonServiceReply::InvalidResponse));
     const std::int64_t time = timestamp->get<std::int64_t>();
     Log::Verbose(kLogTag, "ServerTime: " + std::to_string(time));

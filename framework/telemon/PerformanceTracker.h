@@ -10,8 +10,8 @@
 #include "base/Event.h"
 #include "base/FieldTable.h"
 #include "core/components/QomponentSingleton.h"
-#include "engine/system/ProfilerRecorder.h"
 #include "engine/routine/Routine.h"
+#include "engine/system/ProfilerRecorder.h"
 
 #include <cstdint>
 #include <string>

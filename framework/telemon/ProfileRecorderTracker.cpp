@@ -4,12 +4,14 @@
 
 namespace Quellix::Telemon {
 
-void ProfileRecorderTracker::AddRecorder(const std::string& profilerName, ProfilerCategory category, std::int32_t sampleCount) {
+void ProfileRecorderTracker::AddRecorder(const std::string& profilerName, ProfilerCategory category,
+                                         std::int32_t sampleCount) {
     if (_recorders.ContainsKey(profilerName)) return;
     // The engine's counters carry no unit: memory counters count bytes, the others time.
     const ProfilerMarkerDataUnit unit =
         category == ProfilerCategory::Memory ? ProfilerMarkerDataUnit::Bytes : ProfilerMarkerDataUnit::TimeNanoseconds;
-    _recorders.Add(profilerName, StatRecorder{engine::ProfilerRecorder::StartNew(profilerName, 1, engine::ProfilerRecorderOptions::StartImmediately),
+    _recorders.Add(profilerName, StatRecorder{engine::ProfilerRecorder::StartNew(
+                                                  profilerName, 1, engine::ProfilerRecorderOptions::StartImmediately),
                                               Statistics(sampleCount, unit)});
 }
 

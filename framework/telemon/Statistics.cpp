@@ -35,12 +35,14 @@ double SampleStats::Stdev(const std::vector<double>& samples) const {
     return std::sqrt(squares / (held - 1));
 }
 
-DisplayNumerics SampleStats::DisplayNumericsConversion(ProfilerMarkerDataUnit unit, const std::vector<double>& samples) const {
+DisplayNumerics SampleStats::DisplayNumericsConversion(ProfilerMarkerDataUnit unit,
+                                                       const std::vector<double>& samples) const {
     const double average = Average();
     const double deviation = Stdev(samples);
     switch (unit) {
         case ProfilerMarkerDataUnit::Count: return {Rounded(average), Rounded(max), Rounded(deviation)};
-        case ProfilerMarkerDataUnit::Percent: return {Rounded(average * 100), Rounded(max * 100), Rounded(deviation * 100)};
+        case ProfilerMarkerDataUnit::Percent:
+            return {Rounded(average * 100), Rounded(max * 100), Rounded(deviation * 100)};
         case ProfilerMarkerDataUnit::TimeNanoseconds:
         case ProfilerMarkerDataUnit::Bytes:
             return {Rounded(average / MILLION), Rounded(max / MILLION), Rounded(deviation / THOUSAND)};
@@ -72,12 +74,13 @@ std::string Statistics::DisplayString() const {
     const DisplayNumerics overall = overallStats.DisplayNumericsConversion(unit, _samples);
     const DisplayNumerics span = spanStats.DisplayNumericsConversion(unit, _samples);
     return base::Format("{0},{1},{2},{3},{4},{5},{6}", SampleStats::ConvertNumericForDisplay(unit, _lastSample),
-                        overall.average, overall.maximum, overall.deviation, span.average, span.maximum, span.deviation);
+                        overall.average, overall.maximum, overall.deviation, span.average, span.maximum,
+                        span.deviation);
 }
 
 std::string Statistics::ToString() const {
-    return base::Format("{0}|{1}|{2}|{3}|{4}|{5}", overallStats.Average(), overallStats.max, overallStats.Stdev(_samples),
-                        spanStats.Average(), spanStats.max, spanStats.Stdev(_samples));
+    return base::Format("{0}|{1}|{2}|{3}|{4}|{5}", overallStats.Average(), overallStats.max,
+                        overallStats.Stdev(_samples), spanStats.Average(), spanStats.max, spanStats.Stdev(_samples));
 }
 
 }  // namespace Quellix::Telemon

@@ -10,7 +10,13 @@
 
 namespace Quellix::Telemon {
 
-enum class ProfilerMarkerDataUnit : std::int32_t { Undefined = 0, TimeNanoseconds = 1, Bytes = 2, Count = 3, Percent = 4 };
+enum class ProfilerMarkerDataUnit : std::int32_t {
+    Undefined = 0,
+    TimeNanoseconds = 1,
+    Bytes = 2,
+    Count = 3,
+    Percent = 4
+};
 
 struct DisplayNumerics {
     std::int32_t average = 0;

@@ -12,8 +12,8 @@
 // worker keeps the future alive until its callbacks have been flushed.
 
 #include "base/Exceptions.h"
-#include "framework/Delegate.h"
 #include "engine/threads/ThreadService.h"
+#include "framework/Delegate.h"
 #include "framework/threading/GlobalDispatcher.h"
 
 #include <algorithm>

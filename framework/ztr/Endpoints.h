@@ -44,7 +44,7 @@ struct Endpoints {
                                              std::string data) const;
     // {"device_uuid":"...","birth_date":seconds} to UserDatabase; the reply text.
     Ostrel::WebRequests::TextPromise GetUserBirthdate(engine::WebService& web, const std::string& deviceUuid,
-                                                       int64_t birthDateSeconds) const;
+                                                      int64_t birthDateSeconds) const;
 
     // An https address with a host, or plain http to a loopback host.
     static bool MayCarryKey(std::string_view address);

@@ -84,7 +84,7 @@ void LogQueue::ReceiveBatch(const Ostrel::JsonArray& items) {
 void LogQueue::Enqueue(RecordMap record) {
     m_Queued.push_back(std::move(record));
     if (m_QueueCap <= 0 || static_cast<int32_t>(m_Queued.size()) < m_QueueCap) return;
-    const EgressFailurePolicy policy = !m_HasFullDisk ? EgressFailurePolicy::OffloadToDisk
+    const EgressFailurePolicy policy = !m_HasFullDisk   ? EgressFailurePolicy::OffloadToDisk
                                        : m_HasLowMemory ? EgressFailurePolicy::ReleaseFromQueue
                                                         : EgressFailurePolicy::KeepInQueue;
     if (!m_CanSendFreely || !Reachable()) {
@@ -188,7 +188,8 @@ void LogQueue::OnUploaderSent(uint64_t flight, const engine::WebRequest& request
 }
 
 void LogQueue::Landed(uint64_t flight) {
-    const auto found = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const Flight& f) { return f.id == flight; });
+    const auto found =
+        std::find_if(m_Pending.begin(), m_Pending.end(), [&](const Flight& f) { return f.id == flight; });
     if (found == m_Pending.end()) return;  // dropped meanwhile
     RecordList records = std::move(found->records);
     m_Pending.erase(found);
@@ -197,14 +198,16 @@ void LogQueue::Landed(uint64_t flight) {
 }
 
 void LogQueue::Returned(uint64_t flight) {
-    const auto found = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const Flight& f) { return f.id == flight; });
+    const auto found =
+        std::find_if(m_Pending.begin(), m_Pending.end(), [&](const Flight& f) { return f.id == flight; });
     if (found == m_Pending.end()) return;
     RecordList records = std::move(found->records);
     m_Pending.erase(found);
     if (m_Queued.empty()) {
         m_Queued.swap(records);
     } else {
-        m_Queued.insert(m_Queued.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+        m_Queued.insert(m_Queued.end(), std::make_move_iterator(records.begin()),
+                        std::make_move_iterator(records.end()));
     }
 }
 
@@ -229,8 +232,8 @@ void LogQueue::RunUploader(const Endpoints& endpoints) {
     m_PostEndpoints = endpoints;
     m_Yielding = false;
     std::string key;
-    const bool started =
-        Ostrel::ActiveScene::Routines().RunWithGuid(std::make_shared<PostQueueRoutine>(weak_from_this(), endpoints), key);
+    const bool started = Ostrel::ActiveScene::Routines().RunWithGuid(
+        std::make_shared<PostQueueRoutine>(weak_from_this(), endpoints), key);
     m_KeyPostLogsRoutine = started && !key.empty() ? std::optional<std::string>(key) : std::nullopt;
 }
 
@@ -350,7 +353,8 @@ void LogQueue::ReceiveSpoolFile(const std::string& path, const Ostrel::JsonArray
     note(m_Queued);
     for (const Flight& flight : m_Pending) note(flight.records);
     for (SpoolHold& held : m_Holds) {
-        if (held.path == path) std::erase_if(held.uuids, [&](const std::string& uuid) { return !inMemory.contains(uuid); });
+        if (held.path == path)
+            std::erase_if(held.uuids, [&](const std::string& uuid) { return !inMemory.contains(uuid); });
     }
     ReleaseSettledHolds();
 }

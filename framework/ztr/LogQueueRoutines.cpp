@@ -78,8 +78,7 @@ bool LogQueue::PostQueueRoutine::MoveNext() {
                     queue->LoseQueue("PostQueueRoutine");
                 }
                 return WaitInterval(*queue);
-            case Step::AfterRequest:
-                return WaitInterval(*queue);
+            case Step::AfterRequest: return WaitInterval(*queue);
             case Step::AfterInterval:
                 queue->m_Yielding = false;
                 m_Step = Step::Cycle;
@@ -112,12 +111,8 @@ bool LogQueue::LoadFromDiskRoutine::MoveNext() {
                 return true;
             case Step::Read:
                 switch (queue->m_Spool.TryRead(m_File, m_Records)) {
-                    case SpoolFolder::Read::Records:
-                        m_Step = Step::Hand;
-                        return true;
-                    case SpoolFolder::Read::NotAnArray:
-                        SpoolFolder::Discard(m_File);
-                        break;
+                    case SpoolFolder::Read::Records: m_Step = Step::Hand; return true;
+                    case SpoolFolder::Read::NotAnArray: SpoolFolder::Discard(m_File); break;
                     case SpoolFolder::Read::Unavailable:
                         if (engine::File::Exists(m_File)) SpoolFolder::Keep(m_File);
                         break;

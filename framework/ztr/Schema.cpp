@@ -97,13 +97,15 @@ void ReplaceWhereSet(Ostrel::JsonObject& map, const std::string& column, const s
 std::any SessionID(const Session& session) { return session.ID ? std::any(*session.ID) : std::any(); }
 
 SchemaState::SchemaState() {
-    dynamicBase.emplace_back(Schema::Column(Schema::Base::data_conn), [] { return std::any(Schema::GetDataConnString()); });
+    dynamicBase.emplace_back(Schema::Column(Schema::Base::data_conn),
+                             [] { return std::any(Schema::GetDataConnString()); });
     dynamicBase.emplace_back(Schema::Column(Schema::Base::has_push),
                              [] { return std::any(ZelkorCloud::PushStyle() != PushDeliveryStyle::Disabled); });
     dynamicBase.emplace_back(Schema::Column(Schema::Base::limit_advertising),
                              [] { return std::any(Ostrel::DeviceSpy::IsTrackingLimited()); });
-    dynamicBase.emplace_back(Schema::Column(Schema::Base::push_status),
-                             [] { return std::any(std::string(PushDeliveryStyles::ToValue(ZelkorCloud::PushStyle()))); });
+    dynamicBase.emplace_back(Schema::Column(Schema::Base::push_status), [] {
+        return std::any(std::string(PushDeliveryStyles::ToValue(ZelkorCloud::PushStyle())));
+    });
     dynamicBase.emplace_back(Schema::Column(Schema::Base::uuid), [] { return std::any(Ostrel::Strings::MakeGUID()); });
 }
 
@@ -120,7 +122,8 @@ int64_t Schema::UnixSeconds(int64_t ticks) {
 }
 
 int64_t Schema::UnixMillis(int64_t ticks) {
-    return ticks == 0 ? 0 : RoundedQuotient(ticks - base::DateTime::UnixEpochTicks, base::TimeSpan::TicksPerMillisecond);
+    return ticks == 0 ? 0
+                      : RoundedQuotient(ticks - base::DateTime::UnixEpochTicks, base::TimeSpan::TicksPerMillisecond);
 }
 
 std::string Schema::FormatTime(int64_t ticks) {
@@ -172,7 +175,8 @@ RecordMap Schema::MakeSessionStart(const Session& current, const Session& previo
     if (previous.Exists()) {
         record->Set(Column(SessionStart::last_session_ended), UnixSeconds(previous.Closed));
         record->Set(Column(SessionStart::last_session_started), UnixSeconds(previous.FirstStart()));
-        record->Set(Column(SessionStart::sec_since_last_session), RoundedSeconds(current.FirstStart() - previous.Closed));
+        record->Set(Column(SessionStart::sec_since_last_session),
+                    RoundedSeconds(current.FirstStart() - previous.Closed));
     }
     ApplyCustomDimensions(record);
     return record;

@@ -22,7 +22,11 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
 }  // namespace
 
 Session::Session(int64_t now, int32_t index, std::optional<std::string> prevID)
-    : ID(Ostrel::Strings::MakeGUID()), PreviousID(std::move(prevID)), Index(index), Starts{now}, Updated(now),
+    : ID(Ostrel::Strings::MakeGUID()),
+      PreviousID(std::move(prevID)),
+      Index(index),
+      Starts{now},
+      Updated(now),
       Expiry(CalcExpiry(now)) {}
 
 int64_t Session::Today() const { return FirstStart() - FirstStart() % kDay; }

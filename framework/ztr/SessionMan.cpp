@@ -156,7 +156,8 @@ void SessionMan::RememberWriteTime() {
 bool SessionMan::TryDeserialize() {
     const std::string path = SerializedPath();
     try {
-        if (m_LastWriteTime && engine::File::Exists(path) && engine::File::GetLastWriteTimeUtc(path) == *m_LastWriteTime) {
+        if (m_LastWriteTime && engine::File::Exists(path) &&
+            engine::File::GetLastWriteTimeUtc(path) == *m_LastWriteTime) {
             return true;
         }
     } catch (const std::exception&) {
@@ -218,8 +219,8 @@ void SessionMan::DoFreshStart(int64_t now) {
 
 void SessionMan::RequestBirthdate() {
     const auto seconds = static_cast<int64_t>(Ostrel::DateTimes::ToUnixSeconds(BirthDay()));
-    const auto promise = ZelkorCloud::Endpoints().GetUserBirthdate(engine::Engine::Current().web(),
-                                                                   Ostrel::DeviceSpy::UDID(), seconds);
+    const auto promise =
+        ZelkorCloud::Endpoints().GetUserBirthdate(engine::Engine::Current().web(), Ostrel::DeviceSpy::UDID(), seconds);
     promise->AddSucceeded([this, alive = m_Alive.Watch()](const std::string& body) {
         if (alive.lock()) ReceiveBirthdate(body);
     });
@@ -243,7 +244,8 @@ void SessionMan::ReceiveBirthdate(const std::string& response) {
         throw;
     }
     InternalPools::Return(std::move(reply));
-    if (!found) throw ZTRClientException(typeid(SessionMan), "ReceiveBirthdate(): response did not contain \"birth_date\"!");
+    if (!found)
+        throw ZTRClientException(typeid(SessionMan), "ReceiveBirthdate(): response did not contain \"birth_date\"!");
     const base::DateTime birth = base::DateTime::FromUnixTimeSeconds(seconds);
     Ostrel::DateTimes::SetPlayerPref(birth, PREFKEY_BIRTHDAY);
     engine::PlayerPrefs::Save();

@@ -85,7 +85,8 @@ void SpoolFolder::Keep(const std::string& path) {
 
 bool SpoolFolder::IsWriterTemporary(const std::string& fileName) {
     const size_t mark = fileName.find(".tmp-");
-    return mark != std::string::npos && fileName.starts_with(engine::AtomicFile::TemporaryPrefix(fileName.substr(0, mark)));
+    return mark != std::string::npos &&
+           fileName.starts_with(engine::AtomicFile::TemporaryPrefix(fileName.substr(0, mark)));
 }
 
 }  // namespace Quellix::ZTR

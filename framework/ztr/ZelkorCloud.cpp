@@ -180,8 +180,8 @@ void ZelkorCloud::Advanced::ResetClient() {
 
 void ZelkorCloud::RegisterLoadHooks(engine::Engine& engine) {
     engine.resources().AddPreloaded<ZelkorCloud>("ZelkorCloud");
-    engine.loadTimeHooks().Add(engine::RuntimeInitializeLoadType::AfterAssembliesLoaded, "ZelkorCloud.SetupStaticEvents",
-                               &ZelkorCloud::SetupStaticEvents);
+    engine.loadTimeHooks().Add(engine::RuntimeInitializeLoadType::AfterAssembliesLoaded,
+                               "ZelkorCloud.SetupStaticEvents", &ZelkorCloud::SetupStaticEvents);
 }
 
 void ZelkorCloud::SetupStaticEvents() {
@@ -225,7 +225,8 @@ void ZelkorCloud::SetupAPIRequirements(bool squelch) {
         if (!squelch) Ostrel::Qonsole::Warn("SDK is already initialized.", ContextOf(this));
         return;
     }
-    state.appID = !m_AppBundleID.empty() && m_AppBundleID.front() != '-' ? m_AppBundleID : engine::Application::identifier();
+    state.appID =
+        !m_AppBundleID.empty() && m_AppBundleID.front() != '-' ? m_AppBundleID : engine::Application::identifier();
     if (state.appID.empty()) {
         Ostrel::Qonsole::Error("App bundle ID \"" + state.appID + "\" is invalid!", ContextOf(this));
         state.logQueue->SetCanSendFreely(false);
@@ -238,8 +239,9 @@ void ZelkorCloud::SetupAPIRequirements(bool squelch) {
     }
     for (const std::string* address : {&m_Endpoints.PostLog, &m_Endpoints.PostLogBatch, &m_Endpoints.UserDatabase}) {
         if (!address->empty() && !ZTR::Endpoints::MayCarryKey(*address)) {
-            Ostrel::Qonsole::Error("Endpoint \"" + *address + "\" is neither HTTPS nor loopback: the API key is not sent there.",
-                                   ContextOf(this));
+            Ostrel::Qonsole::Error(
+                "Endpoint \"" + *address + "\" is neither HTTPS nor loopback: the API key is not sent there.",
+                ContextOf(this));
         }
     }
     state.endpoints = m_Endpoints;

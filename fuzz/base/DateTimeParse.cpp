@@ -23,8 +23,8 @@ void CheckRoundTrip(const base::DateTime& value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     base::DateTime value;
-    for (const auto styles : {base::DateTimeStyles::RoundtripKind, base::DateTimeStyles::AdjustToUniversal,
-                              base::DateTimeStyles::None}) {
+    for (const auto styles :
+         {base::DateTimeStyles::RoundtripKind, base::DateTimeStyles::AdjustToUniversal, base::DateTimeStyles::None}) {
         if (base::DateTime::TryParse(text, value, styles)) CheckRoundTrip(value);
         if (base::DateTime::TryParseExact(text, "O", value, styles)) CheckRoundTrip(value);
     }

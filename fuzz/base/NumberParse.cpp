@@ -1,9 +1,9 @@
 // Numbers from outside (JSON texts, preferences, version parts): bad text is
 // a FormatException or OverflowException, and every double that reads back
 // is written in "R" form that reads back to the same bits.
+#include "base/NumberParse.h"
 #include "base/Exceptions.h"
 #include "base/NumberFormat.h"
-#include "base/NumberParse.h"
 
 #include <cstdint>
 #include <cstdlib>

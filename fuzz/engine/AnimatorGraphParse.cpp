@@ -3,8 +3,8 @@
 // holds only what the animator can step through: clip lengths finite and
 // above 0, events within their clip, state speeds within bounds, and every
 // index in range.
-#include "engine/animation/AnimatorController.h"
 #include "base/Exceptions.h"
+#include "engine/animation/AnimatorController.h"
 #include "fuzz/support/QuietEngine.h"
 
 #include <cmath>

@@ -94,7 +94,8 @@ std::string Written(engine::ResourceStore& store, const engine::ScriptableObject
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::ResourceStore& store = Store();
     for (const char* path : {"Fuzz/Again.asset", "Fuzz/Settled.asset"}) std::filesystem::remove(store.root() / path);
-    engine::ScriptableObject* first = Load(store, "Fuzz/Input", std::string_view(reinterpret_cast<const char*>(data), size));
+    engine::ScriptableObject* first =
+        Load(store, "Fuzz/Input", std::string_view(reinterpret_cast<const char*>(data), size));
     if (first == nullptr) return 0;
     if (auto* node = dynamic_cast<Node*>(first)) node->onUse.Invoke(3);
     // Its references (to itself included) resolve to the same assets. The first

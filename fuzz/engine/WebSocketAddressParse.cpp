@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) std::abort();
         }
     }
-    const std::string again = std::string(address->secure ? "wss://" : "ws://") + address->hostAndPort() + address->target;
+    const std::string again =
+        std::string(address->secure ? "wss://" : "ws://") + address->hostAndPort() + address->target;
     const auto reparsed = engine::WebSocketAddress::Parse(again, error);
     if (!reparsed || reparsed->host != address->host || reparsed->port != address->port ||
         reparsed->target != address->target || reparsed->secure != address->secure) {

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JsonSerializerSettings settings;
     settings.maxDepth = 64;
     settings.nullValueHandling = size % 3 == 0 ? NullValueHandling::Ignore : NullValueHandling::Include;
-    settings.defaultValueHandling = size % 5 == 0 ? DefaultValueHandling::IgnoreAndPopulate : DefaultValueHandling::Include;
+    settings.defaultValueHandling =
+        size % 5 == 0 ? DefaultValueHandling::IgnoreAndPopulate : DefaultValueHandling::Include;
     settings.missingMemberHandling = size % 7 == 0 ? MissingMemberHandling::Error : MissingMemberHandling::Ignore;
     settings.objectCreationHandling = size % 2 == 0 ? ObjectCreationHandling::Replace : ObjectCreationHandling::Auto;
     PackageErrorsOnly([&] {

@@ -7,9 +7,9 @@
 #include <exception>
 #include <string>
 
-#include "fuzz/framework/ZtrFuzzEngine.h"
 #include "framework/ztr/Schema.h"
 #include "framework/ztr/SessionMan.h"
+#include "fuzz/framework/ZtrFuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Quellix::ZTR;

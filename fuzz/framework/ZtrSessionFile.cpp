@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fuzz/framework/ZtrFuzzEngine.h"
 #include "framework/ztr/InternalPools.h"
 #include "framework/ztr/Schema.h"
 #include "framework/ztr/SessionMan.h"
+#include "fuzz/framework/ZtrFuzzEngine.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzing::FuzzEngine run;
     const std::filesystem::path path = SessionMan::SerializedPath();
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     SessionMan sessions;
     if (!sessions.TryDeserialize()) return 0;  // a fresh start follows; nothing of the file is used

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "core/json/LeanJson.h"
-#include "fuzz/framework/ZtrFuzzEngine.h"
 #include "framework/ztr/ClientJson.h"
 #include "framework/ztr/LogQueue.h"
 #include "framework/ztr/SpoolFolder.h"
+#include "fuzz/framework/ZtrFuzzEngine.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/1";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     Quellix::Ostrel::JsonArrayPtr records;
     switch (spool.TryRead(path, records)) {

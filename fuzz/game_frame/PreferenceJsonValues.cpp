@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(fuzzing::TheEngine());
     using Vornak::Global::SavesController;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    for (const std::string_view key : {SavesController::kAdImpressionDataKey, SavesController::kAuthProviderIdsKey,
-                                       SavesController::kDailyLoginTrackerKey,
-                                       SavesController::kLastLoginDateEpochSecondsKey,
-                                       SavesController::kDailyLoginDateKey}) {
+    for (const std::string_view key :
+         {SavesController::kAdImpressionDataKey, SavesController::kAuthProviderIdsKey,
+          SavesController::kDailyLoginTrackerKey, SavesController::kLastLoginDateEpochSecondsKey,
+          SavesController::kDailyLoginDateKey}) {
         engine::PlayerPrefs::SetString(key, text);
     }
     static_cast<void>(SavesController::AdImpressions());

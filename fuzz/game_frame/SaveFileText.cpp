@@ -3,8 +3,8 @@
 // reads is written back to a text that reads as the same record.
 
 #include "engine/json/JsonUtility.h"
-#include "fuzz/support/FuzzEngine.h"
 #include "framework/security/XorEncryption.h"
+#include "fuzz/support/FuzzEngine.h"
 #include "game/frame/persistence/PersistenceManager.h"
 
 #include <cstdint>
@@ -28,7 +28,7 @@ void RoundTrip(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static_cast<void>(fuzzing::TheEngine());
     const std::string input(reinterpret_cast<const char*>(data), size);
-    RoundTrip(input);                                                 // as the file's text
+    RoundTrip(input);                                                      // as the file's text
     RoundTrip(Quellix::Security::XorEncryption::Default().Encode(input));  // as the JSON inside
     return 0;
 }

@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     now += 5;
     std::vector<MessageSerializer::DeserializationData> messages;
     try {
-        messages = DWebSockets::ProcessReceivedFrame(decoder.serializer, clock,
-                                                     std::span<const std::uint8_t>(data, size),
-                                                     [] { return std::int32_t{77}; });
+        messages = DWebSockets::ProcessReceivedFrame(
+            decoder.serializer, clock, std::span<const std::uint8_t>(data, size), [] { return std::int32_t{77}; });
     } catch (const base::Exception&) {
         return 0;
     }

@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     manager.OnConnect(peer);
 
     for (const auto& message : messages) {
-        const Vornak::Common::OperationResponse response(message.opRequest->OperationCode, message.opRequest->Parameters);
+        const Vornak::Common::OperationResponse response(message.opRequest->OperationCode,
+                                                         message.opRequest->Parameters);
         if (message.messageType == MessageSerializer::MessageType::operationType) {
             manager.OnOperationResponse(response, peer);
         } else {
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         peer->serverTime += 37;
         world.driver.Step(1);
-        if (manager.BufferedObjectCount() > 16 || manager.BufferedStateCount() > 16 * 4) Fail("states past their bounds\n");
+        if (manager.BufferedObjectCount() > 16 || manager.BufferedStateCount() > 16 * 4)
+            Fail("states past their bounds\n");
         if (manager.QueuedRPCCount() > 64) Fail("the queue past its bound\n");
     }
     // The queue drains once the clock passes every stamp it can reach.

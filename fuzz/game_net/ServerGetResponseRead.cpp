@@ -15,8 +15,8 @@
 namespace {
 
 bool ChangesTheAddress(char c) {
-    return c == '@' || c == '/' || c == '?' || c == '#' || c == ':' ||
-           static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F;
+    return c == '@' || c == '/' || c == '?' || c == '#' || c == ':' || static_cast<unsigned char>(c) <= 0x20 ||
+           static_cast<unsigned char>(c) >= 0x7F;
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -29,14 +29,12 @@ bool ChangesTheAddress(char c) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<Vornak::Network::ServerGetResponse> response;
     try {
-        response =
-            Vornak::Network::ServerGetResponse::Read(std::span<const std::uint8_t>(data, size));
+        response = Vornak::Network::ServerGetResponse::Read(std::span<const std::uint8_t>(data, size));
     } catch (const base::JsonException&) {
         return 0;
     }
     if (!response) {
-        if (size > Vornak::Network::ServerGetResponse::kHeaderLength)
-            Fail("a long reply read as nothing\n");
+        if (size > Vornak::Network::ServerGetResponse::kHeaderLength) Fail("a long reply read as nothing\n");
         return 0;
     }
     if (!response->NamesUsableServer()) return 0;
@@ -44,11 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& host = response->address;
     // Only a bracketed IPv6 address holds colons.
     const bool bracketed = host.size() > 2 && host.front() == '[' && host.back() == ']';
-    const std::string_view inside =
-        bracketed ? std::string_view(host).substr(1, host.size() - 2) : host;
+    const std::string_view inside = bracketed ? std::string_view(host).substr(1, host.size() - 2) : host;
     for (const char c : inside) {
-        if (ChangesTheAddress(c) && !(bracketed && c == ':'))
-            Fail("a host that changes the address\n");
+        if (ChangesTheAddress(c) && !(bracketed && c == ':')) Fail("a host that changes the address\n");
     }
     return 0;
 }

@@ -43,8 +43,7 @@ void Check(bool condition) {
 
 void CheckFinite(const Vornak::Game::SinglePlayer::CreatureModifierSet& set) {
     for (const auto& [stat, modifier] : set) {
-        Check(std::isfinite(modifier.add) && std::isfinite(modifier.mulBuff) &&
-              std::isfinite(modifier.mulDebuff));
+        Check(std::isfinite(modifier.add) && std::isfinite(modifier.mulBuff) && std::isfinite(modifier.mulDebuff));
     }
 }
 
@@ -56,13 +55,11 @@ void RoundTrip(std::string_view text) {
     } catch (const base::JsonException&) {
         return;
     }
-    if constexpr (std::is_same_v<T, Vornak::Game::SinglePlayer::CreatureModifierSet>)
-        CheckFinite(record);
+    if constexpr (std::is_same_v<T, Vornak::Game::SinglePlayer::CreatureModifierSet>) CheckFinite(record);
     if constexpr (std::is_same_v<T, Vornak::Game::Config::ProjectilesData>)
         CheckFinite(record.spitPuddleEffectModifier);
     const std::string written = JsonConvert::SerializeObject(record);
-    const std::string again =
-        JsonConvert::SerializeObject(JsonConvert::DeserializeObject<T>(written));
+    const std::string again = JsonConvert::SerializeObject(JsonConvert::DeserializeObject<T>(written));
     Check(again == written);
 }
 
@@ -94,7 +91,6 @@ constexpr Reader kReaders[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    kReaders[data[0] % std::size(kReaders)](
-        std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    kReaders[data[0] % std::size(kReaders)](std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     return 0;
 }

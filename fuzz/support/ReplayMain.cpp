@@ -29,8 +29,7 @@ void Run(const std::vector<uint8_t>& input) {
     LLVMFuzzerTestOneInput(exact.empty() ? nullptr : exact.data(), exact.size());
 }
 
-std::vector<uint8_t> Mutate(const std::vector<uint8_t>& seed, std::mt19937_64& rng,
-                            size_t maxLen) {
+std::vector<uint8_t> Mutate(const std::vector<uint8_t>& seed, std::mt19937_64& rng, size_t maxLen) {
     std::vector<uint8_t> out = seed;
     const int edits = 1 + static_cast<int>(rng() % 8);
     for (int i = 0; i < edits; ++i) {

@@ -35,16 +35,14 @@ void RegisterAll() {
 
 void SimulationRecords::Register() {
     using namespace Abilities::Config;
-    RegisterAll<AgilityAbilityData, BiteShieldAbilityData, BurrowAbilityData, ChargeAbilityData,
-                FlyAbilityData, FrenzyAbilityData, HerbivoreAbilityData, LeapAbilityData,
-                LungeAbilityData, PacifyAbilityData, PoisonAbilityData, RoarAbilityData,
-                SaberToothedAbilityData, SpitAbilityData, SprintAbilityData, StalkAbilityData,
-                StompAbilityData, SuddenStrikeAbilityData, ProjectilesData>();
+    RegisterAll<AgilityAbilityData, BiteShieldAbilityData, BurrowAbilityData, ChargeAbilityData, FlyAbilityData,
+                FrenzyAbilityData, HerbivoreAbilityData, LeapAbilityData, LungeAbilityData, PacifyAbilityData,
+                PoisonAbilityData, RoarAbilityData, SaberToothedAbilityData, SpitAbilityData, SprintAbilityData,
+                StalkAbilityData, StompAbilityData, SuddenStrikeAbilityData, ProjectilesData>();
 }
 
 void SimulationRecords::RegisterLoadHooks(engine::LoadTimeHooks& hooks) {
-    hooks.Add(engine::RuntimeInitializeLoadType::SubsystemRegistration,
-              "SimulationRecords.Register", &Register);
+    hooks.Add(engine::RuntimeInitializeLoadType::SubsystemRegistration, "SimulationRecords.Register", &Register);
 }
 
 }  // namespace Vornak::Game::Config

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-AdsMediationSdk::AdsMediationSdk(MainThreadCalls& mainThread, AdsMediationSettings settings, std::unique_ptr<AdOverlay> overlay)
+AdsMediationSdk::AdsMediationSdk(MainThreadCalls& mainThread, AdsMediationSettings settings,
+                                 std::unique_ptr<AdOverlay> overlay)
     : mainThread_(mainThread),
       settings_(std::move(settings)),
       overlay_(overlay ? std::move(overlay) : std::make_unique<NullAdOverlay>()),
@@ -76,7 +77,9 @@ void AdsMediationSdk::Load(const std::string& adUnitId, const std::string& forma
     unit.format = format;
     ++unit.loadCalls;
     if (!initialized_) {
-        Post([this, adUnitId, format] { EventsOf(format).loadFailed.Invoke(adUnitId, AdError{-1, "The SDK is not initialised"}); });
+        Post([this, adUnitId, format] {
+            EventsOf(format).loadFailed.Invoke(adUnitId, AdError{-1, "The SDK is not initialised"});
+        });
         return;
     }
     if (unit.ready || unit.loadDueIn) return;
@@ -130,9 +133,11 @@ void AdsMediationSdk::EndShow(ShowEnding ending) {
 
 void AdsMediationSdk::FinishLoad(const std::string& adUnitId, Unit& unit) {
     unit.loadDueIn.reset();
-    const bool filled = unit.loadsScripted ? !unit.scriptedFailCode
-                                           : std::uniform_real_distribution<double>(0.0, 1.0)(random_) < settings_.fillRate;
-    const AdError failure = unit.scriptedFailCode ? AdError{*unit.scriptedFailCode, "Scripted failure"} : AdError{kNoFill, "No fill"};
+    const bool filled = unit.loadsScripted
+                            ? !unit.scriptedFailCode
+                            : std::uniform_real_distribution<double>(0.0, 1.0)(random_) < settings_.fillRate;
+    const AdError failure =
+        unit.scriptedFailCode ? AdError{*unit.scriptedFailCode, "Scripted failure"} : AdError{kNoFill, "No fill"};
     const bool banner = unit.bannerCreated;
     // A banner keeps refreshing while it exists.
     if (banner) unit.loadDueIn = settings_.bannerRefreshSeconds;

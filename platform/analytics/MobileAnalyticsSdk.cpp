@@ -18,7 +18,8 @@ void MobileAnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) {
     journal_.Write("SetAnalyticsCollectionEnabled", {{"enabled", enabled}});
 }
 
-void MobileAnalyticsSdk::LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) {
+void MobileAnalyticsSdk::LogEvent(const std::string& name,
+                                  const std::vector<std::pair<std::string, std::string>>& parameters) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) values[key] = value;
     journal_.Write("LogEvent", {{"name", name}, {"parameters", std::move(values)}});

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-SdkJournal::SdkJournal(engine::FileService& files, std::filesystem::path file) : files_(files), file_(std::move(file)) {}
+SdkJournal::SdkJournal(engine::FileService& files, std::filesystem::path file)
+    : files_(files), file_(std::move(file)) {}
 
 void SdkJournal::Write(const std::string& call, nlohmann::ordered_json values) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();

@@ -10,7 +10,8 @@ namespace {
 
 // The member `name` of a class's table, or the Java error `error` ("java.lang.NoSuchFieldError: no static field").
 template <typename Table>
-const typename Table::mapped_type& Member(const Table& table, std::string_view name, const char* error, const std::string& className) {
+const typename Table::mapped_type& Member(const Table& table, std::string_view name, const char* error,
+                                          const std::string& className) {
     const auto found = table.find(name);
     if (found == table.end()) {
         throw AndroidJavaException(std::string(error) + " \"" + std::string(name) + "\" in class " + className);
@@ -51,7 +52,8 @@ JavaValue AndroidBridge::CallStatic(JavaHandle javaClass, std::string_view metho
 JavaValue AndroidBridge::GetStatic(JavaHandle javaClass, std::string_view field) {
     const std::lock_guard lock(mutex_);
     const StandInClass& standIn = ClassOf(javaClass);
-    const JavaValue& value = Member(standIn.staticFields, field, "java.lang.NoSuchFieldError: no static field", standIn.name);
+    const JavaValue& value =
+        Member(standIn.staticFields, field, "java.lang.NoSuchFieldError: no static field", standIn.name);
     if (const auto* object = std::get_if<JavaHandle>(&value)) return Retain(*object);
     return value;
 }
@@ -110,7 +112,8 @@ void AndroidBridge::Release(JavaHandle handle) {
 JavaHandle AndroidBridge::MakeObject(std::string_view className) {
     const std::lock_guard lock(mutex_);
     const auto found = classes_.find(className);
-    if (found == classes_.end()) throw AndroidJavaException("java.lang.ClassNotFoundException: " + std::string(className));
+    if (found == classes_.end())
+        throw AndroidJavaException("java.lang.ClassNotFoundException: " + std::string(className));
     auto instance = std::make_shared<Instance>();
     instance->javaClass = found->second.get();
     return Add(Entry{found->second.get(), std::move(instance)});

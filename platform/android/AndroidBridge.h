@@ -71,8 +71,8 @@ private:
         std::any state;
     };
     struct Entry {
-        const StandInClass* javaClass = nullptr;   // for class handles
-        std::shared_ptr<Instance> instance;         // for object handles
+        const StandInClass* javaClass = nullptr;  // for class handles
+        std::shared_ptr<Instance> instance;       // for object handles
     };
 
     Entry Find(JavaHandle handle, const char* what) const;

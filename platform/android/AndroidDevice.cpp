@@ -41,9 +41,9 @@ const std::string& TextArgument(const AndroidBridge::Arguments& arguments, std::
 // Three-letter ISO 639-2 codes of the languages the game is offered in; others give the two letters back.
 std::string Iso3Language(const std::string& language) {
     static const std::pair<const char*, const char*> table[] = {
-        {"en", "eng"}, {"de", "deu"}, {"fr", "fra"}, {"es", "spa"}, {"it", "ita"}, {"pt", "por"},
-        {"ru", "rus"}, {"tr", "tur"}, {"pl", "pol"}, {"ja", "jpn"}, {"ko", "kor"}, {"zh", "zho"},
-        {"fi", "fin"}, {"nl", "nld"}, {"sv", "swe"},
+        {"en", "eng"}, {"de", "deu"}, {"fr", "fra"}, {"es", "spa"}, {"it", "ita"},
+        {"pt", "por"}, {"ru", "rus"}, {"tr", "tur"}, {"pl", "pol"}, {"ja", "jpn"},
+        {"ko", "kor"}, {"zh", "zho"}, {"fi", "fin"}, {"nl", "nld"}, {"sv", "swe"},
     };
     for (const auto& [two, three] : table) {
         if (language == two) return three;
@@ -67,7 +67,8 @@ LocaleFacts LocaleFacts::FromText(std::string_view locale) {
         const std::string_view country = name.substr(separator + 1);
         if (country.size() == 2) {
             facts.country.clear();
-            for (const char c : country) facts.country += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (const char c : country)
+                facts.country += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
     }
     return facts;
@@ -127,9 +128,7 @@ void AndroidDevice::Report(JavaHandle callback) {
         case InstallReferrerOutcome::NotSupported:
             bridge_.Call(callback, "onInstallReferrerResponseNotSupported");
             break;
-        case InstallReferrerOutcome::Unavailable:
-            bridge_.Call(callback, "onInstallReferrerResponseUnavailable");
-            break;
+        case InstallReferrerOutcome::Unavailable: bridge_.Call(callback, "onInstallReferrerResponseUnavailable"); break;
         case InstallReferrerOutcome::Disconnected:
             bridge_.Call(callback, "onInstallReferrerResponseDisconnected");
             break;
@@ -137,20 +136,23 @@ void AndroidDevice::Report(JavaHandle callback) {
 }
 
 void AndroidDevice::RegisterPlugins() {
-    bridge_.Register({kIdentityClass,
-                      {{"getUniqueIdentifier", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
-                          CheckFailing(kIdentityClass, "getUniqueIdentifier");
-                          return UniqueIdentifier();
-                      }}}});
+    bridge_.Register(
+        {kIdentityClass,
+         {{"getUniqueIdentifier", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+               CheckFailing(kIdentityClass, "getUniqueIdentifier");
+               return UniqueIdentifier();
+           }}}});
 
     const LocaleFacts locale = LocaleFacts::FromEnvironment();
     const std::string country = settings_.country.empty() ? locale.country : settings_.country;
     bridge_.Register({kRegionClass,
-                      {{"getRegion", [this, country](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+                      {{"getRegion",
+                        [this, country](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
                             CheckFailing(kRegionClass, "getRegion");
                             return country;
                         }},
-                       {"getLocaleCountry", [this, country](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+                       {"getLocaleCountry",
+                        [this, country](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
                             CheckFailing(kRegionClass, "getLocaleCountry");
                             return country;
                         }}}});
@@ -167,7 +169,8 @@ void AndroidDevice::RegisterPlugins() {
     bridge_.Register({kFeatureClass, {{"enableFeature", record("enable")}, {"disableFeature", record("disable")}}});
 
     AndroidBridge::StandInClass referrer{kReferrerClass};
-    referrer.constructor = [](AndroidBridge& bridge, JavaHandle self, const AndroidBridge::Arguments& arguments) -> JavaValue {
+    referrer.constructor = [](AndroidBridge& bridge, JavaHandle self,
+                              const AndroidBridge::Arguments& arguments) -> JavaValue {
         if (arguments.size() != 1 || !std::holds_alternative<JavaHandle>(arguments[0])) {
             throw AndroidJavaException("java.lang.IllegalArgumentException: InstallReferrerTracker takes a callback");
         }
@@ -175,7 +178,8 @@ void AndroidDevice::RegisterPlugins() {
         bridge.State(self) = std::make_shared<JavaHandle>(bridge.Retain(std::get<JavaHandle>(arguments[0])));
         return {};
     };
-    referrer.methods["connect"] = [this](AndroidBridge& bridge, JavaHandle self, const AndroidBridge::Arguments&) -> JavaValue {
+    referrer.methods["connect"] = [this](AndroidBridge& bridge, JavaHandle self,
+                                         const AndroidBridge::Arguments&) -> JavaValue {
         CheckFailing(kReferrerClass, "connect");
         const auto callback = std::any_cast<std::shared_ptr<JavaHandle>>(bridge.State(self));
         const JavaHandle own = bridge.Retain(*callback);
@@ -195,17 +199,19 @@ void AndroidDevice::RegisterSystem() {
                       {},
                       {},
                       {},
-                      {{"isLimitAdTrackingEnabled", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+                      {{"isLimitAdTrackingEnabled",
+                        [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
                             return settings_.limitAdTracking;
                         }},
                        {"getId", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
                             return settings_.advertisingId;
                         }}}});
     bridge_.Register({kAdvertisingClass,
-                      {{"getAdvertisingIdInfo", [this](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
-                          CheckFailing(kAdvertisingClass, "getAdvertisingIdInfo");
-                          return bridge.MakeObject(kAdvertisingInfoClass);
-                      }}}});
+                      {{"getAdvertisingIdInfo",
+                        [this](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+                            CheckFailing(kAdvertisingClass, "getAdvertisingIdInfo");
+                            return bridge.MakeObject(kAdvertisingInfoClass);
+                        }}}});
 
     auto makes = [](const char* className) {
         return [className](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
@@ -223,37 +229,43 @@ void AndroidDevice::RegisterSystem() {
                       {},
                       {},
                       {{"toString", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
-                          return settings_.browser;
-                      }}}});
-    bridge_.Register({kResolveInfoClass, {}, {}, {}, {{"loadLabel", makes(kCharSequenceClass)}}});
-    bridge_.Register({kTelephonyClass,
-                      {},
-                      {},
-                      {},
-                      {{"getNetworkOperatorName", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
-                          return settings_.carrier;
-                      }}}});
-    bridge_.Register({kPackageManagerClass,
-                      {},
-                      {},
-                      {},
-                      {{"resolveActivity", [this](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
-                            CheckFailing(kPackageManagerClass, "resolveActivity");
-                            if (settings_.browser.empty()) return {};
-                            return bridge.MakeObject(kResolveInfoClass);
-                        }},
-                       {"getLaunchIntentForPackage", [this](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
-                            CheckFailing(kPackageManagerClass, "getLaunchIntentForPackage");
-                            if (!settings_.installedPackages.contains(TextArgument(arguments, 0, "getLaunchIntentForPackage"))) return {};
-                            return bridge.MakeObject(kIntentClass);
+                            return settings_.browser;
                         }}}});
+    bridge_.Register({kResolveInfoClass, {}, {}, {}, {{"loadLabel", makes(kCharSequenceClass)}}});
+    bridge_.Register(
+        {kTelephonyClass,
+         {},
+         {},
+         {},
+         {{"getNetworkOperatorName", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+               return settings_.carrier;
+           }}}});
+    bridge_.Register(
+        {kPackageManagerClass,
+         {},
+         {},
+         {},
+         {{"resolveActivity",
+           [this](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+               CheckFailing(kPackageManagerClass, "resolveActivity");
+               if (settings_.browser.empty()) return {};
+               return bridge.MakeObject(kResolveInfoClass);
+           }},
+          {"getLaunchIntentForPackage",
+           [this](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
+               CheckFailing(kPackageManagerClass, "getLaunchIntentForPackage");
+               if (!settings_.installedPackages.contains(TextArgument(arguments, 0, "getLaunchIntentForPackage")))
+                   return {};
+               return bridge.MakeObject(kIntentClass);
+           }}}});
     bridge_.Register({kActivityClass,
                       {},
                       {},
                       {},
                       {{"getContentResolver", makes(kResolverClass)},
                        {"getPackageManager", makes(kPackageManagerClass)},
-                       {"getSystemService", [](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
+                       {"getSystemService",
+                        [](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
                             if (TextArgument(arguments, 0, "getSystemService") != "phone") return {};
                             return bridge.MakeObject(kTelephonyClass);
                         }}}});
@@ -261,25 +273,30 @@ void AndroidDevice::RegisterSystem() {
     activity_ = bridge_.MakeObject(kActivityClass);
     bridge_.Register({kPlayerClass, {}, {{"currentActivity", activity_}}});
 
-    bridge_.Register({kSecureClass,
-                      {{"getString", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
-                          CheckFailing(kSecureClass, "getString");
-                          if (TextArgument(arguments, 1, "getString") != "android_id") return {};
-                          return settings_.androidId;
-                      }}}});
+    bridge_.Register(
+        {kSecureClass,
+         {{"getString", [this](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
+               CheckFailing(kSecureClass, "getString");
+               if (TextArgument(arguments, 1, "getString") != "android_id") return {};
+               return settings_.androidId;
+           }}}});
 
     const LocaleFacts locale = LocaleFacts::FromEnvironment();
     const std::string language = settings_.language.empty() ? locale.language : settings_.language;
     const std::string country = settings_.country.empty() ? locale.country : settings_.country;
-    bridge_.Register({kLocaleClass,
-                      {{"getDefault", makes(kLocaleClass)}},
-                      {},
-                      {},
-                      {{"getLanguage", [language](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue { return language; }},
-                       {"getISO3Language", [language](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
-                            return Iso3Language(language);
-                        }},
-                       {"getCountry", [country](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue { return country; }}}});
+    bridge_.Register(
+        {kLocaleClass,
+         {{"getDefault", makes(kLocaleClass)}},
+         {},
+         {},
+         {{"getLanguage",
+           [language](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue { return language; }},
+          {"getISO3Language",
+           [language](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+               return Iso3Language(language);
+           }},
+          {"getCountry",
+           [country](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue { return country; }}}});
 }
 
 }  // namespace platform

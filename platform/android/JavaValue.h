@@ -16,7 +16,8 @@ struct JavaHandle {
     friend bool operator==(JavaHandle, JavaHandle) = default;
 };
 
-using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, JavaHandle>;
+using JavaValue =
+    std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, JavaHandle>;
 
 inline bool IsJavaNull(const JavaValue& value) { return std::holds_alternative<std::monostate>(value); }
 

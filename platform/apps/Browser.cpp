@@ -30,12 +30,14 @@ bool IsPackageId(std::string_view id) {
 bool Browser::Open(std::string_view address) {
     for (const char c : address) {
         if (static_cast<unsigned char>(c) <= ' ') {
-            log_.Write(engine::LogType::Warning, engine::LogOption::NoStacktrace, "Refused to open an address with blanks or control characters");
+            log_.Write(engine::LogType::Warning, engine::LogOption::NoStacktrace,
+                       "Refused to open an address with blanks or control characters");
             return false;
         }
     }
     if (!HasOpenableScheme(address)) {
-        log_.Write(engine::LogType::Warning, engine::LogOption::NoStacktrace, "Refused to open: " + std::string(address));
+        log_.Write(engine::LogType::Warning, engine::LogOption::NoStacktrace,
+                   "Refused to open: " + std::string(address));
         return false;
     }
     opened_.emplace_back(address);
@@ -45,7 +47,8 @@ bool Browser::Open(std::string_view address) {
 
 bool Browser::OpenStorePage(std::string_view packageId) {
     if (!IsPackageId(packageId)) {
-        log_.Write(engine::LogType::Warning, engine::LogOption::NoStacktrace, "Refused to open the store page of: " + std::string(packageId));
+        log_.Write(engine::LogType::Warning, engine::LogOption::NoStacktrace,
+                   "Refused to open the store page of: " + std::string(packageId));
         return false;
     }
     return Open("market://details?id=" + std::string(packageId));

@@ -23,7 +23,7 @@
 namespace engine {
 class AudioSystem;
 class FileService;
-}
+}  // namespace engine
 
 namespace platform {
 

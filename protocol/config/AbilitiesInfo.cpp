@@ -21,16 +21,14 @@ const AbilitiesInfo::CommonAbilitiesData& AbilitiesInfo::AbilitiesData() {
     return *Table();
 }
 
-void AbilitiesInfo::SetAbilitiesData(CommonAbilitiesData abilitiesData) {
-    Table() = std::move(abilitiesData);
-}
+void AbilitiesInfo::SetAbilitiesData(CommonAbilitiesData abilitiesData) { Table() = std::move(abilitiesData); }
 
 void AbilitiesInfo::Initialize(const IConfigsManager& configsManager) {
     SetAbilitiesData(configsManager.GetConfig<CommonAbilitiesData>());
 }
 
-bool AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID abilityID, AbilityUpgradeID abilityUpgradeID,
-                                         int32_t currLevel, bool isAbilityChosen) {
+bool AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID abilityID, AbilityUpgradeID abilityUpgradeID, int32_t currLevel,
+                                         bool isAbilityChosen) {
     const AbilityData* ability = AbilitiesData().data.Find(abilityID);
     if (ability == nullptr) return false;
     if (!ability->upgrades) throw base::NullReferenceException();
@@ -39,12 +37,10 @@ bool AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID abilityID, AbilityUpgradeID a
     return (abilityUpgradeID == AbilityUpgradeID::none) != isAbilityChosen;
 }
 
-std::vector<AbilitiesInfo::AbilityID> AbilitiesInfo::GetAbilitiesOfType(
-    std::span<const AbilityType> types) {
+std::vector<AbilitiesInfo::AbilityID> AbilitiesInfo::GetAbilitiesOfType(std::span<const AbilityType> types) {
     std::vector<AbilityID> abilities;
     for (const auto& [id, ability] : AbilitiesData().data) {
-        if (std::find(types.begin(), types.end(), ability.type) != types.end())
-            abilities.push_back(id);
+        if (std::find(types.begin(), types.end(), ability.type) != types.end()) abilities.push_back(id);
     }
     return abilities;
 }

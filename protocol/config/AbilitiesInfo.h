@@ -78,8 +78,8 @@ public:
     // The upgrade is configured for exactly this level, and it is the ability
     // itself (none) while the ability is not chosen or a real upgrade once it
     // is. An ability without upgrades in the text: base::NullReferenceException.
-    static bool IsAbilityUpgradeOpen(AbilityID abilityID, AbilityUpgradeID abilityUpgradeID,
-                                     int32_t currLevel, bool isAbilityChosen);
+    static bool IsAbilityUpgradeOpen(AbilityID abilityID, AbilityUpgradeID abilityUpgradeID, int32_t currLevel,
+                                     bool isAbilityChosen);
     // The abilities of any of the kinds, in the order of the abilities text.
     static std::vector<AbilityID> GetAbilitiesOfType(std::span<const AbilityType> types);
     static bool IsAbilityOfType(AbilityID abilityID, AbilityType abilityType);
@@ -87,8 +87,7 @@ public:
 
 VORNAK_ENUM_NAMES(AbilitiesInfo::AbilityType, active, passive, ultimate, ultimatePassive)
 VORNAK_FIELDS(AbilitiesInfo::AbilityLockData, requiredLevel)
-VORNAK_FIELDS(AbilitiesInfo::UpgradeData, lockData, activeTimeMs, cooldownTimeMs,
-              innerCooldownTimeMs, charges)
+VORNAK_FIELDS(AbilitiesInfo::UpgradeData, lockData, activeTimeMs, cooldownTimeMs, innerCooldownTimeMs, charges)
 VORNAK_FIELDS(AbilitiesInfo::AbilityData, type, upgrades)
 VORNAK_FIELDS(AbilitiesInfo::GeneralUpgradeDescriptionData, pattern, from, to)
 VORNAK_FIELDS(AbilitiesInfo::GeneralUpgradeData, paramsDescriptions, genesToUpgrade)

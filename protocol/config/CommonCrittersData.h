@@ -27,8 +27,8 @@ struct CommonCrittersData {
 };
 
 VORNAK_FIELDS(CommonCrittersData, lizardScale, lizardFirstColliderOffset, lizardFirstColliderRadius,
-              lizardSecondColliderOffset, lizardSecondColliderRadius, birdScale, birdColliderOffset,
-              birdColliderRadius, catScale, catColliderOffset, catColliderRadius, kangarooScale,
-              kangarooColliderOffset, kangarooColliderRadius)
+              lizardSecondColliderOffset, lizardSecondColliderRadius, birdScale, birdColliderOffset, birdColliderRadius,
+              catScale, catColliderOffset, catColliderRadius, kangarooScale, kangarooColliderOffset,
+              kangarooColliderRadius)
 
 }  // namespace Vornak::Common::Config

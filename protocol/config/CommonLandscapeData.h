@@ -24,8 +24,7 @@ struct CommonLandscapeData {
     friend bool operator==(const CommonLandscapeData&, const CommonLandscapeData&) = default;
 };
 
-VORNAK_FIELDS(CommonLandscapeData, stone1MinScale, stone1MaxScale, stone2MinScale, stone2MaxScale,
-              stone3MinScale, stone3MaxScale, bushMinScale, bushMaxScale, treeMinScale,
-              treeMaxScale, flowerMinScale, flowerMaxScale)
+VORNAK_FIELDS(CommonLandscapeData, stone1MinScale, stone1MaxScale, stone2MinScale, stone2MaxScale, stone3MinScale,
+              stone3MaxScale, bushMinScale, bushMaxScale, treeMinScale, treeMaxScale, flowerMinScale, flowerMaxScale)
 
 }  // namespace Vornak::Common::Config

@@ -40,10 +40,9 @@ struct CommonPlayerData {
     friend bool operator==(const CommonPlayerData&, const CommonPlayerData&) = default;
 };
 
-VORNAK_FIELDS(CommonPlayerData, massStep, minAliveMass, minScalingMass, maxScalingMass, minScale,
-              maxScale, maxChatMessageLength, generalEggedTime, shareEggedTime,
-              timeToLeadershipCrown, minSpeedCursorRadiusFrom, minSpeedCursorRadiusTo,
-              maxSpeedCursorRadiusFrom, maxSpeedCursorRadiusTo, ultimateAbilitySlotIndex,
+VORNAK_FIELDS(CommonPlayerData, massStep, minAliveMass, minScalingMass, maxScalingMass, minScale, maxScale,
+              maxChatMessageLength, generalEggedTime, shareEggedTime, timeToLeadershipCrown, minSpeedCursorRadiusFrom,
+              minSpeedCursorRadiusTo, maxSpeedCursorRadiusFrom, maxSpeedCursorRadiusTo, ultimateAbilitySlotIndex,
               levelsMass)
 
 }  // namespace Vornak::Common::Config

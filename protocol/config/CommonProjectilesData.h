@@ -20,8 +20,7 @@ struct CommonProjectilesData {
     friend bool operator==(const CommonProjectilesData&, const CommonProjectilesData&) = default;
 };
 
-VORNAK_FIELDS(CommonProjectilesData, spitProjectileMinScale, spitProjectileMaxScale,
-              spitPuddleMinScale, spitPuddleMaxScale, footprintMinScale, footprintMaxScale,
-              bombProjectileMinScale, bombProjectileMaxScale)
+VORNAK_FIELDS(CommonProjectilesData, spitProjectileMinScale, spitProjectileMaxScale, spitPuddleMinScale,
+              spitPuddleMaxScale, footprintMinScale, footprintMaxScale, bombProjectileMinScale, bombProjectileMaxScale)
 
 }  // namespace Vornak::Common::Config

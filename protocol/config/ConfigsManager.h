@@ -27,18 +27,15 @@ public:
     // both cases nothing is stored.
     template <class T>
     void AddConfigContent(std::string_view content) {
-        auto record =
-            std::make_shared<const T>(engine::json::JsonConvert::DeserializeObject<T>(content));
+        auto record = std::make_shared<const T>(engine::json::JsonConvert::DeserializeObject<T>(content));
         StoreConfig(typeid(T), TypeName<T>(), std::move(record));
     }
 
 protected:
-    std::shared_ptr<const void> FindConfig(std::type_index type,
-                                           const char* typeName) const override;
+    std::shared_ptr<const void> FindConfig(std::type_index type, const char* typeName) const override;
 
 private:
-    void StoreConfig(std::type_index type, const char* typeName,
-                     std::shared_ptr<const void> record);
+    void StoreConfig(std::type_index type, const char* typeName, std::shared_ptr<const void> record);
 
     mutable std::mutex _lockObject;
     // Stored records are immutable, so a copy may be taken after the lock is released.

@@ -25,8 +25,8 @@ enum class GeneratorType : uint8_t {
     kangaroos = 13,
 };
 
-VORNAK_ENUM_NAMES(GeneratorType, bots, fruits, spits, footprints, bushes, stones, trees, flowers,
-                  bombs, lizards, birds, cats, kangaroos)
+VORNAK_ENUM_NAMES(GeneratorType, bots, fruits, spits, footprints, bushes, stones, trees, flowers, bombs, lizards, birds,
+                  cats, kangaroos)
 
 struct AreaData {
     // Bounds as fractions 0..1 of the world's width and height, from its left and bottom edges.
@@ -59,8 +59,7 @@ struct GeneratorData {
     friend bool operator==(const GeneratorData&, const GeneratorData&) = default;
 };
 
-VORNAK_FIELDS(GeneratorData, areas, respawnTimeFrom, respawnTimeTo, respawnsOnSamePosition,
-              respawnsWithSameParams, gridDelta, border, maxGenerationAttempts,
-              massiveGenerationAttemptsMultiplier, maxGenerationsPerTick)
+VORNAK_FIELDS(GeneratorData, areas, respawnTimeFrom, respawnTimeTo, respawnsOnSamePosition, respawnsWithSameParams,
+              gridDelta, border, maxGenerationAttempts, massiveGenerationAttemptsMultiplier, maxGenerationsPerTick)
 
 }  // namespace Vornak::Common::Generators

@@ -22,8 +22,7 @@ public:
 protected:
     // The stored record of a type (never null), or the missing-key error
     // naming typeName.
-    virtual std::shared_ptr<const void> FindConfig(std::type_index type,
-                                                   const char* typeName) const = 0;
+    virtual std::shared_ptr<const void> FindConfig(std::type_index type, const char* typeName) const = 0;
 
     template <class T>
     static const char* TypeName() {

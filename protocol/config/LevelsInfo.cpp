@@ -42,8 +42,7 @@ int32_t LevelsInfo::GetMassRemains(int32_t currLevel, int32_t currMass) {
 
 void LevelsInfo::GetLevelMassBorders(int32_t currLevel, int32_t& fromMass, int32_t& toMass) {
     const std::vector<int32_t>& levels = LevelsMass();
-    if (currLevel < 1 || static_cast<size_t>(currLevel) > levels.size())
-        throw base::IndexOutOfRangeException();
+    if (currLevel < 1 || static_cast<size_t>(currLevel) > levels.size()) throw base::IndexOutOfRangeException();
     fromMass = levels[static_cast<size_t>(currLevel - 1)];
     toMass = GetNextLevelMass(currLevel).value_or(fromMass);
 }

@@ -4,8 +4,6 @@
 
 namespace Vornak::Common::Serialization {
 
-std::string SerializableVector2::ToString() const {
-    return "[" + base::ToString(x) + ", " + base::ToString(y) + "]";
-}
+std::string SerializableVector2::ToString() const { return "[" + base::ToString(x) + ", " + base::ToString(y) + "]"; }
 
 }  // namespace Vornak::Common::Serialization

@@ -22,8 +22,7 @@ enum class SkinID : std::uint8_t {
     tigerWhite = 11,
 };
 
-VORNAK_ENUM_NAMES(SkinID, piggy, bear, panda, foxy, doggy, eleph, racoon, birdy, cow, tiger,
-                  tigerWhite)
+VORNAK_ENUM_NAMES(SkinID, piggy, bear, panda, foxy, doggy, eleph, racoon, birdy, cow, tiger, tigerWhite)
 
 enum class SkinColorID : std::uint8_t {
     white = 0,

@@ -21,9 +21,7 @@ const base::Dictionary<SkinID, SkinsInfo::SkinData>& SkinsInfo::SkinsData() {
     return *Table();
 }
 
-void SkinsInfo::SetSkinsData(base::Dictionary<SkinID, SkinData> skinsData) {
-    Table() = std::move(skinsData);
-}
+void SkinsInfo::SetSkinsData(base::Dictionary<SkinID, SkinData> skinsData) { Table() = std::move(skinsData); }
 
 void SkinsInfo::Initialize(const IConfigsManager& configsManager) {
     SetSkinsData(configsManager.GetConfig<CommonSkinsData>().skinsData);

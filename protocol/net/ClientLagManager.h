@@ -9,8 +9,7 @@ namespace Vornak::Common {
 class ClientLagManager {
 public:
     // maxLagProcessSpeed in seconds of lag per second; lagSmoothTime in ms.
-    ClientLagManager(std::int32_t maxAccumulatedLag, float maxLagProcessSpeed,
-                     float lagSmoothTime);
+    ClientLagManager(std::int32_t maxAccumulatedLag, float maxLagProcessSpeed, float lagSmoothTime);
 
     std::int32_t AccumulatedLag() const { return _accumulatedLag; }
     // Clamped to 0 up to the maximum.

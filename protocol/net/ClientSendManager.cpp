@@ -15,8 +15,7 @@ using DWebSockets::Serialization::ParameterTable;
 using DWebSockets::Serialization::TypedValue;
 
 ClientSendManager::ClientSendManager(std::int16_t objectID, std::shared_ptr<IClientPeer> peer,
-                                     std::int32_t newStatePoolAmount,
-                                     std::int32_t elementUsingTimeMs,
+                                     std::int32_t newStatePoolAmount, std::int32_t elementUsingTimeMs,
                                      IntegerMillisecondsDelegate tickCount)
     : _objectID(objectID), _peer(std::move(peer)) {
     if (!_peer) throw base::ArgumentNullException("peer");
@@ -77,8 +76,8 @@ void ClientSendManager::SendSignal(std::uint8_t rpc, std::int32_t timeDelta) {
 
 void ClientSendManager::SendConnectionData(const std::optional<std::string>& nickname,
                                            const std::optional<std::string>& adminID,
-                                           const std::optional<std::string>& authToken,
-                                           bool spawnPlayer, bool willStartLevel3) {
+                                           const std::optional<std::string>& authToken, bool spawnPlayer,
+                                           bool willStartLevel3) {
     const auto textOrNull = [](const std::optional<std::string>& text) {
         return text ? TypedValue(*text) : TypedValue();
     };
@@ -90,8 +89,8 @@ void ClientSendManager::SendConnectionData(const std::optional<std::string>& nic
     if (adminID && !adminID->empty()) {
         parameters->Add(ConnectionDataKeys::adminID, TypedValue(*adminID));
     }
-    _peer->OpCustom(static_cast<std::uint8_t>(Codes::OperationCodes::activeConnection),
-                    std::move(parameters), static_cast<std::uint8_t>(CONNECTION_DATA_CHANNEL_ID));
+    _peer->OpCustom(static_cast<std::uint8_t>(Codes::OperationCodes::activeConnection), std::move(parameters),
+                    static_cast<std::uint8_t>(CONNECTION_DATA_CHANNEL_ID));
 }
 
 }  // namespace Vornak::Common

@@ -21,14 +21,10 @@ bool ClientValidator::IsInstantiateOperationDataValid(const ParameterTable* data
     return data != nullptr && IsParameterDataValid(data, ParameterKeys::objectID);
 }
 
-bool ClientValidator::IsDestroyOperationDataValid(const ParameterTable* data) {
-    return IsNewStateEventDataValid(data);
-}
+bool ClientValidator::IsDestroyOperationDataValid(const ParameterTable* data) { return IsNewStateEventDataValid(data); }
 
-bool ClientValidator::IsRPCDataValid(const ParameterTable* data, bool nullParamsAllowed,
-                                     bool missingObjectIDAllowed) {
-    return data != nullptr &&
-           (missingObjectIDAllowed || IsParameterDataValid(data, ParameterKeys::objectID)) &&
+bool ClientValidator::IsRPCDataValid(const ParameterTable* data, bool nullParamsAllowed, bool missingObjectIDAllowed) {
+    return data != nullptr && (missingObjectIDAllowed || IsParameterDataValid(data, ParameterKeys::objectID)) &&
            IsParameterDataValid(data, ParameterKeys::timestamp) &&
            (nullParamsAllowed || IsParameterDataValid(data, ParameterKeys::payload));
 }

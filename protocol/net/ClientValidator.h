@@ -23,8 +23,7 @@ public:
     // Keys 1 and 2.
     static bool IsDestroyOperationDataValid(const ParameterTable* data);
     // Key 1 unless missingObjectIDAllowed, key 2, key 3 unless nullParamsAllowed.
-    static bool IsRPCDataValid(const ParameterTable* data, bool nullParamsAllowed,
-                               bool missingObjectIDAllowed);
+    static bool IsRPCDataValid(const ParameterTable* data, bool nullParamsAllowed, bool missingObjectIDAllowed);
 };
 
 }  // namespace Vornak::Common

@@ -54,8 +54,7 @@ public:
     // Queues one operation request (message type 0); the peer holds the table
     // until it is written, without copying it.
     virtual void OpCustom(std::uint8_t customOpCode,
-                          std::shared_ptr<DWebSockets::Serialization::ParameterTable>
-                              customOpParameters,
+                          std::shared_ptr<DWebSockets::Serialization::ParameterTable> customOpParameters,
                           std::uint8_t channelId) = 0;
     // Eases the accumulated lag toward 0 over dt ms.
     virtual void ProcessLag(std::int32_t dt) = 0;

@@ -7,16 +7,13 @@
 
 namespace Vornak::Common::Protocol::Types {
 
-void InHouseTypeRegister::Register(DWebSockets::Serialization::CustomType type,
-                                   std::uint8_t typeCode, SerializeTypeHandler serializeHandler,
-                                   DeserializeTypeHandler deserializeHandler) {
+void InHouseTypeRegister::Register(DWebSockets::Serialization::CustomType type, std::uint8_t typeCode,
+                                   SerializeTypeHandler serializeHandler, DeserializeTypeHandler deserializeHandler) {
     // Records go straight into the frame.
-    target_.RegisterCustomType(type, typeCode, std::move(serializeHandler.intoFrame),
-                               std::move(deserializeHandler));
+    target_.RegisterCustomType(type, typeCode, std::move(serializeHandler.intoFrame), std::move(deserializeHandler));
 }
 
-void InHouseTypeRegister::RegisterGameTypes(
-    DWebSockets::Serialization::SerializationTypeRegister& target) {
+void InHouseTypeRegister::RegisterGameTypes(DWebSockets::Serialization::SerializationTypeRegister& target) {
     InHouseTypeRegister adapter(target);
     TypeRegisterManager(adapter).RegisterAll(Serialization::ClientServerSerializer());
 }

@@ -52,13 +52,11 @@ enum class OperationCodes : std::uint8_t {
 };
 
 // Every member with its name, in value order.
-VORNAK_ENUM_NAMES(OperationCodes, instantiate, destroy, input, pickUp, massGet, massLost,
-                  playerStatus, leaderboard, abilityPick, abilityValueChanged, abilityChosen,
-                  shareStart, levelUp, map, chatInput, chatOutput, abilityActiveTimeChanged,
-                  abilityCooldownTimeChanged, spitExplode, bombExplode, treeEaten, vornakEaten,
-                  onEaten, leaderboardPlaceChanged, gameOver, doubleReward, abilitiesUpgradeUpdate,
-                  assembleAbilityGene, upgradeAbility, getAbilityUpgrades, skinsSelectUpdate,
-                  selectSkin, getSkins, unlockSkin, questCompleted, physicsDebug, revive,
-                  authenticated, clientConnected, activeConnection)
+VORNAK_ENUM_NAMES(OperationCodes, instantiate, destroy, input, pickUp, massGet, massLost, playerStatus, leaderboard,
+                  abilityPick, abilityValueChanged, abilityChosen, shareStart, levelUp, map, chatInput, chatOutput,
+                  abilityActiveTimeChanged, abilityCooldownTimeChanged, spitExplode, bombExplode, treeEaten,
+                  vornakEaten, onEaten, leaderboardPlaceChanged, gameOver, doubleReward, abilitiesUpgradeUpdate,
+                  assembleAbilityGene, upgradeAbility, getAbilityUpgrades, skinsSelectUpdate, selectSkin, getSkins,
+                  unlockSkin, questCompleted, physicsDebug, revive, authenticated, clientConnected, activeConnection)
 
 }  // namespace Vornak::Common::Codes

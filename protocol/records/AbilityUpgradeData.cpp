@@ -7,8 +7,7 @@ namespace Vornak::Common::Input {
 
 std::string AbilityUpgradeData::ToString() const {
     using Extensions::ObjectExtensions;
-    return "{ level: " + ObjectExtensions::OwnText(level) +
-           ", genes: " + ObjectExtensions::OwnText(genes) + " }";
+    return "{ level: " + ObjectExtensions::OwnText(level) + ", genes: " + ObjectExtensions::OwnText(genes) + " }";
 }
 
 int32_t AbilityUpgradeData::GetSizeInBytes() const {

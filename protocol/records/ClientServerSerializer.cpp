@@ -42,8 +42,7 @@ template <class T, void (*Write)(const T&, std::span<uint8_t>, int32_t&)>
 void EncodeInto(const CustomValue& value, std::span<uint8_t> target, int32_t& index) {
     const T& record = value.Get<T>();
     const int32_t size = SizeOf(record);
-    DWebSockets::Serialization::ByteSerializer::CheckRange(target.size(), index,
-                                                           static_cast<size_t>(size));
+    DWebSockets::Serialization::ByteSerializer::CheckRange(target.size(), index, static_cast<size_t>(size));
     std::memset(target.data() + index, 0, static_cast<size_t>(size));
     const int32_t end = index + size;
     Write(record, target, index);
@@ -62,35 +61,33 @@ CustomValue Decode(std::span<const uint8_t> bytes, int32_t& index, T record) {
 // element pair, and the reader, which starts from the record's reader
 // defaults. The frame writer is VORNAK_FRAME_WRITER's, except for the
 // records of ClientServerSerializerFrameWriters.cpp.
-#define VORNAK_RECORD_BASE(Name, Type, Defaults)                                            \
-    void ClientServerSerializer::PerElementSerialize##Name(                                 \
-        const Type& record, std::span<uint8_t> target, int32_t& targetOffset) {             \
-        FieldWriter io(target, targetOffset);                                               \
-        Name##Layout(io, record);                                                           \
-    }                                                                                       \
-    void ClientServerSerializer::PerElementDeserialize##Name(                               \
-        Type& record, std::span<const uint8_t> source, int32_t& targetOffset) {             \
-        FieldReader io(source, targetOffset);                                               \
-        Name##Layout(io, record);                                                           \
-    }                                                                                       \
-    ClientServerSerializer::Bytes ClientServerSerializer::Name##ToBytes(const Value& value) \
-        const {                                                                             \
-        Bytes bytes;                                                                        \
-        Name##ToBytes(value, bytes);                                                        \
-        return bytes;                                                                       \
-    }                                                                                       \
-    void ClientServerSerializer::Name##ToBytes(const Value& value, Bytes& bytes) const {    \
-        Encode<Type, &PerElementSerialize##Name>(value, bytes);                             \
-    }                                                                                       \
-    ClientServerSerializer::Value ClientServerSerializer::BytesTo##Name(                    \
-        std::span<const uint8_t> bytes, int32_t& index) const {                             \
-        return Decode<Type, &PerElementDeserialize##Name>(bytes, index, Defaults);          \
+#define VORNAK_RECORD_BASE(Name, Type, Defaults)                                                            \
+    void ClientServerSerializer::PerElementSerialize##Name(const Type& record, std::span<uint8_t> target,   \
+                                                           int32_t& targetOffset) {                         \
+        FieldWriter io(target, targetOffset);                                                               \
+        Name##Layout(io, record);                                                                           \
+    }                                                                                                       \
+    void ClientServerSerializer::PerElementDeserialize##Name(Type& record, std::span<const uint8_t> source, \
+                                                             int32_t& targetOffset) {                       \
+        FieldReader io(source, targetOffset);                                                               \
+        Name##Layout(io, record);                                                                           \
+    }                                                                                                       \
+    ClientServerSerializer::Bytes ClientServerSerializer::Name##ToBytes(const Value& value) const {         \
+        Bytes bytes;                                                                                        \
+        Name##ToBytes(value, bytes);                                                                        \
+        return bytes;                                                                                       \
+    }                                                                                                       \
+    void ClientServerSerializer::Name##ToBytes(const Value& value, Bytes& bytes) const {                    \
+        Encode<Type, &PerElementSerialize##Name>(value, bytes);                                             \
+    }                                                                                                       \
+    ClientServerSerializer::Value ClientServerSerializer::BytesTo##Name(std::span<const uint8_t> bytes,     \
+                                                                        int32_t& index) const {             \
+        return Decode<Type, &PerElementDeserialize##Name>(bytes, index, Defaults);                          \
     }
 
-#define VORNAK_FRAME_WRITER(Name, Type)                                                       \
-    void ClientServerSerializer::Name##ToBytes(const Value& value, std::span<uint8_t> target, \
-                                               int32_t& index) const {                        \
-        EncodeInto<Type, &PerElementSerialize##Name>(value, target, index);                   \
+#define VORNAK_FRAME_WRITER(Name, Type)                                                                               \
+    void ClientServerSerializer::Name##ToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const { \
+        EncodeInto<Type, &PerElementSerialize##Name>(value, target, index);                                           \
     }
 
 #define VORNAK_RECORD(Name, Type, Defaults)  \
@@ -102,10 +99,8 @@ VORNAK_RECORD(Vector3, engine::Vector3, engine::Vector3())
 VORNAK_RECORD(Vector4, engine::Vector4, engine::Vector4())
 VORNAK_RECORD(InstantiateData, Input::InstantiateData, Input::InstantiateData())
 VORNAK_RECORD_BASE(InputData, Input::InputData, Input::InputData())
-VORNAK_RECORD_BASE(NetworkTransformData, Input::NetworkTransformData,
-                   Input::NetworkTransformData::ReaderDefaults())
-VORNAK_RECORD(PlayerInstantiateData, Input::CreatureInstantiateData,
-              Input::CreatureInstantiateData())
+VORNAK_RECORD_BASE(NetworkTransformData, Input::NetworkTransformData, Input::NetworkTransformData::ReaderDefaults())
+VORNAK_RECORD(PlayerInstantiateData, Input::CreatureInstantiateData, Input::CreatureInstantiateData())
 VORNAK_RECORD(PlayerStatus, Status::PlayerStatus, Status::PlayerStatus())
 VORNAK_RECORD(LeaderboardPlayerData, Status::LeaderboardPlayerData, Status::LeaderboardPlayerData())
 VORNAK_RECORD(MapObjectData, Input::MapObjectData, Input::MapObjectData())

@@ -65,8 +65,7 @@ public:
 
     Bytes InstantiateDataToBytes(const Value& value) const;
     void InstantiateDataToBytes(const Value& value, Bytes& bytes) const;
-    void InstantiateDataToBytes(const Value& value, std::span<uint8_t> target,
-                                int32_t& index) const;
+    void InstantiateDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToInstantiateData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes InputDataToBytes(const Value& value) const;
@@ -76,14 +75,12 @@ public:
 
     Bytes NetworkTransformDataToBytes(const Value& value) const;
     void NetworkTransformDataToBytes(const Value& value, Bytes& bytes) const;
-    void NetworkTransformDataToBytes(const Value& value, std::span<uint8_t> target,
-                                     int32_t& index) const;
+    void NetworkTransformDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToNetworkTransformData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes PlayerInstantiateDataToBytes(const Value& value) const;
     void PlayerInstantiateDataToBytes(const Value& value, Bytes& bytes) const;
-    void PlayerInstantiateDataToBytes(const Value& value, std::span<uint8_t> target,
-                                      int32_t& index) const;
+    void PlayerInstantiateDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToPlayerInstantiateData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes PlayerStatusToBytes(const Value& value) const;
@@ -93,8 +90,7 @@ public:
 
     Bytes LeaderboardPlayerDataToBytes(const Value& value) const;
     void LeaderboardPlayerDataToBytes(const Value& value, Bytes& bytes) const;
-    void LeaderboardPlayerDataToBytes(const Value& value, std::span<uint8_t> target,
-                                      int32_t& index) const;
+    void LeaderboardPlayerDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToLeaderboardPlayerData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes MapObjectDataToBytes(const Value& value) const;
@@ -104,33 +100,27 @@ public:
 
     Bytes PlayerProgressDataToBytes(const Value& value) const;
     void PlayerProgressDataToBytes(const Value& value, Bytes& bytes) const;
-    void PlayerProgressDataToBytes(const Value& value, std::span<uint8_t> target,
-                                   int32_t& index) const;
+    void PlayerProgressDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToPlayerProgressData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes SimpleProjectileTransformDataToBytes(const Value& value) const;
     void SimpleProjectileTransformDataToBytes(const Value& value, Bytes& bytes) const;
-    void SimpleProjectileTransformDataToBytes(const Value& value, std::span<uint8_t> target,
-                                              int32_t& index) const;
-    Value BytesToSimpleProjectileTransformData(std::span<const uint8_t> bytes,
-                                               int32_t& index) const;
+    void SimpleProjectileTransformDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
+    Value BytesToSimpleProjectileTransformData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes AbilitiesUpgradeDataToBytes(const Value& value) const;
     void AbilitiesUpgradeDataToBytes(const Value& value, Bytes& bytes) const;
-    void AbilitiesUpgradeDataToBytes(const Value& value, std::span<uint8_t> target,
-                                     int32_t& index) const;
+    void AbilitiesUpgradeDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToAbilitiesUpgradeData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes AbilityUpgradeDataToBytes(const Value& value) const;
     void AbilityUpgradeDataToBytes(const Value& value, Bytes& bytes) const;
-    void AbilityUpgradeDataToBytes(const Value& value, std::span<uint8_t> target,
-                                   int32_t& index) const;
+    void AbilityUpgradeDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToAbilityUpgradeData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes SkinsSelectDataToBytes(const Value& value) const;
     void SkinsSelectDataToBytes(const Value& value, Bytes& bytes) const;
-    void SkinsSelectDataToBytes(const Value& value, std::span<uint8_t> target,
-                                int32_t& index) const;
+    void SkinsSelectDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToSkinsSelectData(std::span<const uint8_t> bytes, int32_t& index) const;
 
     Bytes SkinSelectDataToBytes(const Value& value) const;
@@ -140,106 +130,79 @@ public:
 
     Bytes PhysicsColliderInfoToBytes(const Value& value) const;
     void PhysicsColliderInfoToBytes(const Value& value, Bytes& bytes) const;
-    void PhysicsColliderInfoToBytes(const Value& value, std::span<uint8_t> target,
-                                    int32_t& index) const;
+    void PhysicsColliderInfoToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const;
     Value BytesToPhysicsColliderInfo(std::span<const uint8_t> bytes, int32_t& index) const;
 
     // Element pairs: the same layouts, for records nested in other records.
     static void PerElementSerializeVector2(const engine::Vector2& record, std::span<uint8_t> target,
                                            int32_t& targetOffset);
-    static void PerElementDeserializeVector2(engine::Vector2& record,
-                                             std::span<const uint8_t> source,
+    static void PerElementDeserializeVector2(engine::Vector2& record, std::span<const uint8_t> source,
                                              int32_t& targetOffset);
     static void PerElementSerializeVector3(const engine::Vector3& record, std::span<uint8_t> target,
                                            int32_t& targetOffset);
-    static void PerElementDeserializeVector3(engine::Vector3& record,
-                                             std::span<const uint8_t> source,
+    static void PerElementDeserializeVector3(engine::Vector3& record, std::span<const uint8_t> source,
                                              int32_t& targetOffset);
     static void PerElementSerializeVector4(const engine::Vector4& record, std::span<uint8_t> target,
                                            int32_t& targetOffset);
-    static void PerElementDeserializeVector4(engine::Vector4& record,
-                                             std::span<const uint8_t> source,
+    static void PerElementDeserializeVector4(engine::Vector4& record, std::span<const uint8_t> source,
                                              int32_t& targetOffset);
-    static void PerElementSerializeInstantiateData(const Input::InstantiateData& record,
-                                                   std::span<uint8_t> target,
+    static void PerElementSerializeInstantiateData(const Input::InstantiateData& record, std::span<uint8_t> target,
                                                    int32_t& targetOffset);
-    static void PerElementDeserializeInstantiateData(Input::InstantiateData& record,
-                                                     std::span<const uint8_t> source,
+    static void PerElementDeserializeInstantiateData(Input::InstantiateData& record, std::span<const uint8_t> source,
                                                      int32_t& targetOffset);
-    static void PerElementSerializeInputData(const Input::InputData& record,
-                                             std::span<uint8_t> target, int32_t& targetOffset);
-    static void PerElementDeserializeInputData(Input::InputData& record,
-                                               std::span<const uint8_t> source,
+    static void PerElementSerializeInputData(const Input::InputData& record, std::span<uint8_t> target,
+                                             int32_t& targetOffset);
+    static void PerElementDeserializeInputData(Input::InputData& record, std::span<const uint8_t> source,
                                                int32_t& targetOffset);
     static void PerElementSerializeNetworkTransformData(const Input::NetworkTransformData& record,
-                                                        std::span<uint8_t> target,
-                                                        int32_t& targetOffset);
+                                                        std::span<uint8_t> target, int32_t& targetOffset);
     static void PerElementDeserializeNetworkTransformData(Input::NetworkTransformData& record,
-                                                          std::span<const uint8_t> source,
-                                                          int32_t& targetOffset);
-    static void PerElementSerializePlayerInstantiateData(
-        const Input::CreatureInstantiateData& record, std::span<uint8_t> target,
-        int32_t& targetOffset);
+                                                          std::span<const uint8_t> source, int32_t& targetOffset);
+    static void PerElementSerializePlayerInstantiateData(const Input::CreatureInstantiateData& record,
+                                                         std::span<uint8_t> target, int32_t& targetOffset);
     static void PerElementDeserializePlayerInstantiateData(Input::CreatureInstantiateData& record,
-                                                           std::span<const uint8_t> source,
-                                                           int32_t& targetOffset);
-    static void PerElementSerializePlayerStatus(const Status::PlayerStatus& record,
-                                                std::span<uint8_t> target, int32_t& targetOffset);
-    static void PerElementDeserializePlayerStatus(Status::PlayerStatus& record,
-                                                  std::span<const uint8_t> source,
+                                                           std::span<const uint8_t> source, int32_t& targetOffset);
+    static void PerElementSerializePlayerStatus(const Status::PlayerStatus& record, std::span<uint8_t> target,
+                                                int32_t& targetOffset);
+    static void PerElementDeserializePlayerStatus(Status::PlayerStatus& record, std::span<const uint8_t> source,
                                                   int32_t& targetOffset);
-    static void PerElementSerializeLeaderboardPlayerData(
-        const Status::LeaderboardPlayerData& record, std::span<uint8_t> target,
-        int32_t& targetOffset);
+    static void PerElementSerializeLeaderboardPlayerData(const Status::LeaderboardPlayerData& record,
+                                                         std::span<uint8_t> target, int32_t& targetOffset);
     static void PerElementDeserializeLeaderboardPlayerData(Status::LeaderboardPlayerData& record,
-                                                           std::span<const uint8_t> source,
-                                                           int32_t& targetOffset);
-    static void PerElementSerializeMapObjectData(const Input::MapObjectData& record,
-                                                 std::span<uint8_t> target, int32_t& targetOffset);
-    static void PerElementDeserializeMapObjectData(Input::MapObjectData& record,
-                                                   std::span<const uint8_t> source,
+                                                           std::span<const uint8_t> source, int32_t& targetOffset);
+    static void PerElementSerializeMapObjectData(const Input::MapObjectData& record, std::span<uint8_t> target,
+                                                 int32_t& targetOffset);
+    static void PerElementDeserializeMapObjectData(Input::MapObjectData& record, std::span<const uint8_t> source,
                                                    int32_t& targetOffset);
     static void PerElementSerializePlayerProgressData(const Input::PlayerProgressData& record,
-                                                      std::span<uint8_t> target,
-                                                      int32_t& targetOffset);
+                                                      std::span<uint8_t> target, int32_t& targetOffset);
     static void PerElementDeserializePlayerProgressData(Input::PlayerProgressData& record,
-                                                        std::span<const uint8_t> source,
-                                                        int32_t& targetOffset);
-    static void PerElementSerializeSimpleProjectileTransformData(
-        const Input::SimpleProjectileTransformData& record, std::span<uint8_t> target,
-        int32_t& targetOffset);
-    static void PerElementDeserializeSimpleProjectileTransformData(
-        Input::SimpleProjectileTransformData& record, std::span<const uint8_t> source,
-        int32_t& targetOffset);
+                                                        std::span<const uint8_t> source, int32_t& targetOffset);
+    static void PerElementSerializeSimpleProjectileTransformData(const Input::SimpleProjectileTransformData& record,
+                                                                 std::span<uint8_t> target, int32_t& targetOffset);
+    static void PerElementDeserializeSimpleProjectileTransformData(Input::SimpleProjectileTransformData& record,
+                                                                   std::span<const uint8_t> source,
+                                                                   int32_t& targetOffset);
     static void PerElementSerializeAbilitiesUpgradeData(const Input::AbilitiesUpgradeData& record,
-                                                        std::span<uint8_t> target,
-                                                        int32_t& targetOffset);
+                                                        std::span<uint8_t> target, int32_t& targetOffset);
     static void PerElementDeserializeAbilitiesUpgradeData(Input::AbilitiesUpgradeData& record,
-                                                          std::span<const uint8_t> source,
-                                                          int32_t& targetOffset);
+                                                          std::span<const uint8_t> source, int32_t& targetOffset);
     static void PerElementSerializeAbilityUpgradeData(const Input::AbilityUpgradeData& record,
-                                                      std::span<uint8_t> target,
-                                                      int32_t& targetOffset);
+                                                      std::span<uint8_t> target, int32_t& targetOffset);
     static void PerElementDeserializeAbilityUpgradeData(Input::AbilityUpgradeData& record,
-                                                        std::span<const uint8_t> source,
-                                                        int32_t& targetOffset);
-    static void PerElementSerializeSkinsSelectData(const Input::SkinsSelectData& record,
-                                                   std::span<uint8_t> target,
+                                                        std::span<const uint8_t> source, int32_t& targetOffset);
+    static void PerElementSerializeSkinsSelectData(const Input::SkinsSelectData& record, std::span<uint8_t> target,
                                                    int32_t& targetOffset);
-    static void PerElementDeserializeSkinsSelectData(Input::SkinsSelectData& record,
-                                                     std::span<const uint8_t> source,
+    static void PerElementDeserializeSkinsSelectData(Input::SkinsSelectData& record, std::span<const uint8_t> source,
                                                      int32_t& targetOffset);
-    static void PerElementSerializeSkinSelectData(const Input::SkinSelectData& record,
-                                                  std::span<uint8_t> target, int32_t& targetOffset);
-    static void PerElementDeserializeSkinSelectData(Input::SkinSelectData& record,
-                                                    std::span<const uint8_t> source,
+    static void PerElementSerializeSkinSelectData(const Input::SkinSelectData& record, std::span<uint8_t> target,
+                                                  int32_t& targetOffset);
+    static void PerElementDeserializeSkinSelectData(Input::SkinSelectData& record, std::span<const uint8_t> source,
                                                     int32_t& targetOffset);
     static void PerElementSerializePhysicsColliderInfo(const Debug::PhysicsColliderInfo& record,
-                                                       std::span<uint8_t> target,
-                                                       int32_t& targetOffset);
+                                                       std::span<uint8_t> target, int32_t& targetOffset);
     static void PerElementDeserializePhysicsColliderInfo(Debug::PhysicsColliderInfo& record,
-                                                         std::span<const uint8_t> source,
-                                                         int32_t& targetOffset);
+                                                         std::span<const uint8_t> source, int32_t& targetOffset);
 };
 
 }  // namespace Vornak::Common::Serialization

@@ -19,13 +19,12 @@ namespace {
 // through a cursor: a record that does not fit fails before anything is
 // written, and the bytes after it keep their values.
 template <class T, class Layout>
-void WriteIntoFrame(const DWebSockets::Serialization::CustomValue& value, std::span<uint8_t> target,
-                    int32_t& index, Layout layout) {
+void WriteIntoFrame(const DWebSockets::Serialization::CustomValue& value, std::span<uint8_t> target, int32_t& index,
+                    Layout layout) {
     const T& record = value.Get<T>();
     FieldSizer sizer;
     layout(sizer, record);
-    DWebSockets::Serialization::ByteSerializer::CheckRange(target.size(), index,
-                                                           static_cast<size_t>(sizer.Size()));
+    DWebSockets::Serialization::ByteSerializer::CheckRange(target.size(), index, static_cast<size_t>(sizer.Size()));
     FrameCursor cursor(target, index);
     layout(cursor, record);
     index += sizer.Size();
@@ -33,14 +32,12 @@ void WriteIntoFrame(const DWebSockets::Serialization::CustomValue& value, std::s
 
 }  // namespace
 
-void ClientServerSerializer::InputDataToBytes(const Value& value, std::span<uint8_t> target,
-                                              int32_t& index) const {
+void ClientServerSerializer::InputDataToBytes(const Value& value, std::span<uint8_t> target, int32_t& index) const {
     WriteIntoFrame<Input::InputData>(value, target, index,
                                      [](auto& io, const auto& r) { Layouts::InputDataLayout(io, r); });
 }
 
-void ClientServerSerializer::NetworkTransformDataToBytes(const Value& value,
-                                                         std::span<uint8_t> target,
+void ClientServerSerializer::NetworkTransformDataToBytes(const Value& value, std::span<uint8_t> target,
                                                          int32_t& index) const {
     WriteIntoFrame<Input::NetworkTransformData>(
         value, target, index, [](auto& io, const auto& r) { Layouts::NetworkTransformDataLayout(io, r); });

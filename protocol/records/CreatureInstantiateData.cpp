@@ -12,10 +12,9 @@ int32_t CreatureInstantiateData::GetSizeInBytes() const {
 
 std::string CreatureInstantiateData::ToString() const {
     using Extensions::ObjectExtensions;
-    return "{ nickname: " + nickname +
-           ", chosenAbilities: " + ObjectExtensions::ToStringDetailed(chosenAbilities) +
-           ", transform: " + transform.ToString() +
-           ", skinBackColor: " + ObjectExtensions::OwnText(skinBackColor) + " }";
+    return "{ nickname: " + nickname + ", chosenAbilities: " + ObjectExtensions::ToStringDetailed(chosenAbilities) +
+           ", transform: " + transform.ToString() + ", skinBackColor: " + ObjectExtensions::OwnText(skinBackColor) +
+           " }";
 }
 
 }  // namespace Vornak::Common::Input

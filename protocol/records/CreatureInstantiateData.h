@@ -23,8 +23,7 @@ struct CreatureInstantiateData {
 
     std::string ToString() const;
 
-    friend bool operator==(const CreatureInstantiateData&,
-                           const CreatureInstantiateData&) = default;
+    friend bool operator==(const CreatureInstantiateData&, const CreatureInstantiateData&) = default;
 };
 
 }  // namespace Vornak::Common::Input

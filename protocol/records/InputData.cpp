@@ -21,13 +21,9 @@ bool InputData::IsDirectionChanged(const InputData& prevData) const {
     return direction.Value() != prevData.direction.Value();
 }
 
-bool InputData::IsRadiusChanged(const InputData& prevData) const {
-    return radius.Value() != prevData.radius.Value();
-}
+bool InputData::IsRadiusChanged(const InputData& prevData) const { return radius.Value() != prevData.radius.Value(); }
 
-bool InputData::IsButtonsChanged(const InputData& prevData) const {
-    return buttons != prevData.buttons;
-}
+bool InputData::IsButtonsChanged(const InputData& prevData) const { return buttons != prevData.buttons; }
 
 void InputData::AdjustBaseData(InputData& baseData) const {
     if (IsDirectionChanged(baseData)) baseData.direction = direction;
@@ -41,8 +37,7 @@ int32_t InputData::GetSizeInBytes() const {
 
 std::string InputData::ToString() const {
     using Extensions::ObjectExtensions;
-    return "{ direction: " + ObjectExtensions::OwnText(direction) +
-           ", radius: " + ObjectExtensions::OwnText(radius) +
+    return "{ direction: " + ObjectExtensions::OwnText(direction) + ", radius: " + ObjectExtensions::OwnText(radius) +
            ", buttons: " + ObjectExtensions::BinaryDigits(buttons) + " }";
 }
 

@@ -9,8 +9,8 @@ namespace Vornak::Common::Input {
 
 using namespace Compression;
 
-InstantiateData::InstantiateData(int16_t id, Codes::ObjectTypeID typeID, int32_t time,
-                                 bool isPlayers, engine::Vector2 position, float rotation)
+InstantiateData::InstantiateData(int16_t id, Codes::ObjectTypeID typeID, int32_t time, bool isPlayers,
+                                 engine::Vector2 position, float rotation)
     : objectID(id),
       objectTypeID(typeID),
       timestamp(time),

@@ -20,10 +20,9 @@ struct InstantiateData {
     Compression::CompressedVector2 startPosition;  // setting position
     Compression::CompressedFloat startRotation;    // setting rotation, degrees
 
-    InstantiateData()
-        : InstantiateData(0, Codes::ObjectTypeID::none, 0, false, {0.0f, 0.0f}, 0.0f) {}
-    InstantiateData(int16_t objectID, Codes::ObjectTypeID objectTypeID, int32_t timestamp,
-                    bool belongsToPlayer, engine::Vector2 startPosition, float startRotation);
+    InstantiateData() : InstantiateData(0, Codes::ObjectTypeID::none, 0, false, {0.0f, 0.0f}, 0.0f) {}
+    InstantiateData(int16_t objectID, Codes::ObjectTypeID objectTypeID, int32_t timestamp, bool belongsToPlayer,
+                    engine::Vector2 startPosition, float startRotation);
 
     int32_t GetSizeInBytes() const;
 

@@ -5,15 +5,11 @@
 
 namespace Vornak::Common::Status {
 
-bool LeaderboardPlayerData::IsNicknameChanged() const {
-    return HasFlag(changes, ChangeFlags::nickname);
-}
+bool LeaderboardPlayerData::IsNicknameChanged() const { return HasFlag(changes, ChangeFlags::nickname); }
 
 bool LeaderboardPlayerData::IsMassChanged() const { return HasFlag(changes, ChangeFlags::mass); }
 
-bool LeaderboardPlayerData::IsHasCrownChanged() const {
-    return HasFlag(changes, ChangeFlags::hasCrown);
-}
+bool LeaderboardPlayerData::IsHasCrownChanged() const { return HasFlag(changes, ChangeFlags::hasCrown); }
 
 int32_t LeaderboardPlayerData::GetSizeInBytes() const {
     return Serialization::LayoutSize(*this, &Serialization::Layouts::LeaderboardPlayerDataLayout);
@@ -22,8 +18,7 @@ int32_t LeaderboardPlayerData::GetSizeInBytes() const {
 std::string LeaderboardPlayerData::ToString() const {
     using Extensions::ObjectExtensions;
     return "{ changes: " + ObjectExtensions::BinaryDigits(changes) + ", nickname: " + nickname +
-           ", mass: " + ObjectExtensions::OwnText(mass) +
-           ", hasCrown: " + ObjectExtensions::OwnText(hasCrown) +
+           ", mass: " + ObjectExtensions::OwnText(mass) + ", hasCrown: " + ObjectExtensions::OwnText(hasCrown) +
            ", isMine: " + ObjectExtensions::OwnText(isMine) + " }";
 }
 

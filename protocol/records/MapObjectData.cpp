@@ -17,17 +17,14 @@ MapObjectData::MapObjectData(Vector2 startPosition, bool startIsImmediately, boo
 
 void MapObjectData::Initialize(Vector2 startPosition, bool startIsImmediately, bool startIsMine) {
     changes = ChangeFlags{};
-    position =
-        CompressionSettings::Vector(CompressedVector2Settings::normalizedVector, startPosition);
+    position = CompressionSettings::Vector(CompressedVector2Settings::normalizedVector, startPosition);
     isImmediately = startIsImmediately;
     isMine = startIsMine;
 }
 
 bool MapObjectData::IsPositionChanged() const { return HasFlag(changes, ChangeFlags::position); }
 
-bool MapObjectData::IsImmediatelyChanged() const {
-    return HasFlag(changes, ChangeFlags::isImmediately);
-}
+bool MapObjectData::IsImmediatelyChanged() const { return HasFlag(changes, ChangeFlags::isImmediately); }
 
 void MapObjectData::AdjustBaseData(MapObjectData& baseData) const {
     if (IsPositionChanged()) baseData.position.SetValue(position.Value());
@@ -47,8 +44,7 @@ Vector2 MapObjectData::WorldToMap(Vector2 world, Vector2 worldSize, Vector2 offs
 
 Vector2 MapObjectData::MapToWorld(Vector2 map, Vector2 worldSize, Vector2 offset) {
     const Vector2 half = worldSize / 2.0f;
-    return offset +
-           Vector2(Mathf::Lerp(-half.x, half.x, map.x), Mathf::Lerp(-half.y, half.y, map.y));
+    return offset + Vector2(Mathf::Lerp(-half.x, half.x, map.x), Mathf::Lerp(-half.y, half.y, map.y));
 }
 
 int32_t MapObjectData::GetSizeInBytes() const {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/math/Vector2.h"
 #include "base/EnumFlags.h"
+#include "engine/math/Vector2.h"
 #include "protocol/records/compression/CompressedVector2.h"
 
 namespace Vornak::Common::Input {
@@ -36,11 +36,9 @@ struct MapObjectData {
     void DecompressData(const MapObjectData& prevData);
 
     // Per axis clamp01((world - offset + worldSize / 2) / worldSize).
-    static engine::Vector2 WorldToMap(engine::Vector2 world, engine::Vector2 worldSize,
-                                      engine::Vector2 offset);
+    static engine::Vector2 WorldToMap(engine::Vector2 world, engine::Vector2 worldSize, engine::Vector2 offset);
     // Per axis offset + lerp(-worldSize / 2, worldSize / 2, clamp01(map)).
-    static engine::Vector2 MapToWorld(engine::Vector2 map, engine::Vector2 worldSize,
-                                      engine::Vector2 offset);
+    static engine::Vector2 MapToWorld(engine::Vector2 map, engine::Vector2 worldSize, engine::Vector2 offset);
 
     // 2 to 5.
     int32_t GetSizeInBytes() const;

@@ -12,18 +12,15 @@ NetworkTransformData::NetworkTransformData() {
     Initialize({}, 0.0f, 0.0f, 0, 0.0f, AnimationState{}, Config::SkinID{}, false);
 }
 
-NetworkTransformData::NetworkTransformData(engine::Vector2 startPosition, float startRotation,
-                                           float startSpeed, int32_t startMass, float startOpacity,
-                                           AnimationState animState, Config::SkinID skin,
-                                           bool hasCrown) {
-    Initialize(startPosition, startRotation, startSpeed, startMass, startOpacity, animState, skin,
-               hasCrown);
+NetworkTransformData::NetworkTransformData(engine::Vector2 startPosition, float startRotation, float startSpeed,
+                                           int32_t startMass, float startOpacity, AnimationState animState,
+                                           Config::SkinID skin, bool hasCrown) {
+    Initialize(startPosition, startRotation, startSpeed, startMass, startOpacity, animState, skin, hasCrown);
 }
 
-void NetworkTransformData::Initialize(engine::Vector2 startPosition, float startRotation,
-                                      float startSpeed, int32_t startMass, float startOpacity,
-                                      AnimationState startAnimState, Config::SkinID startSkin,
-                                      bool startHasCrown) {
+void NetworkTransformData::Initialize(engine::Vector2 startPosition, float startRotation, float startSpeed,
+                                      int32_t startMass, float startOpacity, AnimationState startAnimState,
+                                      Config::SkinID startSkin, bool startHasCrown) {
     changes = ChangeFlags{};
     position = CompressionSettings::Vector(CompressedVector2Settings::position, startPosition);
     rotation = CompressionSettings::Float(CompressedFloatSettings::rotation, startRotation);
@@ -63,14 +60,13 @@ void NetworkTransformData::DecompressData(const NetworkTransformData& prevData) 
 }
 
 NetworkTransformData NetworkTransformData::DeepCopy() const {
-    NetworkTransformData copy(position.Value(), rotation.Value(), speed.Value(), mass,
-                              opacity.Value(), animState, skin, hasCrown);
+    NetworkTransformData copy(position.Value(), rotation.Value(), speed.Value(), mass, opacity.Value(), animState, skin,
+                              hasCrown);
     copy.changes = changes;
     return copy;
 }
 
-void NetworkTransformData::CheckAnimStateChanges(AnimationState currAnimState,
-                                                 AnimationState prevAnimState,
+void NetworkTransformData::CheckAnimStateChanges(AnimationState currAnimState, AnimationState prevAnimState,
                                                  std::vector<AnimationState>& animSets,
                                                  std::vector<AnimationState>& animUnsets) {
     animSets.clear();
@@ -92,13 +88,10 @@ int32_t NetworkTransformData::GetSizeInBytes() const {
 std::string NetworkTransformData::ToString() const {
     using Extensions::ObjectExtensions;
     return "{ changes: " + ObjectExtensions::BinaryDigits(changes) +
-           ", position: " + ObjectExtensions::OwnText(position) +
-           ", rotation: " + ObjectExtensions::OwnText(rotation) +
-           ", speed: " + ObjectExtensions::OwnText(speed) +
-           ", mass: " + ObjectExtensions::OwnText(mass) +
+           ", position: " + ObjectExtensions::OwnText(position) + ", rotation: " + ObjectExtensions::OwnText(rotation) +
+           ", speed: " + ObjectExtensions::OwnText(speed) + ", mass: " + ObjectExtensions::OwnText(mass) +
            ", opacity: " + ObjectExtensions::OwnText(opacity) +
-           ", animState: " + ObjectExtensions::BinaryDigits(animState) +
-           ", skin: " + ObjectExtensions::OwnText(skin) +
+           ", animState: " + ObjectExtensions::BinaryDigits(animState) + ", skin: " + ObjectExtensions::OwnText(skin) +
            ", hasCrown: " + ObjectExtensions::OwnText(hasCrown) +
            ", dangerType: " + ObjectExtensions::OwnText(dangerType) + " }";
 }

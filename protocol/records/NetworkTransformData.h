@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/EnumFlags.h"
 #include "base/FieldTable.h"
 #include "engine/math/Vector2.h"
 #include "protocol/config/SkinID.h"
-#include "base/EnumFlags.h"
 #include "protocol/records/compression/CompressedFloat.h"
 #include "protocol/records/compression/CompressedVector2.h"
 
@@ -77,14 +77,12 @@ struct NetworkTransformData {
 
     // Every value zero, with the fields' settings attached.
     NetworkTransformData();
-    NetworkTransformData(engine::Vector2 startPosition, float startRotation, float startSpeed,
-                         int32_t startMass, float startOpacity, AnimationState animState,
-                         Config::SkinID skin, bool hasCrown);
+    NetworkTransformData(engine::Vector2 startPosition, float startRotation, float startSpeed, int32_t startMass,
+                         float startOpacity, AnimationState animState, Config::SkinID skin, bool hasCrown);
 
     // Changes 0, the values with their settings, dangerType normal.
-    void Initialize(engine::Vector2 startPosition, float startRotation, float startSpeed,
-                    int32_t startMass, float startOpacity, AnimationState animState,
-                    Config::SkinID skin, bool hasCrown);
+    void Initialize(engine::Vector2 startPosition, float startRotation, float startSpeed, int32_t startMass,
+                    float startOpacity, AnimationState animState, Config::SkinID skin, bool hasCrown);
 
     // What a reader starts from: position (0, 0), opacity 1, skin doggy, the rest zero.
     static NetworkTransformData ReaderDefaults();
@@ -111,8 +109,7 @@ struct NetworkTransformData {
     // The single bits switched on (animSets) and off (animUnsets) from
     // prevAnimState to currAnimState, in ascending bit order.
     static void CheckAnimStateChanges(AnimationState currAnimState, AnimationState prevAnimState,
-                                      std::vector<AnimationState>& animSets,
-                                      std::vector<AnimationState>& animUnsets);
+                                      std::vector<AnimationState>& animSets, std::vector<AnimationState>& animUnsets);
 
     // 1 + the flagged fields' sizes + 1: 2 to 22 bytes.
     int32_t GetSizeInBytes() const;
@@ -122,9 +119,7 @@ struct NetworkTransformData {
     friend bool operator==(const NetworkTransformData&, const NetworkTransformData&) = default;
 
 private:
-    bool Has(ChangeFlags flag) const {
-        return (static_cast<uint8_t>(changes) & static_cast<uint8_t>(flag)) != 0;
-    }
+    bool Has(ChangeFlags flag) const { return (static_cast<uint8_t>(changes) & static_cast<uint8_t>(flag)) != 0; }
 };
 
 VORNAK_FLAG_OPERATORS(NetworkTransformData::ChangeFlags)

@@ -47,8 +47,7 @@ public:
         std::string text = "{";
         size_t left = dictionary.Count();
         for (const auto& [key, value] : dictionary) {
-            text += " " + ToStringDetailed(key) + ": " + ToStringDetailed(value) +
-                    (--left > 0 ? "," : " ");
+            text += " " + ToStringDetailed(key) + ": " + ToStringDetailed(value) + (--left > 0 ? "," : " ");
         }
         return text + "}";
     }
@@ -86,8 +85,8 @@ public:
     // Binary digits without leading zeros ("0" for none), as flag sets print.
     template <class E>
     static std::string BinaryDigits(E flags) {
-        using Integer = typename std::conditional_t<std::is_enum_v<E>, std::underlying_type<E>,
-                                                    std::type_identity<E>>::type;
+        using Integer =
+            typename std::conditional_t<std::is_enum_v<E>, std::underlying_type<E>, std::type_identity<E>>::type;
         auto bits = static_cast<std::make_unsigned_t<Integer>>(flags);
         if (bits == 0) return "0";
         std::string text;
@@ -100,8 +99,7 @@ private:
     static std::string SequenceToString(const Sequence& sequence) {
         std::string text = "{";
         size_t left = std::size(sequence);
-        for (const auto& element : sequence)
-            text += " " + ToStringDetailed(element) + (--left > 0 ? "," : " ");
+        for (const auto& element : sequence) text += " " + ToStringDetailed(element) + (--left > 0 ? "," : " ");
         return text + "}";
     }
 };

@@ -4,15 +4,14 @@
 
 namespace Vornak::Common::Protocol::Types {
 
-void PhotonClientTypeRegister::Register(DWebSockets::Serialization::CustomType type,
-                                        uint8_t typeCode, SerializeTypeHandler serializeHandler,
+void PhotonClientTypeRegister::Register(DWebSockets::Serialization::CustomType type, uint8_t typeCode,
+                                        SerializeTypeHandler serializeHandler,
                                         DeserializeTypeHandler deserializeHandler) {
-    RealtimeLibraryTypes::RegisterType(
-        type, typeCode, std::move(serializeHandler.toBytes),
-        [reader = std::move(deserializeHandler)](std::span<const uint8_t> bytes) {
-            int32_t index = 0;
-            return reader(bytes, index);
-        });
+    RealtimeLibraryTypes::RegisterType(type, typeCode, std::move(serializeHandler.toBytes),
+                                       [reader = std::move(deserializeHandler)](std::span<const uint8_t> bytes) {
+                                           int32_t index = 0;
+                                           return reader(bytes, index);
+                                       });
 }
 
 }  // namespace Vornak::Common::Protocol::Types

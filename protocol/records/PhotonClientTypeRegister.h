@@ -13,8 +13,7 @@ public:
 
     // The writer's array form goes to the library unchanged; the reader is wrapped to read
     // the custom value's own bytes from index 0.
-    void Register(DWebSockets::Serialization::CustomType type, uint8_t typeCode,
-                  SerializeTypeHandler serializeHandler,
+    void Register(DWebSockets::Serialization::CustomType type, uint8_t typeCode, SerializeTypeHandler serializeHandler,
                   DeserializeTypeHandler deserializeHandler) override;
 };
 

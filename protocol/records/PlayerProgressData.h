@@ -14,8 +14,8 @@ struct PlayerProgressData {
     int32_t newAvailableSkinsAmount = 0;
 
     PlayerProgressData() = default;
-    PlayerProgressData(int32_t revivesLeft, float reviveTimeSeconds, int32_t sessionStartFuds,
-                       int32_t fudsDelta, int32_t newAvailableSkinsAmount)
+    PlayerProgressData(int32_t revivesLeft, float reviveTimeSeconds, int32_t sessionStartFuds, int32_t fudsDelta,
+                       int32_t newAvailableSkinsAmount)
         : revivesLeft(revivesLeft),
           reviveTimeSeconds(reviveTimeSeconds),
           sessionStartFuds(sessionStartFuds),

@@ -7,9 +7,7 @@ namespace Vornak::Common::Status {
 
 bool PlayerStatus::IsPlaceChanged() const { return HasFlag(changes, ChangeFlags::place); }
 
-bool PlayerStatus::ArePlayersAmountChanged() const {
-    return HasFlag(changes, ChangeFlags::playersAmount);
-}
+bool PlayerStatus::ArePlayersAmountChanged() const { return HasFlag(changes, ChangeFlags::playersAmount); }
 
 int32_t PlayerStatus::GetSizeInBytes() const {
     return Serialization::LayoutSize(*this, &Serialization::Layouts::PlayerStatusLayout);
@@ -17,8 +15,7 @@ int32_t PlayerStatus::GetSizeInBytes() const {
 
 std::string PlayerStatus::ToString() const {
     using Extensions::ObjectExtensions;
-    return "{ changes: " + ObjectExtensions::BinaryDigits(changes) +
-           ", place: " + ObjectExtensions::OwnText(place) +
+    return "{ changes: " + ObjectExtensions::BinaryDigits(changes) + ", place: " + ObjectExtensions::OwnText(place) +
            ", playersAmount: " + ObjectExtensions::OwnText(playersAmount) + " }";
 }
 

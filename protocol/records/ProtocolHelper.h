@@ -29,36 +29,30 @@ public:
     static constexpr int32_t MaxTextBytes = 32767;
 
     template <class T>
-    using PerElementSerializeDelegate = void (*)(const T& element, std::span<uint8_t> target,
-                                                 int32_t& targetOffset);
+    using PerElementSerializeDelegate = void (*)(const T& element, std::span<uint8_t> target, int32_t& targetOffset);
     template <class T>
-    using PerElementDeserializeDelegate = void (*)(T& element, std::span<const uint8_t> source,
-                                                   int32_t& targetOffset);
+    using PerElementDeserializeDelegate = void (*)(T& element, std::span<const uint8_t> source, int32_t& targetOffset);
 
     // Least significant bit first; at most 32 bits; nothing for 0 or fewer.
     // Inline, as every compressed record field is written and read through
     // them: the (at most five) bytes a span touches are one 64-bit word
     // wherever eight bytes are left from its first byte, and taken byte by
     // byte only near the array's end.
-    static void WriteBits(uint32_t source, int32_t bitsAmount, std::span<uint8_t> target,
-                          int32_t& offsetBits) {
+    static void WriteBits(uint32_t source, int32_t bitsAmount, std::span<uint8_t> target, int32_t& offsetBits) {
         if (bitsAmount <= 0) return;
         const BitSpan span(bitsAmount, offsetBits);
         const uint64_t bits = (uint64_t{source} << span.shift) & span.mask;
-        if (span.first + 8 > target.size())
-            return WriteBitsNearEnd(bits, bitsAmount, target, offsetBits);
+        if (span.first + 8 > target.size()) return WriteBitsNearEnd(bits, bitsAmount, target, offsetBits);
         uint8_t* word = target.data() + span.first;
         StoreWord(word, (LoadWord(word) & ~span.mask) | bits);
         offsetBits += bitsAmount;
     }
-    static uint32_t ReadBits(int32_t bitsAmount, std::span<const uint8_t> source,
-                             int32_t& offsetBits) {
+    static uint32_t ReadBits(int32_t bitsAmount, std::span<const uint8_t> source, int32_t& offsetBits) {
         if (bitsAmount <= 0) return 0;
         const BitSpan span(bitsAmount, offsetBits);
         if (span.first + 8 > source.size()) return ReadBitsNearEnd(bitsAmount, source, offsetBits);
         offsetBits += bitsAmount;
-        return static_cast<uint32_t>((LoadWord(source.data() + span.first) & span.mask) >>
-                                     span.shift);
+        return static_cast<uint32_t>((LoadWord(source.data() + span.first) & span.mask) >> span.shift);
     }
 
     static void Serialize(uint8_t value, std::span<uint8_t> target, int32_t& targetOffset) {
@@ -103,32 +97,32 @@ public:
     static void Deserialize(std::string& value, std::span<const uint8_t> source, int32_t& target);
 
     template <class E>
-    requires(std::is_enum_v<E> &&
-             sizeof(E) == 1) static void SerializeByteEnum(E value, std::span<uint8_t> target,
-                                                           int32_t& targetOffset) {
+    requires(std::is_enum_v<E> && sizeof(E) == 1) static void SerializeByteEnum(E value, std::span<uint8_t> target,
+                                                                                int32_t& targetOffset) {
         Serialize(static_cast<uint8_t>(value), target, targetOffset);
     }
 
     // Takes the byte as it is, whether or not it names a member.
     template <class E>
-    requires(std::is_enum_v<E> && sizeof(E) == 1) static void DeserializeByteEnum(
-        E& value, std::span<const uint8_t> source, int32_t& target) {
+    requires(std::is_enum_v<E> && sizeof(E) == 1) static void DeserializeByteEnum(E& value,
+                                                                                  std::span<const uint8_t> source,
+                                                                                  int32_t& target) {
         uint8_t raw = 0;
         Deserialize(raw, source, target);
         value = static_cast<E>(raw);
     }
 
     template <class T, class Writer>
-    static void SerializeList(const std::vector<T>& list, int32_t& targetOffset,
-                              std::span<uint8_t> target, Writer perElement) {
+    static void SerializeList(const std::vector<T>& list, int32_t& targetOffset, std::span<uint8_t> target,
+                              Writer perElement) {
         Serialize(CollectionCount(list.size(), "list"), target, targetOffset);
         for (const T& element : list) perElement(element, target, targetOffset);
     }
 
     // Always replaces the output with a new list.
     template <class T, class Reader>
-    static void DeserializeList(std::vector<T>& output, std::span<const uint8_t> source,
-                                int32_t& targetOffset, Reader perElement) {
+    static void DeserializeList(std::vector<T>& output, std::span<const uint8_t> source, int32_t& targetOffset,
+                                Reader perElement) {
         uint8_t count = 0;
         Deserialize(count, source, targetOffset);
         std::vector<T> list;
@@ -144,9 +138,8 @@ public:
 
     // Entries in the dictionary's enumeration order, each key then value.
     template <class Dictionary, class KeyWriter, class ValueWriter>
-    static void SerializeDictionary(const Dictionary& dictionary, int32_t& targetOffset,
-                                    std::span<uint8_t> target, KeyWriter keyWriter,
-                                    ValueWriter valueWriter) {
+    static void SerializeDictionary(const Dictionary& dictionary, int32_t& targetOffset, std::span<uint8_t> target,
+                                    KeyWriter keyWriter, ValueWriter valueWriter) {
         Serialize(CollectionCount(dictionary.Count(), "dictionary"), target, targetOffset);
         for (const auto& [key, value] : dictionary) {
             keyWriter(key, target, targetOffset);
@@ -157,9 +150,8 @@ public:
     // Always replaces the output with a new dictionary; a repeated key throws
     // the dictionary's duplicate-key error.
     template <class Dictionary, class KeyReader, class ValueReader>
-    static void DeserializeDictionary(Dictionary& output, std::span<const uint8_t> source,
-                                      int32_t& targetOffset, KeyReader keyReader,
-                                      ValueReader valueReader) {
+    static void DeserializeDictionary(Dictionary& output, std::span<const uint8_t> source, int32_t& targetOffset,
+                                      KeyReader keyReader, ValueReader valueReader) {
         uint8_t count = 0;
         Deserialize(count, source, targetOffset);
         Dictionary dictionary;
@@ -180,12 +172,9 @@ public:
         return bytesPerElement * static_cast<int32_t>(list.size()) + 1;
     }
     template <class Dictionary>
-    static int32_t GetDictionaryBytesAmount(const Dictionary& dictionary,
-                                            int32_t bytesPerKeyElement,
+    static int32_t GetDictionaryBytesAmount(const Dictionary& dictionary, int32_t bytesPerKeyElement,
                                             int32_t bytesPerValueElement) {
-        return static_cast<int32_t>(dictionary.Count()) *
-                   (bytesPerKeyElement + bytesPerValueElement) +
-               1;
+        return static_cast<int32_t>(dictionary.Count()) * (bytesPerKeyElement + bytesPerValueElement) + 1;
     }
 
     // The bit offset of a byte index; an index no array can reach is out of range.
@@ -196,9 +185,8 @@ public:
 
     // Bytes from index to the end of source; 0 when index lies outside.
     static size_t BytesLeft(std::span<const uint8_t> source, int32_t index) {
-        return index < 0 || static_cast<size_t>(index) >= source.size()
-                   ? 0
-                   : source.size() - static_cast<size_t>(index);
+        return index < 0 || static_cast<size_t>(index) >= source.size() ? 0
+                                                                        : source.size() - static_cast<size_t>(index);
     }
 
 private:
@@ -225,10 +213,8 @@ private:
     // (`bits` already shifted into place). A span that runs past the array's
     // end stops there as a bit-by-bit walk would: the bytes inside are
     // written (or read), the offset moves past their bits, and the access fails.
-    static void WriteBitsNearEnd(uint64_t bits, int32_t bitsAmount, std::span<uint8_t> target,
-                                 int32_t& offsetBits);
-    static uint32_t ReadBitsNearEnd(int32_t bitsAmount, std::span<const uint8_t> source,
-                                    int32_t& offsetBits);
+    static void WriteBitsNearEnd(uint64_t bits, int32_t bitsAmount, std::span<uint8_t> target, int32_t& offsetBits);
+    static uint32_t ReadBitsNearEnd(int32_t bitsAmount, std::span<const uint8_t> source, int32_t& offsetBits);
 
     // Eight bytes as a little-endian word; the platforms are little-endian.
     static_assert(std::endian::native == std::endian::little);
@@ -241,8 +227,7 @@ private:
 
     // Start of a span of `count` bytes at index, or an out-of-range error.
     static size_t Checked(size_t size, int32_t index, size_t count) {
-        if (index < 0 || static_cast<size_t>(index) > size ||
-            size - static_cast<size_t>(index) < count)
+        if (index < 0 || static_cast<size_t>(index) > size || size - static_cast<size_t>(index) < count)
             ThrowOutOfRange();
         return static_cast<size_t>(index);
     }
@@ -258,8 +243,7 @@ private:
         const size_t at = Checked(target.size(), offset, sizeof(T));
         BitsOf<T> bits;
         std::memcpy(&bits, &value, sizeof(T));
-        for (size_t i = 0; i < sizeof(T); ++i)
-            target[at + i] = static_cast<uint8_t>(bits >> (8 * i));
+        for (size_t i = 0; i < sizeof(T); ++i) target[at + i] = static_cast<uint8_t>(bits >> (8 * i));
         offset += static_cast<int32_t>(sizeof(T));
     }
 
@@ -269,8 +253,7 @@ private:
         using Bits = BitsOf<T>;
         const size_t at = Checked(source.size(), offset, sizeof(T));
         Bits bits = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            bits |= static_cast<Bits>(static_cast<Bits>(source[at + i]) << (8 * i));
+        for (size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<Bits>(static_cast<Bits>(source[at + i]) << (8 * i));
         T value;
         std::memcpy(&value, &bits, sizeof(T));
         offset += static_cast<int32_t>(sizeof(T));

@@ -24,8 +24,8 @@ base::Guarded<std::vector<Entry>>& TheTable() {
 
 }  // namespace
 
-bool RealtimeLibraryTypes::RegisterType(CustomType type, uint8_t typeCode,
-                                        SerializeMethod serialize, DeserializeMethod deserialize) {
+bool RealtimeLibraryTypes::RegisterType(CustomType type, uint8_t typeCode, SerializeMethod serialize,
+                                        DeserializeMethod deserialize) {
     return TheTable().Update([&](std::vector<Entry>& entries) {
         for (const Entry& entry : entries) {
             if (entry.type == type || entry.typeCode == typeCode) return false;
@@ -35,8 +35,7 @@ bool RealtimeLibraryTypes::RegisterType(CustomType type, uint8_t typeCode,
     });
 }
 
-std::optional<uint8_t> RealtimeLibraryTypes::Serialize(const CustomValue& value,
-                                                       std::vector<uint8_t>& bytes) {
+std::optional<uint8_t> RealtimeLibraryTypes::Serialize(const CustomValue& value, std::vector<uint8_t>& bytes) {
     return TheTable().Read([&](const std::vector<Entry>& entries) -> std::optional<uint8_t> {
         for (const Entry& entry : entries) {
             if (entry.type != value.Type()) continue;
@@ -48,8 +47,7 @@ std::optional<uint8_t> RealtimeLibraryTypes::Serialize(const CustomValue& value,
     });
 }
 
-std::optional<CustomValue> RealtimeLibraryTypes::Deserialize(uint8_t typeCode,
-                                                             std::span<const uint8_t> bytes) {
+std::optional<CustomValue> RealtimeLibraryTypes::Deserialize(uint8_t typeCode, std::span<const uint8_t> bytes) {
     return TheTable().Read([&](const std::vector<Entry>& entries) -> std::optional<CustomValue> {
         for (const Entry& entry : entries) {
             if (entry.typeCode == typeCode) return entry.deserialize(bytes);

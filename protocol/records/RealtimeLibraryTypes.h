@@ -18,23 +18,22 @@ namespace Vornak::Common::Protocol::Types {
 
 class RealtimeLibraryTypes {
 public:
-    using SerializeMethod = std::function<void(const DWebSockets::Serialization::CustomValue& value,
-                                               std::vector<uint8_t>& bytes)>;
-    using DeserializeMethod =
-        std::function<DWebSockets::Serialization::CustomValue(std::span<const uint8_t> bytes)>;
+    using SerializeMethod =
+        std::function<void(const DWebSockets::Serialization::CustomValue& value, std::vector<uint8_t>& bytes)>;
+    using DeserializeMethod = std::function<DWebSockets::Serialization::CustomValue(std::span<const uint8_t> bytes)>;
 
     RealtimeLibraryTypes() = delete;
 
     // False, and nothing changes, when the type or the code is taken.
-    static bool RegisterType(DWebSockets::Serialization::CustomType type, uint8_t typeCode,
-                             SerializeMethod serialize, DeserializeMethod deserialize);
+    static bool RegisterType(DWebSockets::Serialization::CustomType type, uint8_t typeCode, SerializeMethod serialize,
+                             DeserializeMethod deserialize);
 
     // The code and bytes of a registered record; none for an unregistered type.
     static std::optional<uint8_t> Serialize(const DWebSockets::Serialization::CustomValue& value,
                                             std::vector<uint8_t>& bytes);
     // The record of a registered code read from its bytes; none for an unregistered code.
-    static std::optional<DWebSockets::Serialization::CustomValue> Deserialize(
-        uint8_t typeCode, std::span<const uint8_t> bytes);
+    static std::optional<DWebSockets::Serialization::CustomValue> Deserialize(uint8_t typeCode,
+                                                                              std::span<const uint8_t> bytes);
 };
 
 }  // namespace Vornak::Common::Protocol::Types

@@ -35,8 +35,7 @@ public:
         if constexpr (std::is_enum_v<T> && sizeof(T) == 1) {
             ProtocolHelper::SerializeByteEnum(value, target_, offset_);
         } else if constexpr (std::is_enum_v<T>) {
-            ProtocolHelper::Serialize(static_cast<std::underlying_type_t<T>>(value), target_,
-                                      offset_);
+            ProtocolHelper::Serialize(static_cast<std::underlying_type_t<T>>(value), target_, offset_);
         } else if constexpr (std::is_same_v<T, std::string>) {
             ProtocolHelper::Serialize(std::string_view(value), target_, offset_);
         } else {
@@ -54,16 +53,14 @@ public:
     // element(stream, element) writes one element.
     template <class T, class Element>
     void List(const std::vector<T>& list, Element element) {
-        ProtocolHelper::SerializeList(
-            list, offset_, target_,
-            [&](const T& item, std::span<uint8_t>, int32_t&) { element(*this, item); });
+        ProtocolHelper::SerializeList(list, offset_, target_,
+                                      [&](const T& item, std::span<uint8_t>, int32_t&) { element(*this, item); });
     }
     // Keys as values; element(stream, value) writes one value.
     template <class Dictionary, class Element>
     void Map(const Dictionary& dictionary, Element element) {
         ProtocolHelper::SerializeDictionary(
-            dictionary, offset_, target_,
-            [&](const auto& key, std::span<uint8_t>, int32_t&) { Value(key); },
+            dictionary, offset_, target_, [&](const auto& key, std::span<uint8_t>, int32_t&) { Value(key); },
             [&](const auto& value, std::span<uint8_t>, int32_t&) { element(*this, value); });
     }
 
@@ -127,8 +124,7 @@ class FieldReader {
 public:
     static constexpr bool kReading = true;
 
-    FieldReader(std::span<const uint8_t> source, int32_t& offset)
-        : source_(source), offset_(offset) {}
+    FieldReader(std::span<const uint8_t> source, int32_t& offset) : source_(source), offset_(offset) {}
 
     template <class T>
     void Value(T& value) {
@@ -152,16 +148,14 @@ public:
     // Replaces the list with the elements read.
     template <class T, class Element>
     void List(std::vector<T>& list, Element element) {
-        ProtocolHelper::DeserializeList(
-            list, source_, offset_,
-            [&](T& item, std::span<const uint8_t>, int32_t&) { element(*this, item); });
+        ProtocolHelper::DeserializeList(list, source_, offset_,
+                                        [&](T& item, std::span<const uint8_t>, int32_t&) { element(*this, item); });
     }
     // Replaces the dictionary; a repeated key fails with the duplicate-key error.
     template <class Dictionary, class Element>
     void Map(Dictionary& dictionary, Element element) {
         ProtocolHelper::DeserializeDictionary(
-            dictionary, source_, offset_,
-            [&](auto& key, std::span<const uint8_t>, int32_t&) { Value(key); },
+            dictionary, source_, offset_, [&](auto& key, std::span<const uint8_t>, int32_t&) { Value(key); },
             [&](auto& value, std::span<const uint8_t>, int32_t&) { element(*this, value); });
     }
 

@@ -51,24 +51,19 @@ public:
     }
     void Value(const Compression::CompressedVector2& field, Compression::CompressedVector2Settings setting) {
         const auto row = static_cast<std::size_t>(setting);
-        const bool rowSettings =
-            Compression::SameSettings(field.Settings(), Compression::kVectorSettingsTable[row]);
-        PutCode(field.Settings().isUnit ? UnitCode(field, row, rowSettings)
-                                        : PlainCode(field, row, rowSettings),
+        const bool rowSettings = Compression::SameSettings(field.Settings(), Compression::kVectorSettingsTable[row]);
+        PutCode(field.Settings().isUnit ? UnitCode(field, row, rowSettings) : PlainCode(field, row, rowSettings),
                 field.GetCompressedSize());
     }
 
 private:
     // x's code, then y's from the next bit.
-    static uint64_t PlainCode(const Compression::CompressedVector2& field, std::size_t row,
-                              bool rowSettings) {
+    static uint64_t PlainCode(const Compression::CompressedVector2& field, std::size_t row, bool rowSettings) {
         return Compression::QuantizedX(field, row, rowSettings) |
-               uint64_t{Compression::QuantizedY(field, row, rowSettings)}
-                   << field.Settings().xValueBits;
+               uint64_t{Compression::QuantizedY(field, row, rowSettings)} << field.Settings().xValueBits;
     }
     // The axis bit, the sign bit, then the smaller component's code.
-    static uint64_t UnitCode(const Compression::CompressedVector2& field, std::size_t row,
-                             bool rowSettings) {
+    static uint64_t UnitCode(const Compression::CompressedVector2& field, std::size_t row, bool rowSettings) {
         const auto [xLarger, minus] = Compression::CompressedVector2::SplitUnit(field.Value());
         const uint32_t smaller = xLarger ? Compression::QuantizedY(field, row, rowSettings)
                                          : Compression::QuantizedX(field, row, rowSettings);

@@ -138,8 +138,7 @@ void AbilityUpgradeDataLayout(Io& io, R& r) {
 template <class Io, class R>
 void AbilitiesUpgradeDataLayout(Io& io, R& r) {
     io.Value(r.fuds);
-    io.Map(r.abilitiesUpgrades,
-           [](auto& inner, auto& upgrade) { AbilityUpgradeDataLayout(inner, upgrade); });
+    io.Map(r.abilitiesUpgrades, [](auto& inner, auto& upgrade) { AbilityUpgradeDataLayout(inner, upgrade); });
 }
 
 template <class Io, class R>

@@ -19,8 +19,7 @@ struct SimpleProjectileTransformData {
 
     std::string ToString() const;
 
-    friend bool operator==(const SimpleProjectileTransformData&,
-                           const SimpleProjectileTransformData&) = default;
+    friend bool operator==(const SimpleProjectileTransformData&, const SimpleProjectileTransformData&) = default;
 };
 
 }  // namespace Vornak::Common::Input

@@ -18,8 +18,8 @@ std::string SkinsSelectData::ToString() const {
 }
 
 bool operator==(const SkinsSelectData& a, const SkinsSelectData& b) {
-    return a.fuds == b.fuds && std::equal(a.skinsData.begin(), a.skinsData.end(),
-                                          b.skinsData.begin(), b.skinsData.end());
+    return a.fuds == b.fuds &&
+           std::equal(a.skinsData.begin(), a.skinsData.end(), b.skinsData.begin(), b.skinsData.end());
 }
 
 }  // namespace Vornak::Common::Input

@@ -8,24 +8,21 @@ using Serialization::ClientServerSerializer;
 
 namespace {
 
-using ArrayWriter = void (ClientServerSerializer::*)(const CustomValue&,
-                                                     std::vector<uint8_t>&) const;
-using FrameWriter = void (ClientServerSerializer::*)(const CustomValue&, std::span<uint8_t>,
-                                                     int32_t&) const;
+using ArrayWriter = void (ClientServerSerializer::*)(const CustomValue&, std::vector<uint8_t>&) const;
+using FrameWriter = void (ClientServerSerializer::*)(const CustomValue&, std::span<uint8_t>, int32_t&) const;
 using Reader = CustomValue (ClientServerSerializer::*)(std::span<const uint8_t>, int32_t&) const;
 
 // The serializer has no state, so each handler keeps its own copy of it.
 template <class Record>
-void RegisterRow(ITypeRegister& typeRegister, const ClientServerSerializer& serializer,
-                 uint8_t typeCode, ArrayWriter toBytes, FrameWriter intoFrame, Reader reader) {
+void RegisterRow(ITypeRegister& typeRegister, const ClientServerSerializer& serializer, uint8_t typeCode,
+                 ArrayWriter toBytes, FrameWriter intoFrame, Reader reader) {
     typeRegister.Register(
         CustomType::Of<Record>(), typeCode,
         SerializeTypeHandler{
             [serializer, toBytes](const CustomValue& value, std::vector<uint8_t>& bytes) {
                 (serializer.*toBytes)(value, bytes);
             },
-            [serializer, intoFrame](const CustomValue& value, std::span<uint8_t> target,
-                                    int32_t& index) {
+            [serializer, intoFrame](const CustomValue& value, std::span<uint8_t> target, int32_t& index) {
                 (serializer.*intoFrame)(value, target, index);
             }},
         [serializer, reader](std::span<const uint8_t> bytes, int32_t& index) {
@@ -37,9 +34,8 @@ void RegisterRow(ITypeRegister& typeRegister, const ClientServerSerializer& seri
 
 // One row of the table: the record type, its custom code, and the name its
 // writers and reader share in the serializer.
-#define VORNAK_ROW(Record, typeCode, Name)                                                         \
-    RegisterRow<Record>(_typeRegister, serializer, typeCode, &S::Name##ToBytes, &S::Name##ToBytes, \
-                        &S::BytesTo##Name)
+#define VORNAK_ROW(Record, typeCode, Name) \
+    RegisterRow<Record>(_typeRegister, serializer, typeCode, &S::Name##ToBytes, &S::Name##ToBytes, &S::BytesTo##Name)
 
 void TypeRegisterManager::RegisterAll(const ClientServerSerializer& serializer) {
     using S = ClientServerSerializer;

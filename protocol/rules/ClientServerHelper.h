@@ -14,28 +14,24 @@ public:
     // clampedRadius and clampedEndPoint are always written, also when the
     // answer is false.
     static bool CanLaunchProjectile(engine::Vector2 startPoint, engine::Vector2 endPoint,
-                                    engine::Vector2 launcherDirection,
-                                    float launcherNormalizedScale, float angleCone,
-                                    float minRadiusFrom, float minRadiusTo, float maxRadiusFrom,
-                                    float maxRadiusTo, engine::Vector2 worldSize,
-                                    float& clampedRadius, engine::Vector2& clampedEndPoint);
+                                    engine::Vector2 launcherDirection, float launcherNormalizedScale, float angleCone,
+                                    float minRadiusFrom, float minRadiusTo, float maxRadiusFrom, float maxRadiusTo,
+                                    engine::Vector2 worldSize, float& clampedRadius, engine::Vector2& clampedEndPoint);
 
     // The distance from start to end clamped to the radii at the launcher's
     // scale; the lower bound wins when the bounds cross.
-    static float GetProjectileLaunchRadius(engine::Vector2 startPoint, engine::Vector2 endPoint,
-                                           float minRadiusFrom, float minRadiusTo,
-                                           float maxRadiusFrom, float maxRadiusTo,
+    static float GetProjectileLaunchRadius(engine::Vector2 startPoint, engine::Vector2 endPoint, float minRadiusFrom,
+                                           float minRadiusTo, float maxRadiusFrom, float maxRadiusTo,
                                            float launcherNormalizedScale);
 
     // Inside the world rectangle centred on the origin, widened by margin;
     // the border counts as inside.
-    static bool IsInsideWorld(engine::Vector2 point, engine::Vector2 worldSize,
-                              engine::Vector2 margin);
+    static bool IsInsideWorld(engine::Vector2 point, engine::Vector2 worldSize, engine::Vector2 margin);
 
     // Within coneAngleDeg / 2 of direction, seen from center; unbounded in
     // length, and the apex belongs to it.
-    static bool IsInsideInfCone(float coneAngleDeg, engine::Vector2 center,
-                                engine::Vector2 direction, engine::Vector2 point);
+    static bool IsInsideInfCone(float coneAngleDeg, engine::Vector2 center, engine::Vector2 direction,
+                                engine::Vector2 point);
 };
 
 }  // namespace Vornak::Common::Miscellaneous

@@ -16,14 +16,13 @@ public:
     // m rounded down to a multiple of step and raised to at least minMass;
     // cameraSize lies t of the way from minCameraSize to maxCameraSize.
     // minScale is accepted but does not enter the result.
-    static void AffectParams(int32_t mass, int32_t step, int32_t minMass, int32_t maxMass,
-                             engine::Vector2 minScale, engine::Vector2 maxScale,
-                             float minCameraSize, float maxCameraSize, engine::Vector2& scale,
+    static void AffectParams(int32_t mass, int32_t step, int32_t minMass, int32_t maxMass, engine::Vector2 minScale,
+                             engine::Vector2 maxScale, float minCameraSize, float maxCameraSize, engine::Vector2& scale,
                              float& cameraSize);
 
     static void AffectParamsInternal(int32_t mass, int32_t step, int32_t minMass, int32_t maxMass,
-                                     engine::Vector2 minScale, engine::Vector2 maxScale,
-                                     engine::Vector2& scale, float& t);
+                                     engine::Vector2 minScale, engine::Vector2 maxScale, engine::Vector2& scale,
+                                     float& t);
 };
 
 }  // namespace Vornak::Common::Miscellaneous

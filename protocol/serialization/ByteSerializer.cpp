@@ -4,12 +4,11 @@
 
 namespace DWebSockets::Serialization {
 
-void ByteSerializer::Serialize(std::string_view value, std::span<std::uint8_t> target,
-                               std::int32_t& offset) {
+void ByteSerializer::Serialize(std::string_view value, std::span<std::uint8_t> target, std::int32_t& offset) {
     if (value.size() > static_cast<std::size_t>(MaxTextBytes)) {
-        throw base::ArgumentOutOfRangeException(
-            "value", "A text travels with at most " + std::to_string(MaxTextBytes) +
-                         " UTF-8 bytes; this one has " + std::to_string(value.size()) + ".");
+        throw base::ArgumentOutOfRangeException("value", "A text travels with at most " + std::to_string(MaxTextBytes) +
+                                                             " UTF-8 bytes; this one has " +
+                                                             std::to_string(value.size()) + ".");
     }
     CheckRange(target.size(), offset, 2 + value.size());
     Serialize(static_cast<std::int16_t>(value.size()), target, offset);
@@ -17,8 +16,7 @@ void ByteSerializer::Serialize(std::string_view value, std::span<std::uint8_t> t
     offset += static_cast<std::int32_t>(value.size());
 }
 
-void ByteSerializer::Deserialize(std::string& value, std::span<const std::uint8_t> source,
-                                 std::int32_t& offset) {
+void ByteSerializer::Deserialize(std::string& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
     std::int16_t count = 0;
     Deserialize(count, source, offset);
     if (count < 0) {
@@ -33,8 +31,8 @@ void ByteSerializer::Deserialize(std::string& value, std::span<const std::uint8_
 
 void ByteSerializer::ThrowOutOfRange() { throw base::IndexOutOfRangeException(); }
 
-void ByteSerializer::CopyBytes(std::span<const std::uint8_t> from, std::span<std::uint8_t> to,
-                               std::int32_t& fromOffset, std::int32_t& toOffset) {
+void ByteSerializer::CopyBytes(std::span<const std::uint8_t> from, std::span<std::uint8_t> to, std::int32_t& fromOffset,
+                               std::int32_t& toOffset) {
     CheckRange(from.size(), fromOffset, 0);
     const std::size_t count = from.size() - static_cast<std::size_t>(fromOffset);
     CheckRange(to.size(), toOffset, count);
@@ -65,8 +63,7 @@ std::int32_t ByteSerializer::MinimumEncodedSize(const TypeDescriptor& type) {
 std::uint8_t ByteSerializer::CollectionCount(std::size_t count) {
     if (count > MaxCollectionCount) {
         throw base::ArgumentOutOfRangeException(
-            "count", "A collection travels with at most 255 elements; this one has " +
-                         std::to_string(count) + ".");
+            "count", "A collection travels with at most 255 elements; this one has " + std::to_string(count) + ".");
     }
     return static_cast<std::uint8_t>(count);
 }

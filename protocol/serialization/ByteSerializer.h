@@ -72,83 +72,68 @@ public:
         WriteLittleEndian<8>(bits, target, offset);
     }
     // The signed 16-bit UTF-8 byte count, then the bytes as they stand.
-    static void Serialize(std::string_view value, std::span<std::uint8_t> target,
-                          std::int32_t& offset);
+    static void Serialize(std::string_view value, std::span<std::uint8_t> target, std::int32_t& offset);
     static void Serialize(const char* value, std::span<std::uint8_t>, std::int32_t&) = delete;
 
-    static void Deserialize(std::uint8_t& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(std::uint8_t& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = static_cast<std::uint8_t>(ReadLittleEndian<1>(source, offset));
     }
-    static void Deserialize(std::int8_t& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(std::int8_t& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = static_cast<std::int8_t>(ReadLittleEndian<1>(source, offset));
     }
     // Any non-zero byte is true.
-    static void Deserialize(bool& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(bool& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = ReadLittleEndian<1>(source, offset) != 0;
     }
-    static void Deserialize(char16_t& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(char16_t& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = static_cast<char16_t>(ReadLittleEndian<2>(source, offset));
     }
-    static void Deserialize(std::int16_t& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(std::int16_t& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = static_cast<std::int16_t>(ReadLittleEndian<2>(source, offset));
     }
-    static void Deserialize(std::uint16_t& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(std::uint16_t& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = static_cast<std::uint16_t>(ReadLittleEndian<2>(source, offset));
     }
-    static void Deserialize(std::int32_t& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(std::int32_t& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = static_cast<std::int32_t>(ReadLittleEndian<4>(source, offset));
     }
-    static void Deserialize(std::uint32_t& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(std::uint32_t& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = static_cast<std::uint32_t>(ReadLittleEndian<4>(source, offset));
     }
-    static void Deserialize(std::int64_t& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(std::int64_t& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = static_cast<std::int64_t>(ReadLittleEndian<8>(source, offset));
     }
-    static void Deserialize(std::uint64_t& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(std::uint64_t& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         value = ReadLittleEndian<8>(source, offset);
     }
-    static void Deserialize(float& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(float& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         const auto bits = static_cast<std::uint32_t>(ReadLittleEndian<4>(source, offset));
         std::memcpy(&value, &bits, sizeof value);
     }
-    static void Deserialize(double& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset) {
+    static void Deserialize(double& value, std::span<const std::uint8_t> source, std::int32_t& offset) {
         const std::uint64_t bits = ReadLittleEndian<8>(source, offset);
         std::memcpy(&value, &bits, sizeof value);
     }
     // A negative count fails with ArgumentOutOfRangeException; malformed
     // UTF-8 becomes U+FFFD, as the runtime's decoder reads it.
-    static void Deserialize(std::string& value, std::span<const std::uint8_t> source,
-                            std::int32_t& offset);
+    static void Deserialize(std::string& value, std::span<const std::uint8_t> source, std::int32_t& offset);
 
     // Count byte, then perElement(element, target, offset) for every element.
     template <class Sequence, class PerElement>
-    static void SerializeArray(const Sequence& array, std::int32_t& offset,
-                               std::span<std::uint8_t> target, PerElement&& perElement) {
+    static void SerializeArray(const Sequence& array, std::int32_t& offset, std::span<std::uint8_t> target,
+                               PerElement&& perElement) {
         Serialize(CollectionCount(array.Count()), target, offset);
         for (const TypedValue& element : array.Elements()) perElement(element, target, offset);
     }
     template <class Sequence, class PerElement>
-    static void SerializeList(const Sequence& list, std::int32_t& offset,
-                              std::span<std::uint8_t> target, PerElement&& perElement) {
+    static void SerializeList(const Sequence& list, std::int32_t& offset, std::span<std::uint8_t> target,
+                              PerElement&& perElement) {
         SerializeArray(list, offset, target, perElement);
     }
     // Count byte, then every key and its value in the dictionary's order.
     template <class PerKey, class PerValue>
     static void SerializeDictionary(const TypedDictionary& dictionary, std::int32_t& offset,
-                                    std::span<std::uint8_t> target, PerKey&& perKey,
-                                    PerValue&& perValue) {
+                                    std::span<std::uint8_t> target, PerKey&& perKey, PerValue&& perValue) {
         Serialize(CollectionCount(dictionary.Count()), target, offset);
         for (const auto& [key, value] : dictionary.Entries()) {
             perKey(key, target, offset);
@@ -161,9 +146,8 @@ public:
     // type. A count that the bytes left cannot hold is refused before anything
     // is allocated.
     template <class Sequence, class PerElement>
-    static Sequence DeserializeArray(const TypeDescriptor& elementType,
-                                     std::span<const std::uint8_t> source, std::int32_t& offset,
-                                     std::int32_t typeOffset, PerElement&& perElement) {
+    static Sequence DeserializeArray(const TypeDescriptor& elementType, std::span<const std::uint8_t> source,
+                                     std::int32_t& offset, std::int32_t typeOffset, PerElement&& perElement) {
         std::uint8_t count = 0;
         Deserialize(count, source, offset);
         CheckCountFits(count, MinimumEncodedSize(elementType), source, offset);
@@ -176,23 +160,19 @@ public:
         return Sequence(elementType, std::move(elements));
     }
     template <class Sequence, class PerElement>
-    static Sequence DeserializeList(const TypeDescriptor& elementType,
-                                    std::span<const std::uint8_t> source, std::int32_t& offset,
-                                    std::int32_t typeOffset, PerElement&& perElement) {
+    static Sequence DeserializeList(const TypeDescriptor& elementType, std::span<const std::uint8_t> source,
+                                    std::int32_t& offset, std::int32_t typeOffset, PerElement&& perElement) {
         return DeserializeArray<Sequence>(elementType, source, offset, typeOffset, perElement);
     }
     // The same for dictionaries; a repeated key fails with the duplicate-key error.
     template <class PerKey, class PerValue>
-    static TypedDictionary DeserializeDictionary(const TypeDescriptor& keyType,
-                                                 const TypeDescriptor& valueType,
-                                                 std::span<const std::uint8_t> source,
-                                                 std::int32_t& offset, std::int32_t keyTypeOffset,
-                                                 std::int32_t valueTypeOffset, PerKey&& perKey,
-                                                 PerValue&& perValue) {
+    static TypedDictionary DeserializeDictionary(const TypeDescriptor& keyType, const TypeDescriptor& valueType,
+                                                 std::span<const std::uint8_t> source, std::int32_t& offset,
+                                                 std::int32_t keyTypeOffset, std::int32_t valueTypeOffset,
+                                                 PerKey&& perKey, PerValue&& perValue) {
         std::uint8_t count = 0;
         Deserialize(count, source, offset);
-        CheckCountFits(count, MinimumEncodedSize(keyType) + MinimumEncodedSize(valueType), source,
-                       offset);
+        CheckCountFits(count, MinimumEncodedSize(keyType) + MinimumEncodedSize(valueType), source, offset);
         std::vector<TypedDictionary::Entry> entries;
         entries.reserve(count);
         for (std::uint8_t i = 0; i < count; ++i) {
@@ -206,8 +186,8 @@ public:
     }
 
     // Copies `from` from fromOffset to its end into `to` at toOffset, advancing both.
-    static void CopyBytes(std::span<const std::uint8_t> from, std::span<std::uint8_t> to,
-                          std::int32_t& fromOffset, std::int32_t& toOffset);
+    static void CopyBytes(std::span<const std::uint8_t> from, std::span<std::uint8_t> to, std::int32_t& fromOffset,
+                          std::int32_t& toOffset);
 
     // The fewest bytes a value of the type takes (a registered record is taken
     // to take at least one).
@@ -215,8 +195,7 @@ public:
 
     // Fails unless `width` bytes from `offset` lie inside a buffer of `size` bytes.
     static void CheckRange(std::size_t size, std::int32_t offset, std::size_t width) {
-        if (offset < 0 || static_cast<std::size_t>(offset) > size ||
-            size - static_cast<std::size_t>(offset) < width) {
+        if (offset < 0 || static_cast<std::size_t>(offset) > size || size - static_cast<std::size_t>(offset) < width) {
             ThrowOutOfRange();
         }
     }
@@ -226,8 +205,7 @@ private:
     [[noreturn]] static void ThrowOutOfRange();
 
     template <int Width>
-    static void WriteLittleEndian(std::uint64_t value, std::span<std::uint8_t> target,
-                                  std::int32_t& offset) {
+    static void WriteLittleEndian(std::uint64_t value, std::span<std::uint8_t> target, std::int32_t& offset) {
         CheckRange(target.size(), offset, Width);
         std::uint8_t* out = target.data() + offset;
         for (int i = 0; i < Width; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));

@@ -18,8 +18,7 @@ void WriteCode(TypeCode code, std::span<std::uint8_t> data, std::int32_t& index)
 // one range check: written into a slot of exactly their size, the writers'
 // own checks fall away.
 template <class T>
-void WriteSimpleParameter(std::uint8_t key, const T& value, std::span<std::uint8_t> data,
-                          std::int32_t& index) {
+void WriteSimpleParameter(std::uint8_t key, const T& value, std::span<std::uint8_t> data, std::int32_t& index) {
     constexpr bool kText = std::is_same_v<T, std::string>;
     constexpr std::size_t width = 2 + (kText ? 0 : sizeof(T));
     ByteSerializer::CheckRange(data.size(), index, width);
@@ -37,8 +36,8 @@ void WriteSimpleParameter(std::uint8_t key, const T& value, std::span<std::uint8
 void ContentCodec::WriteParameters(const ParameterTable& parameters, std::span<std::uint8_t> data,
                                    std::int32_t& index) const {
     for (const ParameterTable::Entry& entry : parameters.Entries()) {
-        const bool simple = entry.value.VisitSimple(
-            [&](const auto& value) { WriteSimpleParameter(entry.key, value, data, index); });
+        const bool simple =
+            entry.value.VisitSimple([&](const auto& value) { WriteSimpleParameter(entry.key, value, data, index); });
         if (simple) continue;
         ByteSerializer::Serialize(entry.key, data, index);
         if (const auto* custom = entry.value.TryGet<CustomValue>()) {
@@ -49,9 +48,8 @@ void ContentCodec::WriteParameters(const ParameterTable& parameters, std::span<s
     }
 }
 
-void ContentCodec::ReadParameters(std::span<const std::uint8_t> data, std::int32_t& index,
-                                  std::int32_t startIndex, ParameterTable& parameters,
-                                  std::int32_t messageLength) const {
+void ContentCodec::ReadParameters(std::span<const std::uint8_t> data, std::int32_t& index, std::int32_t startIndex,
+                                  ParameterTable& parameters, std::int32_t messageLength) const {
     while (index - startIndex < messageLength) {
         std::uint8_t key = 0;
         ByteSerializer::Deserialize(key, data, index);
@@ -62,8 +60,8 @@ void ContentCodec::ReadParameters(std::span<const std::uint8_t> data, std::int32
 
 // Simple values and records, the kinds nearly every parameter has, take the
 // short way; null and collections the general one.
-void ContentCodec::WriteContent(const TypedValue& content, std::span<std::uint8_t> data,
-                                std::int32_t& index, bool withSignature) const {
+void ContentCodec::WriteContent(const TypedValue& content, std::span<std::uint8_t> data, std::int32_t& index,
+                                bool withSignature) const {
     const bool simple = content.VisitSimple([&]<class T>(const T& value) {
         if (withSignature) WriteCode(SimpleTypeCodeOf<T>(), data, index);
         ByteSerializer::Serialize(value, data, index);
@@ -75,8 +73,8 @@ void ContentCodec::WriteContent(const TypedValue& content, std::span<std::uint8_
     WriteStructured(content, data, index, withSignature);
 }
 
-void ContentCodec::WriteStructured(const TypedValue& content, std::span<std::uint8_t> data,
-                                   std::int32_t& index, bool withSignature) const {
+void ContentCodec::WriteStructured(const TypedValue& content, std::span<std::uint8_t> data, std::int32_t& index,
+                                   bool withSignature) const {
     const TypeCode code = content.Code();
     switch (code) {
         case TypeCode::arrayType: {
@@ -113,8 +111,7 @@ void ContentCodec::WriteStructured(const TypedValue& content, std::span<std::uin
     }
 }
 
-void ContentCodec::WriteType(const TypeDescriptor& type, std::span<std::uint8_t> data,
-                             std::int32_t& index) const {
+void ContentCodec::WriteType(const TypeDescriptor& type, std::span<std::uint8_t> data, std::int32_t& index) const {
     switch (type.Code()) {
         case TypeCode::arrayType:
         case TypeCode::listType:
@@ -137,29 +134,26 @@ void ContentCodec::WriteType(const TypeDescriptor& type, std::span<std::uint8_t>
 }
 
 template <class Sequence>
-void ContentCodec::WriteSequence(const Sequence& sequence, std::span<std::uint8_t> data,
-                                 std::int32_t& index) const {
-    ByteSerializer::SerializeArray(
-        sequence, index, data,
-        [this](const TypedValue& element, std::span<std::uint8_t> target, std::int32_t& at) {
-            WriteContent(element, target, at, false);
-        });
+void ContentCodec::WriteSequence(const Sequence& sequence, std::span<std::uint8_t> data, std::int32_t& index) const {
+    ByteSerializer::SerializeArray(sequence, index, data,
+                                   [this](const TypedValue& element, std::span<std::uint8_t> target, std::int32_t& at) {
+                                       WriteContent(element, target, at, false);
+                                   });
 }
 
-void ContentCodec::WriteArray(const TypedArray& array, std::span<std::uint8_t> data,
-                              std::int32_t& index) const {
+void ContentCodec::WriteArray(const TypedArray& array, std::span<std::uint8_t> data, std::int32_t& index) const {
     WriteSequence(array, data, index);
 }
 
-void ContentCodec::WriteList(const TypedList& list, std::span<std::uint8_t> data,
-                             std::int32_t& index) const {
+void ContentCodec::WriteList(const TypedList& list, std::span<std::uint8_t> data, std::int32_t& index) const {
     WriteSequence(list, data, index);
 }
 
 void ContentCodec::WriteDictionary(const TypedDictionary& dictionary, std::span<std::uint8_t> data,
                                    std::int32_t& index) const {
-    const auto perElement = [this](const TypedValue& element, std::span<std::uint8_t> target,
-                                   std::int32_t& at) { WriteContent(element, target, at, false); };
+    const auto perElement = [this](const TypedValue& element, std::span<std::uint8_t> target, std::int32_t& at) {
+        WriteContent(element, target, at, false);
+    };
     ByteSerializer::SerializeDictionary(dictionary, index, data, perElement, perElement);
 }
 
@@ -168,40 +162,32 @@ TypedValue ContentCodec::ReadContent(std::span<const std::uint8_t> data, std::in
     std::uint8_t code = 0;
     ByteSerializer::Deserialize(code, data, typeTargetIndex);
     switch (static_cast<TypeCode>(code)) {
-        case TypeCode::arrayType:
-            return ReadSequence<TypedArray>(data, targetIndex, typeTargetIndex, depth);
-        case TypeCode::listType:
-            return ReadSequence<TypedList>(data, targetIndex, typeTargetIndex, depth);
-        case TypeCode::dictionaryType:
-            return ReadDictionary(data, targetIndex, typeTargetIndex, depth);
-        case TypeCode::nullType:
-            return TypedValue();
+        case TypeCode::arrayType: return ReadSequence<TypedArray>(data, targetIndex, typeTargetIndex, depth);
+        case TypeCode::listType: return ReadSequence<TypedList>(data, targetIndex, typeTargetIndex, depth);
+        case TypeCode::dictionaryType: return ReadDictionary(data, targetIndex, typeTargetIndex, depth);
+        case TypeCode::nullType: return TypedValue();
         case TypeCode::customType: {
             std::uint8_t customCode = 0;
             ByteSerializer::Deserialize(customCode, data, typeTargetIndex);
             return typeRegister_.DeserializeCustomType(customCode, data, targetIndex);
         }
-        default:
-            return typeRegister_.DeserializeSimpleType(static_cast<TypeCode>(code), data,
-                                                       targetIndex);
+        default: return typeRegister_.DeserializeSimpleType(static_cast<TypeCode>(code), data, targetIndex);
     }
 }
 
-TypeDescriptor ContentCodec::ReadType(std::span<const std::uint8_t> data,
-                                      std::int32_t& typeTargetIndex, int depth) const {
+TypeDescriptor ContentCodec::ReadType(std::span<const std::uint8_t> data, std::int32_t& typeTargetIndex,
+                                      int depth) const {
     // A frame cannot nest deeper than a declared type can.
     if (depth >= TypeDescriptor::MaxDepth) {
         throw base::ArgumentOutOfRangeException(
-            "typeTargetIndex", "Type signatures nest at most " +
-                                   std::to_string(TypeDescriptor::MaxDepth) + " levels deep.");
+            "typeTargetIndex",
+            "Type signatures nest at most " + std::to_string(TypeDescriptor::MaxDepth) + " levels deep.");
     }
     std::uint8_t code = 0;
     ByteSerializer::Deserialize(code, data, typeTargetIndex);
     switch (static_cast<TypeCode>(code)) {
-        case TypeCode::arrayType:
-            return TypeDescriptor::ArrayOf(ReadType(data, typeTargetIndex, depth + 1));
-        case TypeCode::listType:
-            return TypeDescriptor::ListOf(ReadType(data, typeTargetIndex, depth + 1));
+        case TypeCode::arrayType: return TypeDescriptor::ArrayOf(ReadType(data, typeTargetIndex, depth + 1));
+        case TypeCode::listType: return TypeDescriptor::ListOf(ReadType(data, typeTargetIndex, depth + 1));
         case TypeCode::dictionaryType: {
             const TypeDescriptor key = ReadType(data, typeTargetIndex, depth + 1);
             const TypeDescriptor value = ReadType(data, typeTargetIndex, depth + 1);
@@ -212,8 +198,7 @@ TypeDescriptor ContentCodec::ReadType(std::span<const std::uint8_t> data,
             ByteSerializer::Deserialize(customCode, data, typeTargetIndex);
             return TypeDescriptor::Custom(typeRegister_.GetCustomType(customCode));
         }
-        default:
-            return typeRegister_.GetSimpleType(static_cast<TypeCode>(code));
+        default: return typeRegister_.GetSimpleType(static_cast<TypeCode>(code));
     }
 }
 
@@ -226,23 +211,21 @@ Sequence ContentCodec::ReadSequence(std::span<const std::uint8_t> data, std::int
     const TypeDescriptor elementType = ReadType(data, typeTargetIndex, depth + 1);
     return ByteSerializer::DeserializeArray<Sequence>(
         elementType, data, targetIndex, elementTypeAt,
-        [this, depth](std::span<const std::uint8_t> source, std::int32_t& at,
-                      std::int32_t& typeAt) { return ReadContent(source, at, typeAt, depth + 1); });
+        [this, depth](std::span<const std::uint8_t> source, std::int32_t& at, std::int32_t& typeAt) {
+            return ReadContent(source, at, typeAt, depth + 1);
+        });
 }
 
-TypedDictionary ContentCodec::ReadDictionary(std::span<const std::uint8_t> data,
-                                             std::int32_t& targetIndex,
+TypedDictionary ContentCodec::ReadDictionary(std::span<const std::uint8_t> data, std::int32_t& targetIndex,
                                              std::int32_t& typeTargetIndex, int depth) const {
     const std::int32_t keyTypeAt = typeTargetIndex;
     const TypeDescriptor keyType = ReadType(data, typeTargetIndex, depth + 1);
     const std::int32_t valueTypeAt = typeTargetIndex;
     const TypeDescriptor valueType = ReadType(data, typeTargetIndex, depth + 1);
     const auto perElement = [this, depth](std::span<const std::uint8_t> source, std::int32_t& at,
-                                          std::int32_t& typeAt) {
-        return ReadContent(source, at, typeAt, depth + 1);
-    };
-    return ByteSerializer::DeserializeDictionary(keyType, valueType, data, targetIndex, keyTypeAt,
-                                                 valueTypeAt, perElement, perElement);
+                                          std::int32_t& typeAt) { return ReadContent(source, at, typeAt, depth + 1); };
+    return ByteSerializer::DeserializeDictionary(keyType, valueType, data, targetIndex, keyTypeAt, valueTypeAt,
+                                                 perElement, perElement);
 }
 
 }  // namespace DWebSockets::Serialization

@@ -26,14 +26,13 @@ bool EqualsErased(const void* a, const void* b) {
 }
 
 template <class T>
-inline const CustomTypeInfo kCustomTypeInfo{
-    typeid(T), [] {
-        if constexpr (std::equality_comparable<T>) {
-            return &EqualsErased<T>;
-        } else {
-            return static_cast<bool (*)(const void*, const void*)>(nullptr);
-        }
-    }()};
+inline const CustomTypeInfo kCustomTypeInfo{typeid(T), [] {
+                                                if constexpr (std::equality_comparable<T>) {
+                                                    return &EqualsErased<T>;
+                                                } else {
+                                                    return static_cast<bool (*)(const void*, const void*)>(nullptr);
+                                                }
+                                            }()};
 
 }  // namespace detail
 

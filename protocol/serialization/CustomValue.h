@@ -17,8 +17,7 @@ public:
     static CustomValue Make(T value) {
         using Record = std::remove_cvref_t<T>;
         static_assert(!std::is_same_v<Record, CustomValue>, "already a custom value");
-        return CustomValue(CustomType::Of<Record>(),
-                           std::make_shared<const Record>(std::move(value)));
+        return CustomValue(CustomType::Of<Record>(), std::make_shared<const Record>(std::move(value)));
     }
 
     CustomType Type() const { return type_; }
@@ -47,8 +46,7 @@ public:
     }
 
 private:
-    CustomValue(CustomType type, std::shared_ptr<const void> object)
-        : type_(type), object_(std::move(object)) {}
+    CustomValue(CustomType type, std::shared_ptr<const void> object) : type_(type), object_(std::move(object)) {}
 
     CustomType type_;
     std::shared_ptr<const void> object_;

@@ -11,8 +11,7 @@ namespace DWebSockets::Serialization {
 
 namespace {
 
-constexpr std::uint8_t kAggregatedMarker =
-    static_cast<std::uint8_t>(MessageSerializer::MessageType::aggregatedType);
+constexpr std::uint8_t kAggregatedMarker = static_cast<std::uint8_t>(MessageSerializer::MessageType::aggregatedType);
 
 // Holds the pool's buffer for one Serialize call and hands it back however the call ends.
 class BufferLease {
@@ -61,12 +60,10 @@ void Append(std::vector<std::uint8_t>& to, std::span<const std::uint8_t> bytes) 
 
 }  // namespace
 
-MessageSerializer::MessageSerializer(SerializationTypeRegister& typeRegister,
-                                     Caching::IBufferPool& bufferPool)
+MessageSerializer::MessageSerializer(SerializationTypeRegister& typeRegister, Caching::IBufferPool& bufferPool)
     : typeRegister_(&typeRegister), bufferPool_(&bufferPool) {}
 
-std::vector<std::uint8_t> MessageSerializer::Serialize(
-    std::span<const SerializationRequestData> requests) const {
+std::vector<std::uint8_t> MessageSerializer::Serialize(std::span<const SerializationRequestData> requests) const {
     std::vector<std::uint8_t> frame;
     Serialize(requests, frame);
     return frame;
@@ -76,8 +73,7 @@ void MessageSerializer::Serialize(std::span<const SerializationRequestData> requ
                                   std::vector<std::uint8_t>& frame) const {
     frame.clear();
     if (requests.empty()) {
-        throw base::ArgumentException("Serialization requests list cannot be null or empty",
-                                      "serializationRequests");
+        throw base::ArgumentException("Serialization requests list cannot be null or empty", "serializationRequests");
     }
     BufferLease lease(*bufferPool_);
     try {
@@ -134,12 +130,10 @@ void MessageSerializer::SerializeInto(std::span<const SerializationRequestData> 
     Append(frame, scratch.first(static_cast<std::size_t>(fill)));
 }
 
-void MessageSerializer::WriteMessage(const SerializationRequestData& request,
-                                     std::span<std::uint8_t> scratch, std::int32_t& index,
-                                     const ContentCodec& codec) const {
+void MessageSerializer::WriteMessage(const SerializationRequestData& request, std::span<std::uint8_t> scratch,
+                                     std::int32_t& index, const ContentCodec& codec) const {
     if (!request.opRequest) throw base::NullReferenceException();
-    SerializeGeneralHeader(scratch, index, *request.opRequest, request.sendParams,
-                           request.messageType);
+    SerializeGeneralHeader(scratch, index, *request.opRequest, request.sendParams, request.messageType);
     CheckMessageType(request.messageType);
     if (!request.opRequest->Parameters) throw base::NullReferenceException();
     codec.WriteParameters(*request.opRequest->Parameters, scratch, index);
@@ -180,16 +174,14 @@ std::vector<MessageSerializer::DeserializationData> MessageSerializer::Deseriali
 }
 
 void MessageSerializer::SerializeGeneralHeader(std::span<std::uint8_t> data, std::int32_t& index,
-                                               const OperationRequest& opRequest,
-                                               const SendParams& /*sendParams*/,
+                                               const OperationRequest& opRequest, const SendParams& /*sendParams*/,
                                                MessageType messageType) const {
     ByteSerializer::Serialize(static_cast<std::uint8_t>(messageType), data, index);
     ByteSerializer::Serialize(opRequest.OperationCode, data, index);
 }
 
-void MessageSerializer::DeserializeGeneralHeader(std::span<const std::uint8_t> data,
-                                                 std::int32_t& index, OperationRequest& opRequest,
-                                                 SendParams& /*sendParams*/,
+void MessageSerializer::DeserializeGeneralHeader(std::span<const std::uint8_t> data, std::int32_t& index,
+                                                 OperationRequest& opRequest, SendParams& /*sendParams*/,
                                                  MessageType& messageType) const {
     std::uint8_t type = 0;
     ByteSerializer::Deserialize(type, data, index);
@@ -202,15 +194,13 @@ void MessageSerializer::SerializeParameters(std::span<std::uint8_t> data, std::i
     ContentCodec(*typeRegister_).WriteParameters(parameters, data, index);
 }
 
-void MessageSerializer::DeserializeParameters(std::span<const std::uint8_t> data,
-                                              std::int32_t& index, std::int32_t startIndex,
-                                              ParameterTable& parameters,
+void MessageSerializer::DeserializeParameters(std::span<const std::uint8_t> data, std::int32_t& index,
+                                              std::int32_t startIndex, ParameterTable& parameters,
                                               std::int32_t messageLength) const {
     ContentCodec(*typeRegister_).ReadParameters(data, index, startIndex, parameters, messageLength);
 }
 
-void MessageSerializer::SerializeAggregationHeader(std::span<std::uint8_t> data,
-                                                   std::int32_t& index) const {
+void MessageSerializer::SerializeAggregationHeader(std::span<std::uint8_t> data, std::int32_t& index) const {
     ByteSerializer::Serialize(kAggregatedMarker, data, index);
 }
 

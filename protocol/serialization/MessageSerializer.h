@@ -75,39 +75,31 @@ public:
     // The same frame into `frame`, replacing its contents (left empty on
     // failure). The array keeps its capacity, so a caller that writes its
     // frames into one array allocates nothing once it has grown to their size.
-    void Serialize(std::span<const SerializationRequestData> requests,
-                   std::vector<std::uint8_t>& frame) const;
+    void Serialize(std::span<const SerializationRequestData> requests, std::vector<std::uint8_t>& frame) const;
 
     // The messages of a received frame, in frame order; each with a new
     // request and table. Fails (and returns nothing) on malformed input.
     std::vector<DeserializationData> Deserialize(std::span<const std::uint8_t> data) const;
 
     // The steps of the two operations. Indexes are read and advanced by reference.
-    void SerializeGeneralHeader(std::span<std::uint8_t> data, std::int32_t& index,
-                                const OperationRequest& opRequest, const SendParams& sendParams,
-                                MessageType messageType) const;
-    void DeserializeGeneralHeader(std::span<const std::uint8_t> data, std::int32_t& index,
-                                  OperationRequest& opRequest, SendParams& sendParams,
-                                  MessageType& messageType) const;
-    void SerializeParameters(std::span<std::uint8_t> data, std::int32_t& index,
-                             const ParameterTable& parameters) const;
+    void SerializeGeneralHeader(std::span<std::uint8_t> data, std::int32_t& index, const OperationRequest& opRequest,
+                                const SendParams& sendParams, MessageType messageType) const;
+    void DeserializeGeneralHeader(std::span<const std::uint8_t> data, std::int32_t& index, OperationRequest& opRequest,
+                                  SendParams& sendParams, MessageType& messageType) const;
+    void SerializeParameters(std::span<std::uint8_t> data, std::int32_t& index, const ParameterTable& parameters) const;
     // Reads parameters while index - startIndex is below messageLength; a
     // parameter is read whole even where it runs past the length.
-    void DeserializeParameters(std::span<const std::uint8_t> data, std::int32_t& index,
-                               std::int32_t startIndex, ParameterTable& parameters,
-                               std::int32_t messageLength) const;
+    void DeserializeParameters(std::span<const std::uint8_t> data, std::int32_t& index, std::int32_t startIndex,
+                               ParameterTable& parameters, std::int32_t messageLength) const;
     void SerializeAggregationHeader(std::span<std::uint8_t> data, std::int32_t& index) const;
     void DeserializeAggregationHeader(std::span<const std::uint8_t> data, std::int32_t& index) const;
 
     // The value steps: a value with or without its type signature first.
-    void SerializeContent(const TypedValue& content, std::span<std::uint8_t> data,
-                          std::int32_t& index, bool serializeTypeData) const;
-    void SerializeObjectType(const TypeDescriptor& type, std::span<std::uint8_t> data,
-                             std::int32_t& index) const;
-    void SerializeArray(const TypedArray& array, std::span<std::uint8_t> data,
-                        std::int32_t& index) const;
-    void SerializeList(const TypedList& list, std::span<std::uint8_t> data,
-                       std::int32_t& index) const;
+    void SerializeContent(const TypedValue& content, std::span<std::uint8_t> data, std::int32_t& index,
+                          bool serializeTypeData) const;
+    void SerializeObjectType(const TypeDescriptor& type, std::span<std::uint8_t> data, std::int32_t& index) const;
+    void SerializeArray(const TypedArray& array, std::span<std::uint8_t> data, std::int32_t& index) const;
+    void SerializeList(const TypedList& list, std::span<std::uint8_t> data, std::int32_t& index) const;
     void SerializeDictionary(const TypedDictionary& dictionary, std::span<std::uint8_t> data,
                              std::int32_t& index) const;
 
@@ -115,15 +107,13 @@ public:
     // targetIndex (for a parameter both are the same variable).
     TypedValue DeserializeContent(std::span<const std::uint8_t> data, std::int32_t& targetIndex,
                                   std::int32_t& typeTargetIndex) const;
-    TypeDescriptor DeserializeType(std::span<const std::uint8_t> data,
-                                   std::int32_t& typeTargetIndex) const;
+    TypeDescriptor DeserializeType(std::span<const std::uint8_t> data, std::int32_t& typeTargetIndex) const;
 
 private:
-    void SerializeInto(std::span<const SerializationRequestData> requests,
-                       std::span<std::uint8_t> scratch, const ContentCodec& codec,
-                       std::vector<std::uint8_t>& frame) const;
-    void WriteMessage(const SerializationRequestData& request, std::span<std::uint8_t> scratch,
-                      std::int32_t& index, const ContentCodec& codec) const;
+    void SerializeInto(std::span<const SerializationRequestData> requests, std::span<std::uint8_t> scratch,
+                       const ContentCodec& codec, std::vector<std::uint8_t>& frame) const;
+    void WriteMessage(const SerializationRequestData& request, std::span<std::uint8_t> scratch, std::int32_t& index,
+                      const ContentCodec& codec) const;
 
     SerializationTypeRegister* typeRegister_;
     Caching::IBufferPool* bufferPool_;

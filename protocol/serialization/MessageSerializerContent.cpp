@@ -4,13 +4,12 @@
 
 namespace DWebSockets::Serialization {
 
-void MessageSerializer::SerializeContent(const TypedValue& content, std::span<std::uint8_t> data,
-                                         std::int32_t& index, bool serializeTypeData) const {
+void MessageSerializer::SerializeContent(const TypedValue& content, std::span<std::uint8_t> data, std::int32_t& index,
+                                         bool serializeTypeData) const {
     ContentCodec(*typeRegister_).WriteContent(content, data, index, serializeTypeData);
 }
 
-void MessageSerializer::SerializeObjectType(const TypeDescriptor& type,
-                                            std::span<std::uint8_t> data,
+void MessageSerializer::SerializeObjectType(const TypeDescriptor& type, std::span<std::uint8_t> data,
                                             std::int32_t& index) const {
     ContentCodec(*typeRegister_).WriteType(type, data, index);
 }
@@ -20,19 +19,16 @@ void MessageSerializer::SerializeArray(const TypedArray& array, std::span<std::u
     ContentCodec(*typeRegister_).WriteArray(array, data, index);
 }
 
-void MessageSerializer::SerializeList(const TypedList& list, std::span<std::uint8_t> data,
-                                      std::int32_t& index) const {
+void MessageSerializer::SerializeList(const TypedList& list, std::span<std::uint8_t> data, std::int32_t& index) const {
     ContentCodec(*typeRegister_).WriteList(list, data, index);
 }
 
-void MessageSerializer::SerializeDictionary(const TypedDictionary& dictionary,
-                                            std::span<std::uint8_t> data,
+void MessageSerializer::SerializeDictionary(const TypedDictionary& dictionary, std::span<std::uint8_t> data,
                                             std::int32_t& index) const {
     ContentCodec(*typeRegister_).WriteDictionary(dictionary, data, index);
 }
 
-TypedValue MessageSerializer::DeserializeContent(std::span<const std::uint8_t> data,
-                                                 std::int32_t& targetIndex,
+TypedValue MessageSerializer::DeserializeContent(std::span<const std::uint8_t> data, std::int32_t& targetIndex,
                                                  std::int32_t& typeTargetIndex) const {
     return ContentCodec(*typeRegister_).ReadContent(data, targetIndex, typeTargetIndex, 0);
 }

@@ -13,9 +13,7 @@ ParameterTable::ParameterTable(std::initializer_list<Entry> entries) {
 }
 
 ParameterTable::ParameterTable(ParameterTable&& other) noexcept
-    : inline_(std::move(other.inline_)),
-      inlineCount_(other.inlineCount_),
-      spilled_(std::move(other.spilled_)) {
+    : inline_(std::move(other.inline_)), inlineCount_(other.inlineCount_), spilled_(std::move(other.spilled_)) {
     other.Clear();
 }
 

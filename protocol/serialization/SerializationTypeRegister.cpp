@@ -18,8 +18,7 @@ constexpr const char* kInvalidTypeCode = "Invalid type code or not simple type. 
 
 // The signature writer's text has a space before the name, the value writer's none.
 [[noreturn]] void ThrowUnknownType(const std::string& fullName, bool fromSignature) {
-    throw base::ArgumentException(std::string(kUnknownType) + (fromSignature ? " " : "") +
-                                  fullName);
+    throw base::ArgumentException(std::string(kUnknownType) + (fromSignature ? " " : "") + fullName);
 }
 
 }  // namespace
@@ -34,8 +33,8 @@ void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t
     // registration leaves no half-entered type behind.
     if (FindByType(type) != nullptr) throw base::DuplicateKeyException(type.FullName());
     if (FindByCode(typeCode) != nullptr) throw base::DuplicateKeyException(std::to_string(typeCode));
-    const CustomTypeData& entry = _entries.emplace_back(CustomTypeData{
-        type, typeCode, std::move(serializeHandler), std::move(deserializeHandler)});
+    const CustomTypeData& entry = _entries.emplace_back(
+        CustomTypeData{type, typeCode, std::move(serializeHandler), std::move(deserializeHandler)});
     // 256 codes, so at most 256 entries: the order table cannot overflow.
     const std::size_t count = _count.load(std::memory_order_relaxed);
     _typeToCustomDataDictionary[count].store(&entry, std::memory_order_relaxed);
@@ -49,36 +48,31 @@ void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t
 void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t typeCode,
                                                    SerializeIntoHandler serializeHandler,
                                                    DeserializeHandler deserializeHandler) {
-    RegisterCustomType(
-        type, typeCode,
-        WriteHandler([writer = std::move(serializeHandler)](
-                         const CustomValue& value, std::span<std::uint8_t> data,
-                         std::int32_t& index) {
-            thread_local std::vector<std::uint8_t> kept;
-            std::vector<std::uint8_t> bytes = std::move(kept);
-            bytes.clear();
-            writer(value, bytes);
-            std::int32_t from = 0;
-            ByteSerializer::CopyBytes(bytes, data, from, index);
-            kept = std::move(bytes);
-        }),
-        std::move(deserializeHandler));
+    RegisterCustomType(type, typeCode,
+                       WriteHandler([writer = std::move(serializeHandler)](
+                                        const CustomValue& value, std::span<std::uint8_t> data, std::int32_t& index) {
+                           thread_local std::vector<std::uint8_t> kept;
+                           std::vector<std::uint8_t> bytes = std::move(kept);
+                           bytes.clear();
+                           writer(value, bytes);
+                           std::int32_t from = 0;
+                           ByteSerializer::CopyBytes(bytes, data, from, index);
+                           kept = std::move(bytes);
+                       }),
+                       std::move(deserializeHandler));
 }
 
 void SerializationTypeRegister::RegisterCustomType(CustomType type, std::uint8_t typeCode,
                                                    SerializeHandler serializeHandler,
                                                    DeserializeHandler deserializeHandler) {
-    RegisterCustomType(
-        type, typeCode,
-        SerializeIntoHandler([writer = std::move(serializeHandler)](
-                                 const CustomValue& value, std::vector<std::uint8_t>& bytes) {
-            bytes = writer(value);
-        }),
-        std::move(deserializeHandler));
+    RegisterCustomType(type, typeCode,
+                       SerializeIntoHandler(
+                           [writer = std::move(serializeHandler)](
+                               const CustomValue& value, std::vector<std::uint8_t>& bytes) { bytes = writer(value); }),
+                       std::move(deserializeHandler));
 }
 
-const SerializationTypeRegister::CustomTypeData* SerializationTypeRegister::FindByType(
-    CustomType type) const {
+const SerializationTypeRegister::CustomTypeData* SerializationTypeRegister::FindByType(CustomType type) const {
     const std::size_t count = _count.load(std::memory_order_acquire);
     for (std::size_t i = 0; i < count; ++i) {
         const CustomTypeData* entry = _typeToCustomDataDictionary[i].load(std::memory_order_relaxed);
@@ -99,8 +93,7 @@ void SerializationTypeRegister::GetTypeCode(const TypeDescriptor& type, TypeCode
     typeCode = TypeCode::customType;
 }
 
-void SerializationTypeRegister::SerializeType(const TypedValue& content,
-                                              std::span<std::uint8_t> data,
+void SerializationTypeRegister::SerializeType(const TypedValue& content, std::span<std::uint8_t> data,
                                               std::int32_t& index) const {
     if (content.VisitSimple([&](const auto& value) { ByteSerializer::Serialize(value, data, index); })) {
         return;
@@ -111,8 +104,7 @@ void SerializationTypeRegister::SerializeType(const TypedValue& content,
     ThrowUnknownType(content.Type().FullName(), false);
 }
 
-TypedValue SerializationTypeRegister::DeserializeSimpleType(TypeCode typeCode,
-                                                            std::span<const std::uint8_t> data,
+TypedValue SerializationTypeRegister::DeserializeSimpleType(TypeCode typeCode, std::span<const std::uint8_t> data,
                                                             std::int32_t& index) const {
     const auto read = [&]<class T>(T value) -> TypedValue {
         ByteSerializer::Deserialize(value, data, index);
@@ -141,8 +133,8 @@ TypeDescriptor SerializationTypeRegister::GetSimpleType(TypeCode typeCode) const
     return TypeDescriptor::Simple(typeCode);
 }
 
-const SerializationTypeRegister::CustomTypeData& SerializationTypeRegister::Registered(
-    CustomType type, bool withSignature) const {
+const SerializationTypeRegister::CustomTypeData& SerializationTypeRegister::Registered(CustomType type,
+                                                                                       bool withSignature) const {
     const CustomTypeData* last = _lastFound.load(std::memory_order_acquire);
     if (last != nullptr && last->type == type) return *last;
     const CustomTypeData* registered = FindByType(type);
@@ -155,10 +147,8 @@ std::uint8_t SerializationTypeRegister::GetCustomTypeCode(CustomType type) const
     return Registered(type, true).typeCode;
 }
 
-void SerializationTypeRegister::SerializeCustomValue(const CustomValue& content,
-                                                     bool withSignature,
-                                                     std::span<std::uint8_t> data,
-                                                     std::int32_t& index) const {
+void SerializationTypeRegister::SerializeCustomValue(const CustomValue& content, bool withSignature,
+                                                     std::span<std::uint8_t> data, std::int32_t& index) const {
     const CustomTypeData& registered = Registered(content.Type(), withSignature);
     if (withSignature) {
         // Both bytes after one range check.
@@ -172,8 +162,7 @@ void SerializationTypeRegister::SerializeCustomValue(const CustomValue& content,
     registered.serialize(content, data, index);
 }
 
-CustomValue SerializationTypeRegister::DeserializeCustomType(std::uint8_t typeCode,
-                                                             std::span<const std::uint8_t> data,
+CustomValue SerializationTypeRegister::DeserializeCustomType(std::uint8_t typeCode, std::span<const std::uint8_t> data,
                                                              std::int32_t& index) const {
     const CustomTypeData* registered = FindByCode(typeCode);
     if (registered == nullptr) throw base::KeyNotFoundException();

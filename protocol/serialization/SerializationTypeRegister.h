@@ -34,17 +34,15 @@ public:
     // empty, with capacity kept from earlier calls) to exactly the record's
     // encoding, e.g. bytes.resize(size) for a zero-filled array, then writes
     // from index 0. The register copies the bytes into the frame.
-    using SerializeIntoHandler =
-        std::function<void(const CustomValue& value, std::vector<std::uint8_t>& bytes)>;
+    using SerializeIntoHandler = std::function<void(const CustomValue& value, std::vector<std::uint8_t>& bytes)>;
     // The same straight into the frame, without the copy: writes exactly the
     // record's encoding into `data` from `index` and leaves `index` just past
     // it. A record that does not fit fails with IndexOutOfRangeException.
-    using WriteHandler = std::function<void(const CustomValue& value, std::span<std::uint8_t> data,
-                                            std::int32_t& index)>;
+    using WriteHandler =
+        std::function<void(const CustomValue& value, std::span<std::uint8_t> data, std::int32_t& index)>;
     // Reads one record from the whole frame at `index` and leaves `index` just
     // past it. Reads past the end of `data` fail with IndexOutOfRangeException.
-    using DeserializeHandler =
-        std::function<CustomValue(std::span<const std::uint8_t> data, std::int32_t& index)>;
+    using DeserializeHandler = std::function<CustomValue(std::span<const std::uint8_t> data, std::int32_t& index)>;
 
     struct CustomTypeData {
         CustomType type;
@@ -61,37 +59,32 @@ public:
     // a refused registration changes nothing.
     void RegisterCustomType(CustomType type, std::uint8_t typeCode, WriteHandler serializeHandler,
                             DeserializeHandler deserializeHandler);
-    void RegisterCustomType(CustomType type, std::uint8_t typeCode,
-                            SerializeIntoHandler serializeHandler,
+    void RegisterCustomType(CustomType type, std::uint8_t typeCode, SerializeIntoHandler serializeHandler,
                             DeserializeHandler deserializeHandler);
-    void RegisterCustomType(CustomType type, std::uint8_t typeCode,
-                            SerializeHandler serializeHandler,
+    void RegisterCustomType(CustomType type, std::uint8_t typeCode, SerializeHandler serializeHandler,
                             DeserializeHandler deserializeHandler);
 
     // Code 0 to 12 for a simple type (custom code 0); 255 and the custom code
     // for a registered type; anything else fails with the invalid-argument
     // error "Unknown type or not simple/custom. Type: " + the full name.
-    void GetTypeCode(const TypeDescriptor& type, TypeCode& typeCode,
-                     std::uint8_t& customTypeCode) const;
+    void GetTypeCode(const TypeDescriptor& type, TypeCode& typeCode, std::uint8_t& customTypeCode) const;
     // The custom code of a registered type; others fail with the
     // invalid-argument error "Unknown type or not simple/custom. Type: " + name.
     std::uint8_t GetCustomTypeCode(CustomType type) const;
 
     // Writes a simple value with its writer, or a registered record's writer
     // bytes; anything else fails with "Unknown type or not simple/custom. Type:" + name.
-    void SerializeType(const TypedValue& content, std::span<std::uint8_t> data,
-                       std::int32_t& index) const;
+    void SerializeType(const TypedValue& content, std::span<std::uint8_t> data, std::int32_t& index) const;
 
     // A record's writer bytes, with its signature (FF and its code) first
     // when `withSignature`. Unregistered types fail as in GetTypeCode (the
     // text without the space when there is no signature).
-    void SerializeCustomValue(const CustomValue& content, bool withSignature,
-                              std::span<std::uint8_t> data, std::int32_t& index) const;
+    void SerializeCustomValue(const CustomValue& content, bool withSignature, std::span<std::uint8_t> data,
+                              std::int32_t& index) const;
 
     // The value of a code 0 to 12; any other code fails with the
     // invalid-argument error "Invalid type code or not simple type. Type code: " + code.
-    TypedValue DeserializeSimpleType(TypeCode typeCode, std::span<const std::uint8_t> data,
-                                     std::int32_t& index) const;
+    TypedValue DeserializeSimpleType(TypeCode typeCode, std::span<const std::uint8_t> data, std::int32_t& index) const;
     // The registered reader's record; an unregistered code fails with the missing-key error.
     CustomValue DeserializeCustomType(std::uint8_t typeCode, std::span<const std::uint8_t> data,
                                       std::int32_t& index) const;

@@ -34,8 +34,7 @@ constexpr bool IsSimpleTypeCode(TypeCode code) {
 }
 
 constexpr bool IsCollectionTypeCode(TypeCode code) {
-    return code == TypeCode::arrayType || code == TypeCode::listType ||
-           code == TypeCode::dictionaryType;
+    return code == TypeCode::arrayType || code == TypeCode::listType || code == TypeCode::dictionaryType;
 }
 
 // The enumerator's name ("intType"), or the decimal number for codes 16 to 253.

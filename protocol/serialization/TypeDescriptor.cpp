@@ -13,8 +13,7 @@ struct TypeDescriptor::Children {
 
 TypeDescriptor TypeDescriptor::Simple(TypeCode code) {
     if (!IsSimpleTypeCode(code)) {
-        throw base::ArgumentException("Invalid type code or not simple type. Type code: " +
-                                      TypeCodeName(code));
+        throw base::ArgumentException("Invalid type code or not simple type. Type code: " + TypeCodeName(code));
     }
     return TypeDescriptor(code);
 }
@@ -27,8 +26,7 @@ TypeDescriptor TypeDescriptor::Custom(CustomType type) {
 
 TypeDescriptor TypeDescriptor::Null() { return TypeDescriptor(TypeCode::nullType); }
 
-TypeDescriptor TypeDescriptor::Collection(TypeCode code, const TypeDescriptor& first,
-                                          const TypeDescriptor* second) {
+TypeDescriptor TypeDescriptor::Collection(TypeCode code, const TypeDescriptor& first, const TypeDescriptor* second) {
     if (first.code_ == TypeCode::nullType || (second && second->code_ == TypeCode::nullType)) {
         throw base::ArgumentException("A collection cannot be declared over the null type.");
     }
@@ -89,11 +87,9 @@ std::string TypeDescriptor::FullName() const {
         case TypeCode::doubleType: return "System.Double";
         case TypeCode::stringType: return "System.String";
         case TypeCode::arrayType: return Element().FullName() + "[]";
-        case TypeCode::listType:
-            return "System.Collections.Generic.List`1[" + Element().FullName() + "]";
+        case TypeCode::listType: return "System.Collections.Generic.List`1[" + Element().FullName() + "]";
         case TypeCode::dictionaryType:
-            return "System.Collections.Generic.Dictionary`2[" + Key().FullName() + "," +
-                   Value().FullName() + "]";
+            return "System.Collections.Generic.Dictionary`2[" + Key().FullName() + "," + Value().FullName() + "]";
         case TypeCode::nullType: return "null";
         case TypeCode::customType: return custom_->FullName();
     }

@@ -25,33 +25,78 @@ class TypeDescriptor;
 namespace detail {
 template <class T>
 struct SimpleTypeCodeOf;
-template <> struct SimpleTypeCodeOf<std::uint8_t> { static constexpr TypeCode value = TypeCode::byteType; };
-template <> struct SimpleTypeCodeOf<std::int8_t> { static constexpr TypeCode value = TypeCode::sbyteType; };
-template <> struct SimpleTypeCodeOf<bool> { static constexpr TypeCode value = TypeCode::boolType; };
-template <> struct SimpleTypeCodeOf<char16_t> { static constexpr TypeCode value = TypeCode::charByte; };
-template <> struct SimpleTypeCodeOf<std::int16_t> { static constexpr TypeCode value = TypeCode::shortType; };
-template <> struct SimpleTypeCodeOf<std::uint16_t> { static constexpr TypeCode value = TypeCode::ushortType; };
-template <> struct SimpleTypeCodeOf<std::int32_t> { static constexpr TypeCode value = TypeCode::intType; };
-template <> struct SimpleTypeCodeOf<std::uint32_t> { static constexpr TypeCode value = TypeCode::uintType; };
-template <> struct SimpleTypeCodeOf<long> { static constexpr TypeCode value = sizeof(long) == 8 ? TypeCode::longType : TypeCode::intType; };
-template <> struct SimpleTypeCodeOf<unsigned long> { static constexpr TypeCode value = sizeof(long) == 8 ? TypeCode::ulongType : TypeCode::uintType; };
-template <> struct SimpleTypeCodeOf<long long> { static constexpr TypeCode value = TypeCode::longType; };
-template <> struct SimpleTypeCodeOf<unsigned long long> { static constexpr TypeCode value = TypeCode::ulongType; };
-template <> struct SimpleTypeCodeOf<float> { static constexpr TypeCode value = TypeCode::floatType; };
-template <> struct SimpleTypeCodeOf<double> { static constexpr TypeCode value = TypeCode::doubleType; };
-template <> struct SimpleTypeCodeOf<std::string> { static constexpr TypeCode value = TypeCode::stringType; };
+template <>
+struct SimpleTypeCodeOf<std::uint8_t> {
+    static constexpr TypeCode value = TypeCode::byteType;
+};
+template <>
+struct SimpleTypeCodeOf<std::int8_t> {
+    static constexpr TypeCode value = TypeCode::sbyteType;
+};
+template <>
+struct SimpleTypeCodeOf<bool> {
+    static constexpr TypeCode value = TypeCode::boolType;
+};
+template <>
+struct SimpleTypeCodeOf<char16_t> {
+    static constexpr TypeCode value = TypeCode::charByte;
+};
+template <>
+struct SimpleTypeCodeOf<std::int16_t> {
+    static constexpr TypeCode value = TypeCode::shortType;
+};
+template <>
+struct SimpleTypeCodeOf<std::uint16_t> {
+    static constexpr TypeCode value = TypeCode::ushortType;
+};
+template <>
+struct SimpleTypeCodeOf<std::int32_t> {
+    static constexpr TypeCode value = TypeCode::intType;
+};
+template <>
+struct SimpleTypeCodeOf<std::uint32_t> {
+    static constexpr TypeCode value = TypeCode::uintType;
+};
+template <>
+struct SimpleTypeCodeOf<long> {
+    static constexpr TypeCode value = sizeof(long) == 8 ? TypeCode::longType : TypeCode::intType;
+};
+template <>
+struct SimpleTypeCodeOf<unsigned long> {
+    static constexpr TypeCode value = sizeof(long) == 8 ? TypeCode::ulongType : TypeCode::uintType;
+};
+template <>
+struct SimpleTypeCodeOf<long long> {
+    static constexpr TypeCode value = TypeCode::longType;
+};
+template <>
+struct SimpleTypeCodeOf<unsigned long long> {
+    static constexpr TypeCode value = TypeCode::ulongType;
+};
+template <>
+struct SimpleTypeCodeOf<float> {
+    static constexpr TypeCode value = TypeCode::floatType;
+};
+template <>
+struct SimpleTypeCodeOf<double> {
+    static constexpr TypeCode value = TypeCode::doubleType;
+};
+template <>
+struct SimpleTypeCodeOf<std::string> {
+    static constexpr TypeCode value = TypeCode::stringType;
+};
 
 template <class T>
-concept HasSimpleTypeCode = requires { SimpleTypeCodeOf<T>::value; };
+concept HasSimpleTypeCode = requires {
+    SimpleTypeCodeOf<T>::value;
+};
 }  // namespace detail
 
 // C++ types that are simple values of the format (enumerations count as their
 // underlying integer).
 template <class T>
-concept SimpleValueType =
-    detail::HasSimpleTypeCode<std::remove_cvref_t<T>> ||
-    (std::is_enum_v<std::remove_cvref_t<T>> &&
-     detail::HasSimpleTypeCode<std::underlying_type_t<std::remove_cvref_t<T>>>);
+concept SimpleValueType = detail::HasSimpleTypeCode<std::remove_cvref_t<T>> ||(
+    std::is_enum_v<std::remove_cvref_t<T>>&& detail::HasSimpleTypeCode<std::underlying_type_t<std::remove_cvref_t<T>>>);
 
 template <SimpleValueType T>
 constexpr TypeCode SimpleTypeCodeOf() {
@@ -113,8 +158,7 @@ public:
 private:
     struct Children;
     explicit TypeDescriptor(TypeCode code) : code_(code) {}
-    static TypeDescriptor Collection(TypeCode code, const TypeDescriptor& first,
-                                     const TypeDescriptor* second);
+    static TypeDescriptor Collection(TypeCode code, const TypeDescriptor& first, const TypeDescriptor* second);
 
     TypeCode code_;
     std::uint8_t depth_ = 1;

@@ -12,8 +12,7 @@ struct TypedSequence<Code>::Storage {
 };
 
 template <TypeCode Code>
-TypedSequence<Code>::TypedSequence(TypeDescriptor elementType)
-    : TypedSequence(std::move(elementType), {}) {}
+TypedSequence<Code>::TypedSequence(TypeDescriptor elementType) : TypedSequence(std::move(elementType), {}) {}
 
 template <TypeCode Code>
 TypedSequence<Code>::TypedSequence(TypeDescriptor elementType, std::vector<TypedValue> elements) {
@@ -61,8 +60,8 @@ const std::vector<TypedValue>& TypedSequence<Code>::Elements() const {
 
 template <TypeCode C>
 bool operator==(const TypedSequence<C>& a, const TypedSequence<C>& b) {
-    return a.storage_ == b.storage_ || (a.storage_->element == b.storage_->element &&
-                                        a.storage_->items == b.storage_->items);
+    return a.storage_ == b.storage_ ||
+           (a.storage_->element == b.storage_->element && a.storage_->items == b.storage_->items);
 }
 
 template class TypedSequence<TypeCode::arrayType>;

@@ -12,8 +12,7 @@ namespace detail {
 void CheckCollectionElement(const TypedValue& element, const TypeDescriptor& declared) {
     if (element.IsNull()) throw base::ArgumentException("Collection elements cannot be null.");
     if (!element.IsOfType(declared)) {
-        throw base::ArgumentException("A collection element of type " +
-                                      element.Type().FullName() +
+        throw base::ArgumentException("A collection element of type " + element.Type().FullName() +
                                       " is not of the declared type " + declared.FullName() + ".");
     }
 }
@@ -26,8 +25,7 @@ TypeDescriptor TypedValue::Type() const {
         case TypeCode::arrayType: return std::get<TypedArray>(storage_).Type();
         case TypeCode::listType: return std::get<TypedList>(storage_).Type();
         case TypeCode::dictionaryType: return std::get<TypedDictionary>(storage_).Type();
-        case TypeCode::customType:
-            return TypeDescriptor::Custom(std::get<CustomValue>(storage_).Type());
+        case TypeCode::customType: return TypeDescriptor::Custom(std::get<CustomValue>(storage_).Type());
         default: return TypeDescriptor::Simple(Code());
     }
 }
@@ -36,10 +34,8 @@ bool TypedValue::IsOfType(const TypeDescriptor& type) const {
     const TypeCode code = Code();
     if (code != type.Code() || code == TypeCode::nullType) return false;
     switch (code) {
-        case TypeCode::arrayType:
-            return std::get<TypedArray>(storage_).ElementType() == type.Element();
-        case TypeCode::listType:
-            return std::get<TypedList>(storage_).ElementType() == type.Element();
+        case TypeCode::arrayType: return std::get<TypedArray>(storage_).ElementType() == type.Element();
+        case TypeCode::listType: return std::get<TypedList>(storage_).ElementType() == type.Element();
         case TypeCode::dictionaryType: {
             const auto& dictionary = std::get<TypedDictionary>(storage_);
             return dictionary.KeyType() == type.Key() && dictionary.ValueType() == type.Value();

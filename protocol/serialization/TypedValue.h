@@ -44,9 +44,8 @@ void CheckCollectionElement(const TypedValue& element, const TypeDescriptor& dec
 class TypedValue {
     // Alternative i + 1 holds the value of type code i (0 to 15); the last holds custom values.
     // VisitSimple relies on this order.
-    using Storage = std::variant<std::monostate, std::uint8_t, std::int8_t, bool, char16_t,
-                                 std::int16_t, std::uint16_t, std::int32_t, std::uint32_t,
-                                 std::int64_t, std::uint64_t, float, double, std::string,
+    using Storage = std::variant<std::monostate, std::uint8_t, std::int8_t, bool, char16_t, std::int16_t, std::uint16_t,
+                                 std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double, std::string,
                                  TypedArray, TypedList, TypedDictionary, CustomValue>;
     static constexpr std::size_t kCustomIndex = std::variant_size_v<Storage> - 1;
 
@@ -60,11 +59,9 @@ public:
 
     // A simple value (or enumeration) of its exact kind.
     template <SimpleValueType T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, std::string>)
-    TypedValue(T value) {
+    requires(!std::is_same_v<std::remove_cvref_t<T>, std::string>) TypedValue(T value) {
         constexpr TypeCode code = SimpleTypeCodeOf<T>();
-        storage_.template emplace<static_cast<std::size_t>(code) + 1>(
-            static_cast<Alternative<code>>(value));
+        storage_.template emplace<static_cast<std::size_t>(code) + 1>(static_cast<Alternative<code>>(value));
     }
     TypedValue(std::string text) : storage_(std::in_place_type<std::string>, std::move(text)) {}
     TypedValue(std::string_view text) : storage_(std::in_place_type<std::string>, text) {}
@@ -120,10 +117,8 @@ public:
 
     // An enumeration from the underlying integer it travelled as.
     template <class E>
-        requires std::is_enum_v<E>
-    E GetEnum() const {
-        return static_cast<E>(Get<Alternative<SimpleTypeCodeOf<E>()>>());
-    }
+    requires std::is_enum_v<E> E GetEnum()
+    const { return static_cast<E>(Get<Alternative<SimpleTypeCodeOf<E>()>>()); }
 
     // Deep equality: same kind and equal contents (floats by ==).
     friend bool operator==(const TypedValue& a, const TypedValue& b);
@@ -159,7 +154,8 @@ private:
     static constexpr bool IsStored() {
         return []<std::size_t... I>(std::index_sequence<I...>) {
             return (std::is_same_v<T, std::variant_alternative_t<I, Storage>> || ...);
-        }(std::make_index_sequence<std::variant_size_v<Storage>>{});
+        }
+        (std::make_index_sequence<std::variant_size_v<Storage>>{});
     }
 
     Storage storage_;

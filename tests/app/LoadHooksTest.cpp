@@ -25,11 +25,10 @@ TEST(LoadHooks, InstallTheJsonDefaultsBeforeTheFirstScene) {
     ASSERT_EQ(JsonConvert::DefaultSettings().nullValueHandling, NullValueHandling::Include);
 
     engine::testing::HeadlessEngine h;
-    h.engine().web().SetInternetReachability(engine::NetworkReachability::NotReachable);  // the hooks' lookups stay home
+    h.engine().web().SetInternetReachability(
+        engine::NetworkReachability::NotReachable);  // the hooks' lookups stay home
     NullValueHandling seenBySceneBuilder = NullValueHandling::Include;
-    h.AddScene("Start", [&](engine::Scene) {
-        seenBySceneBuilder = JsonConvert::DefaultSettings().nullValueHandling;
-    });
+    h.AddScene("Start", [&](engine::Scene) { seenBySceneBuilder = JsonConvert::DefaultSettings().nullValueHandling; });
     vornak::app::RegisterLoadHooks(h.engine());
     h.Launch();
     EXPECT_EQ(seenBySceneBuilder, NullValueHandling::Ignore);

@@ -66,7 +66,8 @@ protected:
 
 TEST_F(SdkStandInsTest, AFirstRunJournalsFirstLaunchThenTheLaunchAndASecondOnlyTheLaunch) {
     Run([](SdkStandIns& sdks) {
-        EXPECT_EQ(LoggedEvents(sdks.mobileAnalytics.journal()), (std::vector<std::string>{"First_Launch", "App_Launch"}));
+        EXPECT_EQ(LoggedEvents(sdks.mobileAnalytics.journal()),
+                  (std::vector<std::string>{"First_Launch", "App_Launch"}));
         // Every analytics step ran, once.
         ASSERT_NE(Vornak::LogManager::SharedInstance(), nullptr);
         EXPECT_TRUE(Vornak::LogManager::SharedInstance()->IsStarted());

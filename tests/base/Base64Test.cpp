@@ -11,8 +11,13 @@ namespace {
 
 TEST(Base64, MatchesTheRfc4648Vectors) {
     const std::vector<std::pair<std::string, std::string>> vectors = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(base::Base64::Encode(plain), encoded);
@@ -41,15 +46,15 @@ TEST(Base64, IgnoresWhiteSpaceAsTheRuntimeDoes) {
 
 TEST(Base64, RefusesMalformedInput) {
     const char* const malformed[] = {
-        "Zg",        // not whole groups
-        "Zg=",       // padding short of the group
-        "Zm9vY",     // a stray character
-        "Z===",      // more than two padding characters
-        "====",      //
-        "Zg==Zg==",  // data after padding
-        "Zg=a",      // padding inside a group
-        "Zm9v!",     // outside the alphabet
-        "Zm9-",      // the URL-safe alphabet is not this one
+        "Zg",           // not whole groups
+        "Zg=",          // padding short of the group
+        "Zm9vY",        // a stray character
+        "Z===",         // more than two padding characters
+        "====",         //
+        "Zg==Zg==",     // data after padding
+        "Zg=a",         // padding inside a group
+        "Zm9v!",        // outside the alphabet
+        "Zm9-",         // the URL-safe alphabet is not this one
         "Zm9\x0BYmFy",  // vertical tab is not skipped
     };
     for (const char* text : malformed) {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "base/Exceptions.h"
@@ -209,12 +209,14 @@ TEST(DateTime, TextFormats) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.value.ToString(c.format), c.expected) << c.format;
 
-    EXPECT_EQ(ErrorOf([&] { noon.ToString("Q"); }), "System.FormatException: Input string was not in a correct format.");
+    EXPECT_EQ(ErrorOf([&] { noon.ToString("Q"); }),
+              "System.FormatException: Input string was not in a correct format.");
     EXPECT_EQ(ErrorOf([&] { noon.ToString("ffffffff"); }),
               "System.FormatException: Input string was not in a correct format.");
     EXPECT_EQ(ErrorOf([&] { noon.ToString("'abc"); }),
               "System.FormatException: Cannot find a matching quote character for the character '''.");
-    EXPECT_EQ(ErrorOf([&] { noon.ToString("%%"); }), "System.FormatException: Input string was not in a correct format.");
+    EXPECT_EQ(ErrorOf([&] { noon.ToString("%%"); }),
+              "System.FormatException: Input string was not in a correct format.");
     std::string out = "at ";
     noon.AppendTo(out, "HH:mm");
     EXPECT_EQ(out, "at 12:30");
@@ -322,7 +324,8 @@ TEST_F(CentralEuropeanTime, RoundTripTextKeepsValueAndKind) {
         EXPECT_EQ(DateTime::Parse(text, DateTimeStyles::RoundtripKind).Ticks(), value.Ticks()) << text;
     }
     // An offset of another zone comes back as this machine's local time.
-    const DateTime fromOffset = DateTime::ParseExact("2024-05-01T12:30:00.0000000+05:00", "O", DateTimeStyles::RoundtripKind);
+    const DateTime fromOffset =
+        DateTime::ParseExact("2024-05-01T12:30:00.0000000+05:00", "O", DateTimeStyles::RoundtripKind);
     EXPECT_EQ(fromOffset.Kind(), DateTimeKind::Local);
     EXPECT_EQ(fromOffset, DateTime(2024, 5, 1, 9, 30, 0));
     DateTime result;
@@ -373,13 +376,11 @@ TEST_F(CentralEuropeanTime, ParseReadsIso8601AndTheInvariantForm) {
         EXPECT_EQ(parse("13:45"), DateTime(2024, 5, 1, 13, 45, 0));
     }
 
-    const auto error = [](std::string_view text) {
-        return ErrorOf([&] { DateTime::Parse(text); });
-    };
-    for (const char* text : {"2024-02-30", "2024-13-01", "garbage", "2024-05-01T25:00", "2024-05-01T12:30:00.Z",
-                             "", "2024-05-01T12", "05-01-2024", "9999-12-31T23:59:59.99999995"}) {
-        EXPECT_EQ(error(text), "System.FormatException: String '" + std::string(text) +
-                                   "' was not recognized as a valid DateTime.");
+    const auto error = [](std::string_view text) { return ErrorOf([&] { DateTime::Parse(text); }); };
+    for (const char* text : {"2024-02-30", "2024-13-01", "garbage", "2024-05-01T25:00", "2024-05-01T12:30:00.Z", "",
+                             "2024-05-01T12", "05-01-2024", "9999-12-31T23:59:59.99999995"}) {
+        EXPECT_EQ(error(text),
+                  "System.FormatException: String '" + std::string(text) + "' was not recognized as a valid DateTime.");
     }
     EXPECT_EQ(error("2024-05-01T12:30:00+15:00"),
               "System.FormatException: The time zone offset must be within plus or minus 14 hours.");
@@ -390,17 +391,19 @@ TEST_F(CentralEuropeanTime, ParseReadsIso8601AndTheInvariantForm) {
     EXPECT_FALSE(DateTime::TryParse("nope", result));
     EXPECT_EQ(result, DateTime::MinValue());
     EXPECT_TRUE(DateTime::TryParse("2024-05-01", result));
-    EXPECT_EQ(ErrorOf([] { DateTime::Parse("2024-05-01", DateTimeStyles::AssumeLocal | DateTimeStyles::AssumeUniversal); }),
-              "System.ArgumentException: The DateTimeStyles values AssumeLocal and AssumeUniversal cannot be used "
-              "together. (Parameter 'style')");
+    EXPECT_EQ(
+        ErrorOf([] { DateTime::Parse("2024-05-01", DateTimeStyles::AssumeLocal | DateTimeStyles::AssumeUniversal); }),
+        "System.ArgumentException: The DateTimeStyles values AssumeLocal and AssumeUniversal cannot be used "
+        "together. (Parameter 'style')");
     EXPECT_THROW(DateTime::Parse("2024-05-01", DateTimeStyles::RoundtripKind | DateTimeStyles::AdjustToUniversal),
                  base::ArgumentException);
 }
 
 TEST(DateTime, ParseExactReadsTheFormatsItWrites) {
     const DateTime value = DateTime(2024, 5, 1, 13, 5, 9).AddTicks(1'230'000);
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss.fff", "dd/MM/yyyy hh:mm:ss.FFF tt", "MM/dd/yyyy HH:mm:ss.fffffff",
-                               "ddd, d MMM yyyy H:m:s.fff", "dddd MMMM dd yy HH'h'mm ss FFFFFFF", "s.fff%H%m yyyyMMdd"}) {
+    for (const char* format :
+         {"yyyy-MM-dd HH:mm:ss.fff", "dd/MM/yyyy hh:mm:ss.FFF tt", "MM/dd/yyyy HH:mm:ss.fffffff",
+          "ddd, d MMM yyyy H:m:s.fff", "dddd MMMM dd yy HH'h'mm ss FFFFFFF", "s.fff%H%m yyyyMMdd"}) {
         const std::string text = value.ToString(format);
         EXPECT_EQ(DateTime::ParseExact(text, format), value) << format << ": " << text;
     }
@@ -408,7 +411,8 @@ TEST(DateTime, ParseExactReadsTheFormatsItWrites) {
     EXPECT_EQ(DateTime::ParseExact("2024-05-01 12:30:00Z", "u"), DateTime(2024, 5, 1, 12, 30, 0));
     EXPECT_EQ(DateTime::ParseExact("Wednesday, 01 May 2024 12:30:00", "U", DateTimeStyles::AdjustToUniversal).Kind(),
               DateTimeKind::Utc);
-    EXPECT_EQ(DateTime::ParseExact("  13:05 ", "HH:mm", DateTimeStyles::AllowWhiteSpaces | DateTimeStyles::NoCurrentDateDefault),
+    EXPECT_EQ(DateTime::ParseExact("  13:05 ", "HH:mm",
+                                   DateTimeStyles::AllowWhiteSpaces | DateTimeStyles::NoCurrentDateDefault),
               DateTime(1, 1, 1, 13, 5, 0));
     EXPECT_EQ(DateTime::ParseExact("2024-05-01T12:30:00.0000000Z", "O", DateTimeStyles::AdjustToUniversal).Kind(),
               DateTimeKind::Utc);
@@ -417,8 +421,10 @@ TEST(DateTime, ParseExactReadsTheFormatsItWrites) {
               "day of week was incorrect.");
     EXPECT_EQ(ErrorOf([] { DateTime::ParseExact("2024-05-01", "yyyy-MM-dd HH"); }),
               "System.FormatException: String '2024-05-01' was not recognized as a valid DateTime.");
-    EXPECT_EQ(ErrorOf([] { DateTime::ParseExact("2024", ""); }), "System.FormatException: Format specifier was invalid.");
-    EXPECT_EQ(ErrorOf([] { DateTime::ParseExact("2024", "Q"); }), "System.FormatException: Format specifier was invalid.");
+    EXPECT_EQ(ErrorOf([] { DateTime::ParseExact("2024", ""); }),
+              "System.FormatException: Format specifier was invalid.");
+    EXPECT_EQ(ErrorOf([] { DateTime::ParseExact("2024", "Q"); }),
+              "System.FormatException: Format specifier was invalid.");
 }
 
 }  // namespace

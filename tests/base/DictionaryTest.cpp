@@ -200,7 +200,9 @@ TEST(Dictionary, KeyTextsComeFromOverloadsOrToString) {
               "An item with the same key has already been added. Key: Red");
     base::Dictionary<game::Cell, int, game::CellHash> cells;
     cells.Add({1, 2}, 3);
-    EXPECT_EQ(MessageOf<base::KeyNotFoundException>([&] { (void)cells.At({2, 1}); }),
+    EXPECT_EQ(MessageOf<base::KeyNotFoundException>([&] {
+                  (void)cells.At({2, 1});
+              }),
               "The given key '(2, 1)' was not present in the dictionary.");
 }
 
@@ -297,8 +299,7 @@ TEST(Dictionary, CustomHashAndEquality) {
         bool operator()(const std::string& a, const std::string& b) const {
             if (a.size() != b.size()) return false;
             for (std::size_t i = 0; i < a.size(); ++i) {
-                if (std::tolower(static_cast<unsigned char>(a[i])) !=
-                    std::tolower(static_cast<unsigned char>(b[i]))) {
+                if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
                     return false;
                 }
             }

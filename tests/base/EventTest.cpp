@@ -11,9 +11,7 @@ namespace {
 
 // "<prefix><value>". (Spelled out: g++ 12 at -O3 warns falsely on a short
 // literal + std::to_string.)
-std::string Tag(std::string_view prefix, int value) {
-    return std::string(prefix).append(std::to_string(value));
-}
+std::string Tag(std::string_view prefix, int value) { return std::string(prefix).append(std::to_string(value)); }
 
 // Records calls as "<name>:<value>" so that order and arguments are both checked.
 struct Recorder {
@@ -167,9 +165,7 @@ TEST(Event, ASubscriberDestroyedDuringACallIsNotCalled) {
     struct Listener {
         base::Event<int>& event;
         int* hits;
-        explicit Listener(base::Event<int>& e, int* h) : event(e), hits(h) {
-            event.Add(this, &Listener::On);
-        }
+        explicit Listener(base::Event<int>& e, int* h) : event(e), hits(h) { event.Add(this, &Listener::On); }
         ~Listener() { event.Remove(this, &Listener::On); }
         void On(int) { ++*hits; }
     };
@@ -226,8 +222,8 @@ TEST(Event, NestedCallsSeeTheirOwnSnapshot) {
         calls.push_back(Tag("a", depth));
         if (depth == 0) {
             event.Add([&](int d) { calls.push_back(Tag("new", d)); });
-            event(1);             // the inner call sees the addition
-            event.Remove(tail);   // and the outer call then skips tail
+            event(1);            // the inner call sees the addition
+            event.Remove(tail);  // and the outer call then skips tail
         }
     });
     tail = event.Add([&](int d) { calls.push_back(Tag("tail", d)); });

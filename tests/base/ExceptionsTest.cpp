@@ -15,8 +15,7 @@ TEST(Exceptions, PrintTypeNameMessageAndInner) {
 }
 
 TEST(Exceptions, ArgumentErrorsCarryTheirParameterName) {
-    const base::ArgumentException e("Serialization requests list cannot be null or empty",
-                                    "serializationRequests");
+    const base::ArgumentException e("Serialization requests list cannot be null or empty", "serializationRequests");
     EXPECT_EQ(e.ParamName(), "serializationRequests");
     EXPECT_STREQ(e.what(),
                  "Serialization requests list cannot be null or empty (Parameter "
@@ -31,8 +30,7 @@ TEST(Exceptions, ArgumentErrorsCarryTheirParameterName) {
 }
 
 TEST(Exceptions, JsonErrorsCarryTheirPosition) {
-    const base::JsonException e("Unexpected character encountered while parsing value: x", "a.b",
-                                1, 7);
+    const base::JsonException e("Unexpected character encountered while parsing value: x", "a.b", 1, 7);
     EXPECT_EQ(e.LineNumber(), 1);
     EXPECT_EQ(e.LinePosition(), 7);
     EXPECT_STREQ(e.what(),

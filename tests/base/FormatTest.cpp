@@ -78,8 +78,8 @@ TEST(Format, ItemsIndexAlignmentAndFormat) {
 
 TEST(Format, MalformedItemsAreFormatErrors) {
     const std::string bad = "Input string was not in a correct format.";
-    for (const char* format : {"{", "}", "{0", "{a}", "{0,}", "{0,-}", "{0,-x}", "{0:{}", "x}y", "{ 0}", "{0 x}",
-                               "{0,5", "{0:F2", "{-1}"}) {
+    for (const char* format :
+         {"{", "}", "{0", "{a}", "{0,}", "{0,-}", "{0,-x}", "{0:{}", "x}y", "{ 0}", "{0 x}", "{0,5", "{0:F2", "{-1}"}) {
         EXPECT_EQ(FormatError(format, 1), bad) << format;
     }
     const std::string index =
@@ -102,8 +102,9 @@ TEST(Format, ArgumentsOfEveryKind) {
     EXPECT_EQ(base::Format("{0}|{1}|{2}", std::string("text"), std::string_view("view"), "literal"),
               "text|view|literal");
     // Enumerations: the name when there is one, else the number.
-    EXPECT_EQ(base::Format("{0}|{0:G}|{0:D}|{0:X}|{1}|{2}|{2:X}", Mode::On, static_cast<Mode>(5), format_test::Unnamed::A),
-              "On|On|2|00000002|5|7|07");
+    EXPECT_EQ(
+        base::Format("{0}|{0:G}|{0:D}|{0:X}|{1}|{2}|{2:X}", Mode::On, static_cast<Mode>(5), format_test::Unnamed::A),
+        "On|On|2|00000002|5|7|07");
     EXPECT_EQ(base::Format("{0}", format_test::Spelled::Red), "red!");
     EXPECT_EQ(base::Format("{0} {1}", base::DateTimeKind::Utc, base::DayOfWeek::Friday), "Utc Friday");
     try {
@@ -113,9 +114,9 @@ TEST(Format, ArgumentsOfEveryKind) {
         EXPECT_STREQ(e.what(), "Format string can be only \"G\", \"g\", \"X\", \"x\", \"F\", \"f\", \"D\" or \"d\".");
     }
     // Other types through their customisation points.
-    EXPECT_EQ(base::Format("{0}|{1}|{2}|{2:F1}", format_test::Point{1, 2}, format_test::Label{"x"},
-                           format_test::Money{2.25}),
-              "(1, 2)|<x>|2.25 EUR|2.3 EUR");
+    EXPECT_EQ(
+        base::Format("{0}|{1}|{2}|{2:F1}", format_test::Point{1, 2}, format_test::Label{"x"}, format_test::Money{2.25}),
+        "(1, 2)|<x>|2.25 EUR|2.3 EUR");
     const base::DateTime date(2024, 5, 1, 12, 30, 0, base::DateTimeKind::Utc);
     EXPECT_EQ(base::Format("{0}|{0:yyyy-MM-dd}|{0:O}|{1}|{1:g}", date, base::TimeSpan(1, 2, 3)),
               "05/01/2024 12:30:00|2024-05-01|2024-05-01T12:30:00.0000000Z|01:02:03|1:02:03");

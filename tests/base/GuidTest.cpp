@@ -31,8 +31,7 @@ TEST(Guid, TextForms) {
     EXPECT_EQ(guid.ToString("d"), guid.ToString(""));
     EXPECT_EQ(guid.ToString("B"), "{0f8fad5b-d9cb-469f-a165-70867728950e}");
     EXPECT_EQ(guid.ToString("P"), "(0f8fad5b-d9cb-469f-a165-70867728950e)");
-    EXPECT_EQ(guid.ToString("X"),
-              "{0x0f8fad5b,0xd9cb,0x469f,{0xa1,0x65,0x70,0x86,0x77,0x28,0x95,0x0e}}");
+    EXPECT_EQ(guid.ToString("X"), "{0x0f8fad5b,0xd9cb,0x469f,{0xa1,0x65,0x70,0x86,0x77,0x28,0x95,0x0e}}");
     EXPECT_THROW((void)guid.ToString("Q"), base::FormatException);
     EXPECT_THROW((void)guid.ToString("NN"), base::FormatException);
 
@@ -45,16 +44,14 @@ TEST(Guid, TextForms) {
 
 TEST(Guid, ParsesEachFormAndRefusesTheRest) {
     const base::Guid expected = base::Guid::Parse("0f8fad5bd9cb469fa16570867728950e");
-    for (const char* text :
-         {"0f8fad5b-d9cb-469f-a165-70867728950e", "{0F8FAD5B-D9CB-469F-A165-70867728950E}",
-          "(0f8fad5b-d9cb-469f-a165-70867728950e)", "  0f8fad5bd9cb469fa16570867728950e\n"}) {
+    for (const char* text : {"0f8fad5b-d9cb-469f-a165-70867728950e", "{0F8FAD5B-D9CB-469F-A165-70867728950E}",
+                             "(0f8fad5b-d9cb-469f-a165-70867728950e)", "  0f8fad5bd9cb469fa16570867728950e\n"}) {
         EXPECT_EQ(base::Guid::Parse(text), expected) << text;
     }
-    for (const char* text :
-         {"", "0f8fad5bd9cb469fa16570867728950", "0f8fad5bd9cb469fa16570867728950e0",
-          "0f8fad5b-d9cb-469f-a165-70867728950g", "0f8fad5bd-9cb-469f-a165-70867728950e",
-          "{0f8fad5b-d9cb-469f-a165-70867728950e)", "0f8fad5b-d9cb-469f-a165+70867728950e",
-          "+f8fad5bd9cb469fa16570867728950e"}) {
+    for (const char* text : {"", "0f8fad5bd9cb469fa16570867728950", "0f8fad5bd9cb469fa16570867728950e0",
+                             "0f8fad5b-d9cb-469f-a165-70867728950g", "0f8fad5bd-9cb-469f-a165-70867728950e",
+                             "{0f8fad5b-d9cb-469f-a165-70867728950e)", "0f8fad5b-d9cb-469f-a165+70867728950e",
+                             "+f8fad5bd9cb469fa16570867728950e"}) {
         base::Guid result = expected;
         EXPECT_FALSE(base::Guid::TryParse(text, result)) << text;
         EXPECT_EQ(result, expected);

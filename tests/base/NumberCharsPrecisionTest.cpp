@@ -24,8 +24,8 @@ constexpr std::chars_format kFormats[] = {std::chars_format::fixed, std::chars_f
 
 std::string Printf(double value, std::chars_format format, int precision) {
     std::vector<char> text(1500);
-    const int length = std::snprintf(text.data(), text.size(), format == std::chars_format::fixed ? "%.*f" : "%.*e",
-                                     precision, value);
+    const int length =
+        std::snprintf(text.data(), text.size(), format == std::chars_format::fixed ? "%.*f" : "%.*e", precision, value);
     return std::string(text.data(), static_cast<std::size_t>(length));
 }
 
@@ -55,14 +55,54 @@ double Down(double v) { return std::nextafter(v, 0.0); }
 
 TEST(NumberCharsPrecision, EdgeValuesAsPrintfWritesThem) {
     const double edges[] = {
-        0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 0.005, 0.015, 0.025, 0.045, 1.005, 2.675, 1.115, 8.345,
-        9.995, 99.995, 999.9995, 0.9999999999, 9.5, 99.5, 0.95, 0.095,
-        1e-5, 1e-7, 1e15, 1e16, 1e17, 1e21, 1e22, 1e23, 123456789012345678.0,
-        9007199254740991.0, 9007199254740992.0, 9007199254740993.0, 4503599627370495.5,
-        0.1, 0.2, 0.3, 1.0 / 3.0, 2.0 / 3.0, 3.14159265358979, 1234.5678,
-        std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
-        std::numeric_limits<double>::max(), std::numeric_limits<double>::epsilon(),
-        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+        0.0,
+        0.5,
+        1.5,
+        2.5,
+        0.125,
+        0.375,
+        0.005,
+        0.015,
+        0.025,
+        0.045,
+        1.005,
+        2.675,
+        1.115,
+        8.345,
+        9.995,
+        99.995,
+        999.9995,
+        0.9999999999,
+        9.5,
+        99.5,
+        0.95,
+        0.095,
+        1e-5,
+        1e-7,
+        1e15,
+        1e16,
+        1e17,
+        1e21,
+        1e22,
+        1e23,
+        123456789012345678.0,
+        9007199254740991.0,
+        9007199254740992.0,
+        9007199254740993.0,
+        4503599627370495.5,
+        0.1,
+        0.2,
+        0.3,
+        1.0 / 3.0,
+        2.0 / 3.0,
+        3.14159265358979,
+        1234.5678,
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::epsilon(),
+        std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
     };
     for (const double edge : edges) {
         for (const double v : {edge, Up(edge), Down(edge)}) {

@@ -59,9 +59,22 @@ void ExpectShortestAndClosest(double d) {
 }
 
 TEST(ShortestDecimal, EdgesOfTheBinaryAndDecimalScales) {
-    std::vector<double> values = {5e-324, 1e-323, 1.5e-323, 9.9e-323, 2.2250738585072014e-308,
-                                  2.2250738585072009e-308, 1.7976931348623157e308, 9007199254740992.0,
-                                  9007199254740993.0, 123456789012345680.0, 0.1, 0.3, 2.5, 1e23, 5e22, 8.41e21};
+    std::vector<double> values = {5e-324,
+                                  1e-323,
+                                  1.5e-323,
+                                  9.9e-323,
+                                  2.2250738585072014e-308,
+                                  2.2250738585072009e-308,
+                                  1.7976931348623157e308,
+                                  9007199254740992.0,
+                                  9007199254740993.0,
+                                  123456789012345680.0,
+                                  0.1,
+                                  0.3,
+                                  2.5,
+                                  1e23,
+                                  5e22,
+                                  8.41e21};
     for (int e = -1074; e <= 1023; ++e) {
         const double d = std::ldexp(1.0, e);  // the interval below is half as wide
         values.push_back(d);
@@ -155,8 +168,12 @@ TEST(NumberChars, ShortestFormAsTheStandardLibraryWritesIt) {
     const struct {
         float value;
         const char* text;
-    } floats[] = {{0.1f, "0.1"}, {1e10f, "1e+10"}, {16777217.0f, "16777216"}, {123456789.0f, "123456792"},
-                  {1e-45f, "1e-45"}, {3.4028235e38f, "3.4028235e+38"}};
+    } floats[] = {{0.1f, "0.1"},
+                  {1e10f, "1e+10"},
+                  {16777217.0f, "16777216"},
+                  {123456789.0f, "123456792"},
+                  {1e-45f, "1e-45"},
+                  {3.4028235e38f, "3.4028235e+38"}};
     for (const auto& c : floats) EXPECT_EQ(Text(c.value), c.text) << c.text;
 }
 
@@ -172,7 +189,8 @@ TEST(NumberChars, PrecisionFormsAreExactAndTiesGoToEven) {
 TEST(NumberChars, TooSmallABufferIsReported) {
     char buffer[4];
     EXPECT_EQ(ToChars(buffer, buffer + sizeof buffer, 0.125).ec, std::errc::value_too_large);
-    EXPECT_EQ(ToChars(buffer, buffer + sizeof buffer, 12345.0, std::chars_format::fixed, 0).ec, std::errc::value_too_large);
+    EXPECT_EQ(ToChars(buffer, buffer + sizeof buffer, 12345.0, std::chars_format::fixed, 0).ec,
+              std::errc::value_too_large);
     // Exactly filled: printf's terminating zero has no room, the text has.
     const auto filled = ToChars(buffer, buffer + sizeof buffer, 1234.0, std::chars_format::fixed, 0);
     ASSERT_EQ(filled.ec, std::errc());

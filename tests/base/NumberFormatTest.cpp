@@ -161,8 +161,8 @@ TEST(NumberFormat, IntegersAsTheRuntimeWritesThem) {
     EXPECT_EQ(base::ToString(std::numeric_limits<std::int32_t>::min()), "-2147483648");
     EXPECT_EQ(base::ToString(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
     EXPECT_EQ(base::ToString(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
-    EXPECT_EQ(base::ToString(std::int8_t{-5}), "-5");      // sbyte: a number
-    EXPECT_EQ(base::ToString(std::uint8_t{200}), "200");   // byte: a number
+    EXPECT_EQ(base::ToString(std::int8_t{-5}), "-5");     // sbyte: a number
+    EXPECT_EQ(base::ToString(std::uint8_t{200}), "200");  // byte: a number
     EXPECT_EQ(base::ToString(-5, "D3"), "-005");
     EXPECT_EQ(base::ToString(123, "d"), "123");
     EXPECT_EQ(base::ToString(7, "D0"), "7");
@@ -190,7 +190,7 @@ TEST(NumberFormat, IntegersAsTheRuntimeWritesThem) {
     EXPECT_EQ(base::ToString(-5, "0;minus 0"), "minus 5");
     EXPECT_EQ(base::ToString(1500, "0,.0"), "1.5");
     EXPECT_EQ(base::ToString(1500, "0.0,"), "1500.0");  // a comma after the point does not scale
-    EXPECT_EQ(base::ToString(5, "Qx"), "Qx");  // a letter and more: a custom format
+    EXPECT_EQ(base::ToString(5, "Qx"), "Qx");           // a letter and more: a custom format
     EXPECT_EQ(base::ToString(true), "True");
     EXPECT_EQ(base::ToString(false), "False");
 }
@@ -241,8 +241,8 @@ TEST(NumberFormat, PrecisionGoesUpTo99) {
     // custom format. A text with more after the digits stays custom.
     for (const char* format : {"F100", "E100", "e00100", "N100", "P100", "G100", "R100", "F99999999", "Q100"}) {
         SCOPED_TRACE(format);
-        for (const auto& call : {+[](const char* f) { base::ToString(1.5, f); },
-                                 +[](const char* f) { base::ToString(1.5f, f); }}) {
+        for (const auto& call :
+             {+[](const char* f) { base::ToString(1.5, f); }, +[](const char* f) { base::ToString(1.5f, f); }}) {
             try {
                 call(format);
                 ADD_FAILURE() << "no exception";

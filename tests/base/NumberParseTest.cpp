@@ -63,7 +63,10 @@ TEST(NumberParse, OtherIntegerStyles) {
     EXPECT_EQ(ParseNumber<int>("(12)", NumberStyles::Any), -12);
     EXPECT_EQ(ParseNumber<int>("12-", NumberStyles::Any), -12);
     EXPECT_EQ(ParseNumber<int>("1e3", NumberStyles::Any), 1000);
-    EXPECT_EQ(ParseNumber<int>("\xC2\xA4" "5", NumberStyles::Any), 5);  // the invariant currency sign
+    EXPECT_EQ(ParseNumber<int>("\xC2\xA4"
+                               "5",
+                               NumberStyles::Any),
+              5);  // the invariant currency sign
     // Fraction digits other than zeros do not fit an integer.
     EXPECT_EQ(ParseError<int>("1.5", NumberStyles::Any),
               "System.OverflowException: Value was either too large or too small for an Int32.");
@@ -74,8 +77,7 @@ TEST(NumberParse, OtherIntegerStyles) {
     EXPECT_EQ(ParseNumber<int>("FFFFFFFF", NumberStyles::HexNumber), -1);
     EXPECT_EQ(ParseNumber<std::int8_t>("FF", NumberStyles::HexNumber), -1);
     EXPECT_EQ(ParseNumber<std::uint8_t>("FF", NumberStyles::HexNumber), 255);
-    EXPECT_EQ(ParseNumber<std::int64_t>("48DC0A5C9900C000", NumberStyles::HexNumber),
-              std::int64_t{0x48DC0A5C9900C000});
+    EXPECT_EQ(ParseNumber<std::int64_t>("48DC0A5C9900C000", NumberStyles::HexNumber), std::int64_t{0x48DC0A5C9900C000});
     EXPECT_EQ(ParseNumber<std::int64_t>("FFFFFFFFFFFFFFFF", NumberStyles::HexNumber), -1);
     EXPECT_EQ(ParseError<int>("1FFFFFFFF", NumberStyles::HexNumber),
               "System.OverflowException: Value was either too large or too small for an Int32.");

@@ -43,16 +43,14 @@ TEST(Regex, InvalidPatternsThrowWithPcreMessage) {
         } catch (const base::ArgumentException& e) {
             EXPECT_EQ(e.ParamName(), "pattern");
             const std::string message = e.what();
-            EXPECT_EQ(message.rfind(std::string("Invalid pattern '") + pattern + "' at offset ", 0), 0u)
-                << message;
+            EXPECT_EQ(message.rfind(std::string("Invalid pattern '") + pattern + "' at offset ", 0), 0u) << message;
         }
     }
     try {
         base::Regex regex("(a");
         ADD_FAILURE() << "accepted (a";
     } catch (const base::ArgumentException& e) {
-        EXPECT_STREQ(e.what(),
-                     "Invalid pattern '(a' at offset 2. missing closing parenthesis (Parameter 'pattern')");
+        EXPECT_STREQ(e.what(), "Invalid pattern '(a' at offset 2. missing closing parenthesis (Parameter 'pattern')");
     }
 }
 

@@ -69,8 +69,7 @@ TEST(Utf, EncodesAndReplacesLoneSurrogates) {
     EXPECT_EQ(base::Utf16ToUtf8(u"h\u00E9\U0001F600"), "h\xC3\xA9\xF0\x9F\x98\x80");
     // A lone surrogate unit, high or low, anywhere: one U+FFFD each.
     const std::u16string lone = {0xD83D, u'x', 0xDE00, 0xDE00, 0xD83D};
-    EXPECT_EQ(base::Utf16ToUtf8(lone),
-              "\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(base::Utf16ToUtf8(lone), "\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     const std::u16string reversed = {0xDE00, 0xD83D};
     EXPECT_EQ(base::Utf16ToUtf8(reversed), "\xEF\xBF\xBD\xEF\xBF\xBD");
 

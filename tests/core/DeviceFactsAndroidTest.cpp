@@ -122,22 +122,22 @@ TEST_F(DeviceFactsAndroidTest, LocaleLanguageAndTheFilipinoCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.iso3);
         platform::AndroidBridge localeOnly;
-        localeOnly.Register({"java.util.Locale",
-                             {{"getDefault", [](platform::AndroidBridge& b, platform::JavaHandle,
-                                                const platform::AndroidBridge::Arguments&) -> platform::JavaValue {
-                                 return b.MakeObject("java.util.Locale");
-                             }}},
-                             {},
-                             {},
-                             {{"getLanguage", [&c](platform::AndroidBridge&, platform::JavaHandle,
-                                                   const platform::AndroidBridge::Arguments&) -> platform::JavaValue {
-                                   if (*c.language == '\0') return {};
-                                   return std::string(c.language);
-                               }},
-                              {"getISO3Language", [&c](platform::AndroidBridge&, platform::JavaHandle,
-                                                       const platform::AndroidBridge::Arguments&) -> platform::JavaValue {
-                                   return std::string(c.iso3);
-                               }}}});
+        localeOnly.Register(
+            {"java.util.Locale",
+             {{"getDefault",
+               [](platform::AndroidBridge& b, platform::JavaHandle, const platform::AndroidBridge::Arguments&)
+                   -> platform::JavaValue { return b.MakeObject("java.util.Locale"); }}},
+             {},
+             {},
+             {{"getLanguage",
+               [&c](platform::AndroidBridge&, platform::JavaHandle,
+                    const platform::AndroidBridge::Arguments&) -> platform::JavaValue {
+                   if (*c.language == '\0') return {};
+                   return std::string(c.language);
+               }},
+              {"getISO3Language",
+               [&c](platform::AndroidBridge&, platform::JavaHandle, const platform::AndroidBridge::Arguments&)
+                   -> platform::JavaValue { return std::string(c.iso3); }}}});
         AndroidBridge handles(localeOnly);
         DeviceFacts local(std::make_unique<PhoneSources>(), &handles);
         EXPECT_EQ(local.LanguageISOString(), c.code);

@@ -58,7 +58,8 @@ TEST(TimeIntervalFieldTest, EveryJsonFormReadsAndWritesBackTheSameInterval) {
 }
 
 TEST(TimeIntervalFieldTest, AValueOfNoIntervalFormLeavesTheMember) {
-    for (const char* json : {R"({"wait": true})", R"({"wait": [1]})", R"({"wait": {"Other": 1}})", R"({"wait": null})"}) {
+    for (const char* json :
+         {R"({"wait": true})", R"({"wait": [1]})", R"({"wait": {"Other": 1}})", R"({"wait": null})"}) {
         SCOPED_TRACE(json);
         EXPECT_EQ(JsonUtility::FromJson<Timed>(json).wait, TimeInterval::Second);
     }
@@ -168,7 +169,8 @@ TEST_F(EditorDataTest, SamplerSettingsComeFromTheAsset) {
     EXPECT_EQ(samplers->m_DefaultDurationPolicy, DurationPolicy::IncludeMultitask);
 
     const CoarseSampler& ram = *samplers->m_RAMSampler;
-    EXPECT_EQ(ram.Stat, std::string(engine::ProfilerRecorder::kSystemUsedMemory)) << "unset members keep the stock counter";
+    EXPECT_EQ(ram.Stat, std::string(engine::ProfilerRecorder::kSystemUsedMemory))
+        << "unset members keep the stock counter";
     EXPECT_EQ(ram.BatchSize, 5);
     EXPECT_EQ(ram.RestInterval, TimeInterval::OfFrames(120));
     EXPECT_EQ(ram.EnabledIn, CoarseSampler::EnableLevel::ReleaseBuild);
@@ -222,7 +224,6 @@ TEST_F(EditorDataTest, PerfGraphSettings) {
     EXPECT_EQ(gui.m_SamplePeriod, TimeInterval::OfFrames(30));
 }
 
-
 TEST_F(EditorDataTest, PerfGraphBoxColoursAndReferenceSize) {
     h.Launch();
     PerfGUI& gui = engine::GameObject::Create("perf").AddComponent<PerfGUI>();
@@ -238,10 +239,10 @@ TEST_F(EditorDataTest, PerfGraphBoxColoursAndReferenceSize) {
     // Written in declaration order, and read back by a fresh graph.
     const std::string written = JsonUtility::ToJson(gui);
     size_t last = 0;
-    for (const char* part : {R"("m_DrawOptions":103)", R"("m_Placement":{"x":20.0,"y":30.5,"width":200.0,"height":80.0})",
-                             R"("m_Background":{"r":1,"g":2,"b":3,"a":4})", R"("m_Line":{"r":255,"g":0,"b":0,"a":255})",
-                             R"("m_AutosizeInterval")", R"("m_ReferenceScreenSize":{"x":1080.0,"y":1920.0})",
-                             R"("m_SampleType")"}) {
+    for (const char* part :
+         {R"("m_DrawOptions":103)", R"("m_Placement":{"x":20.0,"y":30.5,"width":200.0,"height":80.0})",
+          R"("m_Background":{"r":1,"g":2,"b":3,"a":4})", R"("m_Line":{"r":255,"g":0,"b":0,"a":255})",
+          R"("m_AutosizeInterval")", R"("m_ReferenceScreenSize":{"x":1080.0,"y":1920.0})", R"("m_SampleType")"}) {
         const size_t at = written.find(part);
         ASSERT_NE(at, std::string::npos) << part << " in " << written;
         EXPECT_GT(at, last) << part << " in " << written;

@@ -22,7 +22,8 @@ using InlineMap = HashMap<int64_t, int64_t>;
 using ConstructedMap = HashMap<int64_t, std::string>;
 using IndexedMap = HashMap<int64_t, std::any>;
 static_assert(detail::kTrivialSlot<int64_t, int64_t> && !detail::kTrivialSlot<int64_t, std::string>);
-static_assert(std::is_same_v<detail::HashMapSlots<int64_t, std::string>, detail::HashMapInlineSlots<int64_t, std::string>>);
+static_assert(
+    std::is_same_v<detail::HashMapSlots<int64_t, std::string>, detail::HashMapInlineSlots<int64_t, std::string>>);
 static_assert(std::is_same_v<detail::HashMapSlots<int64_t, std::any>, detail::HashMapIndexedSlots<int64_t, std::any>>);
 
 std::string Text(int64_t v) { return "value " + std::to_string(v); }

@@ -7,8 +7,8 @@
 
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,8 +59,9 @@ std::string Escaped(std::string_view text) {
 }
 
 TEST(LeanJsonFastPath, EveryCharacterKindAtEveryPlaceOfAText) {
-    const std::vector<std::string> specials = {"\"", "\\", "\x01", "\x1F", "\x7F", "\n", "\xC3\xA9", "\xE2\x82\xAC",
-                                               "\xF0\x9F\x98\x80", "\xFF", "\xE2\x82", "\xED\xA0\x80"};
+    const std::vector<std::string> specials = {
+        "\"",   "\\",       "\x01",        "\x1F", "\x7F", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+        "\xFF", "\xE2\x82", "\xED\xA0\x80"};
     for (size_t length = 0; length <= 20; ++length) {
         for (size_t at = 0; at <= length; ++at) {
             for (const std::string& special : specials) {
@@ -117,7 +118,8 @@ TEST(LeanJsonFastPath, OutputLargerThanTheWritersChunk) {
     for (int i = 0; i < 9000; ++i) cjk += i % 7 == 0 ? "x\"" : "\xE6\x97\xA5";
     EXPECT_EQ(LeanJson::Serialize(cjk, false), Escaped(cjk));
     std::vector<std::any> many;
-    for (int i = 0; i < 5000; ++i) many.emplace_back(i % 3 == 0 ? std::any(std::string(i % 50, 'q')) : std::any(i * 0.25));
+    for (int i = 0; i < 5000; ++i)
+        many.emplace_back(i % 3 == 0 ? std::any(std::string(i % 50, 'q')) : std::any(i * 0.25));
     many.emplace_back(cjk);
     for (const bool pretty : {false, true}) {
         const std::string text = LeanJson::Serialize(many, pretty);
@@ -157,14 +159,15 @@ TEST(LeanJsonFastPath, TextsReadEveryCharacterKindAtEveryPlace) {
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
         {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},
         {"\xFF", std::string(kReplacement)},
-        {"\xE2\x82", std::string(kReplacement)},                        // cut short
-        {"\xED\xA0\x80", std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement)},  // a surrogate
-        {"\xC0\xAF", std::string(kReplacement) + std::string(kReplacement)},  // overlong
+        {"\xE2\x82", std::string(kReplacement)},  // cut short
+        {"\xED\xA0\x80",
+         std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement)},  // a surrogate
+        {"\xC0\xAF", std::string(kReplacement) + std::string(kReplacement)},                  // overlong
         {"\xE0\x80\xAF", std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement)},
-        {"\xF0\x80\x80\x80", std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement) +
-                               std::string(kReplacement)},
+        {"\xF0\x80\x80\x80",
+         std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement)},
         {"\xF4\x90\x80\x80", std::string(kReplacement) + std::string(kReplacement) + std::string(kReplacement) +
-                               std::string(kReplacement)},  // above U+10FFFF
+                                 std::string(kReplacement)},  // above U+10FFFF
         {"\\n", "\n"},
         {"\\\"", "\""},
         {"\\u00e9", "\xC3\xA9"},
@@ -194,12 +197,43 @@ TEST(LeanJsonFastPath, NumbersReadAsTheGeneralRuleReadsThem) {
     // white space; a word followed by a non-ASCII space takes the general
     // way. Both must give the same kind and value, also for words that are
     // no plain number at all, and a number that ends the text.
-    const std::vector<std::string> words = {
-        "0", "-0", "7", "12345678", "123456789", "123456789012345678", "999999999999999999",
-        "1234567890123456789", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
-        "-9223372036854775809", "00012", "0.5", "-65.613616999999977", "3.14159265358979323846264338327950288",
-        "0.0000000000000000000001", "1e5", "1E+20", "1.5e-3", "-2.5E+300", "1E400", "-1E400", "1e-400", "2e", "1e+",
-        "1.e5", "1.", "-", "--1", "1.2.3", "12abc", "0x10", "1.5x", "Infinity", "NaN", "-Infinity"};
+    const std::vector<std::string> words = {"0",
+                                            "-0",
+                                            "7",
+                                            "12345678",
+                                            "123456789",
+                                            "123456789012345678",
+                                            "999999999999999999",
+                                            "1234567890123456789",
+                                            "9223372036854775807",
+                                            "9223372036854775808",
+                                            "-9223372036854775808",
+                                            "-9223372036854775809",
+                                            "00012",
+                                            "0.5",
+                                            "-65.613616999999977",
+                                            "3.14159265358979323846264338327950288",
+                                            "0.0000000000000000000001",
+                                            "1e5",
+                                            "1E+20",
+                                            "1.5e-3",
+                                            "-2.5E+300",
+                                            "1E400",
+                                            "-1E400",
+                                            "1e-400",
+                                            "2e",
+                                            "1e+",
+                                            "1.e5",
+                                            "1.",
+                                            "-",
+                                            "--1",
+                                            "1.2.3",
+                                            "12abc",
+                                            "0x10",
+                                            "1.5x",
+                                            "Infinity",
+                                            "NaN",
+                                            "-Infinity"};
     const auto same = [](const std::any& a, const std::any& b) {
         if (a.type() != b.type()) return false;
         if (const auto* x = std::any_cast<double>(&a)) {

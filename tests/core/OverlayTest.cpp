@@ -66,7 +66,8 @@ public:
         return nullptr;
     }
     size_t LinesOf(Color32 color) const {
-        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.color == color; }));
+        return static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.color == color; }));
     }
 };
 
@@ -137,9 +138,9 @@ TEST_F(OverlayTest, TheDefaultGraph) {
     h.Step();
     // The range labels keep the initial range until the first refit; the newest mean; no deviation.
     EXPECT_EQ(canvas->Labels(), (std::vector<std::string>{"75", "15", "40"}));
-    EXPECT_EQ(canvas->triangles, 2);                               // the background
+    EXPECT_EQ(canvas->triangles, 2);  // the background
     EXPECT_EQ(canvas->LinesOf(Colors::WithValue(Colors::Background, Colors::Value(Colors::Success))), 4u);
-    EXPECT_GE(canvas->LinesOf(Colors::Success), 1u);               // the mean line
+    EXPECT_GE(canvas->LinesOf(Colors::Success), 1u);  // the mean line
     EXPECT_EQ(canvas->LinesOf(Colors::MultValue(Colors::Success, 0.55f)), 0u);
     // The box is 180 x 60 GUI units at (8, 8): twice that in pixels on this screen.
     const RecordingCanvas::Written* ceiling = canvas->Find("75");

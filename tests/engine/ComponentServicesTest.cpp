@@ -89,7 +89,8 @@ TEST(ComponentServicesTest, EveryPathThatAddsComponentsBindsThemToTheObjectsEngi
              Equip(object);
              return object;
          }},
-        {"template instance", 10.0f, []() -> GameObject& { return Object::Instantiate(*Resources::Load<Template>("unit")); }},
+        {"template instance", 10.0f,
+         []() -> GameObject& { return Object::Instantiate(*Resources::Load<Template>("unit")); }},
         {"copy of a live object", 20.0f,
          []() -> GameObject& {
              GameObject& original = GameObject::Create<BindingTransform>("unit");

@@ -75,8 +75,9 @@ protected:
         types.Register<FeatureList>("FeatureList");
         types.Register<Link>("Link");
         h.WriteAsset("Features.asset", R"({"features":["Features/Time","Features/Plain","Missing",""]})");
-        h.WriteAsset("Features/Time.asset",
-                     R"({"$type":"TimeFeature","featureName":"time","service":"Services/Clock","marker":"Marker","interval":10})");
+        h.WriteAsset(
+            "Features/Time.asset",
+            R"({"$type":"TimeFeature","featureName":"time","service":"Services/Clock","marker":"Marker","interval":10})");
         h.WriteAsset("Features/Plain.asset", R"({"$type":"Feature","featureName":"plain"})");
         h.WriteAsset("Services/Clock.asset",
                      R"({"url":"https://time.example.org","hasher":"Hashers/Md5","defaults":"Texts/Clock"})");
@@ -104,7 +105,8 @@ TEST_F(DataAssetTest, ReferencesLoadTheAssetsTheirFilesDescribe) {
     EXPECT_FALSE(list->features[2]);
     EXPECT_FALSE(list->features[3]);
 
-    EXPECT_EQ(Resources::Load<Feature>("Features/Time").get(), time.get()) << "one asset per path, whatever the type asked";
+    EXPECT_EQ(Resources::Load<Feature>("Features/Time").get(), time.get())
+        << "one asset per path, whatever the type asked";
     EXPECT_EQ(Resources::Load<Service>("Services/Clock").get(), time->service.get());
     EXPECT_FALSE(Resources::Load<Hasher>("Features/Time")) << "another type reads as none";
     EXPECT_EQ(time->resourcePath(), "Features/Time");

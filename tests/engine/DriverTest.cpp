@@ -132,8 +132,7 @@ TEST_F(RealtimeDriverTest, FramesKeepToTheTargetRate) {
     EXPECT_EQ(pump.waits, (std::vector<double>{40.0, 50.0}));
     Application::SetTargetFrameRate(-1);
     driver.Tick();
-    EXPECT_EQ(Notifications(),
-              (std::vector<std::string>{"frame 50 ms", "frame 50 ms", "frame 50 ms", "frame 17 ms"}))
+    EXPECT_EQ(Notifications(), (std::vector<std::string>{"frame 50 ms", "frame 50 ms", "frame 50 ms", "frame 17 ms"}))
         << "the first frame counts as one frame's time; -1 is the default rate";
 }
 

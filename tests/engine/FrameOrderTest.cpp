@@ -6,13 +6,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/object/GameObject.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
-#include "engine/object/GameObject.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/engine/physics2d/PhysicsScene.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/Recorder.h"
 
 #include <gtest/gtest.h>
@@ -79,17 +79,16 @@ TEST(FrameOrderTest, FramesRunTheirPhasesInTheEngineOrder) {
          {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.OnApplicationFocus(True)",
           "b.OnApplicationFocus(True)"}},
         {"frame 1",
-         {"Early", "a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "Physics", "routine.fixed",
-          "a.Update", "b.Update", "Animator", "a.LateUpdate", "b.LateUpdate", "Render", "a.OnGUI",
-          "routine.endOfFrame"}},
+         {"Early", "a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "Physics", "routine.fixed", "a.Update",
+          "b.Update", "Animator", "a.LateUpdate", "b.LateUpdate", "Render", "a.OnGUI", "routine.endOfFrame"}},
         {"frame 2",
-         {"Early", "a.FixedUpdate", "b.FixedUpdate", "Physics", "routine.fixed", "a.FixedUpdate",
-          "b.FixedUpdate", "Physics", "routine.fixed", "a.Update", "b.Update", "routine.next", "Animator",
-          "a.LateUpdate", "b.LateUpdate", "Render", "a.OnGUI", "routine.endOfFrame", "b.OnDisable",
-          "b.OnDestroy"}},
+         {"Early",         "a.FixedUpdate", "b.FixedUpdate", "Physics",  "routine.fixed", "a.FixedUpdate",
+          "b.FixedUpdate", "Physics",       "routine.fixed", "a.Update", "b.Update",      "routine.next",
+          "Animator",      "a.LateUpdate",  "b.LateUpdate",  "Render",   "a.OnGUI",       "routine.endOfFrame",
+          "b.OnDisable",   "b.OnDestroy"}},
         {"frame 3",
-         {"Early", "a.FixedUpdate", "Physics", "routine.fixed", "a.Update", "routine.next", "Animator",
-          "a.LateUpdate", "Render", "a.OnGUI", "routine.endOfFrame"}},
+         {"Early", "a.FixedUpdate", "Physics", "routine.fixed", "a.Update", "routine.next", "Animator", "a.LateUpdate",
+          "Render", "a.OnGUI", "routine.endOfFrame"}},
     };
 
     h.Launch();
@@ -108,10 +107,10 @@ TEST(FrameOrderTest, ExecutionOrderComesBeforeEnableOrderInEveryPhase) {
         GameObject::Create("early").AddComponent<Recorder>(trace, "early").SetExecutionOrder(-5);
     });
     h.Launch();
-    EXPECT_EQ(trace.Take(), (std::vector<std::string>{
-                                "early.Awake", "early.OnEnable", "plain.Awake", "plain.OnEnable",
-                                "late.Awake", "late.OnEnable", "early.OnApplicationFocus(True)",
-                                "plain.OnApplicationFocus(True)", "late.OnApplicationFocus(True)"}));
+    EXPECT_EQ(trace.Take(),
+              (std::vector<std::string>{"early.Awake", "early.OnEnable", "plain.Awake", "plain.OnEnable", "late.Awake",
+                                        "late.OnEnable", "early.OnApplicationFocus(True)",
+                                        "plain.OnApplicationFocus(True)", "late.OnApplicationFocus(True)"}));
     h.Step();
     const std::vector<std::string> frame = trace.Take();
     const std::vector<std::string> updates(frame.begin() + 3, frame.begin() + 6);
@@ -132,8 +131,7 @@ TEST(FrameOrderTest, APluginThatThrowsIsLoggedAndTheOthersOfItsSlotStillRun) {
     h.Launch();
     h.Step();
     EXPECT_EQ(trace.Take(), (std::vector<std::string>{"0", "1", "2", "3"}));
-    EXPECT_EQ(h.LoggedMessages(LogType::Exception),
-              std::vector<std::string>(4, "std::exception: plug-in failed"));
+    EXPECT_EQ(h.LoggedMessages(LogType::Exception), std::vector<std::string>(4, "std::exception: plug-in failed"));
 
     const base::EventToken token = loop.slot(FrameSlot::Render).Add([&trace] { trace.Add("removed"); });
     EXPECT_TRUE(loop.slot(FrameSlot::Render).Remove(token));

@@ -95,9 +95,8 @@ TEST_F(LogTest, EntriesFromOtherThreadsReachOnlyTheThreadedReceivers) {
 
 TEST_F(LogTest, AFailingReceiverDoesNotStopTheEntry) {
     h.Launch();
-    Application::logMessageReceived().Add([](const std::string&, const std::string&, LogType) {
-        throw base::IOException("disk full");
-    });
+    Application::logMessageReceived().Add(
+        [](const std::string&, const std::string&, LogType) { throw base::IOException("disk full"); });
     VORNAK_SKIP_IN_BROWSER_BUILD("it captures the standard error");
     ::testing::internal::CaptureStderr();
     Debug::Log("still delivered");

@@ -224,10 +224,9 @@ TEST_F(ObjectLifecycleTest, SiblingsDestroyedInOneFrameReadAsGoneOneByOne) {
     Object::Destroy(&rootB);
     h.Step();
     const std::vector<std::string> seen = Without(Without(Without(trace.Take(), "Update"), "OnDisable"), "Fixed");
-    EXPECT_EQ(seen, (std::vector<std::string>{"a.OnDestroy", "a sees 4: a b c kept, kept at 3, a found",
-                                              "b.OnDestroy", "b sees 3: b c kept, kept at 2",
-                                              "c.OnDestroy", "c sees 2: c kept, kept at 1",
-                                              "rootB.OnDestroy", "roots 2"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.OnDestroy", "a sees 4: a b c kept, kept at 3, a found", "b.OnDestroy",
+                                              "b sees 3: b c kept, kept at 2", "c.OnDestroy",
+                                              "c sees 2: c kept, kept at 1", "rootB.OnDestroy", "roots 2"}));
     ASSERT_EQ(parent.transform().childCount(), 1);
     EXPECT_EQ(parent.transform().GetChild(0).gameObject().name(), "kept");
     EXPECT_EQ(parent.transform().GetChild(0).GetSiblingIndex(), 0);
@@ -255,8 +254,7 @@ TEST_F(ObjectLifecycleTest, AHookMayDestroyItsOwnComponentAtOnceAndTheWalkGoesOn
     h.Step();
     EXPECT_EQ(Without(trace.Take(), "Fixed"),
               (std::vector<std::string>{"second.Update", "third.Update", "second.OnDisable", "third.OnDisable",
-                                        "fourth.OnDisable", "second.OnDestroy", "third.OnDestroy",
-                                        "fourth.OnDestroy"}))
+                                        "fourth.OnDisable", "second.OnDestroy", "third.OnDestroy", "fourth.OnDestroy"}))
         << "the destroyed object's other components get no Update after it";
 }
 

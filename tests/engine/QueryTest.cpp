@@ -53,9 +53,7 @@ protected:
             root = &r;
             leaf = &a1;
         });
-        h.AddScene("Second", [](Scene) {
-            GameObject::Create("other").AddComponent<Special>("second");
-        });
+        h.AddScene("Second", [](Scene) { GameObject::Create("other").AddComponent<Special>("second"); });
         h.Launch();
     }
 
@@ -66,8 +64,7 @@ protected:
 
 TEST_F(QueryTest, ChildrenAreSearchedDepthFirstAndInactiveOnesOnRequest) {
     EXPECT_EQ(Labels(root->GetComponentsInChildren<Marker>()), (std::vector<std::string>{"root", "a", "b"}));
-    EXPECT_EQ(Labels(root->GetComponentsInChildren<Marker>(true)),
-              (std::vector<std::string>{"root", "a", "a1", "b"}));
+    EXPECT_EQ(Labels(root->GetComponentsInChildren<Marker>(true)), (std::vector<std::string>{"root", "a", "a1", "b"}));
     EXPECT_EQ(root->GetComponentInChildren<Special>()->label, "b");
     EXPECT_EQ(leaf->GetComponentInChildren<Marker>(), nullptr) << "an inactive object is skipped";
     EXPECT_EQ(leaf->GetComponentInChildren<Marker>(true)->label, "a1");

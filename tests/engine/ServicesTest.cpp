@@ -65,9 +65,14 @@ TEST_F(ServicesTest, OnlyAllowedSchemesOpenAndHeadlessTheyAreRecorded) {
         bool opens;
     };
     const std::vector<Case> cases = {
-        {"https://example.org/page?x=1", true}, {"HTTP://example.org", true}, {"mailto:team@example.org", true},
-        {"market://details?id=app", true},      {"javascript:alert(1)", false}, {"file:///etc/passwd", false},
-        {"example.org", false},                 {"", false},
+        {"https://example.org/page?x=1", true},
+        {"HTTP://example.org", true},
+        {"mailto:team@example.org", true},
+        {"market://details?id=app", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"example.org", false},
+        {"", false},
     };
     std::vector<std::string> opened;
     for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 #include "engine/system/ProfilerRecorder.h"
 #include "engine/system/SystemLanguage.h"
 #include "engine/system/SystemService.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,8 @@ TEST(ProfilerRecorderTest, SamplesOncePerFrameWhileRunning) {
     HeadlessEngine h;
     h.Launch();
     ProfilerRecorder used = ProfilerRecorder::StartNew(ProfilerRecorder::kSystemUsedMemory, 3);
-    ProfilerRecorder reserved = ProfilerRecorder::StartNew(ProfilerRecorder::kGcReservedMemory, 3,
-                                                           ProfilerRecorderOptions::None);
+    ProfilerRecorder reserved =
+        ProfilerRecorder::StartNew(ProfilerRecorder::kGcReservedMemory, 3, ProfilerRecorderOptions::None);
     const ProfilerRecorder unknown = ProfilerRecorder::StartNew("No Such Counter");
     EXPECT_TRUE(used.IsRunning());
     EXPECT_FALSE(reserved.IsRunning());

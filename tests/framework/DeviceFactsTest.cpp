@@ -43,7 +43,8 @@ void SetDeviceModel(engine::testing::HeadlessEngine& h, std::string model) {
 }
 
 bool Contains(const std::vector<std::string>& lines, std::string_view part) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 TEST(DeviceInfoUtilityTest, KindNameAndApiLevelFollowTheRunningPlatform) {
@@ -89,9 +90,11 @@ TEST(DeviceInfoUtilityTest, KindNameAndApiLevelFollowTheRunningPlatform) {
 // A region plug-in that answers from a script and counts its calls.
 class ScriptedRegion {
 public:
-    ScriptedRegion(platform::AndroidBridge& bridge, std::deque<platform::JavaValue> answers) : answers_(std::move(answers)) {
+    ScriptedRegion(platform::AndroidBridge& bridge, std::deque<platform::JavaValue> answers)
+        : answers_(std::move(answers)) {
         const auto answer = [this](const char* method) {
-            return [this, method](platform::AndroidBridge&, platform::JavaHandle, const platform::AndroidBridge::Arguments&) {
+            return [this, method](platform::AndroidBridge&, platform::JavaHandle,
+                                  const platform::AndroidBridge::Arguments&) {
                 calls.emplace_back(method);
                 platform::JavaValue next = answers_.front();
                 answers_.pop_front();
@@ -137,7 +140,8 @@ TEST(SystemInfoUtilityTest, AFailingNativeCallReachesTheCallerWithTheHandleGiven
         AttachedDevice device(settings);
         const std::size_t held = device.bridge.liveHandles();
         EXPECT_THROW(SystemInfoUtility::Region(), platform::AndroidJavaException);
-        EXPECT_THROW(SystemInfoUtility::Region(), platform::AndroidJavaException) << "a failure is not kept as an answer";
+        EXPECT_THROW(SystemInfoUtility::Region(), platform::AndroidJavaException)
+            << "a failure is not kept as an answer";
         EXPECT_THROW(SystemInfoUtility::Country(), platform::AndroidJavaException);
         EXPECT_EQ(device.bridge.liveHandles(), held);
     }
@@ -226,13 +230,14 @@ TEST(UserConsentManagerTest, EachProviderIsKeptOnceUntilItGoes) {
         UserConsentManager::AddGDPRCompliatProvider(first);
         EXPECT_EQ(UserConsentManager::SharedInstance().Providers(),
                   (std::vector<const UserConsent::IUserConsent*>{&first, &second}));
-            const auto lines = h.LoggedMessages(engine::LogType::Log);
+        const auto lines = h.LoggedMessages(engine::LogType::Log);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& line) { return line.starts_with("Added to User Consent: "); }),
                   2);
         EXPECT_TRUE(Contains(lines, "Added to User Consent: Quellix.testing.(anonymous namespace).OtherProvider"));
     }
-    EXPECT_EQ(UserConsentManager::SharedInstance().Providers(), (std::vector<const UserConsent::IUserConsent*>{&first}));
+    EXPECT_EQ(UserConsentManager::SharedInstance().Providers(),
+              (std::vector<const UserConsent::IUserConsent*>{&first}));
 }
 
 TEST(CameraStretchTest, TheObjectTakesTheCameraWidthOverTheFactorAndItsHeight) {

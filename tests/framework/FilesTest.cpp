@@ -7,9 +7,9 @@
 #include "framework/files/UserDefaults.h"
 #include "framework/security/XorEncryption.h"
 #include "framework/threading/GlobalDispatcher.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
-#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ protected:
 
 TEST_F(FilesTest, TheScramblerRoundTripsAnyText) {
     const XorEncryption& scrambler = XorEncryption::Default();
-    const std::string texts[] = {"", "a", "{\"fuds\":120,\"skins\":[1,2]}", "Grüße, 世界 🦖", std::string("nul\0byte", 8)};
+    const std::string texts[] = {"", "a", "{\"fuds\":120,\"skins\":[1,2]}", "Grüße, 世界 🦖",
+                                 std::string("nul\0byte", 8)};
     for (const std::string& text : texts) {
         const std::string encoded = scrambler.Encode(text);
         EXPECT_EQ(encoded.find(text.empty() ? "\x01" : text), std::string::npos) << "not readable as plain text";

@@ -26,7 +26,9 @@ class OtherEvent : public Observable {};
 
 TEST(GlobalObserverTest, CallsInOrderTwiceForADuplicateAndRemovesTheLastOccurrence) {
     std::vector<std::string> calls;
-    const GlobalObserver::Callback<PingEvent> a = [&](const PingEvent& e) { calls.push_back("a" + std::to_string(e.N)); };
+    const GlobalObserver::Callback<PingEvent> a = [&](const PingEvent& e) {
+        calls.push_back("a" + std::to_string(e.N));
+    };
     const GlobalObserver::Callback<PingEvent> b = [&](const PingEvent&) { calls.push_back("b"); };
     GlobalObserver::AddObserver<PingEvent>(a);
     GlobalObserver::AddObserver<PingEvent>(b);
@@ -35,7 +37,7 @@ TEST(GlobalObserverTest, CallsInOrderTwiceForADuplicateAndRemovesTheLastOccurren
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b", "a1"}));
 
     calls.clear();
-    GlobalObserver::RemoveObserver<PingEvent>(a);  // the last one
+    GlobalObserver::RemoveObserver<PingEvent>(a);                          // the last one
     GlobalObserver::RemoveObserver<OtherEvent>([](const OtherEvent&) {});  // absent: nothing
     GlobalObserver::NotifyObservers(OtherEvent());
     GlobalObserver::NotifyObservers(PingEvent(2));
@@ -130,10 +132,11 @@ TEST(AppConfigTest, NotifyingPublishesItsOwnUpdateEventNamingTheConfiguration) {
     h.Launch();
     const engine::Ref<AppConfig> config = engine::ScriptableObject::CreateInstance<AppConfig>();
     std::vector<const Observing::ConfigUpdatedEvent*> heard;
-    const GlobalObserver::Callback<Observing::ConfigUpdatedEvent> listener = [&](const Observing::ConfigUpdatedEvent& e) {
-        EXPECT_EQ(e.Config.get(), config.get());
-        heard.push_back(&e);
-    };
+    const GlobalObserver::Callback<Observing::ConfigUpdatedEvent> listener =
+        [&](const Observing::ConfigUpdatedEvent& e) {
+            EXPECT_EQ(e.Config.get(), config.get());
+            heard.push_back(&e);
+        };
     GlobalObserver::AddObserver(listener);
     config->NotifyObservers();
     config->NotifyObservers();

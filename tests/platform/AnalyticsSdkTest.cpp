@@ -3,8 +3,8 @@
 #include "platform/analytics/MobileAnalyticsSdk.h"
 
 #include "engine/files/FileService.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 

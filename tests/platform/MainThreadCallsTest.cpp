@@ -1,8 +1,8 @@
 #include "platform/MainThreadCalls.h"
 
 #include "engine/threads/ThreadService.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 

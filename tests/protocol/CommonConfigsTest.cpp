@@ -27,8 +27,7 @@ using Vornak::Common::Input::AbilityID;
 using Vornak::Common::Input::AbilityUpgradeID;
 using Type = AbilitiesInfo::AbilityType;
 
-const std::filesystem::path kFolder =
-    engine::testing::SourceDir() / "assets" / "Common Configs";
+const std::filesystem::path kFolder = engine::testing::SourceDir() / "assets" / "Common Configs";
 
 std::string Text(const char* name) {
     std::ifstream in(kFolder / (std::string(name) + ".json"), std::ios::binary);
@@ -81,9 +80,7 @@ TEST_F(CommonConfigsTest, EveryLevelFromTwoToFiveOffersAnAbility) {
     for (int32_t level = 2; level <= 5; ++level) {
         int offered = 0;
         for (const auto& [id, ability] : data)
-            offered += AbilitiesInfo::IsAbilityUpgradeOpen(id, AbilityUpgradeID::none, level, false)
-                           ? 1
-                           : 0;
+            offered += AbilitiesInfo::IsAbilityUpgradeOpen(id, AbilityUpgradeID::none, level, false) ? 1 : 0;
         EXPECT_GT(offered, 0) << "level " << level;
     }
 }
@@ -94,49 +91,33 @@ TEST_F(CommonConfigsTest, EveryAbilityTheGameCanGrantIsConfigured) {
     // with all three upgrades, the others with none.
     const std::pair<AbilityID, std::vector<AbilityUpgradeID>> upgradable[] = {
         {AbilityID::lunge,
-         {AbilityUpgradeID::lungeFrequent, AbilityUpgradeID::lungeLong,
-          AbilityUpgradeID::lungeDamage}},
+         {AbilityUpgradeID::lungeFrequent, AbilityUpgradeID::lungeLong, AbilityUpgradeID::lungeDamage}},
         {AbilityID::sprint,
          {AbilityUpgradeID::sprintFast, AbilityUpgradeID::sprintFireFootprint,
           AbilityUpgradeID::sprintPoisonFootprint}},
-        {AbilityID::stalk,
-         {AbilityUpgradeID::stalkGhost, AbilityUpgradeID::stalkFast,
-          AbilityUpgradeID::stalkDouble}},
-        {AbilityID::fly,
-         {AbilityUpgradeID::flyDive, AbilityUpgradeID::flyBomb, AbilityUpgradeID::flyFrequent}},
+        {AbilityID::stalk, {AbilityUpgradeID::stalkGhost, AbilityUpgradeID::stalkFast, AbilityUpgradeID::stalkDouble}},
+        {AbilityID::fly, {AbilityUpgradeID::flyDive, AbilityUpgradeID::flyBomb, AbilityUpgradeID::flyFrequent}},
         {AbilityID::burrow,
-         {AbilityUpgradeID::burrowFast, AbilityUpgradeID::burrowDamage,
-          AbilityUpgradeID::burrowStun}},
-        {AbilityID::spit,
-         {AbilityUpgradeID::spitDamage, AbilityUpgradeID::spitPoison,
-          AbilityUpgradeID::spitDouble}},
-        {AbilityID::leap,
-         {AbilityUpgradeID::leapStomp, AbilityUpgradeID::leapDamage,
-          AbilityUpgradeID::leapFrequent}},
+         {AbilityUpgradeID::burrowFast, AbilityUpgradeID::burrowDamage, AbilityUpgradeID::burrowStun}},
+        {AbilityID::spit, {AbilityUpgradeID::spitDamage, AbilityUpgradeID::spitPoison, AbilityUpgradeID::spitDouble}},
+        {AbilityID::leap, {AbilityUpgradeID::leapStomp, AbilityUpgradeID::leapDamage, AbilityUpgradeID::leapFrequent}},
         {AbilityID::agility,
-         {AbilityUpgradeID::agilityDouble, AbilityUpgradeID::agilityFast,
-          AbilityUpgradeID::agilityAcceleration}},
+         {AbilityUpgradeID::agilityDouble, AbilityUpgradeID::agilityFast, AbilityUpgradeID::agilityAcceleration}},
         {AbilityID::reversedAgility, {}},
         {AbilityID::crittersLunge,
-         {AbilityUpgradeID::lungeFrequent, AbilityUpgradeID::lungeLong,
-          AbilityUpgradeID::lungeDamage}},
+         {AbilityUpgradeID::lungeFrequent, AbilityUpgradeID::lungeLong, AbilityUpgradeID::lungeDamage}},
         {AbilityID::crittersSprint,
          {AbilityUpgradeID::sprintFast, AbilityUpgradeID::sprintFireFootprint,
           AbilityUpgradeID::sprintPoisonFootprint}},
         {AbilityID::crittersStalk,
-         {AbilityUpgradeID::stalkGhost, AbilityUpgradeID::stalkFast,
-          AbilityUpgradeID::stalkDouble}},
-        {AbilityID::crittersFly,
-         {AbilityUpgradeID::flyDive, AbilityUpgradeID::flyBomb, AbilityUpgradeID::flyFrequent}},
+         {AbilityUpgradeID::stalkGhost, AbilityUpgradeID::stalkFast, AbilityUpgradeID::stalkDouble}},
+        {AbilityID::crittersFly, {AbilityUpgradeID::flyDive, AbilityUpgradeID::flyBomb, AbilityUpgradeID::flyFrequent}},
         {AbilityID::crittersBurrow,
-         {AbilityUpgradeID::burrowFast, AbilityUpgradeID::burrowDamage,
-          AbilityUpgradeID::burrowStun}},
+         {AbilityUpgradeID::burrowFast, AbilityUpgradeID::burrowDamage, AbilityUpgradeID::burrowStun}},
         {AbilityID::crittersSpit,
-         {AbilityUpgradeID::spitDamage, AbilityUpgradeID::spitPoison,
-          AbilityUpgradeID::spitDouble}},
+         {AbilityUpgradeID::spitDamage, AbilityUpgradeID::spitPoison, AbilityUpgradeID::spitDouble}},
         {AbilityID::crittersLeap,
-         {AbilityUpgradeID::leapStomp, AbilityUpgradeID::leapDamage,
-          AbilityUpgradeID::leapFrequent}},
+         {AbilityUpgradeID::leapStomp, AbilityUpgradeID::leapDamage, AbilityUpgradeID::leapFrequent}},
         {AbilityID::roar, {}},
         {AbilityID::charge, {}},
         {AbilityID::stomp, {}},
@@ -196,8 +177,7 @@ TEST_F(CommonConfigsTest, AllElevenSkinsWithTheirColours) {
         const auto* skin = skins.Find(static_cast<SkinID>(id));
         ASSERT_NE(skin, nullptr) << id;
         EXPECT_FALSE(skin->backColors.empty()) << id;
-        for (const SkinColorID color : skin->backColors)
-            EXPECT_LE(static_cast<int>(color), 8) << id;
+        for (const SkinColorID color : skin->backColors) EXPECT_LE(static_cast<int>(color), 8) << id;
         EXPECT_GE(skin->fudsToUnlock, 0);
         free += skin->fudsToUnlock == 0 && skin->canBeSelectedByPlayer ? 1 : 0;
     }
@@ -227,8 +207,8 @@ TEST_F(CommonConfigsTest, ScalesGrowFromMinToMax) {
     }
     const auto critters = configs.GetConfig<CommonCrittersData>();
     for (const float radius :
-         {critters.lizardFirstColliderRadius, critters.lizardSecondColliderRadius,
-          critters.birdColliderRadius, critters.catColliderRadius, critters.kangarooColliderRadius})
+         {critters.lizardFirstColliderRadius, critters.lizardSecondColliderRadius, critters.birdColliderRadius,
+          critters.catColliderRadius, critters.kangarooColliderRadius})
         EXPECT_GT(radius, 0.0f);
 }
 

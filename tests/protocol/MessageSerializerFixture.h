@@ -43,34 +43,32 @@ inline constexpr std::uint8_t kLabelCode = 40;
 inline void RegisterTestTypes(SerializationTypeRegister& typeRegister) {
     typeRegister.RegisterCustomType(
         CustomType::Of<Point>(), kPointCode,
-        SerializationTypeRegister::SerializeIntoHandler(
-            [](const CustomValue& value, Bytes& bytes) {
-                const Point& point = value.Get<Point>();
-                bytes.resize(4);
-                std::int32_t at = 0;
-                ByteSerializer::Serialize(point.x, bytes, at);
-                ByteSerializer::Serialize(point.y, bytes, at);
-            }),
+        SerializationTypeRegister::SerializeIntoHandler([](const CustomValue& value, Bytes& bytes) {
+            const Point& point = value.Get<Point>();
+            bytes.resize(4);
+            std::int32_t at = 0;
+            ByteSerializer::Serialize(point.x, bytes, at);
+            ByteSerializer::Serialize(point.y, bytes, at);
+        }),
         [](std::span<const std::uint8_t> data, std::int32_t& index) {
             Point point;
             ByteSerializer::Deserialize(point.x, data, index);
             ByteSerializer::Deserialize(point.y, data, index);
             return CustomValue::Make(point);
         });
-    typeRegister.RegisterCustomType(
-        CustomType::Of<Label>(), kLabelCode,
-        SerializationTypeRegister::SerializeHandler([](const CustomValue& value) {
-            const Label& label = value.Get<Label>();
-            Bytes bytes(2 + label.text.size());
-            std::int32_t at = 0;
-            ByteSerializer::Serialize(std::string_view(label.text), bytes, at);
-            return bytes;
-        }),
-        [](std::span<const std::uint8_t> data, std::int32_t& index) {
-            Label label;
-            ByteSerializer::Deserialize(label.text, data, index);
-            return CustomValue::Make(std::move(label));
-        });
+    typeRegister.RegisterCustomType(CustomType::Of<Label>(), kLabelCode,
+                                    SerializationTypeRegister::SerializeHandler([](const CustomValue& value) {
+                                        const Label& label = value.Get<Label>();
+                                        Bytes bytes(2 + label.text.size());
+                                        std::int32_t at = 0;
+                                        ByteSerializer::Serialize(std::string_view(label.text), bytes, at);
+                                        return bytes;
+                                    }),
+                                    [](std::span<const std::uint8_t> data, std::int32_t& index) {
+                                        Label label;
+                                        ByteSerializer::Deserialize(label.text, data, index);
+                                        return CustomValue::Make(std::move(label));
+                                    });
 }
 
 // The network client's pool of one buffer, counting what it hands out and gets back.
@@ -114,9 +112,8 @@ protected:
         return value;
     }
 
-    static MessageSerializer::SerializationRequestData Request(
-        MessageSerializer::MessageType type, std::uint8_t code, ParameterTable parameters,
-        std::uint8_t channel = 0) {
+    static MessageSerializer::SerializationRequestData Request(MessageSerializer::MessageType type, std::uint8_t code,
+                                                               ParameterTable parameters, std::uint8_t channel = 0) {
         auto request = std::make_shared<OperationRequest>();
         request->OperationCode = code;
         request->Parameters = std::make_shared<ParameterTable>(std::move(parameters));

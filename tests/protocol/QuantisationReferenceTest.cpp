@@ -52,8 +52,8 @@ double RoundHalfToEven(double value) {
 float Max(float a, float b) { return a > b ? a : b; }
 
 bool Approximately(float a, float b) {
-    return std::fabs(b - a) < Max(0.000001f * Max(std::fabs(a), std::fabs(b)),
-                                  std::numeric_limits<float>::denorm_min() * 8.0f);
+    return std::fabs(b - a) <
+           Max(0.000001f * Max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.0f);
 }
 
 float Clamp(float value, float min, float max) {
@@ -86,8 +86,7 @@ size_t Checked(size_t size, int32_t index) {
 }
 
 // A byte at a time; a byte outside the array stops the write there.
-void WriteBits(uint32_t source, int32_t bitsAmount, std::span<uint8_t> target,
-               int32_t& offsetBits) {
+void WriteBits(uint32_t source, int32_t bitsAmount, std::span<uint8_t> target, int32_t& offsetBits) {
     if (bitsAmount <= 0) return;
     if (bitsAmount > 32) throw base::ArgumentOutOfRangeException("bitsAmount");
     if (offsetBits < 0) throw base::IndexOutOfRangeException();
@@ -128,8 +127,7 @@ int32_t SizeToFit(int32_t bits) { return bits <= 0 ? 0 : (bits + 7) / 8; }
 void Compress(const CompressedFloat& field, std::span<uint8_t> target, int32_t& offsetBytes) {
     const auto& s = field.Settings();
     int32_t offsetBits = offsetBytes * 8;
-    WriteBits(QuantizeFloat(s.valueBits, field.Value(), s.rangeFrom, s.rangeTo), s.valueBits,
-              target, offsetBits);
+    WriteBits(QuantizeFloat(s.valueBits, field.Value(), s.rangeFrom, s.rangeTo), s.valueBits, target, offsetBits);
     offsetBytes += SizeToFit(s.valueBits);
 }
 
@@ -142,8 +140,7 @@ float Decompress(const CompressedFloat::FloatCompressionData& s, std::span<const
 }
 
 int32_t VectorSize(const CompressedVector2::Vector2CompressionData& s) {
-    return SizeToFit(s.isUnit ? 2 + std::max(s.xValueBits, s.yValueBits)
-                              : s.xValueBits + s.yValueBits);
+    return SizeToFit(s.isUnit ? 2 + std::max(s.xValueBits, s.yValueBits) : s.xValueBits + s.yValueBits);
 }
 
 // Plain: x then y. Unit: the axis bit, the sign bit, the smaller component.
@@ -152,28 +149,24 @@ void Compress(const CompressedVector2& field, std::span<uint8_t> target, int32_t
     const engine::Vector2 v = field.Value();
     int32_t offsetBits = offsetBytes * 8;
     if (!s.isUnit) {
-        WriteBits(QuantizeFloat(s.xValueBits, v.x, s.xRangeFrom, s.xRangeTo), s.xValueBits, target,
-                  offsetBits);
-        WriteBits(QuantizeFloat(s.yValueBits, v.y, s.yRangeFrom, s.yRangeTo), s.yValueBits, target,
-                  offsetBits);
+        WriteBits(QuantizeFloat(s.xValueBits, v.x, s.xRangeFrom, s.xRangeTo), s.xValueBits, target, offsetBits);
+        WriteBits(QuantizeFloat(s.yValueBits, v.y, s.yRangeFrom, s.yRangeTo), s.yValueBits, target, offsetBits);
     } else {
         const bool xLarger = std::fabs(v.x) > std::fabs(v.y);
         const float larger = xLarger ? v.x : v.y;
         WriteBits(xLarger ? 0u : 1u, 1, target, offsetBits);
         WriteBits(larger >= 0.0f ? 0u : 1u, 1, target, offsetBits);
         if (xLarger) {
-            WriteBits(QuantizeFloat(s.yValueBits, v.y, s.yRangeFrom, s.yRangeTo), s.yValueBits,
-                      target, offsetBits);
+            WriteBits(QuantizeFloat(s.yValueBits, v.y, s.yRangeFrom, s.yRangeTo), s.yValueBits, target, offsetBits);
         } else {
-            WriteBits(QuantizeFloat(s.xValueBits, v.x, s.xRangeFrom, s.xRangeTo), s.xValueBits,
-                      target, offsetBits);
+            WriteBits(QuantizeFloat(s.xValueBits, v.x, s.xRangeFrom, s.xRangeTo), s.xValueBits, target, offsetBits);
         }
     }
     offsetBytes += VectorSize(s);
 }
 
-engine::Vector2 Decompress(const CompressedVector2::Vector2CompressionData& s,
-                           std::span<const uint8_t> source, int32_t& offsetBytes) {
+engine::Vector2 Decompress(const CompressedVector2::Vector2CompressionData& s, std::span<const uint8_t> source,
+                           int32_t& offsetBytes) {
     int32_t offsetBits = offsetBytes * 8;
     engine::Vector2 v;
     if (!s.isUnit) {
@@ -185,12 +178,10 @@ engine::Vector2 Decompress(const CompressedVector2::Vector2CompressionData& s,
         const bool xLarger = ReadBits(1, source, offsetBits) == 0;
         const bool minus = ReadBits(1, source, offsetBits) == 1;
         const float smaller =
-            xLarger ? DequantizeFloat(s.yValueBits, ReadBits(s.yValueBits, source, offsetBits),
-                                      s.yRangeFrom, s.yRangeTo)
-                    : DequantizeFloat(s.xValueBits, ReadBits(s.xValueBits, source, offsetBits),
-                                      s.xRangeFrom, s.xRangeTo);
-        const float larger =
-            (minus ? -1.0f : 1.0f) * std::sqrt(1.0f - std::min(smaller * smaller, 1.0f));
+            xLarger
+                ? DequantizeFloat(s.yValueBits, ReadBits(s.yValueBits, source, offsetBits), s.yRangeFrom, s.yRangeTo)
+                : DequantizeFloat(s.xValueBits, ReadBits(s.xValueBits, source, offsetBits), s.xRangeFrom, s.xRangeTo);
+        const float larger = (minus ? -1.0f : 1.0f) * std::sqrt(1.0f - std::min(smaller * smaller, 1.0f));
         v = xLarger ? engine::Vector2{larger, smaller} : engine::Vector2{smaller, larger};
     }
     offsetBytes += VectorSize(s);
@@ -232,12 +223,10 @@ public:
                 std::memcpy(&f, &bits, sizeof f);
                 return f;
             }
-            case 1:
-                return Pick(2) == 0 ? min : max;
+            case 1: return Pick(2) == 0 ? min : max;
             case 2: {
-                const float edges[] = {kNaN,  kInf,  -kInf,
-                                       0.0f,  -0.0f, 1.0f,
-                                       -1.0f, 0.5f,  std::numeric_limits<float>::denorm_min()};
+                const float edges[] = {
+                    kNaN, kInf, -kInf, 0.0f, -0.0f, 1.0f, -1.0f, 0.5f, std::numeric_limits<float>::denorm_min()};
                 return edges[Pick(std::size(edges))];
             }
             default: {
@@ -251,9 +240,7 @@ public:
     uint32_t Word() { return static_cast<uint32_t>(random_()); }
     // 64 bits wide on every build: some draws reach past 2^32.
     uint64_t Pick(uint64_t count) { return random_() % count; }
-    int32_t Between(int32_t from, int32_t to) {
-        return std::uniform_int_distribution<int32_t>(from, to)(random_);
-    }
+    int32_t Between(int32_t from, int32_t to) { return std::uniform_int_distribution<int32_t>(from, to)(random_); }
     Bytes Garbage(size_t size) {
         Bytes bytes(size);
         for (uint8_t& b : bytes) b = static_cast<uint8_t>(random_());
@@ -270,22 +257,19 @@ struct Range {
 
 // The settings' ranges, and the ranges that test the empty-range rule and the clamp.
 const Range kRanges[] = {
-    {-1.0f, 1.0f},  {-128.0f, 128.0f}, {0.0f, 1.0f},         {-360.0f, 360.0f}, {0.0f, 10.0f},
-    {0.0f, 11.0f},  {2.0f, 2.0f},      {1.0f, 1.0000001f},   {1.0f, 0.0f},      {-kInf, kInf},
-    {0.0f, kInf},   {kNaN, 1.0f},      {0.0f, kNaN},         {-0.0f, 0.0f},     {0.0f, 1e-44f},
-    {0.0f, 1e-38f}, {-3e38f, 3e38f},   {1000.0f, 1000.001f},
+    {-1.0f, 1.0f}, {-128.0f, 128.0f},  {0.0f, 1.0f},   {-360.0f, 360.0f}, {0.0f, 10.0f},   {0.0f, 11.0f},
+    {2.0f, 2.0f},  {1.0f, 1.0000001f}, {1.0f, 0.0f},   {-kInf, kInf},     {0.0f, kInf},    {kNaN, 1.0f},
+    {0.0f, kNaN},  {-0.0f, 0.0f},      {0.0f, 1e-44f}, {0.0f, 1e-38f},    {-3e38f, 3e38f}, {1000.0f, 1000.001f},
 };
 
 // ---- The differential tests ----
 
 ::testing::AssertionResult SameCode(int32_t bits, float value, float min, float max) {
-    const auto fast =
-        Attempt<uint32_t>([&] { return CompressionHelper::QuantizeFloat(bits, value, min, max); });
-    const auto slow =
-        Attempt<uint32_t>([&] { return reference::QuantizeFloat(bits, value, min, max); });
+    const auto fast = Attempt<uint32_t>([&] { return CompressionHelper::QuantizeFloat(bits, value, min, max); });
+    const auto slow = Attempt<uint32_t>([&] { return reference::QuantizeFloat(bits, value, min, max); });
     if (fast == slow) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::setprecision(9) << bits << " bits, value " << value
-                                         << " in " << min << ".." << max;
+    return ::testing::AssertionFailure() << std::setprecision(9) << bits << " bits, value " << value << " in " << min
+                                         << ".." << max;
 }
 
 TEST(QuantisationReferenceTest, QuantizeFloatMatchesTheStepByStepDefinition) {
@@ -295,8 +279,7 @@ TEST(QuantisationReferenceTest, QuantizeFloatMatchesTheStepByStepDefinition) {
         for (int32_t bits = 1; bits <= 10; ++bits) {
             const double maxCode = std::ldexp(1.0, bits) - 1.0;
             for (double k = 0; k < maxCode; ++k) {
-                const auto mid = static_cast<float>(
-                    r.min + (k + 0.5) / maxCode * (static_cast<double>(r.max) - r.min));
+                const auto mid = static_cast<float>(r.min + (k + 0.5) / maxCode * (static_cast<double>(r.max) - r.min));
                 ASSERT_TRUE(SameCode(bits, mid, r.min, r.max));
                 ASSERT_TRUE(SameCode(bits, std::nextafter(mid, kInf), r.min, r.max));
                 ASSERT_TRUE(SameCode(bits, std::nextafter(mid, -kInf), r.min, r.max));
@@ -321,12 +304,9 @@ TEST(QuantisationReferenceTest, DequantizeFloatMatchesTheDefinition) {
     for (int i = 0; i < 100000; ++i) {
         const Range r = kRanges[in.Pick(std::size(kRanges))];
         const int32_t bits = in.Between(-1, 33);
-        const auto code =
-            static_cast<uint32_t>(in.Pick(2) == 0 ? in.Pick(300) : in.Pick(1ull << 33));
-        const auto fast = Attempt<float>(
-            [&] { return CompressionHelper::DequantizeFloat(bits, code, r.min, r.max); });
-        const auto slow =
-            Attempt<float>([&] { return reference::DequantizeFloat(bits, code, r.min, r.max); });
+        const auto code = static_cast<uint32_t>(in.Pick(2) == 0 ? in.Pick(300) : in.Pick(1ull << 33));
+        const auto fast = Attempt<float>([&] { return CompressionHelper::DequantizeFloat(bits, code, r.min, r.max); });
+        const auto slow = Attempt<float>([&] { return reference::DequantizeFloat(bits, code, r.min, r.max); });
         ASSERT_EQ(fast.error, slow.error);
         if (fast.value) {
             ASSERT_TRUE(SameBits(*fast.value, *slow.value)) << bits << " bits, code " << code;
@@ -353,18 +333,16 @@ TEST(QuantisationReferenceTest, BitWritesAndReadsMatchTheBitByBitWalk) {
                     reference::WriteBits(source, bits, slowBytes, slowOffset);
                     return true;
                 });
-                const std::string where = std::to_string(size) + " bytes, offset " +
-                                          std::to_string(offset) + ", " + std::to_string(bits) +
-                                          " bits";
+                const std::string where = std::to_string(size) + " bytes, offset " + std::to_string(offset) + ", " +
+                                          std::to_string(bits) + " bits";
                 ASSERT_EQ(fast, slow) << where;
                 ASSERT_EQ(fastBytes, slowBytes) << where;
                 ASSERT_EQ(fastOffset, slowOffset) << where;
 
                 fastOffset = slowOffset = offset;
-                const auto fastRead = Attempt<uint32_t>(
-                    [&] { return ProtocolHelper::ReadBits(bits, start, fastOffset); });
-                const auto slowRead =
-                    Attempt<uint32_t>([&] { return reference::ReadBits(bits, start, slowOffset); });
+                const auto fastRead =
+                    Attempt<uint32_t>([&] { return ProtocolHelper::ReadBits(bits, start, fastOffset); });
+                const auto slowRead = Attempt<uint32_t>([&] { return reference::ReadBits(bits, start, slowOffset); });
                 ASSERT_EQ(fastRead, slowRead) << where;
                 ASSERT_EQ(fastOffset, slowOffset) << where;
             }
@@ -404,15 +382,13 @@ TEST(QuantisationReferenceTest, CompressedFieldsMatchTheirFieldByFieldEncoding) 
     using Compression::CompressionSettings;
     Inputs in;
     std::vector<CompressedVector2::Vector2CompressionData> vectors;
-    for (const auto key :
-         {CompressedVector2Settings::direction, CompressedVector2Settings::position,
-          CompressedVector2Settings::normalizedVector}) {
+    for (const auto key : {CompressedVector2Settings::direction, CompressedVector2Settings::position,
+                           CompressedVector2Settings::normalizedVector}) {
         vectors.push_back(CompressionSettings::vectorCompressionSettings(key));
     }
     std::vector<CompressedFloat::FloatCompressionData> floats;
-    for (const auto key :
-         {CompressedFloatSettings::rotation, CompressedFloatSettings::normalizedValue,
-          CompressedFloatSettings::radius, CompressedFloatSettings::speed}) {
+    for (const auto key : {CompressedFloatSettings::rotation, CompressedFloatSettings::normalizedValue,
+                           CompressedFloatSettings::radius, CompressedFloatSettings::speed}) {
         floats.push_back(CompressionSettings::floatCompressionSettings(key));
     }
     // Settings beside the tables': unit codes of other widths, uneven plain ones.
@@ -424,8 +400,7 @@ TEST(QuantisationReferenceTest, CompressedFieldsMatchTheirFieldByFieldEncoding) 
     for (int i = 0; i < 20000; ++i) {
         const auto& v = vectors[in.Pick(vectors.size())];
         const float large = std::max(std::fabs(v.xRangeFrom), std::fabs(v.xRangeTo));
-        CheckField(in, v,
-                   CompressedVector2({in.AnyFloat(-large, large), in.AnyFloat(-large, large)}, v));
+        CheckField(in, v, CompressedVector2({in.AnyFloat(-large, large), in.AnyFloat(-large, large)}, v));
         const auto& f = floats[in.Pick(floats.size())];
         CheckField(in, f, CompressedFloat(in.AnyFloat(f.rangeFrom, f.rangeTo), f));
         if (HasFailure()) return;
@@ -439,12 +414,11 @@ TEST(QuantisationReferenceTest, CreatureStatesMatchTheirFieldByFieldEncoding) {
     const Serialization::ClientServerSerializer serializer;
     Inputs in;
     for (int i = 0; i < 20000; ++i) {
-        NetworkTransformData state(
-            {in.AnyFloat(-140.0f, 140.0f), in.AnyFloat(-140.0f, 140.0f)},
-            in.AnyFloat(-400.0f, 400.0f), in.AnyFloat(-1.0f, 12.0f),
-            in.Between(INT32_MIN, INT32_MAX), in.AnyFloat(0.0f, 1.0f),
-            static_cast<NetworkTransformData::AnimationState>(in.Between(INT32_MIN, INT32_MAX)),
-            static_cast<Config::SkinID>(in.Pick(256)), in.Pick(2) == 1);
+        NetworkTransformData state({in.AnyFloat(-140.0f, 140.0f), in.AnyFloat(-140.0f, 140.0f)},
+                                   in.AnyFloat(-400.0f, 400.0f), in.AnyFloat(-1.0f, 12.0f),
+                                   in.Between(INT32_MIN, INT32_MAX), in.AnyFloat(0.0f, 1.0f),
+                                   static_cast<NetworkTransformData::AnimationState>(in.Between(INT32_MIN, INT32_MAX)),
+                                   static_cast<Config::SkinID>(in.Pick(256)), in.Pick(2) == 1);
         state.changes = static_cast<NetworkTransformData::ChangeFlags>(in.Pick(256));
         state.dangerType = static_cast<NetworkTransformData::DangerType>(in.Pick(3));
 

@@ -27,7 +27,8 @@ public:
 
     explicit AdsStandIn(platform::AdsMediationSettings settings = Settings())
         : h(engine::testing::HeadlessEngine::WithDebugBuild(true)) {
-        h.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h.AddScene("Start",
+                   [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h.Launch();
         h.Step();
         sdk = std::make_unique<platform::AdsMediationSdk>(calls, settings);

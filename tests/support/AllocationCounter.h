@@ -29,9 +29,7 @@ inline void* Allocate(std::size_t size) {
 
 class AllocationCounter {
 public:
-    AllocationCounter() : previous_(allocation_counting::current) {
-        allocation_counting::current = &count_;
-    }
+    AllocationCounter() : previous_(allocation_counting::current) { allocation_counting::current = &count_; }
     ~AllocationCounter() { allocation_counting::current = previous_; }
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;

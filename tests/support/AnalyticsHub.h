@@ -26,8 +26,7 @@ namespace Vornak::testing {
 class AnalyticsHub {
 public:
     // `more` adds to the hub's object (steps found there run too).
-    explicit AnalyticsHub(engine::testing::HeadlessEngine& h,
-                          std::function<void(engine::GameObject&)> more = {})
+    explicit AnalyticsHub(engine::testing::HeadlessEngine& h, std::function<void(engine::GameObject&)> more = {})
         : h_(h) {
         h_.AddScene("Hub", [this, more = std::move(more)](engine::Scene) {
             engine::GameObject& root = engine::GameObject::Create("Analytics");

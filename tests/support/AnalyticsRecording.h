@@ -72,8 +72,10 @@ public:
         std::vector<SentEvent> events;
         for (SentEvent& entry : received_) {
             // A fan-out reaches the networks one after another, in bit order.
-            if (!events.empty() && events.back().name == entry.name && Quellix::Analytics::EventDataToJson(events.back().data) == Quellix::Analytics::EventDataToJson(entry.data) &&
-                
+            if (!events.empty() && events.back().name == entry.name &&
+                Quellix::Analytics::EventDataToJson(events.back().data) ==
+                    Quellix::Analytics::EventDataToJson(entry.data) &&
+
                 (events.back().mask & entry.mask) == 0 && events.back().mask < entry.mask) {
                 events.back().mask |= entry.mask;
             } else {

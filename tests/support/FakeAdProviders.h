@@ -27,7 +27,8 @@ public:
         loadSuccess = std::move(success);
         loadFail = std::move(fail);
     }
-    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression) override {
+    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+              AdImpressionDelegate impression) override {
         ++shows;
         showAttempt = std::move(attempt);
         showSuccess = std::move(success);
@@ -54,7 +55,8 @@ class FakeBannerProvider : public FakeAdProvider<BannerAdProvider> {
 public:
     using FakeAdProvider::FakeAdProvider;
     bool IsShowing() const override { return showing; }
-    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail, AdImpressionDelegate impression) override {
+    void Show(AdEventDelegate attempt, AdEventDelegate success, AdEventDelegate fail,
+              AdImpressionDelegate impression) override {
         showing = true;
         FakeAdProvider::Show(std::move(attempt), std::move(success), std::move(fail), std::move(impression));
     }

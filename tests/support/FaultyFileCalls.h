@@ -26,9 +26,9 @@ class FaultyFileCalls final : public engine::FileCalls {
 public:
     struct Fault {
         FileCall call;
-        int error = EIO;           // 0: crash instead
-        std::string pathPart;      // empty: any path
-        int skip = 0;              // matching calls let through first
+        int error = EIO;       // 0: crash instead
+        std::string pathPart;  // empty: any path
+        int skip = 0;          // matching calls let through first
     };
 
     void Plan(Fault fault) {

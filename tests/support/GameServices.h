@@ -63,8 +63,8 @@ private:
 
 class GameServices {
 public:
-    static constexpr std::initializer_list<SkinID> kSkins = {SkinID::doggy, SkinID::piggy, SkinID::bear,
-                                                             SkinID::panda, SkinID::foxy};
+    static constexpr std::initializer_list<SkinID> kSkins = {SkinID::doggy, SkinID::piggy, SkinID::bear, SkinID::panda,
+                                                             SkinID::foxy};
 
     // An engine on `folder` (kept across engines), else a fresh one.
     static engine::testing::HeadlessEngine::Options Options(const std::filesystem::path& folder = {}) {
@@ -73,8 +73,7 @@ public:
         return options;
     }
 
-    explicit GameServices(engine::testing::HeadlessEngine& h, std::initializer_list<SkinID> skins = kSkins)
-        : h_(h) {
+    explicit GameServices(engine::testing::HeadlessEngine& h, std::initializer_list<SkinID> skins = kSkins) : h_(h) {
         h_.AddScene("Services", [this, skins = std::vector<SkinID>(skins)](engine::Scene) {
             engine::GameObject& root = engine::GameObject::Create("Services");
             skinsStep = &root.AddComponent<SkinObjectsManagerComponent>();
@@ -97,9 +96,7 @@ public:
 
     std::filesystem::path SaveFilePath() const { return Folder() / "VORNAK_SAVE_FILE"; }
     std::filesystem::path BackupPath() const { return Folder() / "VORNAK_SAVE_FILE.bak"; }
-    std::filesystem::path Folder() const {
-        return std::filesystem::path(PersistenceManager::PersistentDataPath());
-    }
+    std::filesystem::path Folder() const { return std::filesystem::path(PersistenceManager::PersistentDataPath()); }
 
     engine::Ref<SkinObjectsManagerComponent> skinsStep;
     engine::Ref<PersistenceManagerComponent> persistence;

@@ -54,8 +54,7 @@ struct GuiDemoScreens {
 
     // After Launch, on `canvas`.
     explicit GuiDemoScreens(Canvas& canvas) {
-        DravEngine::GUI::GUISwitcher::RegisterAnimationEvents(
-            Engine::Current().animation().registry());
+        DravEngine::GUI::GUISwitcher::RegisterAnimationEvents(Engine::Current().animation().registry());
         RectTransform& root = Stretched("GUI", canvas.transform());
         animator = &root.gameObject().AddComponent<Animator>();
         switcher = &root.gameObject().AddComponent<DravEngine::GUI::GUISwitcher>();
@@ -64,14 +63,11 @@ struct GuiDemoScreens {
                                 {GUIState::mainMenu, GUIState::game, false, false, "ShowGame"}};
         menu = &Screen("Menu", root, kMenuLandscape, kMenuPortrait);
         game = &Screen("Game", root, kGameLandscape, kGamePortrait);
-        animator->SetRuntimeAnimatorController(
-            Resources::Load<AnimatorController>("Animation/DemoSwitch"));
+        animator->SetRuntimeAnimatorController(Resources::Load<AnimatorController>("Animation/DemoSwitch"));
 
         // The joystick: a panel without size placed at the touch; the ring centred on it.
         RectTransform& panel = Box("JoystickPanel", game->transform(), {0, 0}, {0, 0}, {0, 0});
-        ring = &Box("Ring", panel, {0, 0}, {200, 200}, {0.5f, 0.5f})
-                    .gameObject()
-                    .AddComponent<Image>();
+        ring = &Box("Ring", panel, {0, 0}, {200, 200}, {0.5f, 0.5f}).gameObject().AddComponent<Image>();
         ring->SetColor(kRing);
         RectTransform& knobRect = Box("Knob", ring->transform(), {0, 0}, {60, 60}, {0.5f, 0.5f});
         knobRect.SetAnchorMin({0.5f, 0.5f});
@@ -106,10 +102,8 @@ struct GuiDemoScreens {
         return PixelAt(*pixels, x, y);
     }
 
-    static RectTransform& Box(const char* name, Transform& parent, Vector2 at, Vector2 size,
-                              Vector2 pivot) {
-        auto& rt = static_cast<RectTransform&>(
-            GameObject::Create<RectTransform>(name, &parent).transform());
+    static RectTransform& Box(const char* name, Transform& parent, Vector2 at, Vector2 size, Vector2 pivot) {
+        auto& rt = static_cast<RectTransform&>(GameObject::Create<RectTransform>(name, &parent).transform());
         rt.SetAnchorMin({0, 0});
         rt.SetAnchorMax({0, 0});
         rt.SetPivot(pivot);
@@ -118,8 +112,7 @@ struct GuiDemoScreens {
         return rt;
     }
     static RectTransform& Stretched(const char* name, Transform& parent) {
-        auto& rt = static_cast<RectTransform&>(
-            GameObject::Create<RectTransform>(name, &parent).transform());
+        auto& rt = static_cast<RectTransform&>(GameObject::Create<RectTransform>(name, &parent).transform());
         rt.SetAnchorMin({0, 0});
         rt.SetAnchorMax({1, 1});
         rt.SetSizeDelta({0, 0});
@@ -129,8 +122,7 @@ struct GuiDemoScreens {
 
     GameObject& Screen(const char* name, RectTransform& root, Color32 landscape, Color32 portrait) {
         RectTransform& screen = Stretched(name, root);
-        auto& orientation =
-            screen.gameObject().AddComponent<DravEngine::GUI::GUIOrientationSwitcher>();
+        auto& orientation = screen.gameObject().AddComponent<DravEngine::GUI::GUIOrientationSwitcher>();
         auto copy = [&screen](const char* copyName, Color32 colour) -> GameObject& {
             RectTransform& rt = Stretched(copyName, screen);
             rt.gameObject().AddComponent<Image>().SetColor(colour);

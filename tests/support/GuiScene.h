@@ -30,8 +30,7 @@ namespace engine::testing {
 
 class GuiScene {
 public:
-    GuiScene(int width, int height, HeadlessEngine::Options options = {}, bool drawn = false)
-        : h(std::move(options)) {
+    GuiScene(int width, int height, HeadlessEngine::Options options = {}, bool drawn = false) : h(std::move(options)) {
         if (drawn) h.engine().render().SetDevice(RenderDevice::CreateSoftware(width, height));
         drawn_ = drawn;
         auto script = std::make_unique<ScriptedInputSource>();
@@ -39,8 +38,7 @@ public:
         h.engine().input().SetSource(std::move(script));
         SetScreen(width, height);
         h.Launch();
-        bus =
-            &GameObject::Create("bus").AddComponent<Vornak::Events::Aggregators::EventAggregator>();
+        bus = &GameObject::Create("bus").AddComponent<Vornak::Events::Aggregators::EventAggregator>();
         canvas = &GameObject::Create<RectTransform>("Canvas").AddComponent<Canvas>();
         events = &GameObject::Create("EventSystem").AddComponent<EventSystem>();
         ui().Layout();
@@ -60,10 +58,8 @@ public:
     // A rectangle under `parent` (the canvas by default) placed by its own
     // pivot at `at` within the parent's rectangle, measured from the
     // parent's bottom-left corner.
-    RectTransform& Box(const char* name, Rect at, Vector2 pivot = {0.0f, 0.0f},
-                       Transform* parent = nullptr) {
-        GameObject& go = GameObject::Create<RectTransform>(
-            name, parent != nullptr ? parent : &canvas->transform());
+    RectTransform& Box(const char* name, Rect at, Vector2 pivot = {0.0f, 0.0f}, Transform* parent = nullptr) {
+        GameObject& go = GameObject::Create<RectTransform>(name, parent != nullptr ? parent : &canvas->transform());
         auto& rt = static_cast<RectTransform&>(go.transform());
         rt.SetAnchorMin({0, 0});
         rt.SetAnchorMax({0, 0});
@@ -72,8 +68,7 @@ public:
         rt.SetAnchoredPosition(at.position());
         return rt;
     }
-    Image& ImageBox(const char* name, Rect at, Vector2 pivot = {0.0f, 0.0f},
-                    Transform* parent = nullptr) {
+    Image& ImageBox(const char* name, Rect at, Vector2 pivot = {0.0f, 0.0f}, Transform* parent = nullptr) {
         return Box(name, at, pivot, parent).gameObject().AddComponent<Image>();
     }
 
@@ -82,9 +77,7 @@ public:
     void Move(Vector2 at, int finger = 0) { Frame(InputEvent::Kind::PointerMove, at, finger); }
     void Release(Vector2 at, int finger = 0) { Frame(InputEvent::Kind::PointerUp, at, finger); }
     // Events for the next frame without stepping (several fingers in one frame).
-    void Add(InputEvent::Kind kind, Vector2 at, int finger = 0) {
-        script_->Add(InputEvent::Pointer(kind, finger, at));
-    }
+    void Add(InputEvent::Kind kind, Vector2 at, int finger = 0) { script_->Add(InputEvent::Pointer(kind, finger, at)); }
     void StepInput() {
         script_->EndFrame();
         h.Step();

@@ -48,8 +48,8 @@ public:
     };
     struct Request {
         std::string method;
-        std::string path;    // without the query
-        std::string query;   // the raw text after '?', empty when none
+        std::string path;   // without the query
+        std::string query;  // the raw text after '?', empty when none
         std::string body;
         std::vector<std::pair<std::string, std::string>> headers;
         std::string Header(std::string_view name) const;  // "" when absent; any case

@@ -14,7 +14,7 @@ bool LoopbackServersReachable();
 
 }  // namespace engine::testing
 
-#define VORNAK_NEEDS_LOOPBACK_SERVERS()                                                              \
-    if (!::engine::testing::LoopbackServersReachable())                                               \
-    GTEST_SKIP() << "needs the loopback servers: in the browser build they are the test page's "   \
+#define VORNAK_NEEDS_LOOPBACK_SERVERS()                                                          \
+    if (!::engine::testing::LoopbackServersReachable())                                          \
+    GTEST_SKIP() << "needs the loopback servers: in the browser build they are the test page's " \
                     "(tests/web/page_tests.py), not node's"

@@ -92,8 +92,8 @@ inline OperationResponse Message(OperationCodes code, ParameterTable table) {
 inline OperationResponse Spawn(std::int16_t id, ObjectTypeID type, std::int32_t stamp, bool mine = false,
                                engine::Vector2 position = {0.0f, 0.0f}, float rotation = 0.0f,
                                std::optional<TypedValue> extra = std::nullopt) {
-    ParameterTable table{{1, TypedValue::Custom(Vornak::Common::Input::InstantiateData(id, type, stamp, mine,
-                                                                                       position, rotation))}};
+    ParameterTable table{
+        {1, TypedValue::Custom(Vornak::Common::Input::InstantiateData(id, type, stamp, mine, position, rotation))}};
     if (extra) table.Add(2, *extra);
     return Message(OperationCodes::instantiate, std::move(table));
 }
@@ -107,7 +107,8 @@ inline OperationResponse Call(OperationCodes code, std::int16_t id, std::int32_t
 }
 
 inline OperationResponse State(std::int16_t id, std::int32_t stamp) {
-    return OperationResponse(0, std::make_shared<ParameterTable>(ParameterTable{{1, id}, {2, stamp}, {3, std::int32_t{0}}}));
+    return OperationResponse(
+        0, std::make_shared<ParameterTable>(ParameterTable{{1, id}, {2, stamp}, {3, std::int32_t{0}}}));
 }
 
 }  // namespace engine::testing

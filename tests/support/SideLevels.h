@@ -38,8 +38,7 @@ private:
         auto& levels = *static_cast<SideLevels*>(self);
         const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
         std::uint64_t sides[2] = {0, 0};
-        for (int i = 0; i < length / 2; ++i)
-            sides[i % 2] += static_cast<std::uint64_t>(std::abs(int{samples[i]}));
+        for (int i = 0; i < length / 2; ++i) sides[i % 2] += static_cast<std::uint64_t>(std::abs(int{samples[i]}));
         levels.left_ += sides[0];
         levels.right_ += sides[1];
         levels.samples_ += static_cast<std::uint64_t>(length / 4);

@@ -46,9 +46,7 @@ public:
 
 protected:
     bool OnActivate(engine::Vector2, int activationNumber, bool isExternal) override {
-        Record(
-            "OnActivate(" + std::to_string(activationNumber) + (isExternal ? ", external)" : ")"),
-            onActivate);
+        Record("OnActivate(" + std::to_string(activationNumber) + (isExternal ? ", external)" : ")"), onActivate);
         return acceptActivate;
     }
     bool OnDeactivate() override {
@@ -59,18 +57,12 @@ protected:
     void OnOtherDeactivate(Id id) override { Record("OnOtherDeactivate(" + Name(id) + ")"); }
     void OnSlotAssigned() override { Record("OnSlotAssigned"); }
     void OnUpdate() override { Record("OnUpdate"); }
-    void OnCooldownStart(bool inner) override {
-        Record(inner ? "OnCooldownStart(inner)" : "OnCooldownStart");
-    }
-    void OnCooldownOver(bool inner) override {
-        Record(inner ? "OnCooldownOver(inner)" : "OnCooldownOver");
-    }
-    void OnCollisionEnter(engine::GameObject&, engine::GameObject&) override {
-        Record("OnCollisionEnter");
-    }
+    void OnCooldownStart(bool inner) override { Record(inner ? "OnCooldownStart(inner)" : "OnCooldownStart"); }
+    void OnCooldownOver(bool inner) override { Record(inner ? "OnCooldownOver(inner)" : "OnCooldownOver"); }
+    void OnCollisionEnter(engine::GameObject&, engine::GameObject&) override { Record("OnCollisionEnter"); }
     void OnEventTrigger(AbilityEvents id, EventParams params) override {
-        Record("OnEventTrigger(" + std::string(*base::EnumNamesOf<AbilityEvents>.NameOf(id)) +
-                   ", " + std::to_string(params.size()) + ")",
+        Record("OnEventTrigger(" + std::string(*base::EnumNamesOf<AbilityEvents>.NameOf(id)) + ", " +
+                   std::to_string(params.size()) + ")",
                onEvent);
     }
 
@@ -94,8 +86,7 @@ protected:
     // Rows: active ms, cooldown ms, inner cooldown ms, charges.
     void SetUp() override {
         Info::CommonAbilitiesData table;
-        const auto row = [&](AbilityID id, UpgradeID upgrade, int active, int cooldown, int inner,
-                             int charges) {
+        const auto row = [&](AbilityID id, UpgradeID upgrade, int active, int cooldown, int inner, int charges) {
             if (!table.data.ContainsKey(id)) table.data.Add(id, {});
             auto& upgrades = table.data.At(id).upgrades;
             if (!upgrades) upgrades.emplace();
@@ -136,9 +127,7 @@ protected:
         trace.Clear();
         return ability;
     }
-    bool Activate(AbilityID id, bool external = true) {
-        return manager.ActivateAbility(id, {0, 1}, external);
-    }
+    bool Activate(AbilityID id, bool external = true) { return manager.ActivateAbility(id, {0, 1}, external); }
 
     engine::testing::HeadlessEngine h;
     TestOwner owner{&h.engine().clock()};

@@ -53,9 +53,27 @@ constexpr unsigned short kClosedStatus = 65535;  // what emscripten_fetch_close 
 
 bool IsForbiddenHeader(std::string_view name) {
     static constexpr std::string_view kForbidden[] = {
-        "Accept-Charset", "Accept-Encoding", "Access-Control-Request-Headers", "Access-Control-Request-Method",
-        "Connection", "Content-Length", "Cookie", "Cookie2", "Date", "DNT", "Expect", "Host", "Keep-Alive",
-        "Origin", "Referer", "Set-Cookie", "TE", "Trailer", "Transfer-Encoding", "Upgrade", "Via",
+        "Accept-Charset",
+        "Accept-Encoding",
+        "Access-Control-Request-Headers",
+        "Access-Control-Request-Method",
+        "Connection",
+        "Content-Length",
+        "Cookie",
+        "Cookie2",
+        "Date",
+        "DNT",
+        "Expect",
+        "Host",
+        "Keep-Alive",
+        "Origin",
+        "Referer",
+        "Set-Cookie",
+        "TE",
+        "Trailer",
+        "Transfer-Encoding",
+        "Upgrade",
+        "Via",
     };
     for (const std::string_view forbidden : kForbidden) {
         if (SameHeaderName(name, forbidden)) return true;
@@ -69,7 +87,8 @@ bool IsForbiddenHeader(std::string_view name) {
 bool IsToken(std::string_view name) {
     if (name.empty()) return false;
     for (const char c : name) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0 && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0 &&
+            std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos) {
             return false;
         }
     }

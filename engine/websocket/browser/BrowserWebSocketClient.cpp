@@ -191,7 +191,8 @@ private:
         const std::size_t size = event.isText && event.numBytes > 0 ? event.numBytes - 1 : event.numBytes;
         if (size > settings_.readLimit) {
             return End(WebSocketCloseCode::TooBig,
-                       WebSocketError{"A received message is longer than " + std::to_string(settings_.readLimit) + " bytes", ""},
+                       WebSocketError{
+                           "A received message is longer than " + std::to_string(settings_.readLimit) + " bytes", ""},
                        false);
         }
         std::vector<std::uint8_t> array = ArrayForMessage(settings_.bufferHook, size);
@@ -266,7 +267,8 @@ private:
         if (socket_ <= 0) return;
         unsigned short browserState = 3;
         emscripten_websocket_get_ready_state(socket_, &browserState);
-        if (browserState == kBrowserConnecting || browserState == kBrowserOpen) emscripten_websocket_close(socket_, 0, nullptr);
+        if (browserState == kBrowserConnecting || browserState == kBrowserOpen)
+            emscripten_websocket_close(socket_, 0, nullptr);
         emscripten_websocket_delete(socket_);
         vornak_websocket_forget(socket_);
         socket_ = 0;

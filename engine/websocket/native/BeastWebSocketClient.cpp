@@ -101,9 +101,8 @@ private:
         if (ec) return Fail("Could not resolve host " + owner_.address().host, ec);
         auto& tcpStream = beast::get_lowest_layer(ws_);
         tcpStream.expires_after(owner_.settings().handshakeTimeout);
-        tcpStream.async_connect(results, [this](const error_code& connectError, const tcp::endpoint&) {
-            OnConnected(connectError);
-        });
+        tcpStream.async_connect(
+            results, [this](const error_code& connectError, const tcp::endpoint&) { OnConnected(connectError); });
     }
 
     void OnConnected(const error_code& ec) {
@@ -151,10 +150,11 @@ private:
         timeout.idle_timeout = websocket::stream_base::none();
         timeout.keep_alive_pings = false;
         ws_.set_option(timeout);
-        ws_.set_option(websocket::stream_base::decorator([protocols = settings.JoinedSubprotocols(", ")](websocket::request_type& request) {
-            request.set(http::field::user_agent, "vornak");
-            if (!protocols.empty()) request.set(http::field::sec_websocket_protocol, protocols);
-        }));
+        ws_.set_option(websocket::stream_base::decorator(
+            [protocols = settings.JoinedSubprotocols(", ")](websocket::request_type& request) {
+                request.set(http::field::user_agent, "vornak");
+                if (!protocols.empty()) request.set(http::field::sec_websocket_protocol, protocols);
+            }));
         ws_.read_message_max(settings.readLimit);
         ws_.auto_fragment(false);
         ws_.binary(true);
@@ -388,7 +388,8 @@ private:
         state_ = WebSocketState::Closed;
         if (!silent_) {
             if (error) {
-                Log(WebSocketLogLevel::Error, error->message + (error->exception.empty() ? "" : ": " + error->exception));
+                Log(WebSocketLogLevel::Error,
+                    error->message + (error->exception.empty() ? "" : ": " + error->exception));
                 if (events_.error) events_.error(*error);
             }
             if (events_.close) events_.close(code);

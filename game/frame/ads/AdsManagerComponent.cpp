@@ -1,7 +1,7 @@
 #include "game/frame/ads/AdsManagerComponent.h"
 
-#include "game/frame/analytics/LogManager.h"
 #include "game/frame/analytics/AnalyticsSession.h"
+#include "game/frame/analytics/LogManager.h"
 #include "game/frame/analytics/RVMilestoneLoggingHandler.h"
 #include "game/frame/global/GameController.h"
 #include "game/frame/global/SavesController.h"
@@ -191,7 +191,8 @@ void AdsManagerComponent::OnBannerAdImpressionReceivedEventHandler(const Impress
                                                                    AdProvider* adProvider) {
     Global::SavesController::AddTotalBannerImpressions(1);
     ++TotalBannerAdImpressionsToday_;
-    if (LogManager* hub = LogManager::SharedInstance()) hub->HandleBannerAdImpressionEvent(impressionDataObject, adProvider);
+    if (LogManager* hub = LogManager::SharedInstance())
+        hub->HandleBannerAdImpressionEvent(impressionDataObject, adProvider);
 }
 
 void AdsManagerComponent::OnDestroy() {

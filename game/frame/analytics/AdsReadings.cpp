@@ -9,7 +9,8 @@ namespace Vornak {
 namespace {
 
 AdsReadings::Readers& Current() {
-    return Global::EngineScoped<AdsReadings::Readers>::GetOrMake([] { return std::make_unique<AdsReadings::Readers>(); });
+    return Global::EngineScoped<AdsReadings::Readers>::GetOrMake(
+        [] { return std::make_unique<AdsReadings::Readers>(); });
 }
 
 template <class T>

@@ -81,17 +81,14 @@ enum class CustomDimensionType : std::int32_t {
 };
 VORNAK_ENUM_NAMES(CustomDimensionType, DeviceTotalRAM, IsTablet, DeviceBrand, CrossPromoInstall, CurrentFudBalance,
                   DayOfPlaying, FlightNumber, GameCount, IsJailbroken, IsNoAdsPlayer, IsPayingUser, LastIAPAmount)
-VORNAK_ENUM_DESCRIPTIONS(CustomDimensionType, {CustomDimensionType::DeviceTotalRAM, "Device_Total_RAM"},
-                         {CustomDimensionType::IsTablet, "Is_Tablet"},
-                         {CustomDimensionType::DeviceBrand, "Device_Brand"},
-                         {CustomDimensionType::CrossPromoInstall, "Cross_Promo_Install"},
-                         {CustomDimensionType::CurrentFudBalance, "Current_Fud_Balance"},
-                         {CustomDimensionType::DayOfPlaying, "Day_Of_Playing"},
-                         {CustomDimensionType::FlightNumber, "Flight_Number"},
-                         {CustomDimensionType::GameCount, "Game_Count"},
-                         {CustomDimensionType::IsJailbroken, "Is_Jailbroken"},
-                         {CustomDimensionType::IsNoAdsPlayer, "Is_No_Ads_Player"},
-                         {CustomDimensionType::IsPayingUser, "Is_Paying_User"},
-                         {CustomDimensionType::LastIAPAmount, "Last_IAP_Amount"})
+VORNAK_ENUM_DESCRIPTIONS(
+    CustomDimensionType, {CustomDimensionType::DeviceTotalRAM, "Device_Total_RAM"},
+    {CustomDimensionType::IsTablet, "Is_Tablet"}, {CustomDimensionType::DeviceBrand, "Device_Brand"},
+    {CustomDimensionType::CrossPromoInstall, "Cross_Promo_Install"},
+    {CustomDimensionType::CurrentFudBalance, "Current_Fud_Balance"},
+    {CustomDimensionType::DayOfPlaying, "Day_Of_Playing"}, {CustomDimensionType::FlightNumber, "Flight_Number"},
+    {CustomDimensionType::GameCount, "Game_Count"}, {CustomDimensionType::IsJailbroken, "Is_Jailbroken"},
+    {CustomDimensionType::IsNoAdsPlayer, "Is_No_Ads_Player"}, {CustomDimensionType::IsPayingUser, "Is_Paying_User"},
+    {CustomDimensionType::LastIAPAmount, "Last_IAP_Amount"})
 
 }  // namespace Vornak

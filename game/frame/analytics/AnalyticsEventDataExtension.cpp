@@ -55,7 +55,9 @@ Data& AnalyticsEventDataExtension::AppendGameMode(Data& data) {
 
 Data& AnalyticsEventDataExtension::AppendType(Data& data, Value value) { return Put(data, "type", std::move(value)); }
 Data& AnalyticsEventDataExtension::AppendValue(Data& data, double value) { return Put(data, "value", value); }
-Data& AnalyticsEventDataExtension::AppendReward(Data& data, const std::string& value) { return Put(data, "reward", value); }
+Data& AnalyticsEventDataExtension::AppendReward(Data& data, const std::string& value) {
+    return Put(data, "reward", value);
+}
 Data& AnalyticsEventDataExtension::AppendItemsGained(Data& data, std::int32_t value) {
     return Put(data, "items_gained", value);
 }
@@ -80,7 +82,9 @@ Data& AnalyticsEventDataExtension::AppendPlayerSessionCount(Data& data) {
 Data& AnalyticsEventDataExtension::AppendPlayerSessionCountToday(Data& data) {
     return Put(data, "session_count_today", AnalyticsSession::SessionCountToday());
 }
-Data& AnalyticsEventDataExtension::AppendNetwork(Data& data, Value value) { return Put(data, "network", std::move(value)); }
+Data& AnalyticsEventDataExtension::AppendNetwork(Data& data, Value value) {
+    return Put(data, "network", std::move(value));
+}
 Data& AnalyticsEventDataExtension::AppendSource(Data& data, const std::optional<std::string>& value) {
     return Put(data, "source", value.value_or("unknown"));
 }

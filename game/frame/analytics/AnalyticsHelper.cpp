@@ -3,8 +3,8 @@
 #include "engine/time/Time.h"
 #include "framework/ambit/ObjectDescription.h"
 #include "game/frame/analytics/AdsReadings.h"
-#include "game/frame/analytics/AnalyticsGame.h"
 #include "game/frame/analytics/AnalyticsEventDataExtension.h"
+#include "game/frame/analytics/AnalyticsGame.h"
 #include "game/frame/global/EngineScoped.h"
 
 #include <memory>
@@ -163,7 +163,9 @@ AnalyticsEvent AnalyticsHelper::CreateDailyLoginCollectEvent(std::int32_t amount
 
 AnalyticsEvent AnalyticsHelper::CreateAppExitEvent(float sessionTime) { return AppExit("multitask", sessionTime); }
 
-AnalyticsEvent AnalyticsHelper::CreateAppForceQuitEvent(float sessionTime) { return AppExit("force_quit", sessionTime); }
+AnalyticsEvent AnalyticsHelper::CreateAppForceQuitEvent(float sessionTime) {
+    return AppExit("force_quit", sessionTime);
+}
 
 AnalyticsEvent AnalyticsHelper::CreateAppLaunchEvent(AppLaunchType type) {
     AnalyticsEventData data = CreateEventWithBasicAttributes();
@@ -186,9 +188,9 @@ AnalyticsEvent AnalyticsHelper::CreatePlayerUIInteractEvent(EventPopupID popupID
                                                             const std::string& reward, std::int32_t rewardCount,
                                                             const std::string& playerChoice, double loadTime,
                                                             float timeSec, const Text& source) {
-    AnalyticsEventData data = Interaction(ObjectDescription::GetDescription(state),
-                                          ObjectDescription::GetDescription(popupID), reward, rewardCount,
-                                          playerChoice, loadTime, timeSec);
+    AnalyticsEventData data =
+        Interaction(ObjectDescription::GetDescription(state), ObjectDescription::GetDescription(popupID), reward,
+                    rewardCount, playerChoice, loadTime, timeSec);
     E::AppendSource(data, source);
     return Event(UI_INTERACTION_EVENT_NAME, kUI, std::move(data));
 }
@@ -272,18 +274,17 @@ AnalyticsEvent AnalyticsHelper::CreateBannerAdImpressionEvent(const std::string&
                                                               const Text& source, std::int32_t priority, bool isLegacy,
                                                               bool isLegacyWaterfall) {
     return CreateAdEvent(networkName, eventValue, AdEventState::Success, source, BANNER_AD_EVENT_NAME,
-                         AdImpressions().TotalBannerImpressions, AdsReadings::TotalBannerAdImpressionsToday(),
-                         priority, std::nullopt, isLegacy, isLegacyWaterfall);
+                         AdImpressions().TotalBannerImpressions, AdsReadings::TotalBannerAdImpressionsToday(), priority,
+                         std::nullopt, isLegacy, isLegacyWaterfall);
 }
 
 AnalyticsEvent AnalyticsHelper::CreateInterstitialAdImpressionEvent(const std::string& networkName, double eventValue,
                                                                     const Text& source, const AdProvider* provider,
                                                                     bool isLegacy, bool isLegacyWaterfall) {
-    AnalyticsEvent event = CreateAdEvent(networkName, eventValue, AdEventState::Success, source,
-                                         INTERSTITIAL_EVENT_NAME, AdImpressions().TotalInterstitialImpressions,
-                                         AdsReadings::TotalInterstitialAdImpressionsToday(),
-                                         provider != nullptr ? provider->Priority : 0, std::nullopt, isLegacy,
-                                         isLegacyWaterfall);
+    AnalyticsEvent event =
+        CreateAdEvent(networkName, eventValue, AdEventState::Success, source, INTERSTITIAL_EVENT_NAME,
+                      AdImpressions().TotalInterstitialImpressions, AdsReadings::TotalInterstitialAdImpressionsToday(),
+                      provider != nullptr ? provider->Priority : 0, std::nullopt, isLegacy, isLegacyWaterfall);
     E::AppendAdTimeTrackingAttributes(*event.EventData, provider);
     return event;
 }
@@ -292,11 +293,10 @@ AnalyticsEvent AnalyticsHelper::CreateRewardedAdImpressionEvent(const std::strin
                                                                 const Text& source, const AdProvider* provider,
                                                                 const std::string& reward, std::int32_t itemsGained,
                                                                 bool isLegacy, bool isLegacyWaterfall) {
-    AnalyticsEvent event = CreateAdEvent(networkName, eventValue, AdEventState::Success, source,
-                                         REWARDED_VIDEO_EVENT_NAME, AdImpressions().TotalRVImpressions,
-                                         AdsReadings::TotalRVAdImpressionsToday(),
-                                         provider != nullptr ? provider->Priority : 0, std::nullopt, isLegacy,
-                                         isLegacyWaterfall);
+    AnalyticsEvent event =
+        CreateAdEvent(networkName, eventValue, AdEventState::Success, source, REWARDED_VIDEO_EVENT_NAME,
+                      AdImpressions().TotalRVImpressions, AdsReadings::TotalRVAdImpressionsToday(),
+                      provider != nullptr ? provider->Priority : 0, std::nullopt, isLegacy, isLegacyWaterfall);
     E::AppendAdTimeTrackingAttributes(*event.EventData, provider);
     E::AppendReward(*event.EventData, reward);
     E::AppendItemsGained(*event.EventData, itemsGained);

@@ -57,9 +57,10 @@ public:
     static AnalyticsEvent CreateGameEndEvent();
     static AnalyticsEvent CreateSkinChangeEvent(const std::string& skinID, const std::string& prevSkinID,
                                                 std::int32_t totalSkin);
-    static AnalyticsEvent CreateSoftCurrencyPurchaseEvent(double value, const std::string& type, const std::string& state,
-                                                          const Text& source, const std::string& itemID,
-                                                          std::int32_t itemsGained, const std::string& softCurrencyType);
+    static AnalyticsEvent CreateSoftCurrencyPurchaseEvent(double value, const std::string& type,
+                                                          const std::string& state, const Text& source,
+                                                          const std::string& itemID, std::int32_t itemsGained,
+                                                          const std::string& softCurrencyType);
     static AnalyticsEvent CreateSkinUnlockedEvent(const std::string& skinID, const std::string& methodName,
                                                   std::int32_t reqCount, std::int32_t totalSkins);
     static AnalyticsEvent CreateDailyLoginCollectEvent(std::int32_t amountCollected);
@@ -98,8 +99,8 @@ public:
                                                    const Text& errorString, bool isLegacy = false,
                                                    bool isLegacyWaterfall = false);
     static AnalyticsEvent CreateBannerAdImpressionEvent(const std::string& networkName, double eventValue,
-                                                        const Text& source, std::int32_t priority, bool isLegacy = false,
-                                                        bool isLegacyWaterfall = false);
+                                                        const Text& source, std::int32_t priority,
+                                                        bool isLegacy = false, bool isLegacyWaterfall = false);
     static AnalyticsEvent CreateInterstitialAdImpressionEvent(const std::string& networkName, double eventValue,
                                                               const Text& source, const AdProvider* provider,
                                                               bool isLegacy = false, bool isLegacyWaterfall = false);

@@ -5,8 +5,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
-#include "framework/analytics/AnalyticsFeature.h"
 #include "framework/ambit/QuellixBehaviour.h"
+#include "framework/analytics/AnalyticsFeature.h"
 #include "framework/startup/GameManagerComponent.h"
 
 #include <string>

@@ -24,9 +24,7 @@ SessionFigures& Figures() {
 }
 
 // 00:00 of today by the server's clock (the game's seam over the framework's server time).
-std::int64_t ServerTodayMidnight() {
-    return ServerClock::ConvertToEpochSeconds(ServerClock::ServerTimeNow().Date());
-}
+std::int64_t ServerTodayMidnight() { return ServerClock::ConvertToEpochSeconds(ServerClock::ServerTimeNow().Date()); }
 
 }  // namespace
 

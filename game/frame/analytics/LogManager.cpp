@@ -30,7 +30,7 @@ using Quellix::Observing::ConfigUpdatedEvent;
 using Quellix::Observing::GlobalObserver;
 using Mask = LogManager::Mask;
 
-constexpr Mask kAll = Mask::NoTenjin;                 // 25
+constexpr Mask kAll = Mask::NoTenjin;                  // 25
 constexpr Mask kNoEventLog = Mask::NoTenjinAndQxLogs;  // 24
 constexpr Mask kAnalyticsClient = Mask::ZelkorCloud;   // 16
 constexpr Mask kMobileAnalytics = Mask::Firebase;      // 8
@@ -223,9 +223,9 @@ void LogManager::HandleSkinUnlock(const std::string& skinID, const std::string& 
     Log(AnalyticsHelper::CreateSkinUnlockedEvent(skinID, methodName, reqCount, totalSkins), kNoEventLog);
 }
 
-void LogManager::HandleSkinPurchase(double value, const std::string& type, const std::string& state,
-                                    const Text& source, const std::string& itemID,
-                                    const std::string& softCurrencyType, std::int32_t itemsGained) {
+void LogManager::HandleSkinPurchase(double value, const std::string& type, const std::string& state, const Text& source,
+                                    const std::string& itemID, const std::string& softCurrencyType,
+                                    std::int32_t itemsGained) {
     Log(AnalyticsHelper::CreateSoftCurrencyPurchaseEvent(value, type, state, source, itemID, itemsGained,
                                                          softCurrencyType),
         kNoEventLog);
@@ -339,7 +339,9 @@ void LogManager::LogRVWatchedMilestoneReached(std::int32_t RVWatchedCount) {
 }
 
 void LogManager::SetCustomDimension(CustomDimensionType dimension, const std::string& value) {
-    if (Feature) Feature->SetCustomDimension(ObjectDescription::GetDescription(dimension), static_cast<std::int32_t>(dimension), value);
+    if (Feature)
+        Feature->SetCustomDimension(ObjectDescription::GetDescription(dimension), static_cast<std::int32_t>(dimension),
+                                    value);
 }
 
 void LogManager::HandleCustomDimensionForInstallReferrer() {

@@ -145,8 +145,7 @@ private:
 
     bool _IsStarted = false;
     bool paused_ = false;
-    std::optional<Quellix::Observing::GlobalObserver::Callback<Quellix::Observing::ConfigUpdatedEvent>>
-        configObserver_;
+    std::optional<Quellix::Observing::GlobalObserver::Callback<Quellix::Observing::ConfigUpdatedEvent>> configObserver_;
 };
 
 }  // namespace Vornak

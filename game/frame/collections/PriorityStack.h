@@ -62,8 +62,8 @@ public:
     T Pop(const std::string& id) {
         ItemData removed = _itemsDictionary.At(id);
         const bool wasTop = _items.back().id == removed.id;
-        _items.erase(std::find_if(_items.begin(), _items.end(),
-                                  [&](const ItemData& item) { return item.id == removed.id; }));
+        _items.erase(
+            std::find_if(_items.begin(), _items.end(), [&](const ItemData& item) { return item.id == removed.id; }));
         _itemsDictionary.Remove(id);
         OnItemPopped.Invoke(removed.data);
         if (wasTop) OnHighestPriorityChanged.Invoke(_items.empty() ? T() : T(_items.back().data));
@@ -92,8 +92,8 @@ public:
         std::vector<std::string> expired;
         for (const ItemData& item : _items) {
             if (std::isinf(item.duration)) continue;
-            const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
-                                                           static_cast<std::uint32_t>(item.startTime));
+            const auto elapsed =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(item.startTime));
             if (static_cast<float>(elapsed) / 1000.0f >= item.duration) expired.push_back(item.stringId);
         }
         // A listener may already have taken out a later one.

@@ -21,8 +21,9 @@ void ParseConfigText(std::string_view resourcePath, const std::function<void()>&
         parse();
     } catch (const base::JsonException& e) {
         // The reader's text already ends with the path and the position.
-        throw base::JsonException("The configuration text '" + std::string(resourcePath) + "' is malformed: " + e.what(),
-                                  {}, 0, 0, std::current_exception());
+        throw base::JsonException(
+            "The configuration text '" + std::string(resourcePath) + "' is malformed: " + e.what(), {}, 0, 0,
+            std::current_exception());
     }
 }
 

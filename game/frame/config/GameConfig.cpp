@@ -69,7 +69,7 @@ void GameConfig::Initialize(bool isFacebookShared, bool isTwitterShared) {
 }
 
 void GameConfig::LoadConfigTexts() {
-    static constexpr std::array<std::string_view, 8> kNames = {"/abilities", "/skins",       "/landscape", "/player",
+    static constexpr std::array<std::string_view, 8> kNames = {"/abilities",   "/skins",    "/landscape", "/player",
                                                                "/projectiles", "/critters", "/world",     "/quests"};
     std::array<std::string, 8> paths;
     std::array<std::string, 8> texts;

@@ -136,18 +136,20 @@ private:
 
 public:
     VORNAK_FRIEND_FIELD_TABLE(GameConfig, VORNAK_PRIVATE_FIELD(_gameVersion), VORNAK_PRIVATE_FIELD(_backendVersion),
-                              VORNAK_PRIVATE_FIELD(_iosAppleStoreAppId), VORNAK_PRIVATE_FIELD(_androidGoogleWebClientId),
+                              VORNAK_PRIVATE_FIELD(_iosAppleStoreAppId),
+                              VORNAK_PRIVATE_FIELD(_androidGoogleWebClientId),
                               VORNAK_PRIVATE_FIELD(_iosGoogleWebClientId), VORNAK_PRIVATE_FIELD(_androidAdmobAppId),
                               VORNAK_PRIVATE_FIELD(_iosAdmobAppId), VORNAK_PRIVATE_FIELD(_androidAdmobVideoAdId),
-                              VORNAK_PRIVATE_FIELD(_iosAdmobVideoAdId), VORNAK_PRIVATE_FIELD(_minMobileThreadPoolThreads),
-                              VORNAK_PRIVATE_FIELD(_abilitiesData), VORNAK_PRIVATE_FIELD(_abilitiesUpgradesOverlayColors),
+                              VORNAK_PRIVATE_FIELD(_iosAdmobVideoAdId),
+                              VORNAK_PRIVATE_FIELD(_minMobileThreadPoolThreads), VORNAK_PRIVATE_FIELD(_abilitiesData),
+                              VORNAK_PRIVATE_FIELD(_abilitiesUpgradesOverlayColors),
                               VORNAK_PRIVATE_FIELD(_bodyColorData), VORNAK_PRIVATE_FIELD(_loaderSceneName),
                               VORNAK_PRIVATE_FIELD(_mobileGUISceneName), VORNAK_PRIVATE_FIELD(_webGLGUISceneName),
                               VORNAK_PRIVATE_FIELD(_useMobileInternalLogReader),
                               VORNAK_PRIVATE_FIELD(_isFacebookInitiallyShared),
-                              VORNAK_PRIVATE_FIELD(_isTwitterInitiallyShared), VORNAK_PRIVATE_FIELD(_isAdblockSimulated),
-                              VORNAK_PRIVATE_FIELD(_defaultAuthToken), VORNAK_PRIVATE_FIELD(_shareGameAddress),
-                              VORNAK_PRIVATE_FIELD(_shareTweetAddress))
+                              VORNAK_PRIVATE_FIELD(_isTwitterInitiallyShared),
+                              VORNAK_PRIVATE_FIELD(_isAdblockSimulated), VORNAK_PRIVATE_FIELD(_defaultAuthToken),
+                              VORNAK_PRIVATE_FIELD(_shareGameAddress), VORNAK_PRIVATE_FIELD(_shareTweetAddress))
 };
 VORNAK_ENUM_NAMES(GameConfig::GameScreenID, customization, game, abilitiesUpgrade)
 VORNAK_ENUM_NAMES(GameConfig::SortingLayerIDs, Default, Background, Puddle, Pickupable, Player, Projectile)

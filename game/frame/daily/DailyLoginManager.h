@@ -37,8 +37,7 @@ private:
     void OnConfigUpdated(const Quellix::Observing::ConfigUpdatedEvent& event);
 
     std::optional<base::TimeSpan> _dailyLoginDateTime;
-    std::optional<Quellix::Observing::GlobalObserver::Callback<Quellix::Observing::ConfigUpdatedEvent>>
-        configObserver_;
+    std::optional<Quellix::Observing::GlobalObserver::Callback<Quellix::Observing::ConfigUpdatedEvent>> configObserver_;
 };
 
 class DailyLoginManager {

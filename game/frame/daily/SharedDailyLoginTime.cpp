@@ -13,7 +13,9 @@ struct Readers {
     SharedDailyLoginTime::UpdateReader updated;
 };
 
-Readers& State() { return Global::EngineScoped<Readers>::GetOrMake([] { return std::make_unique<Readers>(); }); }
+Readers& State() {
+    return Global::EngineScoped<Readers>::GetOrMake([] { return std::make_unique<Readers>(); });
+}
 
 }  // namespace
 

@@ -7,10 +7,9 @@ LayerOrderChanger::~LayerOrderChanger() = default;
 
 void LayerOrderChanger::Awake() {
     _incrementsPriorityStack = std::make_unique<Collections::PriorityStack<int>>();
-    _pushedToken = _incrementsPriorityStack->OnItemPushed.Add(
-        [this](const int& increment) { ShiftOrders(increment); });
-    _poppedToken = _incrementsPriorityStack->OnItemPopped.Add(
-        [this](const int& increment) { ShiftOrders(-increment); });
+    _pushedToken = _incrementsPriorityStack->OnItemPushed.Add([this](const int& increment) { ShiftOrders(increment); });
+    _poppedToken =
+        _incrementsPriorityStack->OnItemPopped.Add([this](const int& increment) { ShiftOrders(-increment); });
 }
 
 void LayerOrderChanger::OnDestroy() {
@@ -23,9 +22,7 @@ void LayerOrderChanger::PushIncrement(const std::string& id, int increment, floa
     _incrementsPriorityStack->Push(id, increment, duration);
 }
 
-int LayerOrderChanger::PopIncrement(const std::string& id) {
-    return _incrementsPriorityStack->Pop(id);
-}
+int LayerOrderChanger::PopIncrement(const std::string& id) { return _incrementsPriorityStack->Pop(id); }
 
 void LayerOrderChanger::PopAll() { _incrementsPriorityStack->Clear(); }
 

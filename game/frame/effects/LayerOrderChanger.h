@@ -33,8 +33,7 @@ public:
 
     // Adds `increment` to every order for `duration` seconds of real time
     // (infinity: until popped). An id already pushed is ignored.
-    void PushIncrement(const std::string& id, int increment,
-                       float duration = std::numeric_limits<float>::infinity());
+    void PushIncrement(const std::string& id, int increment, float duration = std::numeric_limits<float>::infinity());
     // Takes the increment of `id` back and returns it; an id not pushed is
     // the missing-key error (base::KeyNotFoundException).
     int PopIncrement(const std::string& id);

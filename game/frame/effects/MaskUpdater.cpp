@@ -3,8 +3,7 @@
 namespace DravEngine::Effects {
 
 void MaskUpdater::LateUpdate() {
-    if (spriteRenderer->sprite() != spriteMask->sprite())
-        spriteMask->SetSprite(spriteRenderer->sprite());
+    if (spriteRenderer->sprite() != spriteMask->sprite()) spriteMask->SetSprite(spriteRenderer->sprite());
 }
 
 }  // namespace DravEngine::Effects

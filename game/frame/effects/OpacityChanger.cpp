@@ -34,8 +34,7 @@ void OpacityChanger::TakeStartColors() {
         _shadowsStartColors.push_back(data.shadow ? data.shadow->effectColor() : engine::Color());
     _outlinesStartColors.clear();
     for (const OutlineData& data : outlines) {
-        _outlinesStartColors.push_back(data.outline ? data.outline->effectColor()
-                                                    : engine::Color());
+        _outlinesStartColors.push_back(data.outline ? data.outline->effectColor() : engine::Color());
     }
 }
 
@@ -55,8 +54,7 @@ void OpacityChanger::ApplyOpacity(float opacity) {
         if (graphic) graphic->SetColor(WithAlpha(graphic->color(), opacity));
     }
     const auto fade = [v](engine::Shadow* effect, engine::Color start, float minAlpha) {
-        if (effect != nullptr)
-            effect->SetEffectColor(WithAlpha(start, minAlpha + v * (start.a - minAlpha)));
+        if (effect != nullptr) effect->SetEffectColor(WithAlpha(start, minAlpha + v * (start.a - minAlpha)));
     };
     for (std::size_t i = 0; i < shadows.size() && i < _shadowsStartColors.size(); ++i) {
         fade(shadows[i].shadow.get(), _shadowsStartColors[i], shadows[i].minAlpha);

@@ -14,15 +14,13 @@ void AnimatorHelper::Synchronize(engine::Animator& source, engine::Animator& des
                     destination.SetFloat(parameter.nameHash, source.GetFloat(parameter.nameHash));
                     break;
                 case engine::AnimatorControllerParameterType::Int:
-                    destination.SetInteger(parameter.nameHash,
-                                           source.GetInteger(parameter.nameHash));
+                    destination.SetInteger(parameter.nameHash, source.GetInteger(parameter.nameHash));
                     break;
                 case engine::AnimatorControllerParameterType::Bool:
                     destination.SetBool(parameter.nameHash, source.GetBool(parameter.nameHash));
                     break;
                 case engine::AnimatorControllerParameterType::Trigger:
-                    if (source.GetTrigger(parameter.nameHash))
-                        destination.SetTrigger(parameter.nameHash);
+                    if (source.GetTrigger(parameter.nameHash)) destination.SetTrigger(parameter.nameHash);
                     break;
             }
         }

@@ -7,11 +7,9 @@
 
 namespace DravEngine::Helpers {
 
-void MobileStoreManager::OpenGameStorePage(
-    const std::function<void()>& onGameStoreOpeningStartedCallback,
-    std::function<void()> onGameStoreClosedCallback) {
-    engine::Application::OpenURL(
-        base::Format("market://details?id={0}", engine::Application::identifier()));
+void MobileStoreManager::OpenGameStorePage(const std::function<void()>& onGameStoreOpeningStartedCallback,
+                                           std::function<void()> onGameStoreClosedCallback) {
+    engine::Application::OpenURL(base::Format("market://details?id={0}", engine::Application::identifier()));
     if (onGameStoreOpeningStartedCallback) onGameStoreOpeningStartedCallback();
     GameStoreCloseChecker& checker =
         engine::GameObject::Create("GameStoreCloseChecker").AddComponent<GameStoreCloseChecker>();

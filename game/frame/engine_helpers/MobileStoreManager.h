@@ -10,9 +10,7 @@ namespace DravEngine::Helpers {
 class MobileStoreManager {
 public:
     // The other store's app id; kept, read by nothing.
-    void Initialize(std::string iosAppStoreAppId) {
-        _iosAppStoreAppId = std::move(iosAppStoreAppId);
-    }
+    void Initialize(std::string iosAppStoreAppId) { _iosAppStoreAppId = std::move(iosAppStoreAppId); }
 
     // Opens "market://details?id=<application identifier>", calls
     // `onGameStoreOpeningStartedCallback` at once and

@@ -7,17 +7,10 @@ namespace DravEngine::Helpers {
 PlatformDetector::PlatformData PlatformDetector::Get() {
     Platform platform = Platform::Unknown;
     switch (engine::Application::platform()) {
-        case engine::RuntimePlatform::Android:
-            platform = Platform::Android;
-            break;
-        case engine::RuntimePlatform::IPhonePlayer:
-            platform = Platform::IOS;
-            break;
-        case engine::RuntimePlatform::WebGLPlayer:
-            platform = Platform::WebGL;
-            break;
-        default:
-            break;
+        case engine::RuntimePlatform::Android: platform = Platform::Android; break;
+        case engine::RuntimePlatform::IPhonePlayer: platform = Platform::IOS; break;
+        case engine::RuntimePlatform::WebGLPlayer: platform = Platform::WebGL; break;
+        default: break;
     }
     return {platform, engine::Application::isEditor()};
 }

@@ -17,8 +17,7 @@ public:
     template <class T>
     static T* FindObjectOfTypeInAllScenes() {
         for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
-            for (const engine::GameObject* root :
-                 engine::SceneManager::GetSceneAt(i).GetRootGameObjects()) {
+            for (const engine::GameObject* root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects()) {
                 if (T* found = root->GetComponentInChildren<T>()) return found;
             }
         }

@@ -5,8 +5,6 @@
 
 namespace DravEngine::Helpers {
 
-bool ScreenOrientationHelper::IsLandscape() {
-    return engine::IsLandscape(engine::Screen::orientation());
-}
+bool ScreenOrientationHelper::IsLandscape() { return engine::IsLandscape(engine::Screen::orientation()); }
 
 }  // namespace DravEngine::Helpers

@@ -17,8 +17,6 @@ std::string NameOf(E value) {
 
 }  // namespace
 
-std::string AbilityTuple::ToString() const {
-    return NameOf(id) + " (upgrade: " + NameOf(upgradeId) + ")";
-}
+std::string AbilityTuple::ToString() const { return NameOf(id) + " (upgrade: " + NameOf(upgradeId) + ")"; }
 
 }  // namespace Vornak::GUI

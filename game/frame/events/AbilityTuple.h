@@ -32,7 +32,6 @@ struct AbilityTuple {
 template <>
 struct std::hash<Vornak::GUI::AbilityTuple> {
     std::size_t operator()(const Vornak::GUI::AbilityTuple& tuple) const noexcept {
-        return (static_cast<std::size_t>(tuple.id) << 8) |
-               static_cast<std::size_t>(tuple.upgradeId);
+        return (static_cast<std::size_t>(tuple.id) << 8) | static_cast<std::size_t>(tuple.upgradeId);
     }
 };

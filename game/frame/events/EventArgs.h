@@ -4,9 +4,9 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/object/Ref.h"
+#include "game/frame/events/AbilityTuple.h"
 #include "game/frame/events/BaseEventArgs.h"
 #include "game/frame/events/ChannelRecords.h"
-#include "game/frame/events/AbilityTuple.h"
 #include "protocol/records/LeaderboardPlayerData.h"
 #include "protocol/records/MapObjectData.h"
 #include "protocol/records/PlayerProgressData.h"
@@ -94,8 +94,7 @@ public:
 
 class LeaderboardEventArgs : public BaseEventArgs {
 public:
-    explicit LeaderboardEventArgs(std::vector<Common::Status::LeaderboardPlayerData> value)
-        : value(std::move(value)) {}
+    explicit LeaderboardEventArgs(std::vector<Common::Status::LeaderboardPlayerData> value) : value(std::move(value)) {}
     std::vector<Common::Status::LeaderboardPlayerData> value;  // the leader first
 };
 
@@ -157,8 +156,7 @@ public:
 
 class PlayerProgressDataEventArgs : public CustomEventArgs<Common::Input::PlayerProgressData> {
 public:
-    explicit PlayerProgressDataEventArgs(const Common::Input::PlayerProgressData& value)
-        : CustomEventArgs(value) {}
+    explicit PlayerProgressDataEventArgs(const Common::Input::PlayerProgressData& value) : CustomEventArgs(value) {}
 };
 
 }  // namespace Vornak::Events::EventArgs

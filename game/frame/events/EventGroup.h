@@ -65,15 +65,15 @@ public:
     EventGroup& operator=(const EventGroup&) = delete;
 
     template <class Object, class Method>
-        requires std::is_member_function_pointer_v<Method> &&
-                 std::is_invocable_v<Method, Object*, engine::Component*, const T*>
+    requires std::is_member_function_pointer_v<Method> &&
+        std::is_invocable_v<Method, Object*, engine::Component*, const T*>
     void Subscribe(Object* object, Method method, int priority = 0) {
         Subscribe(MakeSubscriber(object, method, priority));
     }
     void Subscribe(Function function, int priority = 0) { Subscribe(MakeSubscriber(function, priority)); }
 
     template <class Object, class Method>
-        requires std::is_member_function_pointer_v<Method>
+    requires std::is_member_function_pointer_v<Method>
     void Unsubscribe(Object* object, Method method) {
         Unsubscribe(base::detail::MakeCallbackIdentity(static_cast<const void*>(object), method));
     }
@@ -97,15 +97,13 @@ public:
         RecalculateCount();
     }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    void Force(engine::Component* sender, const U& e) {
-        Force(sender, static_cast<const T*>(&e));
-    }
+    requires std::is_base_of_v<T, U>
+    void Force(engine::Component* sender, const U& e) { Force(sender, static_cast<const T*>(&e)); }
 
     // Delivers late in this frame through the bound aggregator.
     void AddToQueue(engine::Component* sender) { Queue(sender, nullptr); }
     template <class U>
-        requires std::is_base_of_v<T, std::remove_cvref_t<U>>
+    requires std::is_base_of_v<T, std::remove_cvref_t<U>>
     void AddToQueue(engine::Component* sender, U&& e) {
         Queue(sender, std::make_shared<const std::remove_cvref_t<U>>(std::forward<U>(e)));
     }
@@ -162,18 +160,16 @@ private:
     }
 
     void Subscribe(SubscriberData subscriber) {
-        const bool present = std::any_of(_subscribers.begin(), _subscribers.end(), [&](const SubscriberData& s) {
-            return s.identity == subscriber.identity;
-        });
+        const bool present = std::any_of(_subscribers.begin(), _subscribers.end(),
+                                         [&](const SubscriberData& s) { return s.identity == subscriber.identity; });
         if (present) return;
         if (_isPublishing) {
             _subscribersQueue.push_back(std::move(subscriber));
             return;
         }
         // Ascending priority; stable, so equal priorities keep subscription order.
-        const auto at = std::upper_bound(
-            _subscribers.begin(), _subscribers.end(), subscriber.priority,
-            [](int priority, const SubscriberData& s) { return priority < s.priority; });
+        const auto at = std::upper_bound(_subscribers.begin(), _subscribers.end(), subscriber.priority,
+                                         [](int priority, const SubscriberData& s) { return priority < s.priority; });
         _subscribers.insert(at, std::move(subscriber));
         RecalculateCount();
     }
@@ -203,7 +199,8 @@ private:
         if (!_aggregator.isSet()) throw base::NullReferenceException();
         BaseEventAggregator* aggregator = _aggregator.get();
         if (aggregator == nullptr) return;
-        aggregator->AddToQueue(EventContainer{this, &ForceQueued, engine::Ref<engine::Component>(sender), std::move(e)});
+        aggregator->AddToQueue(
+            EventContainer{this, &ForceQueued, engine::Ref<engine::Component>(sender), std::move(e)});
     }
 
     // Made where a payload is queued, so T is complete there.

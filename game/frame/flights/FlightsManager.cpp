@@ -50,7 +50,8 @@ void FlightsManagerComponent::RequestFlightData(bool forceRequest) {
 }
 
 void FlightsManagerComponent::RequestFlightData(std::int32_t flightNumber, bool forceRequest) {
-    if (Quellix::Flights::FlightsFeature* feature = PassOn(forceRequest)) feature->RequestServerDataOverride(flightNumber);
+    if (Quellix::Flights::FlightsFeature* feature = PassOn(forceRequest))
+        feature->RequestServerDataOverride(flightNumber);
 }
 
 FlightsManagerComponent* FlightsManager::Manager() {

@@ -23,7 +23,8 @@ constexpr int kTargetFrameRate = 60;
 }  // namespace
 
 GameController& GameController::GetInstance() {
-    return EngineScoped<GameController>::GetOrMake([] { return std::unique_ptr<GameController>(new GameController()); });
+    return EngineScoped<GameController>::GetOrMake(
+        [] { return std::unique_ptr<GameController>(new GameController()); });
 }
 
 GameController* GameController::FindInstance() { return EngineScoped<GameController>::Find(); }
@@ -38,7 +39,8 @@ GameController::GameController() {
                                               "' holds no game configuration.");
     }
     SavesController_.LoadSavesData(*this);
-    _mobileLogHandler = std::make_unique<DravEngine::Helpers::MobileLogHandler>(engine, [this] { return LevelQueue(); });
+    _mobileLogHandler =
+        std::make_unique<DravEngine::Helpers::MobileLogHandler>(engine, [this] { return LevelQueue(); });
     _mobileLogHandler->SetUseInternalLogReader(GameConfiguration_->UseMobileInternalLogReader());
     _mobileLogHandler->Initialize();
     const int minimumThreads = GameConfiguration_->MinMobileThreadPoolThreads();

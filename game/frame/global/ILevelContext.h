@@ -10,7 +10,7 @@ class AmbitThreadDispatcher;
 namespace DravEngine::Sound {
 // Defined with the sound service (a scene component).
 class SoundController;
-}
+}  // namespace DravEngine::Sound
 
 namespace Vornak::Global {
 

@@ -2,8 +2,8 @@
 
 #include "base/Base64.h"
 #include "base/DateTime.h"
-#include "engine/prefs/ProtectedStore.h"
 #include "engine/math/Rect.h"
+#include "engine/prefs/ProtectedStore.h"
 #include "engine/runtime/Engine.h"
 #include "game/frame/global/GameController.h"
 
@@ -23,22 +23,22 @@ constexpr std::string_view kDateFormat = "MM/dd/yyyy HH:mm:ss";
 
 }  // namespace
 
-#define VORNAK_SAVES_FLAG_DEFINITION(Name, Key, Default)                    \
-    bool SavesController::Name() { return ReadFlag(Key, Default); }         \
+#define VORNAK_SAVES_FLAG_DEFINITION(Name, Key, Default)            \
+    bool SavesController::Name() { return ReadFlag(Key, Default); } \
     void SavesController::Set##Name(bool value) { WriteFlag(Key, value); }
 VORNAK_SAVES_FLAGS(VORNAK_SAVES_FLAG_DEFINITION)
 #undef VORNAK_SAVES_FLAG_DEFINITION
 
-#define VORNAK_SAVES_INTEGER_DEFINITION(Name, Key, Default, NotNegative)                 \
-    std::int32_t SavesController::Name() { return PlayerPrefs::GetInt(Key, Default); }   \
-    void SavesController::Set##Name(std::int32_t value) {                                \
-        PlayerPrefs::SetInt(Key, (NotNegative) ? std::max(value, 0) : value);            \
+#define VORNAK_SAVES_INTEGER_DEFINITION(Name, Key, Default, NotNegative)               \
+    std::int32_t SavesController::Name() { return PlayerPrefs::GetInt(Key, Default); } \
+    void SavesController::Set##Name(std::int32_t value) {                              \
+        PlayerPrefs::SetInt(Key, (NotNegative) ? std::max(value, 0) : value);          \
     }
 VORNAK_SAVES_INTEGERS(VORNAK_SAVES_INTEGER_DEFINITION)
 #undef VORNAK_SAVES_INTEGER_DEFINITION
 
-#define VORNAK_SAVES_TEXT_DEFINITION(Name, Key)                                            \
-    std::string SavesController::Name() { return PlayerPrefs::GetString(Key); }            \
+#define VORNAK_SAVES_TEXT_DEFINITION(Name, Key)                                 \
+    std::string SavesController::Name() { return PlayerPrefs::GetString(Key); } \
     void SavesController::Set##Name(std::string_view value) { PlayerPrefs::SetString(Key, value); }
 VORNAK_SAVES_TEXTS(VORNAK_SAVES_TEXT_DEFINITION)
 #undef VORNAK_SAVES_TEXT_DEFINITION
@@ -148,7 +148,9 @@ void SavesController::AddImpressions(std::int32_t AdImpressionData::*counter, st
     data.*counter += n;
     SetAdImpressions(data);
 }
-void SavesController::AddTotalRVImpressions(std::int32_t n) { AddImpressions(&AdImpressionData::TotalRVImpressions, n); }
+void SavesController::AddTotalRVImpressions(std::int32_t n) {
+    AddImpressions(&AdImpressionData::TotalRVImpressions, n);
+}
 void SavesController::AddTotalInterstitialImpressions(std::int32_t n) {
     AddImpressions(&AdImpressionData::TotalInterstitialImpressions, n);
 }
@@ -182,8 +184,8 @@ void SavesController::SetLastLoginDateEpochSeconds(std::int64_t seconds) {
 }
 
 void SavesController::WarnUnreadable(std::string_view key, std::string_view reason) {
-    engine::Debug::LogWarning("The preference '" + std::string(key) + "' could not be read and counts as absent: " +
-                              std::string(reason));
+    engine::Debug::LogWarning("The preference '" + std::string(key) +
+                              "' could not be read and counts as absent: " + std::string(reason));
 }
 
 void SavesController::LoadSavesData(GameController& gameController) const {

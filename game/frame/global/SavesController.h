@@ -49,16 +49,16 @@ struct ProfilePictureImage {
 };
 
 // Flags: name, key, default.
-#define VORNAK_SAVES_FLAGS(X)                                                 \
-    X(IsFirstSession, "IsFirstSession", true)                                 \
-    X(IsFacebookShared, "IsFacebookShared", false)                            \
-    X(IsTwitterShared, "IsTwitterShared", false)                              \
-    X(IsSoundOn, "IsSoundOn", true)                                           \
-    X(AreAbilityButtonsOnTheRight, "AreAbilityButtonsOnTheRight", false)      \
-    X(IsLowGraphicsSet, "IsLowGraphicsSet", false)                            \
-    X(IsFeedbackLaterButtonClicked, "IsFeedbackLaterButtonClicked", false)    \
-    X(DidLogFirstAppLaunch, "DidLogFirstAppLaunch", false)                    \
-    X(DidSetSaveFileHash, "DidSetSaveFileHashKey", false)                     \
+#define VORNAK_SAVES_FLAGS(X)                                              \
+    X(IsFirstSession, "IsFirstSession", true)                              \
+    X(IsFacebookShared, "IsFacebookShared", false)                         \
+    X(IsTwitterShared, "IsTwitterShared", false)                           \
+    X(IsSoundOn, "IsSoundOn", true)                                        \
+    X(AreAbilityButtonsOnTheRight, "AreAbilityButtonsOnTheRight", false)   \
+    X(IsLowGraphicsSet, "IsLowGraphicsSet", false)                         \
+    X(IsFeedbackLaterButtonClicked, "IsFeedbackLaterButtonClicked", false) \
+    X(DidLogFirstAppLaunch, "DidLogFirstAppLaunch", false)                 \
+    X(DidSetSaveFileHash, "DidSetSaveFileHashKey", false)                  \
     X(ResetOnNextLaunch, "ResetOnNextLaunch", false)
 // Integers: name, key, default, whether negative values are written as 0.
 #define VORNAK_SAVES_INTEGERS(X)                                                      \
@@ -72,10 +72,10 @@ struct ProfilePictureImage {
 // Texts: name, key.
 // (The save file's hash is kept beside the text about to replace it until
 // that write is done: see SaveFileHashVerificationHelper.)
-#define VORNAK_SAVES_TEXTS(X)                           \
-    X(Nickname, "Nickname")                             \
-    X(FullName, "FullName")                             \
-    X(SaveFileHash, "SaveFileHashKey")                  \
+#define VORNAK_SAVES_TEXTS(X)          \
+    X(Nickname, "Nickname")            \
+    X(FullName, "FullName")            \
+    X(SaveFileHash, "SaveFileHashKey") \
     X(PendingSaveFileHash, "SaveFilePendingHashKey")
 
 class SavesController {

@@ -3,8 +3,7 @@
 namespace DravEngine::GUI {
 
 void GUICanvasGroupSynchronizer::LateUpdate() {
-    if (const engine::CanvasGroup* source = _sourceCanvasGroup.get())
-        _canvasGroup->SetAlpha(source->alpha());
+    if (const engine::CanvasGroup* source = _sourceCanvasGroup.get()) _canvasGroup->SetAlpha(source->alpha());
 }
 
 }  // namespace DravEngine::GUI

@@ -6,17 +6,14 @@ namespace DravEngine::GUI {
 
 void GUICustomCollider::Awake() {
     _collider = GetComponent<engine::Collider2D>();
-    _rectTransform =
-        engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&transform()));
+    _rectTransform = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&transform()));
 }
 
-bool GUICustomCollider::IsRaycastLocationValid(engine::Vector2 screenPos,
-                                               const engine::Camera* eventCamera) const {
+bool GUICustomCollider::IsRaycastLocationValid(engine::Vector2 screenPos, const engine::Camera* eventCamera) const {
     const engine::RectTransform* rect = _rectTransform.get();
     if (rect == nullptr) return false;
     engine::Vector3 world;
-    if (!engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, screenPos,
-                                                                          eventCamera, world)) {
+    if (!engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, screenPos, eventCamera, world)) {
         return false;
     }
     const engine::Collider2D* shape = collider ? collider.get() : _collider.get();

@@ -16,8 +16,7 @@ public:
     engine::Ref<engine::Collider2D> collider;
 
     // False also when there is no collider to ask.
-    bool IsRaycastLocationValid(engine::Vector2 screenPos,
-                                const engine::Camera* eventCamera) const override;
+    bool IsRaycastLocationValid(engine::Vector2 screenPos, const engine::Camera* eventCamera) const override;
 
 protected:
     void Awake() override;

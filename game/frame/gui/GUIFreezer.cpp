@@ -11,12 +11,10 @@ void GUIFreezer::Awake() {
 }
 
 void GUIFreezer::OnDestroy() {
-    EventAggregator::OnGUIFreezeStateChanged.Unsubscribe(this,
-                                                         &GUIFreezer::OnGUIFreezeStateChanged);
+    EventAggregator::OnGUIFreezeStateChanged.Unsubscribe(this, &GUIFreezer::OnGUIFreezeStateChanged);
 }
 
-void GUIFreezer::OnGUIFreezeStateChanged(engine::Component*,
-                                         const Vornak::Events::EventArgs::FlagEventArgs* e) {
+void GUIFreezer::OnGUIFreezeStateChanged(engine::Component*, const Vornak::Events::EventArgs::FlagEventArgs* e) {
     if (e != nullptr) SetFreezeState(e->flag);
 }
 

@@ -23,8 +23,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnGUIFreezeStateChanged(engine::Component* sender,
-                                 const Vornak::Events::EventArgs::FlagEventArgs* e);
+    void OnGUIFreezeStateChanged(engine::Component* sender, const Vornak::Events::EventArgs::FlagEventArgs* e);
 };
 
 }  // namespace DravEngine::GUI

@@ -59,8 +59,8 @@ public:
     using Access = typename Slot::Access;
     using Setter = std::function<void(typename Slot::Target)>;
     using ParamSetter = std::function<void(typename Slot::Target, const OrientationItemParam&)>;
-    using TwoParamsSetter = std::function<void(typename Slot::Target, const OrientationItemParam&,
-                                               const OrientationItemParam&)>;
+    using TwoParamsSetter =
+        std::function<void(typename Slot::Target, const OrientationItemParam&, const OrientationItemParam&)>;
 
     Stored _landscapeItem{};
     Stored _portraitItem{};
@@ -86,18 +86,13 @@ public:
         if (IsItemValid(_portraitItem)) setter(Slot::Deref(_portraitItem), firstParam);
     }
 
-    bool HasSetterCached(std::string_view setterName) const {
-        return Contains(_zeroParamSetters, setterName);
-    }
+    bool HasSetterCached(std::string_view setterName) const { return Contains(_zeroParamSetters, setterName); }
     // The parameter is not consulted.
-    bool HasSetterCached(std::string_view setterName,
-                         const OrientationItemParam& /*firstParam*/) const {
+    bool HasSetterCached(std::string_view setterName, const OrientationItemParam& /*firstParam*/) const {
         return Contains(_oneParamSetters, setterName);
     }
 
-    void SetFromCache(std::string_view setterName) const {
-        Set(Cached(_zeroParamSetters, setterName));
-    }
+    void SetFromCache(std::string_view setterName) const { Set(Cached(_zeroParamSetters, setterName)); }
     void SetFromCache(std::string_view setterName, const OrientationItemParam& firstParam) const {
         Set(Cached(_oneParamSetters, setterName), firstParam);
     }
@@ -106,8 +101,7 @@ public:
         Set(setter);
         _zeroParamSetters.try_emplace(std::move(setterName), std::move(setter));
     }
-    void CacheAndSet(std::string setterName, ParamSetter setter,
-                     const OrientationItemParam& firstParam) {
+    void CacheAndSet(std::string setterName, ParamSetter setter, const OrientationItemParam& firstParam) {
         Set(setter, firstParam);
         _oneParamSetters.try_emplace(std::move(setterName), std::move(setter));
     }
@@ -126,8 +120,7 @@ public:
     static bool IsLandscape() { return Helpers::ScreenOrientationHelper::IsLandscape(); }
 
 protected:
-    virtual void SyncInternal(typename Slot::Target /*source*/,
-                              typename Slot::Target /*destination*/) {}
+    virtual void SyncInternal(typename Slot::Target /*source*/, typename Slot::Target /*destination*/) {}
     // Set and, for an engine object, not destroyed: a destroyed copy is
     // skipped like a missing one.
     virtual bool IsItemValid(const Stored& item) const {
@@ -150,9 +143,7 @@ private:
         if (found == map.end()) throw base::ArgumentNullException("setterName");
         return found->second;
     }
-    Access Valid(const Stored& item) const {
-        return IsItemValid(item) ? Slot::Read(item) : Access{};
-    }
+    Access Valid(const Stored& item) const { return IsItemValid(item) ? Slot::Read(item) : Access{}; }
 
     std::map<std::string, Setter, std::less<>> _zeroParamSetters;
     std::map<std::string, ParamSetter, std::less<>> _oneParamSetters;

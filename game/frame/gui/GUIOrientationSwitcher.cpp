@@ -4,9 +4,7 @@
 
 namespace DravEngine::GUI {
 
-bool GUIOrientationSwitcher::IsLandscape() {
-    return Helpers::ScreenOrientationHelper::IsLandscape();
-}
+bool GUIOrientationSwitcher::IsLandscape() { return Helpers::ScreenOrientationHelper::IsLandscape(); }
 
 void GUIOrientationSwitcher::Update() {
     const bool landscape = IsLandscape();

@@ -26,8 +26,7 @@ void GUIScaler::Scale() {
     float m = 1.0f;
     if (!IsLandscape()) {
         m = useInverseAspectAsPortraitScaleMultiplier
-                ? static_cast<float>(engine::Screen::width()) /
-                      static_cast<float>(engine::Screen::height())
+                ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
                 : portraitScaleMultiplier;
     }
     m = m * scalePerCameraUnitSize * camera->orthographicSize();

@@ -19,21 +19,19 @@ float Side(float scale, int screen, int reference) {
     return scale * static_cast<float>(screen) / static_cast<float>(reference);
 }
 
-float Ratio(int screen, int reference) {
-    return static_cast<float>(screen) / static_cast<float>(reference);
-}
+float Ratio(int screen, int reference) { return static_cast<float>(screen) / static_cast<float>(reference); }
 
 }  // namespace
 
 void GUIScreenScaler::LateUpdate() {
-    const float f = std::min(Side(minWidthScale, engine::Screen::width(), minWidth),
-                             Ratio(engine::Screen::height(), baseHeight));
+    const float f =
+        std::min(Side(minWidthScale, engine::Screen::width(), minWidth), Ratio(engine::Screen::height(), baseHeight));
     ApplyFactor(transform(), f, _prevScale);
 }
 
 void GUIScreenWidthScaler::LateUpdate() {
-    const float f = std::min(Side(minHeightScale, engine::Screen::height(), minHeight),
-                             Ratio(engine::Screen::width(), baseWidth));
+    const float f =
+        std::min(Side(minHeightScale, engine::Screen::height(), minHeight), Ratio(engine::Screen::width(), baseWidth));
     ApplyFactor(transform(), f, _prevScale);
 }
 

@@ -35,15 +35,13 @@ void GUISortedImagesLines::Set(const base::Dictionary<std::string, std::int32_t>
     for (const auto& [name, count] : imagesData) {
         const auto found = _imageTypesDict.find(name);
         if (found == _imageTypesDict.end()) {
-            engine::Debug::LogWarning(
-                base::Format("GUISortedImagesLines: no image type '{0}'", name), this);
+            engine::Debug::LogWarning(base::Format("GUISortedImagesLines: no image type '{0}'", name), this);
             return;
         }
         entries.push_back({&found->second, count});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.type->priority < b.type->priority;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.type->priority < b.type->priority; });
     for (const engine::Ref<engine::Image>& slot : _images) {
         if (slot) slot->gameObject().SetActive(false);
     }

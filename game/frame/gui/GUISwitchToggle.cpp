@@ -14,8 +14,7 @@ void GUISwitchToggle::Switch(bool toRight, bool isImmediately) {
     StopCoroutine(_move);
     _move = {};
     _isLeftNow = !toRight;
-    const engine::Ref<engine::RectTransform>& target =
-        toRight ? _rightHandlePosition : _leftHandlePosition;
+    const engine::Ref<engine::RectTransform>& target = toRight ? _rightHandlePosition : _leftHandlePosition;
     if (isImmediately) {
         _handle->SetPosition(target->position());
     } else {

@@ -21,8 +21,7 @@ void GUISwitcher::RegisterAnimationEvents(engine::AnimationRegistry& registry) {
 }
 
 void GUISwitcher::RegisterLoadHooks(engine::LoadTimeHooks& hooks) {
-    hooks.Add(engine::RuntimeInitializeLoadType::SubsystemRegistration,
-              "GUISwitcher.RegisterAnimationEvents",
+    hooks.Add(engine::RuntimeInitializeLoadType::SubsystemRegistration, "GUISwitcher.RegisterAnimationEvents",
               [] { RegisterAnimationEvents(engine::Engine::Current().animation().registry()); });
 }
 
@@ -48,16 +47,14 @@ void GUISwitcher::OnGUIStateChanged(engine::Component*, const GUIStateEventArgs*
     bool matched = false;
     // No early exit: each match replaces the previous cross-fade, so the last row decides.
     for (const GUISwitchData& row : switchData) {
-        if ((row.fromState == _currGUIState || row.fromAny) &&
-            (row.toState == e->toState || row.toAny)) {
+        if ((row.fromState == _currGUIState || row.fromAny) && (row.toState == e->toState || row.toAny)) {
             Play(row.animationName);
             matched = true;
         }
     }
     if (!matched) {
-        engine::Debug::LogWarning(base::Format("GUISwitcher: no switch animation from {0} to {1}",
-                                               _currGUIState, e->toState),
-                                  this);
+        engine::Debug::LogWarning(
+            base::Format("GUISwitcher: no switch animation from {0} to {1}", _currGUIState, e->toState), this);
     }
     _prevGUIState = _currGUIState;
     _currGUIState = e->toState;
@@ -72,8 +69,7 @@ void GUISwitcher::Play(const std::string& animationName) {
 }
 
 void GUISwitcher::OnGUITransitionOver() {
-    EventAggregator::OnGUITransitionOver.AddToQueue(
-        this, GUIStateEventArgs(_prevGUIState, _currGUIState));
+    EventAggregator::OnGUITransitionOver.AddToQueue(this, GUIStateEventArgs(_prevGUIState, _currGUIState));
     StartCoroutine(SwitchOffAnimator());
 }
 

@@ -56,8 +56,7 @@ protected:
 
 private:
     void OnPostScenesLoaded(engine::Component* sender, const DravEngine::Events::BaseEventArgs* e);
-    void OnGUIStateChanged(engine::Component* sender,
-                           const Vornak::Events::EventArgs::GUIStateEventArgs* e);
+    void OnGUIStateChanged(engine::Component* sender, const Vornak::Events::EventArgs::GUIStateEventArgs* e);
     void Play(const std::string& animationName);
     engine::Routine SwitchOffAnimator();
 

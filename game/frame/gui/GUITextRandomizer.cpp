@@ -22,9 +22,7 @@ void GUITextRandomizer::Randomize() {
     }
     const std::string& shown = _text->text();
     // Drawing until a different text comes would never end when all are the shown one.
-    if (std::all_of(_texts.begin(), _texts.end(),
-                    [&shown](const std::string& t) { return t == shown; }))
-        return;
+    if (std::all_of(_texts.begin(), _texts.end(), [&shown](const std::string& t) { return t == shown; })) return;
     const int count = static_cast<int>(_texts.size());
     std::size_t index = 0;
     do {

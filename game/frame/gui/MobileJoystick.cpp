@@ -22,9 +22,7 @@ float ClampLowerFirst(float value, float min, float max) {
     return value;
 }
 
-engine::RectTransform& RectOf(const engine::Component& c) {
-    return static_cast<engine::RectTransform&>(c.transform());
-}
+engine::RectTransform& RectOf(const engine::Component& c) { return static_cast<engine::RectTransform&>(c.transform()); }
 
 }  // namespace
 
@@ -44,9 +42,7 @@ void MobileJoystick::Awake() {
     ResetJoystick();
 }
 
-float MobileJoystick::GetInputMagnitude() const {
-    return std::min(_unNormalizedInput.magnitude(), 1.0f);
-}
+float MobileJoystick::GetInputMagnitude() const { return std::min(_unNormalizedInput.magnitude(), 1.0f); }
 
 void MobileJoystick::SetReturnPosition(const engine::RectTransform& joystickPlatformTransform) {
     const engine::Vector2 at = joystickPlatformTransform.anchoredPosition();
@@ -58,8 +54,7 @@ void MobileJoystick::OnDrag(engine::PointerEventData& ped) {
     const engine::Camera* camera = ped.pressEventCamera.get();
     if (camera == nullptr) camera = engine::Camera::main();
     engine::Vector2 local;
-    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(background, ped.position,
-                                                                          camera, local)) {
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(background, ped.position, camera, local)) {
         return;
     }
     const engine::Rect size = background.rect();
@@ -69,14 +64,13 @@ void MobileJoystick::OnDrag(engine::PointerEventData& ped) {
     RectOf(*_joystickKnobImage)
         .SetAnchoredPosition({_inputVector.x * size.width / joystickHandleDistance,
                               _inputVector.y * size.height / joystickHandleDistance});
-    if (joystickStaysInFixedPosition || _unNormalizedInput.magnitude() <= _inputVector.magnitude())
-        return;
+    if (joystickStaysInFixedPosition || _unNormalizedInput.magnitude() <= _inputVector.magnitude()) return;
     const engine::Vector2 sizeDelta = background.sizeDelta();
     engine::Vector3 position = background.position();
-    position.x = ClampLowerFirst(position.x + ped.delta.x, sizeDelta.x,
-                                 static_cast<float>(engine::Screen::width() / 2));
-    position.y = ClampLowerFirst(position.y + ped.delta.y, 0.0f,
-                                 static_cast<float>(engine::Screen::height()) - sizeDelta.y);
+    position.x =
+        ClampLowerFirst(position.x + ped.delta.x, sizeDelta.x, static_cast<float>(engine::Screen::width() / 2));
+    position.y =
+        ClampLowerFirst(position.y + ped.delta.y, 0.0f, static_cast<float>(engine::Screen::height()) - sizeDelta.y);
     background.SetPosition(position);
 }
 
@@ -88,8 +82,7 @@ void MobileJoystick::ResetJoystick() {
     _touchFingerId.reset();
     if (returnsOnInitialPosition) {
         if (_joystickPanel) {
-            RectOf(_joystickPanel->transform())
-                .SetAnchoredPosition({_initialPosition.x, _initialPosition.y});
+            RectOf(_joystickPanel->transform()).SetAnchoredPosition({_initialPosition.x, _initialPosition.y});
         }
     } else {
         for (const engine::Ref<engine::Image>& image : _joystickImages) {
@@ -114,14 +107,12 @@ void MobileJoystick::Update() {
 
 void MobileJoystick::PlaceAtNewTouch() {
     if (_joystickCanvas && _joystickPanel) {
-        const engine::Vector2 pointer =
-            _usesMouse ? engine::Input::mousePosition() : TrackedRecord()->position;
+        const engine::Vector2 pointer = _usesMouse ? engine::Input::mousePosition() : TrackedRecord()->position;
         const engine::RectTransform& canvasRect = _joystickCanvas->rectTransform();
         engine::Vector2 local;
-        if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                canvasRect, pointer, _joystickCanvas->worldCamera(), local)) {
-            _joystickPanel->transform().SetPosition(
-                canvasRect.TransformPoint({local.x, local.y, 0.0f}));
+        if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(canvasRect, pointer,
+                                                                             _joystickCanvas->worldCamera(), local)) {
+            _joystickPanel->transform().SetPosition(canvasRect.TransformPoint({local.x, local.y, 0.0f}));
         }
     }
     for (const engine::Ref<engine::Image>& image : _joystickImages) {
@@ -142,8 +133,7 @@ bool MobileJoystick::FindNewTouch() {
             _touchFingerId = touch.fingerId;
             return true;
         }
-        if (!moving && (touch.phase == engine::TouchPhase::Moved ||
-                        touch.phase == engine::TouchPhase::Stationary)) {
+        if (!moving && (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary)) {
             moving = touch.fingerId;
         }
     }
@@ -178,8 +168,7 @@ bool MobileJoystick::IsReleased() const {
     for (int i = 0; i < count; ++i) {
         const engine::Touch touch = engine::Input::GetTouch(i);
         if (touch.fingerId != *_touchFingerId) continue;
-        return touch.phase == engine::TouchPhase::Ended ||
-               touch.phase == engine::TouchPhase::Canceled;
+        return touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
     }
     return true;
 }

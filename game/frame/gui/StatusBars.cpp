@@ -6,9 +6,7 @@
 namespace DravEngine::GUI {
 namespace {
 
-bool Fits(std::int32_t value, std::size_t count) {
-    return value <= static_cast<std::int64_t>(count);
-}
+bool Fits(std::int32_t value, std::size_t count) { return value <= static_cast<std::int64_t>(count); }
 
 }  // namespace
 
@@ -18,8 +16,7 @@ void DiscreteStatusBar::SetValue(std::int32_t value) {
         if (image) image->SetEnabled(false);
     }
     for (std::int32_t i = 0; i < value; ++i) {
-        if (const engine::Ref<engine::Image>& image = images[static_cast<std::size_t>(i)])
-            image->SetEnabled(true);
+        if (const engine::Ref<engine::Image>& image = images[static_cast<std::size_t>(i)]) image->SetEnabled(true);
     }
     _currValue = value;
 }
@@ -39,8 +36,7 @@ void IntegralStatusBar::SetValue(std::int32_t value) {
     if (!Fits(value, images.size())) return;
     for (std::size_t i = 0; i < images.size(); ++i) {
         if (!images[i]) continue;
-        images[i]->SetSprite(static_cast<std::int64_t>(i) < value ? activeSprite.get()
-                                                                  : inactiveSprite.get());
+        images[i]->SetSprite(static_cast<std::int64_t>(i) < value ? activeSprite.get() : inactiveSprite.get());
     }
     _currValue = value;
 }

@@ -27,12 +27,11 @@ void WorldCanvasBatcher::BatchObject(engine::GameObject& sceneObject) {
     const bool batched = std::any_of(_batchedObjectParents.begin(), _batchedObjectParents.end(),
                                      [&object](const Batched& b) { return b.object == object; });
     if (batched) {
-        engine::Debug::LogWarning(
-            base::Format("WorldCanvasBatcher: '{0}' is batched already", sceneObject.name()), this);
+        engine::Debug::LogWarning(base::Format("WorldCanvasBatcher: '{0}' is batched already", sceneObject.name()),
+                                  this);
         return;
     }
-    _batchedObjectParents.push_back(
-        {object, engine::Ref<engine::Transform>(sceneObject.transform().parent())});
+    _batchedObjectParents.push_back({object, engine::Ref<engine::Transform>(sceneObject.transform().parent())});
     sceneObject.transform().SetParent(&transform());
 }
 
@@ -41,8 +40,7 @@ void WorldCanvasBatcher::UnbatchObject(engine::GameObject& sceneObject) {
     const auto found = std::find_if(_batchedObjectParents.begin(), _batchedObjectParents.end(),
                                     [&object](const Batched& b) { return b.object == object; });
     if (found == _batchedObjectParents.end()) {
-        engine::Debug::LogWarning(
-            base::Format("WorldCanvasBatcher: '{0}' is not batched", sceneObject.name()), this);
+        engine::Debug::LogWarning(base::Format("WorldCanvasBatcher: '{0}' is not batched", sceneObject.name()), this);
         return;
     }
     sceneObject.transform().SetParent(found->parent.get());

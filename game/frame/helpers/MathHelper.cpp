@@ -22,8 +22,7 @@ float MathHelper::DirectionToAmbitAngle(engine::Vector2 direction) {
 }
 
 float MathHelper::SmoothRotationSpeedDeg(float maxRotationSpeedDeg, float deltaAngle, float smooth) {
-    const float factor =
-        smooth <= 0.0f ? 1.0f : engine::Mathf::Clamp01(std::fabs(deltaAngle) / (smooth * 90.0f));
+    const float factor = smooth <= 0.0f ? 1.0f : engine::Mathf::Clamp01(std::fabs(deltaAngle) / (smooth * 90.0f));
     return engine::Mathf::Sign(deltaAngle) * maxRotationSpeedDeg * factor;
 }
 

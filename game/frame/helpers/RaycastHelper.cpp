@@ -26,7 +26,8 @@ RaycastResult RaycastHelper::OverlapBox(engine::Vector2 point, engine::Vector2 s
 }
 
 int RaycastHelper::FilterCollider2D(int count, std::span<const engine::Ref<engine::Collider2D>> haystack,
-                                    const engine::Collider2D& needle, std::vector<engine::Ref<engine::Collider2D>>* result,
+                                    const engine::Collider2D& needle,
+                                    std::vector<engine::Ref<engine::Collider2D>>* result,
                                     std::span<const std::string> filterOutTag) {
     if (count <= 0 || haystack.empty()) return 0;
     if (result == nullptr) {

@@ -27,8 +27,8 @@ public:
     std::uint64_t Below(std::uint64_t span) {
         const std::lock_guard lock(mutex_);
         const std::uint64_t range = span + 1;
-        const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
-                                    std::numeric_limits<std::uint64_t>::max() % range;
+        const std::uint64_t limit =
+            std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
         std::uint64_t draw;
         do {
             draw = engine_();
@@ -47,9 +47,9 @@ private:
 
     // The system's millisecond tick count, as a signed 32-bit count.
     static std::uint64_t TickCount() {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
     }
 
@@ -79,19 +79,16 @@ double ReliableRandom::NextDouble(ProbabilityDistribution distribution, double l
         case ProbabilityDistribution::exponentialUp:
             result = (std::exp(-lambda * (u - 1.0)) - std::exp(lambda)) / (1.0 - std::exp(lambda));
             break;
-        case ProbabilityDistribution::none:
-            break;
+        case ProbabilityDistribution::none: break;
     }
     return std::clamp(result, 0.0, 1.0);
 }
 
-float ReliableRandom::Next(float minValue, float maxValue, ProbabilityDistribution distribution,
-                           double lambda) {
+float ReliableRandom::Next(float minValue, float maxValue, ProbabilityDistribution distribution, double lambda) {
     return static_cast<float>(minValue + (maxValue - minValue) * NextDouble(distribution, lambda));
 }
 
-bool ReliableRandom::CheckProbability(float probability, ProbabilityDistribution distribution,
-                                      double lambda) {
+bool ReliableRandom::CheckProbability(float probability, ProbabilityDistribution distribution, double lambda) {
     return probability >= Next(std::numeric_limits<float>::denorm_min(), 1.0f, distribution, lambda);
 }
 

@@ -38,16 +38,14 @@ public:
     // The exponential shapes need a non-zero lambda.
     static double NextDouble(ProbabilityDistribution distribution, double lambda);
     // minValue + (maxValue - minValue) * NextDouble(distribution, lambda).
-    static float Next(float minValue, float maxValue, ProbabilityDistribution distribution,
-                      double lambda);
+    static float Next(float minValue, float maxValue, ProbabilityDistribution distribution, double lambda);
     // True when `probability` is at least a draw from the smallest positive
     // float to 1: never for 0 or less, always for 1 or more.
-    static bool CheckProbability(float probability, ProbabilityDistribution distribution,
-                                 double lambda);
+    static bool CheckProbability(float probability, ProbabilityDistribution distribution, double lambda);
 
     // One of the enumeration's values (those with names), each equally likely.
     template <class T>
-        requires base::HasEnumNames<T>
+    requires base::HasEnumNames<T>
     static T NextEnum() {
         const std::vector<T> values = ValuesAscending<T>();
         return values[static_cast<std::size_t>(Next(0, static_cast<int>(values.size()) - 1))];
@@ -57,7 +55,7 @@ public:
     // the i-th value in ascending order of value. Weights that are all 0 (or
     // negative) give the first value.
     template <class T>
-        requires base::HasEnumNames<T>
+    requires base::HasEnumNames<T>
     static T NextEnumWeighted(std::span<const int> weights) {
         const std::vector<T> values = ValuesAscending<T>();
         return values[WeightedIndex(weights, values.size())];

@@ -6,7 +6,6 @@
 
 namespace Vornak::Input {
 
-using GUIOrientationMobileJoystick =
-    DravEngine::GUI::GUIOrientationItem<DravEngine::GUI::MobileJoystick>;
+using GUIOrientationMobileJoystick = DravEngine::GUI::GUIOrientationItem<DravEngine::GUI::MobileJoystick>;
 
 }  // namespace Vornak::Input

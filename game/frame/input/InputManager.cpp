@@ -29,8 +29,7 @@ void InputManager::SetKeyDown(KeyEvent keyEvent) {
 void InputManager::Update() {
     _raisedKeys.swap(_pressedKeys);
     for (const KeyEvent key : _raisedKeys) {
-        OnKeyEventDown.InvokeEach(
-            [this] { engine::Debug::LogException(std::current_exception(), this); }, key);
+        OnKeyEventDown.InvokeEach([this] { engine::Debug::LogException(std::current_exception(), this); }, key);
     }
     _raisedKeys.clear();
 }

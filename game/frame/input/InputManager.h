@@ -31,8 +31,7 @@ public:
     // The direction to steer in, or `prevDirection` when there is none.
     virtual engine::Vector2 GetDirectionToCursor(engine::Vector2 prevDirection) = 0;
     // The same into `outputDirection`; true when the input gave a direction.
-    virtual bool TryGetDirectionToCursor(engine::Vector2 prevDirection,
-                                         engine::Vector2& outputDirection) = 0;
+    virtual bool TryGetDirectionToCursor(engine::Vector2 prevDirection, engine::Vector2& outputDirection) = 0;
     virtual float GetRadiusToCursor() = 0;
 
 protected:

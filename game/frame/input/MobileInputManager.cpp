@@ -20,25 +20,21 @@ engine::Vector2 MobileInputManager::GetDirectionToCursor(engine::Vector2 prevDir
     return direction;
 }
 
-bool MobileInputManager::TryGetDirectionToCursor(engine::Vector2 prevDirection,
-                                                 engine::Vector2& outputDirection) {
+bool MobileInputManager::TryGetDirectionToCursor(engine::Vector2 prevDirection, engine::Vector2& outputDirection) {
     const engine::Vector2 input = Joystick().GetInputDirection();
     const bool given = input.magnitude() != 0.0f;
     outputDirection = given ? input : prevDirection;
     return given;
 }
 
-float MobileInputManager::GetRadiusToCursor() {
-    return Joystick().GetInputMagnitude() * _joystickInputMultiplier;
-}
+float MobileInputManager::GetRadiusToCursor() { return Joystick().GetInputMagnitude() * _joystickInputMultiplier; }
 
 void MobileInputManager::InvokeAbilityButtonClickedEvent(KeyEvent keyEvent) {
     if (AnalyticsGame::IsMultiplayer()) {
         SetKeyDown(keyEvent);
         return;
     }
-    EventAggregator::OnAbilityButtonClicked.Force(
-        this, EventAggregator::CustomEventArgs<KeyEvent>(keyEvent));
+    EventAggregator::OnAbilityButtonClicked.Force(this, EventAggregator::CustomEventArgs<KeyEvent>(keyEvent));
 }
 
 }  // namespace Vornak::Input

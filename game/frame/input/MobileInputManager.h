@@ -18,8 +18,7 @@ public:
 
     // The joystick's input, or `prevDirection` while it gives none.
     engine::Vector2 GetDirectionToCursor(engine::Vector2 prevDirection) override;
-    bool TryGetDirectionToCursor(engine::Vector2 prevDirection,
-                                 engine::Vector2& outputDirection) override;
+    bool TryGetDirectionToCursor(engine::Vector2 prevDirection, engine::Vector2& outputDirection) override;
     // The joystick's magnitude (0 to 1) times the multiplier.
     float GetRadiusToCursor() override;
 

@@ -8,8 +8,7 @@
 namespace Vornak::Input {
 
 engine::Vector2 WebGLInputManager::ScreenCentre() {
-    return {static_cast<float>(engine::Screen::width() / 2),
-            static_cast<float>(engine::Screen::height() / 2)};
+    return {static_cast<float>(engine::Screen::width() / 2), static_cast<float>(engine::Screen::height() / 2)};
 }
 
 engine::Vector2 WebGLInputManager::GetDirectionToCursor(engine::Vector2 prevDirection) {
@@ -18,8 +17,7 @@ engine::Vector2 WebGLInputManager::GetDirectionToCursor(engine::Vector2 prevDire
     return direction;
 }
 
-bool WebGLInputManager::TryGetDirectionToCursor(engine::Vector2 prevDirection,
-                                                engine::Vector2& outputDirection) {
+bool WebGLInputManager::TryGetDirectionToCursor(engine::Vector2 prevDirection, engine::Vector2& outputDirection) {
     const engine::Vector2 fromCentre = engine::Input::mousePosition() - ScreenCentre();
     if (fromCentre.magnitude() < _minDirectionRadius) {
         outputDirection = prevDirection;

@@ -20,8 +20,7 @@ public:
     float _minDirectionRadius = 5.0f;
 
     engine::Vector2 GetDirectionToCursor(engine::Vector2 prevDirection) override;
-    bool TryGetDirectionToCursor(engine::Vector2 prevDirection,
-                                 engine::Vector2& outputDirection) override;
+    bool TryGetDirectionToCursor(engine::Vector2 prevDirection, engine::Vector2& outputDirection) override;
     // 0 when the screen has no size; without a main camera the
     // null-reference error.
     float GetRadiusToCursor() override;

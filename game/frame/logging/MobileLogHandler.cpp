@@ -56,8 +56,8 @@ void MobileLogHandler::Initialize() {
     if (failure) engine_.log().WriteException(failure);
 }
 
-std::string MobileLogHandler::FormatEntry(std::string_view condition, std::string_view stackTrace,
-                                          engine::LogType type, std::string_view utcTime) {
+std::string MobileLogHandler::FormatEntry(std::string_view condition, std::string_view stackTrace, engine::LogType type,
+                                          std::string_view utcTime) {
     const auto index = static_cast<std::size_t>(type);
     std::string entry(index < std::size(kTypeNames) ? kTypeNames[index] : std::string_view("LOG"));
     entry += " | ";

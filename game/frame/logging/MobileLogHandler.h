@@ -27,7 +27,7 @@
 namespace engine {
 class Engine;
 class FileService;
-}
+}  // namespace engine
 
 namespace DravEngine::Threading {
 class DispatchGate;
@@ -40,8 +40,7 @@ public:
     static constexpr std::string_view kFileName = "log.txt";
     static constexpr std::uint64_t kMaxFileBytes = 26'214'400;
     static constexpr std::string_view kLogReaderSceneName = "_LogReader";
-    static constexpr std::string_view kSessionMarker =
-        ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> NEW SESSION STARTED";
+    static constexpr std::string_view kSessionMarker = ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> NEW SESSION STARTED";
 
     // The bound level's main-thread queue, asked from any thread (none without a level).
     using LevelQueue = std::function<std::shared_ptr<Threading::DispatchGate>()>;

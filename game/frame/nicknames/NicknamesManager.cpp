@@ -38,8 +38,8 @@ std::vector<std::string> NicknamesManagerComponent::SplitNames(std::string_view 
 }
 
 std::string NicknamesManagerComponent::FetchNickname() {
-    if (_nicknames.empty() ||
-        ReliableRandom::CheckProbability(_defaultNicknameProbability, ReliableRandom::ProbabilityDistribution::none, 0)) {
+    if (_nicknames.empty() || ReliableRandom::CheckProbability(_defaultNicknameProbability,
+                                                               ReliableRandom::ProbabilityDistribution::none, 0)) {
         return kDefaultNickname;
     }
     const auto index = static_cast<std::size_t>(ReliableRandom::Next(0, static_cast<int>(_nicknames.size()) - 1));

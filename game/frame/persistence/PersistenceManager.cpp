@@ -23,7 +23,9 @@ using Registered = Global::RegisteredManager<PersistenceManagerComponent>;
 
 void LogError(std::string_view message) { engine::Debug::Log(std::string("ERROR!: ") + std::string(message)); }
 
-std::string PathOf(std::string_view key) { return Quellix::Paths::Combine(PersistenceManager::PersistentDataPath(), key); }
+std::string PathOf(std::string_view key) {
+    return Quellix::Paths::Combine(PersistenceManager::PersistentDataPath(), key);
+}
 
 // "VORNAK_SAVE_FILE" and "VORNAK_SAVE_FILE.bak" carry the hash.
 bool IsHashed(std::string_view key) {

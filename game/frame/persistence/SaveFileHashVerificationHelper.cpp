@@ -53,6 +53,8 @@ bool SaveFileHashVerificationHelper::DoesSaveFileMatchHash(std::string_view save
 std::string SaveFileHashVerificationHelper::SaveFileHash() { return SavesController::SaveFileHash(); }
 void SaveFileHashVerificationHelper::SetSaveFileHash(std::string_view hash) { SavesController::SetSaveFileHash(hash); }
 bool SaveFileHashVerificationHelper::DidSetSaveFileHash() { return SavesController::DidSetSaveFileHash(); }
-void SaveFileHashVerificationHelper::SetDidSetSaveFileHash(bool value) { SavesController::SetDidSetSaveFileHash(value); }
+void SaveFileHashVerificationHelper::SetDidSetSaveFileHash(bool value) {
+    SavesController::SetDidSetSaveFileHash(value);
+}
 
 }  // namespace Vornak

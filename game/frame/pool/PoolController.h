@@ -33,9 +33,7 @@ public:
 
     // Nothing is made yet.
     PoolController(engine::Ref<engine::Template> poolTemplate, int startAmount, int overflowAmount)
-        : _template(std::move(poolTemplate)),
-          _startAmount(startAmount),
-          _overflowAmount(overflowAmount) {}
+        : _template(std::move(poolTemplate)), _startAmount(startAmount), _overflowAmount(overflowAmount) {}
 
     // A new list of `startAmount` instances under `parent` (none: scene roots).
     void CreateImmediately(engine::Transform* parent) {
@@ -56,9 +54,8 @@ public:
         }
         if (!createIfNotExists) return nullptr;
         if (_overflowAmount <= 0) {
-            engine::Debug::LogError(
-                "The pool of \"" + TemplateName() +
-                "\" has no free object and an overflow amount of 0: it cannot grow");
+            engine::Debug::LogError("The pool of \"" + TemplateName() +
+                                    "\" has no free object and an overflow amount of 0: it cannot grow");
             return nullptr;
         }
         for (int i = 0; i < _overflowAmount; ++i) CreateObject(nullptr)->Deactivate();
@@ -79,8 +76,8 @@ public:
     // of its hierarchy. A template without one raises
     // base::InvalidOperationException.
     T* CreateObject(engine::Transform* parent) {
-        engine::GameObject& made = engine::Object::Instantiate(*_template, engine::Vector3::zero,
-                                                               engine::Quaternion::identity);
+        engine::GameObject& made =
+            engine::Object::Instantiate(*_template, engine::Vector3::zero, engine::Quaternion::identity);
         if (parent != nullptr) made.transform().SetParent(parent, true);
         T* instance = made.GetComponentInChildren<T>();
         if (instance == nullptr) {

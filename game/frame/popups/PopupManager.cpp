@@ -42,9 +42,8 @@ PopupComponent* PopupManagerComponent::ShowPopup(std::string_view popupName, Pop
 }
 
 PopupComponent& PopupManagerComponent::CopyOf(const PopupComponent& popup) {
-    engine::GameObject& made = popup._popupTemplate
-                                   ? engine::Object::Instantiate(*popup._popupTemplate, &transform())
-                                   : engine::Object::Instantiate(popup.gameObject(), &transform());
+    engine::GameObject& made = popup._popupTemplate ? engine::Object::Instantiate(*popup._popupTemplate, &transform())
+                                                    : engine::Object::Instantiate(popup.gameObject(), &transform());
     PopupComponent* copy = made.GetComponent<PopupComponent>();
     if (copy == nullptr) throw base::InvalidOperationException("The popup '" + popup.PopupName() + "' made no popup.");
     copy->popupName = popup.popupName;

@@ -8,8 +8,8 @@ namespace Vornak {
 void SkinObject::AddProgress(std::int32_t progress) {
     // Summed in 64 bits, so a large addition cannot wrap around.
     const std::int64_t sum = static_cast<std::int64_t>(_currentProgress) + progress;
-    _currentProgress = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    _currentProgress = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                                          std::numeric_limits<std::int32_t>::max()));
     HandleProgressChange();
 }
 

@@ -11,8 +11,7 @@ namespace DravEngine::Sound {
 
 class AmbitAudioSource final : public IAudioSource {
 public:
-    explicit AmbitAudioSource(engine::Ref<engine::AudioSource> audioSource)
-        : _audioSource(std::move(audioSource)) {}
+    explicit AmbitAudioSource(engine::Ref<engine::AudioSource> audioSource) : _audioSource(std::move(audioSource)) {}
 
     float volume() const override;
     void SetVolume(float volume) override;

@@ -17,16 +17,14 @@ constexpr int kPlayOnce = 0;
 
 }  // namespace
 
-AndroidNativeAudioSource::AndroidNativeAudioSource(platform::NativeAudioPool& pool,
-                                                   const engine::AudioSource& source,
+AndroidNativeAudioSource::AndroidNativeAudioSource(platform::NativeAudioPool& pool, const engine::AudioSource& source,
                                                    const std::filesystem::path& path, float volume)
     : _pool(pool),
       _volume(std::clamp(volume, 0.0f, 1.0f)),
       _priority(std::max(source.priority(), 0)),
       _loop(source.loop()) {
     _fileID = _pool.Load(path);
-    if (_fileID < 0)
-        throw base::InvalidOperationException("Unable to load sound file. Path: " + path.string());
+    if (_fileID < 0) throw base::InvalidOperationException("Unable to load sound file. Path: " + path.string());
 }
 
 void AndroidNativeAudioSource::SetVolume(float volume) { _volume = std::clamp(volume, 0.0f, 1.0f); }
@@ -34,16 +32,14 @@ void AndroidNativeAudioSource::SetVolume(float volume) { _volume = std::clamp(vo
 float AndroidNativeAudioSource::clipLength() const { throw base::NotSupportedException(); }
 
 void AndroidNativeAudioSource::Play() {
-    if (_fileID < 0)
-        throw base::InvalidOperationException("Cannot play file that has not been loaded");
+    if (_fileID < 0) throw base::InvalidOperationException("Cannot play file that has not been loaded");
     if (_isPaused) {
         Resume();
         return;
     }
     if (_isPlaying) Stop();
     const float volume = _volume * AudioListener::volume();
-    _streamID =
-        _pool.Play(_fileID, volume, volume, _priority, _loop ? kLoopForever : kPlayOnce, 1.0f);
+    _streamID = _pool.Play(_fileID, volume, volume, _priority, _loop ? kLoopForever : kPlayOnce, 1.0f);
     if (_streamID >= 0) {
         _isPlaying = true;
         _isPaused = false;

@@ -19,8 +19,7 @@ namespace DravEngine::Sound {
 namespace {
 
 bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](unsigned char c) { return std::isspace(c) != 0; });
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 }  // namespace
@@ -54,8 +53,7 @@ void SoundController::Create() {
         } else {
             const std::filesystem::path path(row.androidNativeAudioPath);
             source = std::make_unique<AndroidNativeAudioSource>(
-                *_pool, engineSource,
-                path.is_absolute() ? path : _engine->resources().root() / path,
+                *_pool, engineSource, path.is_absolute() ? path : _engine->resources().root() / path,
                 row.androidNativeAudioVolume);
         }
         IAudioSource* added = source.get();
@@ -63,13 +61,11 @@ void SoundController::Create() {
         _soundsDictionary.Add(row.soundID, added);
         _soundsMaxVolume.Add(row.soundID, engineSource.volume());
         _soundsStopCallbacks.Add(row.soundID, StopCallbacks{});
-        if (std::find(stepOnlySoundIDs.begin(), stepOnlySoundIDs.end(), row.soundID) !=
-            stepOnlySoundIDs.end()) {
+        if (std::find(stepOnlySoundIDs.begin(), stepOnlySoundIDs.end(), row.soundID) != stepOnlySoundIDs.end()) {
             _soundsPlayStepState.Add(row.soundID, false);
         }
     }
-    for (const SoundIDs id : stepOnlySoundIDs)
-        _stepSounds.push_back({id, _soundsDictionary.At(id)});
+    for (const SoundIDs id : stepOnlySoundIDs) _stepSounds.push_back({id, _soundsDictionary.At(id)});
     for (std::size_t i = 0; i < tweeners.size(); ++i) {
         _fadingData[i].tweener = tweeners[i];
         tweeners[i]->BindID(static_cast<int>(i));
@@ -80,8 +76,7 @@ void SoundController::Create() {
         theme.SetIgnoreListenerPause(true);
         theme.SetIgnoreListenerVolume(true);
     }
-    for (const SoundIDs id : soundPauseExceptionIDs)
-        _soundsDictionary.At(id)->SetIgnoreListenerPause(true);
+    for (const SoundIDs id : soundPauseExceptionIDs) _soundsDictionary.At(id)->SetIgnoreListenerPause(true);
 }
 
 void SoundController::OnDestroy() {
@@ -111,8 +106,7 @@ void SoundController::Release() {
 
 IAudioSource& SoundController::SourceOf(SoundIDs id) const {
     IAudioSource* const* source = _soundsDictionary.Find(id);
-    if (source == nullptr)
-        throw base::InvalidOperationException(base::Format("Sound with id {0} is missing", id));
+    if (source == nullptr) throw base::InvalidOperationException(base::Format("Sound with id {0} is missing", id));
     return **source;
 }
 
@@ -128,16 +122,14 @@ void SoundController::PlaySound(SoundIDs id, Action onSoundStopCallback) {
 
 void SoundController::StopSound(SoundIDs id, Action onSoundStopCallback) {
     IAudioSource& source = SourceOf(id);
-    if (onSoundStopCallback)
-        _soundsStopCallbacks.At(id).actions.push_back(std::move(onSoundStopCallback));
+    if (onSoundStopCallback) _soundsStopCallbacks.At(id).actions.push_back(std::move(onSoundStopCallback));
     source.Stop();
 }
 
 void SoundController::PauseSound(SoundIDs id, Action onSoundStopCallback) {
     IAudioSource& source = SourceOf(id);
     if (source.isPlaying()) source.Pause();
-    if (onSoundStopCallback)
-        _soundsStopCallbacks.At(id).actions.push_back(std::move(onSoundStopCallback));
+    if (onSoundStopCallback) _soundsStopCallbacks.At(id).actions.push_back(std::move(onSoundStopCallback));
 }
 
 void SoundController::StopAllSounds(bool invokeCallbacks) {
@@ -151,8 +143,7 @@ engine::Routine SoundController::CheckSoundEnd(SoundIDs id) {
     const IAudioSource& source = *_soundsDictionary.At(id);
     // Paused in the middle of its clip counts as not ended; the time is
     // read first, so a source that cannot tell its clip length is never asked.
-    while (source.isPlaying() || (source.time() > 0.0f && source.time() < source.clipLength()))
-        co_yield nullptr;
+    while (source.isPlaying() || (source.time() > 0.0f && source.time() < source.clipLength())) co_yield nullptr;
     StopCallbacks& callbacks = _soundsStopCallbacks.At(id);
     const std::uint32_t generation = callbacks.generation;
     for (std::size_t i = 0; i < callbacks.actions.size(); ++i) {
@@ -167,8 +158,7 @@ engine::Routine SoundController::CheckSoundEnd(SoundIDs id) {
 void SoundController::PlaySoundStep(SoundIDs id, bool replay) {
     bool* requested = _soundsPlayStepState.Find(id);
     if (requested == nullptr) {
-        throw base::InvalidOperationException(
-            base::Format("Sound with id {0} is missing for stepping", id));
+        throw base::InvalidOperationException(base::Format("Sound with id {0} is missing for stepping", id));
     }
     *requested = true;
     if (replay) SourceOf(id).Play();
@@ -192,33 +182,24 @@ void SoundController::LateUpdate() {
 void SoundController::ChangeSoundState(const SoundEventArgs& soundState) {
     SourceOf(soundState.id);
     if (soundState.changeCurrentVolume) SetVolume(soundState.id, soundState.newVolume);
-    SetSoundState(soundState.id, soundState.newState, soundState.fadingTime,
-                  soundState.fadingVolumeTo, soundState.stateAfterFading,
-                  soundState.onSoundStopCallback);
+    SetSoundState(soundState.id, soundState.newState, soundState.fadingTime, soundState.fadingVolumeTo,
+                  soundState.stateAfterFading, soundState.onSoundStopCallback);
 }
 
-void SoundController::SetSoundState(SoundIDs id, SoundState soundState, float fadingTime,
-                                    float volumeTo, SoundState endState,
-                                    Action onSoundStopCallback) {
+void SoundController::SetSoundState(SoundIDs id, SoundState soundState, float fadingTime, float volumeTo,
+                                    SoundState endState, Action onSoundStopCallback) {
     switch (soundState) {
-        case SoundState::stop:
-            StopSound(id, std::move(onSoundStopCallback));
-            break;
-        case SoundState::pause:
-            PauseSound(id, std::move(onSoundStopCallback));
-            break;
-        case SoundState::play:
-            PlaySound(id, std::move(onSoundStopCallback));
-            break;
+        case SoundState::stop: StopSound(id, std::move(onSoundStopCallback)); break;
+        case SoundState::pause: PauseSound(id, std::move(onSoundStopCallback)); break;
+        case SoundState::play: PlaySound(id, std::move(onSoundStopCallback)); break;
         case SoundState::fading: {
             IAudioSource& source = *_soundsDictionary.At(id);
-            StartFade(id, source, _soundsMaxVolume.At(id) * volumeTo, endState,
-                      std::move(onSoundStopCallback), fadingTime);
+            StartFade(id, source, _soundsMaxVolume.At(id) * volumeTo, endState, std::move(onSoundStopCallback),
+                      fadingTime);
             if (!source.isPlaying()) source.Play();
             break;
         }
-        case SoundState::current:
-            break;
+        case SoundState::current: break;
     }
 }
 
@@ -249,8 +230,8 @@ SoundController::FadingData* SoundController::RunningFadeOf(const IAudioSource& 
     return nullptr;
 }
 
-void SoundController::StartFade(SoundIDs id, IAudioSource& source, float volumeTo,
-                                SoundState endState, Action callback, float time) {
+void SoundController::StartFade(SoundIDs id, IAudioSource& source, float volumeTo, SoundState endState, Action callback,
+                                float time) {
     // The slot already fading this sound, so that two fades never drive one
     // sound; else the first slot that is free.
     FadingData* slot = RunningFadeOf(source);
@@ -274,8 +255,7 @@ void SoundController::Update() {
     if (!_isCreated) return;
     for (FadingData& slot : _fadingData) {
         if (slot.tweener->IsOver()) continue;
-        slot.sound->SetVolume(slot.volumeFrom +
-                              slot.tweener->GetNormalT() * (slot.volumeTo - slot.volumeFrom));
+        slot.sound->SetVolume(slot.volumeFrom + slot.tweener->GetNormalT() * (slot.volumeTo - slot.volumeFrom));
     }
     for (const auto& source : _sources) source->Update();
 }
@@ -286,18 +266,11 @@ void SoundController::OnTweenOver(int slot) {
     if (fade.sound == nullptr) return;
     fade.sound->SetVolume(fade.volumeTo);
     switch (fade.endState) {
-        case SoundState::stop:
-            StopSound(fade.id, fade.onSoundStopCallback);
-            break;
-        case SoundState::pause:
-            PauseSound(fade.id, fade.onSoundStopCallback);
-            break;
-        case SoundState::play:
-            PlaySound(fade.id, fade.onSoundStopCallback);
-            break;
+        case SoundState::stop: StopSound(fade.id, fade.onSoundStopCallback); break;
+        case SoundState::pause: PauseSound(fade.id, fade.onSoundStopCallback); break;
+        case SoundState::play: PlaySound(fade.id, fade.onSoundStopCallback); break;
         case SoundState::fading:
-        case SoundState::current:
-            break;
+        case SoundState::current: break;
     }
 }
 

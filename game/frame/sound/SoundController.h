@@ -115,8 +115,8 @@ public:
     // callback; fading: a fade to `volumeTo` over `fadingTime` seconds (1
     // when 0 or less) that ends in `endState` with the callback, the sound
     // started (without callback) when it is not playing; current: nothing.
-    void SetSoundState(SoundIDs id, SoundState soundState, float fadingTime, float volumeTo,
-                       SoundState endState, Action onSoundStopCallback);
+    void SetSoundState(SoundIDs id, SoundState soundState, float fadingTime, float volumeTo, SoundState endState,
+                       Action onSoundStopCallback);
     virtual void SetVolume(SoundIDs id, float volume);
     // The listener's volume, 0..1.
     void ChangeSoundVolume(float volume);
@@ -148,8 +148,7 @@ private:
     void Release();
     IAudioSource& SourceOf(SoundIDs id) const;
     engine::Routine CheckSoundEnd(SoundIDs id);
-    void StartFade(SoundIDs id, IAudioSource& source, float volumeTo, SoundState endState,
-                   Action callback, float time);
+    void StartFade(SoundIDs id, IAudioSource& source, float volumeTo, SoundState endState, Action callback, float time);
     FadingData* RunningFadeOf(const IAudioSource& source);
     void OnTweenOver(int slot);
 

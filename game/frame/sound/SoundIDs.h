@@ -39,10 +39,9 @@ enum class SoundIDs : std::int32_t {
     topTen = 541,
 };
 
-VORNAK_ENUM_NAMES(SoundIDs, none, mainMenu1, mainMenu2, game1, game2, burrow, unburrow, charge, fly,
-                  lunge, pacification, pacificated, roar, stomp, spit, spitPuddle, bumpObject,
-                  bumpVornak, eaten, vornakEaten, bite, bitten, uiClick, gameOver, levelUp, reward,
-                  topOne, topTen)
+VORNAK_ENUM_NAMES(SoundIDs, none, mainMenu1, mainMenu2, game1, game2, burrow, unburrow, charge, fly, lunge,
+                  pacification, pacificated, roar, stomp, spit, spitPuddle, bumpObject, bumpVornak, eaten, vornakEaten,
+                  bite, bitten, uiClick, gameOver, levelUp, reward, topOne, topTen)
 
 // What a sound is asked to do (SetSoundState, the end of a fade).
 enum class SoundState : std::int32_t {

@@ -36,8 +36,7 @@ SoundController& SoundTable::Build(engine::Transform* parent) const {
         source.SetVolume(row.volume);
         source.SetPriority(row.priority);
         source.SetLoop(row.loop);
-        rows.push_back(
-            {row.soundID, source, row.androidNativeAudioPath, row.androidNativeAudioVolume});
+        rows.push_back({row.soundID, source, row.androidNativeAudioPath, row.androidNativeAudioVolume});
     }
     std::vector<engine::Ref<Tweeners::ComplexTween>> fades;
     const engine::AnimationCurve curve = FadeCurve(fadeCurve);

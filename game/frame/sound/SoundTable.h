@@ -35,8 +35,7 @@ struct SoundTableRow {
     std::string androidNativeAudioPath;
     float androidNativeAudioVolume = 1.0f;
 };
-VORNAK_FIELDS(SoundTableRow, soundID, clip, volume, priority, loop, androidNativeAudioPath,
-              androidNativeAudioVolume)
+VORNAK_FIELDS(SoundTableRow, soundID, clip, volume, priority, loop, androidNativeAudioPath, androidNativeAudioVolume)
 
 // A point of the fades' easing curve: progress 0..1 to a share 0..1 of the way.
 struct SoundTableCurveKey {
@@ -60,7 +59,6 @@ public:
     // returns (an error in it is logged, see SoundController).
     SoundController& Build(engine::Transform* parent = nullptr) const;
 };
-VORNAK_FIELDS(SoundTable, soundsData, mainThemeIDs, soundPauseExceptionIDs, stepOnlySoundIDs,
-              fadeSlots, fadeCurve)
+VORNAK_FIELDS(SoundTable, soundsData, mainThemeIDs, soundPauseExceptionIDs, stepOnlySoundIDs, fadeSlots, fadeCurve)
 
 }  // namespace DravEngine::Sound

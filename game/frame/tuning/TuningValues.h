@@ -28,17 +28,17 @@ using x = engine::Vector2;
     const ::Vornak::Global::TuningTypes::type& sv_##name##_##type() const { return _##name##_##type; }
 #define VORNAK_TUNING_TABLE_ENTRY(name, type) , VORNAK_PRIVATE_FIELD(_##name##_##type)
 
-#define VORNAK_TUNING_VALUE_ASSET(Name, prefix, LIST)                                 \
-    class Name : public ::engine::ScriptableObject {                                  \
-    public:                                                                           \
-        LIST(VORNAK_TUNING_GETTER_##prefix)                                           \
-                                                                                      \
-    private:                                                                          \
-        LIST(VORNAK_TUNING_FIELD)                                                     \
-                                                                                      \
-        friend constexpr auto VornakFieldTable(::base::TypeTag<Name>) {               \
-            using VornakSelf = Name;                                                  \
+#define VORNAK_TUNING_VALUE_ASSET(Name, prefix, LIST)                                         \
+    class Name : public ::engine::ScriptableObject {                                          \
+    public:                                                                                   \
+        LIST(VORNAK_TUNING_GETTER_##prefix)                                                   \
+                                                                                              \
+    private:                                                                                  \
+        LIST(VORNAK_TUNING_FIELD)                                                             \
+                                                                                              \
+        friend constexpr auto VornakFieldTable(::base::TypeTag<Name>) {                       \
+            using VornakSelf = Name;                                                          \
             return ::base::MakeFieldTable<VornakSelf>(#Name LIST(VORNAK_TUNING_TABLE_ENTRY)); \
-        }                                                                             \
-        friend struct ::base::FieldAccess;                                            \
+        }                                                                                     \
+        friend struct ::base::FieldAccess;                                                    \
     };

@@ -25,9 +25,9 @@ engine::Routine VornakConfigManagerComponent::Initialize() {
     co_await engine::NextFrame{};
 }
 
-#define VORNAK_CONFIG_MANAGER_GETTER(Type, Facade, Component) \
-    Type* VornakConfigManager::Facade() {                     \
-        VornakConfigManagerComponent* manager = Manager();    \
+#define VORNAK_CONFIG_MANAGER_GETTER(Type, Facade, Component)       \
+    Type* VornakConfigManager::Facade() {                           \
+        VornakConfigManagerComponent* manager = Manager();          \
         return manager != nullptr ? manager->Component() : nullptr; \
     }
 VORNAK_CONFIG_MANAGER_GETTER(VornakGeneratorsConfig, GeneratorConfig, GeneratorsConfig)

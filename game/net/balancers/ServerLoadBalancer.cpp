@@ -29,8 +29,7 @@ namespace {
 const std::vector<std::uint8_t> kPingRequest = {0x03, 0x00, 0x00, 0x00, 0x00};
 const std::vector<std::uint8_t> kGetServerRequest = {0x00, 0x01, 0x00, 0x02, 0x01};
 
-constexpr const char* kConnectWarning =
-    "An error occurred while connecting to load balancer. Url: {0}, Error: {1}";
+constexpr const char* kConnectWarning = "An error occurred while connecting to load balancer. Url: {0}, Error: {1}";
 
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
@@ -39,8 +38,7 @@ bool IsBlank(const std::string& text) {
 
 // Text from outside as a log line shows it: in quotes, control bytes escaped.
 std::string Quoted(const std::string& text) {
-    return engine::json::Node(text).dump(-1, ' ', false,
-                                         engine::json::Node::error_handler_t::replace);
+    return engine::json::Node(text).dump(-1, ' ', false, engine::json::Node::error_handler_t::replace);
 }
 
 // A ping's outcome, decided once: by the reply on the socket's thread or by
@@ -77,9 +75,8 @@ private:
 
 }  // namespace
 
-ServerLoadBalancer::ServerLoadBalancer(engine::Engine& engine, std::string url, bool isSecure,
-                                       std::int32_t port, engine::Component& routineObject,
-                                       float requestTimeoutSeconds)
+ServerLoadBalancer::ServerLoadBalancer(engine::Engine& engine, std::string url, bool isSecure, std::int32_t port,
+                                       engine::Component& routineObject, float requestTimeoutSeconds)
     : _engine(engine),
       _url(std::move(url)),
       _isSecure(isSecure),
@@ -97,18 +94,14 @@ void ServerLoadBalancer::Warning(const std::string& text) const {
     _engine.log().Write(engine::LogType::Warning, engine::LogOption::None, text);
 }
 
-void ServerLoadBalancer::Send(WebSocket& socket, const std::vector<std::uint8_t>& frame,
-                              const char* warning) {
+void ServerLoadBalancer::Send(WebSocket& socket, const std::vector<std::uint8_t>& frame, const char* warning) {
     if (socket.Send(frame)) return;
     const std::optional<std::string> error = socket.Error();
-    Warning(base::Format(warning, Address(),
-                         error ? *error : std::string("The connection is not open.")));
+    Warning(base::Format(warning, Address(), error ? *error : std::string("The connection is not open.")));
 }
 
 void ServerLoadBalancer::Retire(std::unique_ptr<WebSocket> socket) {
-    std::erase_if(_closingSockets, [](const std::unique_ptr<WebSocket>& closing) {
-        return closing->IsDisconnected();
-    });
+    std::erase_if(_closingSockets, [](const std::unique_ptr<WebSocket>& closing) { return closing->IsDisconnected(); });
     if (!socket->IsDisconnected()) _closingSockets.push_back(std::move(socket));
 }
 
@@ -128,9 +121,9 @@ engine::Routine ServerLoadBalancer::Connect(Callbacks callbacks) {
     }
     base::EventToken forwarding;
     if (callbacks.messageThreaded) {
-        forwarding = socket->OnMessageThreaded.Add(
-            [&socket = *socket, forward = callbacks.messageThreaded](
-                const std::vector<std::uint8_t>& message) { forward(socket, message); });
+        forwarding =
+            socket->OnMessageThreaded.Add([&socket = *socket, forward = callbacks.messageThreaded](
+                                              const std::vector<std::uint8_t>& message) { forward(socket, message); });
     }
 
     co_await socket->Connect(kConnectTimeoutSeconds);
@@ -152,8 +145,7 @@ engine::Routine ServerLoadBalancer::Connect(Callbacks callbacks) {
             }
             if (socket->IsDisconnected() || socket->IsDisconnecting() || failed()) break;
             if (DWebSockets::TicksBetween(sentAt, clock.TickCount()) >= limit) {
-                Warning(
-                    base::Format("The load balancer did not answer in time. Url: {0}", address));
+                Warning(base::Format("The load balancer did not answer in time. Url: {0}", address));
                 socket->Close();
                 break;
             }
@@ -168,31 +160,26 @@ engine::Routine ServerLoadBalancer::Connect(Callbacks callbacks) {
 
 void ServerLoadBalancer::GetPing(OnPingGet onPingGetCallback, LevelQueue dispatcher) {
     auto outcome = std::make_shared<PingOutcome>();
-    auto report =
-        std::make_shared<ReportOnce>([outcome, onPingGetCallback = std::move(onPingGetCallback)] {
-            onPingGetCallback(
-                static_cast<std::int32_t>(outcome->value.load(std::memory_order_acquire)));
-        });
+    auto report = std::make_shared<ReportOnce>([outcome, onPingGetCallback = std::move(onPingGetCallback)] {
+        onPingGetCallback(static_cast<std::int32_t>(outcome->value.load(std::memory_order_acquire)));
+    });
     const engine::ClockService& clock = _engine.clock();
 
     Callbacks callbacks;
     callbacks.connected = [this, outcome, &clock](WebSocket& socket) {
         outcome->sentAt.store(clock.TickCount(), std::memory_order_relaxed);
         outcome->sent.store(true, std::memory_order_release);
-        Send(socket, kPingRequest,
-             "An error occurred while sending ping request. Url: {0}, Error: {1}");
+        Send(socket, kPingRequest, "An error occurred while sending ping request. Url: {0}, Error: {1}");
     };
-    callbacks.messageThreaded = [outcome, weakReport = std::weak_ptr<ReportOnce>(report),
-                                 dispatcher,
-                                 &clock](WebSocket& socket, const std::vector<std::uint8_t>&) {
+    callbacks.messageThreaded = [outcome, weakReport = std::weak_ptr<ReportOnce>(report), dispatcher, &clock](
+                                    WebSocket& socket, const std::vector<std::uint8_t>&) {
         if (!outcome->sent.load(std::memory_order_acquire)) return;
-        const std::int32_t ping = DWebSockets::TicksBetween(
-            outcome->sentAt.load(std::memory_order_relaxed), clock.TickCount());
+        const std::int32_t ping =
+            DWebSockets::TicksBetween(outcome->sentAt.load(std::memory_order_relaxed), clock.TickCount());
         if (!outcome->Decide(ping)) return;
         socket.Close();
         // The queue of the level bound now; without one the request's end reports.
-        if (const std::shared_ptr<DravEngine::Threading::DispatchGate> queue =
-                dispatcher ? dispatcher() : nullptr) {
+        if (const std::shared_ptr<DravEngine::Threading::DispatchGate> queue = dispatcher ? dispatcher() : nullptr) {
             queue->Dispatch([weakReport] {
                 if (const std::shared_ptr<ReportOnce> pending = weakReport.lock()) (*pending)();
             });
@@ -220,14 +207,11 @@ void ServerLoadBalancer::GetServer(OnServerGet onServerGetCallback) {
 
     Callbacks callbacks;
     callbacks.connected = [this](WebSocket& socket) {
-        Send(socket, kGetServerRequest,
-             "An error occurred while sending server request. Url: {0}, Error: {1}");
+        Send(socket, kGetServerRequest, "An error occurred while sending server request. Url: {0}, Error: {1}");
     };
-    callbacks.message = [this, reportOnce](WebSocket& socket,
-                                           const std::vector<std::uint8_t>& message) {
+    callbacks.message = [this, reportOnce](WebSocket& socket, const std::vector<std::uint8_t>& message) {
         try {
-            if (const std::optional<ServerGetResponse> response =
-                    ServerGetResponse::Read(message)) {
+            if (const std::optional<ServerGetResponse> response = ServerGetResponse::Read(message)) {
                 if (response->address.empty() || response->address == NO_SERVER_NAME) {
                     // No server: the end reports "NONE".
                 } else if (!response->NamesUsableServer()) {
@@ -240,10 +224,10 @@ void ServerLoadBalancer::GetServer(OnServerGet onServerGetCallback) {
                 }
             }
         } catch (...) {
-            Warning(base::Format(
-                "An error occurred while deserializing load balancer response. Url: {0}, Error: "
-                "{1} ",
-                Address(), engine::LogService::ExceptionText(std::current_exception())));
+            Warning(
+                base::Format("An error occurred while deserializing load balancer response. Url: {0}, Error: "
+                             "{1} ",
+                             Address(), engine::LogService::ExceptionText(std::current_exception())));
         }
         socket.Close();
     };

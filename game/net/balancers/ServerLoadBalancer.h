@@ -54,14 +54,12 @@ private:
         std::function<void(DWebSockets::WebSocket&)> connected;
         std::function<void(DWebSockets::WebSocket&, const std::vector<std::uint8_t>&)> message;
         // On the socket's thread.
-        std::function<void(DWebSockets::WebSocket&, const std::vector<std::uint8_t>&)>
-            messageThreaded;
+        std::function<void(DWebSockets::WebSocket&, const std::vector<std::uint8_t>&)> messageThreaded;
         std::function<void()> ended;
     };
 
     engine::Routine Connect(Callbacks callbacks);
-    void Send(DWebSockets::WebSocket& socket, const std::vector<std::uint8_t>& frame,
-              const char* warning);
+    void Send(DWebSockets::WebSocket& socket, const std::vector<std::uint8_t>& frame, const char* warning);
     // Keeps a socket whose close is under way until it ends.
     void Retire(std::unique_ptr<DWebSockets::WebSocket> socket);
     std::string Address() const;

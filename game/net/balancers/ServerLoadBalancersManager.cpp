@@ -17,11 +17,9 @@ namespace Vornak::Network {
 void ServerLoadBalancersManager::RegisterTemplate(engine::ResourceStore& resources) {
     resources.RegisterTemplate(std::string(TEMPLATE_NAME), [&resources](engine::GameObject& root) {
         ServerLoadBalancersManager& manager = root.AddComponent<ServerLoadBalancersManager>();
-        const engine::Ref<engine::TextAsset> values =
-            resources.Load<engine::TextAsset>(VALUES_PATH);
+        const engine::Ref<engine::TextAsset> values = resources.Load<engine::TextAsset>(VALUES_PATH);
         if (!values) {
-            engine::Debug::LogError("The load-balancer settings '" + std::string(VALUES_PATH) +
-                                    "' were not found.");
+            engine::Debug::LogError("The load-balancer settings '" + std::string(VALUES_PATH) + "' were not found.");
             return;
         }
         engine::json::JsonUtility::FromJsonOverwrite(values->text(), manager);
@@ -40,11 +38,10 @@ void ServerLoadBalancersManager::Awake() {
         [controller]() -> std::shared_ptr<DravEngine::Threading::DispatchGate> {
         return controller != nullptr ? controller->LevelQueue() : nullptr;
     };
-    _impl =
-        std::make_unique<ServerLoadBalancersManagerImpl>(*_engine, *this, std::move(levelQueue));
+    _impl = std::make_unique<ServerLoadBalancersManagerImpl>(*_engine, *this, std::move(levelQueue));
     for (const std::string& host : _loadBalancerUrls) {
-        _impl->AddLoadBalancer(std::make_shared<ServerLoadBalancer>(
-            *_engine, host, _isSecure, _port, *this, _requestTimeoutSeconds));
+        _impl->AddLoadBalancer(
+            std::make_shared<ServerLoadBalancer>(*_engine, host, _isSecure, _port, *this, _requestTimeoutSeconds));
     }
 }
 
@@ -52,26 +49,23 @@ void ServerLoadBalancersManager::OnDestroy() { StopAllCoroutines(); }
 
 ServerLoadBalancersManagerImpl& ServerLoadBalancersManager::Impl() const {
     if (_impl == nullptr) {
-        throw base::InvalidOperationException(
-            "The load-balancer manager is used before it was created (Awake).");
+        throw base::InvalidOperationException("The load-balancer manager is used before it was created (Awake).");
     }
     return *_impl;
 }
 
-void ServerLoadBalancersManager::GetOptimalBalancer(
-    ServerLoadBalancersManagerImpl::OnBalancersGet onSuccessCallback, int maxRetriesAmount) {
+void ServerLoadBalancersManager::GetOptimalBalancer(ServerLoadBalancersManagerImpl::OnBalancersGet onSuccessCallback,
+                                                    int maxRetriesAmount) {
     Impl().GetOptimalBalancer(std::move(onSuccessCallback), maxRetriesAmount);
 }
 
-void ServerLoadBalancersManager::GetOptimalServer(
-    ServerLoadBalancersManagerImpl::OnServerGet onSuccessCallback,
-    ServerLoadBalancersManagerImpl::OnError onErrorCallback, int maxRetriesAmount) {
-    Impl().GetOptimalServer(std::move(onSuccessCallback), std::move(onErrorCallback),
-                            maxRetriesAmount);
+void ServerLoadBalancersManager::GetOptimalServer(ServerLoadBalancersManagerImpl::OnServerGet onSuccessCallback,
+                                                  ServerLoadBalancersManagerImpl::OnError onErrorCallback,
+                                                  int maxRetriesAmount) {
+    Impl().GetOptimalServer(std::move(onSuccessCallback), std::move(onErrorCallback), maxRetriesAmount);
 }
 
-std::shared_ptr<IServerLoadBalancer> ServerLoadBalancersManager::FindBalancer(
-    std::string_view url) const {
+std::shared_ptr<IServerLoadBalancer> ServerLoadBalancersManager::FindBalancer(std::string_view url) const {
     return Impl().FindBalancer(url);
 }
 

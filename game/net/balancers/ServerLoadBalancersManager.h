@@ -42,11 +42,9 @@ public:
     ServerLoadBalancersManager();
     ~ServerLoadBalancersManager() override;
 
-    void GetOptimalBalancer(ServerLoadBalancersManagerImpl::OnBalancersGet onSuccessCallback,
-                            int maxRetriesAmount);
+    void GetOptimalBalancer(ServerLoadBalancersManagerImpl::OnBalancersGet onSuccessCallback, int maxRetriesAmount);
     void GetOptimalServer(ServerLoadBalancersManagerImpl::OnServerGet onSuccessCallback,
-                          ServerLoadBalancersManagerImpl::OnError onErrorCallback,
-                          int maxRetriesAmount);
+                          ServerLoadBalancersManagerImpl::OnError onErrorCallback, int maxRetriesAmount);
     std::shared_ptr<IServerLoadBalancer> FindBalancer(std::string_view url) const;
 
     // Settings, read when the component is created.

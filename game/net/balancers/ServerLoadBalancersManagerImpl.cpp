@@ -21,15 +21,11 @@ std::optional<std::vector<std::string>>& PrevUrls() {
 
 }  // namespace
 
-ServerLoadBalancersManagerImpl::ServerLoadBalancersManagerImpl(
-    engine::Engine& engine, engine::Component& routineObject,
-    IServerLoadBalancer::LevelQueue ambitThreadDispatcher)
-    : _engine(engine),
-      _routineObject(routineObject),
-      _ambitThreadDispatcher(std::move(ambitThreadDispatcher)) {}
+ServerLoadBalancersManagerImpl::ServerLoadBalancersManagerImpl(engine::Engine& engine, engine::Component& routineObject,
+                                                               IServerLoadBalancer::LevelQueue ambitThreadDispatcher)
+    : _engine(engine), _routineObject(routineObject), _ambitThreadDispatcher(std::move(ambitThreadDispatcher)) {}
 
-const std::optional<std::vector<std::string>>&
-ServerLoadBalancersManagerImpl::PrevLoadBalancersUrls() {
+const std::optional<std::vector<std::string>>& ServerLoadBalancersManagerImpl::PrevLoadBalancersUrls() {
     return PrevUrls();
 }
 
@@ -39,33 +35,27 @@ void ServerLoadBalancersManagerImpl::Log(const std::string& text) const {
     _engine.log().Write(engine::LogType::Log, engine::LogOption::None, text);
 }
 
-void ServerLoadBalancersManagerImpl::AddLoadBalancer(
-    std::shared_ptr<IServerLoadBalancer> loadBalancer) {
+void ServerLoadBalancersManagerImpl::AddLoadBalancer(std::shared_ptr<IServerLoadBalancer> loadBalancer) {
     _loadBalancers.push_back({std::move(loadBalancer), std::nullopt});
 }
 
-std::shared_ptr<IServerLoadBalancer> ServerLoadBalancersManagerImpl::FindBalancer(
-    std::string_view url) const {
-    const auto found = std::find_if(
-        _loadBalancers.begin(), _loadBalancers.end(),
-        [url](const LoadBalancerData& data) { return data.loadBalancer->Url() == url; });
+std::shared_ptr<IServerLoadBalancer> ServerLoadBalancersManagerImpl::FindBalancer(std::string_view url) const {
+    const auto found = std::find_if(_loadBalancers.begin(), _loadBalancers.end(),
+                                    [url](const LoadBalancerData& data) { return data.loadBalancer->Url() == url; });
     return found == _loadBalancers.end() ? nullptr : found->loadBalancer;
 }
 
-void ServerLoadBalancersManagerImpl::GetOptimalBalancer(OnBalancersGet onSuccessCallback,
-                                                        int maxRetriesAmount) {
+void ServerLoadBalancersManagerImpl::GetOptimalBalancer(OnBalancersGet onSuccessCallback, int maxRetriesAmount) {
     if (_isWaiting) throw base::InvalidOperationException("Operation is already running");
     _isWaiting = true;
-    _routineObject.StartCoroutine(
-        PingAllBalancersAndWait(std::move(onSuccessCallback), maxRetriesAmount, 1));
+    _routineObject.StartCoroutine(PingAllBalancersAndWait(std::move(onSuccessCallback), maxRetriesAmount, 1));
 }
 
-engine::Routine ServerLoadBalancersManagerImpl::PingAllBalancersAndWait(
-    OnBalancersGet onSuccessCallback, int maxRetriesAmount, int currentRetry) {
+engine::Routine ServerLoadBalancersManagerImpl::PingAllBalancersAndWait(OnBalancersGet onSuccessCallback,
+                                                                        int maxRetriesAmount, int currentRetry) {
     _isWaiting = true;
     if (currentRetry > 1)
-        Log("Trying to ping all load balancers again. Current retry: " +
-            std::to_string(currentRetry));
+        Log("Trying to ping all load balancers again. Current retry: " + std::to_string(currentRetry));
     // Each balancer reports once; the list keeps its order until every one has.
     for (std::size_t i = 0; i < _loadBalancers.size(); ++i) {
         _loadBalancers[i].loadBalancer->GetPing(
@@ -81,9 +71,8 @@ engine::Routine ServerLoadBalancersManagerImpl::PingAllBalancersAndWait(
         co_await engine::NextFrame{};
     }
 
-    std::stable_sort(
-        _loadBalancers.begin(), _loadBalancers.end(),
-        [](const LoadBalancerData& a, const LoadBalancerData& b) { return *a.ping < *b.ping; });
+    std::stable_sort(_loadBalancers.begin(), _loadBalancers.end(),
+                     [](const LoadBalancerData& a, const LoadBalancerData& b) { return *a.ping < *b.ping; });
     std::vector<std::shared_ptr<IServerLoadBalancer>> reachable;
     for (const LoadBalancerData& data : _loadBalancers) {
         if (*data.ping != -1) reachable.push_back(data.loadBalancer);
@@ -97,20 +86,17 @@ engine::Routine ServerLoadBalancersManagerImpl::PingAllBalancersAndWait(
         co_return;
     }
     for (LoadBalancerData& data : _loadBalancers) data.ping.reset();
-    co_await PingAllBalancersAndWait(std::move(onSuccessCallback), maxRetriesAmount,
-                                     currentRetry + 1);
+    co_await PingAllBalancersAndWait(std::move(onSuccessCallback), maxRetriesAmount, currentRetry + 1);
 }
 
-void ServerLoadBalancersManagerImpl::GetOptimalServer(OnServerGet onSuccessCallback,
-                                                      OnError onErrorCallback,
+void ServerLoadBalancersManagerImpl::GetOptimalServer(OnServerGet onSuccessCallback, OnError onErrorCallback,
                                                       int maxRetriesAmount) {
-    _routineObject.StartCoroutine(SearchOptimalServer(
-        std::move(onSuccessCallback), std::move(onErrorCallback), maxRetriesAmount));
+    _routineObject.StartCoroutine(
+        SearchOptimalServer(std::move(onSuccessCallback), std::move(onErrorCallback), maxRetriesAmount));
 }
 
 engine::Routine ServerLoadBalancersManagerImpl::SearchOptimalServer(OnServerGet onSuccessCallback,
-                                                                    OnError onErrorCallback,
-                                                                    int maxRetriesAmount) {
+                                                                    OnError onErrorCallback, int maxRetriesAmount) {
     int currentRetry = 1;
     while (_isWaiting) co_await engine::NextFrame{};
     const std::optional<std::vector<std::string>> urls = PrevUrls();
@@ -130,9 +116,7 @@ engine::Routine ServerLoadBalancersManagerImpl::SearchOptimalServer(OnServerGet 
             std::int32_t port = 0;
         };
         const auto answer = std::make_shared<std::optional<Answer>>();
-        balancer->GetServer([answer](const std::string& name, std::int32_t port) {
-            *answer = Answer{name, port};
-        });
+        balancer->GetServer([answer](const std::string& name, std::int32_t port) { *answer = Answer{name, port}; });
         while (!answer->has_value()) co_await engine::NextFrame{};
 
         const Answer& server = **answer;
@@ -147,8 +131,7 @@ engine::Routine ServerLoadBalancersManagerImpl::SearchOptimalServer(OnServerGet 
             onErrorCallback("Cannot get an optimal server URL from load balancers");
             co_return;
         } else {
-            Log("Trying to get an optimal server again. Current retry: " +
-                std::to_string(currentRetry));
+            Log("Trying to get an optimal server again. Current retry: " + std::to_string(currentRetry));
             index = 0;
             ++currentRetry;
         }

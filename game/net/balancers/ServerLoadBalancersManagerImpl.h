@@ -35,8 +35,7 @@ public:
         // None: not measured yet; -1: unreachable.
         std::optional<std::int32_t> ping;
     };
-    using OnBalancersGet =
-        std::function<void(const std::vector<std::shared_ptr<IServerLoadBalancer>>& balancers)>;
+    using OnBalancersGet = std::function<void(const std::vector<std::shared_ptr<IServerLoadBalancer>>& balancers)>;
     using OnServerGet = IServerLoadBalancer::OnServerGet;
     using OnError = std::function<void(const std::string& error)>;
 
@@ -51,8 +50,7 @@ public:
     void GetOptimalBalancer(OnBalancersGet onSuccessCallback, int maxRetriesAmount);
     // Starts a server search over the balancers of the last finished round
     // (after the round that runs, if one does).
-    void GetOptimalServer(OnServerGet onSuccessCallback, OnError onErrorCallback,
-                          int maxRetriesAmount);
+    void GetOptimalServer(OnServerGet onSuccessCallback, OnError onErrorCallback, int maxRetriesAmount);
     // The first balancer whose host is `url` exactly, or none.
     std::shared_ptr<IServerLoadBalancer> FindBalancer(std::string_view url) const;
 
@@ -65,10 +63,8 @@ public:
     static void ClearPrevLoadBalancersUrls();
 
 private:
-    engine::Routine PingAllBalancersAndWait(OnBalancersGet onSuccessCallback, int maxRetriesAmount,
-                                            int currentRetry);
-    engine::Routine SearchOptimalServer(OnServerGet onSuccessCallback, OnError onErrorCallback,
-                                        int maxRetriesAmount);
+    engine::Routine PingAllBalancersAndWait(OnBalancersGet onSuccessCallback, int maxRetriesAmount, int currentRetry);
+    engine::Routine SearchOptimalServer(OnServerGet onSuccessCallback, OnError onErrorCallback, int maxRetriesAmount);
     void Log(const std::string& text) const;
 
     engine::Engine& _engine;

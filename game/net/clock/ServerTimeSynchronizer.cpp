@@ -28,17 +28,14 @@ std::uint8_t ServerTimeSynchronizer::BeginPing() {
 void ServerTimeSynchronizer::EndPing(std::uint8_t pingPacketId) {
     const std::optional<std::int32_t>& start = _pingPacketsStartTimestamp[pingPacketId];
     if (!start) return;
-    _targetRoundTripTime.store(static_cast<float>(TicksBetween(*start, _timer())),
-                               std::memory_order_release);
+    _targetRoundTripTime.store(static_cast<float>(TicksBetween(*start, _timer())), std::memory_order_release);
 }
 
 void ServerTimeSynchronizer::BeginTimestampFetch() { _timestampFetchStartTimestamp = _timer(); }
 
-void ServerTimeSynchronizer::EndTimestampFetch(std::int32_t serverTimestamp,
-                                               std::int32_t localTimestamp) {
+void ServerTimeSynchronizer::EndTimestampFetch(std::int32_t serverTimestamp, std::int32_t localTimestamp) {
     const std::int32_t halfRoundTrip = TicksBetween(_timestampFetchStartTimestamp, _timer()) / 2;
-    SetServerTimeDelta(Wrapped(static_cast<std::uint32_t>(serverTimestamp) +
-                               static_cast<std::uint32_t>(halfRoundTrip) -
+    SetServerTimeDelta(Wrapped(static_cast<std::uint32_t>(serverTimestamp) + static_cast<std::uint32_t>(halfRoundTrip) -
                                static_cast<std::uint32_t>(localTimestamp)));
 }
 
@@ -57,8 +54,7 @@ engine::Routine ServerTimeSynchronizer::RoundTripTimeUpdating(const engine::Cloc
 namespace InterpolationTimes {
 
 std::int32_t ServerTime(std::int32_t localTime, std::int32_t serverTimeDelta) {
-    return Wrapped(static_cast<std::uint32_t>(localTime) +
-                   static_cast<std::uint32_t>(serverTimeDelta));
+    return Wrapped(static_cast<std::uint32_t>(localTime) + static_cast<std::uint32_t>(serverTimeDelta));
 }
 
 std::int32_t RoundTripShare(float pingMultiplier, std::int32_t roundTripTime) {
@@ -78,8 +74,7 @@ std::int32_t Ideal(std::int32_t serverTime, float pingMultiplier, std::int32_t r
 }
 
 std::int32_t Main(std::int32_t idealTime, std::int32_t interpolationDelay) {
-    return Wrapped(static_cast<std::uint32_t>(idealTime) -
-                   static_cast<std::uint32_t>(interpolationDelay));
+    return Wrapped(static_cast<std::uint32_t>(idealTime) - static_cast<std::uint32_t>(interpolationDelay));
 }
 
 }  // namespace InterpolationTimes

@@ -33,8 +33,7 @@ public:
     static constexpr float kInitialRoundTripTime = 300.0f;
 
     // `stopwatch`: whole milliseconds of a monotonic clock (the receive loop's thread reads it).
-    ServerTimeSynchronizer(float roundTripTimeSmooth,
-                           Vornak::Common::IntegerMillisecondsDelegate stopwatch);
+    ServerTimeSynchronizer(float roundTripTimeSmooth, Vornak::Common::IntegerMillisecondsDelegate stopwatch);
 
     // The id of the next ping, from 0, wrapping after 255; its start replaces
     // that of the ping that had the id 256 pings before.
@@ -58,9 +57,7 @@ public:
     float TargetRoundTripTime() const { return _targetRoundTripTime.load(std::memory_order_acquire); }
 
     std::int32_t ServerTimeDelta() const { return _serverTimeDelta.load(std::memory_order_acquire); }
-    void SetServerTimeDelta(std::int32_t delta) {
-        _serverTimeDelta.store(delta, std::memory_order_release);
-    }
+    void SetServerTimeDelta(std::int32_t delta) { _serverTimeDelta.store(delta, std::memory_order_release); }
 
 private:
     Vornak::Common::IntegerMillisecondsDelegate _timer;

@@ -70,8 +70,8 @@ private:
     }
 
     void Grow() {
-        std::vector<T> slots(std::max<std::size_t>(static_cast<std::size_t>(std::max(_maxCount, 0)) + 1,
-                                                   _slots.size() * 2));
+        std::vector<T> slots(
+            std::max<std::size_t>(static_cast<std::size_t>(std::max(_maxCount, 0)) + 1, _slots.size() * 2));
         for (std::int32_t i = 0; i < _count; ++i) slots[static_cast<std::size_t>(i)] = std::move(_slots[Slot(i)]);
         _slots = std::move(slots);
         _head = 0;

@@ -27,7 +27,7 @@ struct NBData {
 }  // namespace DravEngine::Network::Collections
 
 template <class T>
-    requires requires(const T& value) { std::hash<T>{}(value); }
+requires requires(const T& value) { std::hash<T>{}(value); }
 struct std::hash<DravEngine::Network::Collections::NBData<T>> {
     std::size_t operator()(const DravEngine::Network::Collections::NBData<T>& state) const {
         std::size_t seed = std::hash<T>{}(state.data);

@@ -17,9 +17,7 @@
 namespace DravEngine::Network::Collections {
 
 // Negative, zero or positive as stamp `a` is earlier than, equal to or later than `b`.
-inline std::int32_t CompareStamps(std::int32_t a, std::int32_t b) {
-    return DWebSockets::TicksBetween(b, a);
-}
+inline std::int32_t CompareStamps(std::int32_t a, std::int32_t b) { return DWebSockets::TicksBetween(b, a); }
 
 // The stamp `milliseconds` before `stamp`, wrapping.
 inline std::int32_t StampBefore(std::int32_t stamp, std::int32_t milliseconds) {
@@ -49,9 +47,8 @@ public:
     // `lastID`, the state used last; (second newest, newest) when it is.
     // Nothing (empty states, out of states) when the buffer is empty, every
     // state is later, or its only started state is `lastID`.
-    void GetCurrentInterpolationStates(std::int32_t currTime, std::int32_t lastID,
-                                       NBData<T>& fromState, NBData<T>& toState,
-                                       bool& isOutOfStates) const {
+    void GetCurrentInterpolationStates(std::int32_t currTime, std::int32_t lastID, NBData<T>& fromState,
+                                       NBData<T>& toState, bool& isOutOfStates) const {
         fromState = Empty();
         toState = Empty();
         isOutOfStates = true;
@@ -86,9 +83,7 @@ private:
         return empty;
     }
 
-    static std::int32_t ByTime(const NBData<T>& x, const NBData<T>& y) {
-        return CompareStamps(*x.time, *y.time);
-    }
+    static std::int32_t ByTime(const NBData<T>& x, const NBData<T>& y) { return CompareStamps(*x.time, *y.time); }
 
     CircularBuffer<NBData<T>> _buffer;
     std::int32_t _prevID = -1;

@@ -50,8 +50,8 @@ public:
     void SetPoolElementUsingTimeMs(std::int32_t milliseconds) { _poolElementsUsingTimeMs = milliseconds; }
 
     // Sets the identity together, at spawn.
-    void OnInstantiate(std::int16_t id, std::unique_ptr<Vornak::Common::ClientSendManager> sendManager,
-                       bool isMine, std::shared_ptr<Vornak::Common::IClientPeer> peer) {
+    void OnInstantiate(std::int16_t id, std::unique_ptr<Vornak::Common::ClientSendManager> sendManager, bool isMine,
+                       std::shared_ptr<Vornak::Common::IClientPeer> peer) {
         _id = id;
         _sendManager = std::move(sendManager);
         _isMine = isMine;

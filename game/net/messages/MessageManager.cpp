@@ -161,9 +161,9 @@ void MessageManager::OnOperationResponse(const OperationResponse& operationRespo
         timestamp = &data->timestamp;
     } else {
         timestamp = Read<std::int32_t>(parameters, ParameterKeys::timestamp);
-        const bool idValid = parameters != nullptr && IdHasItsType(*parameters) &&
-                             (code != OperationCodes::destroy ||
-                              Read<std::int16_t>(parameters, ParameterKeys::objectID) != nullptr);
+        const bool idValid =
+            parameters != nullptr && IdHasItsType(*parameters) &&
+            (code != OperationCodes::destroy || Read<std::int16_t>(parameters, ParameterKeys::objectID) != nullptr);
         if (timestamp == nullptr || !idValid) {
             engine::Debug::LogError(code == OperationCodes::destroy ? "Destroy is not valid!" : "RPC is not valid!",
                                     this);
@@ -262,16 +262,14 @@ void MessageManager::Instantiate(const OperationResponse& response) {
     }
     const auto data = parameters->At(ParameterKeys::objectID).Get<Common::Input::InstantiateData>();
     if (FindLive(data.objectID) != nullptr) {
-        engine::Debug::LogWarning("I'm already here! ID = " + std::to_string(data.objectID) +
-                                      "; Type = " + NameOf(data.objectTypeID),
-                                  this);
+        engine::Debug::LogWarning(
+            "I'm already here! ID = " + std::to_string(data.objectID) + "; Type = " + NameOf(data.objectTypeID), this);
         return;
     }
     if (data.objectTypeID == ObjectTypeID::none) return;
     const ObjectData* type = _networkTemplates.Find(data.objectTypeID);
     if (type == nullptr || !type->objectTemplate) {
-        throw base::ArgumentOutOfRangeException(NameOf(data.objectTypeID),
-                                                "No network template fits the object type");
+        throw base::ArgumentOutOfRangeException(NameOf(data.objectTypeID), "No network template fits the object type");
     }
     const TypedValue* extraFound = parameters->Find(ParameterKeys::instantiateExtras);
     const TypedValue extra = extraFound != nullptr ? *extraFound : TypedValue();
@@ -294,14 +292,15 @@ void MessageManager::Instantiate(const OperationResponse& response) {
 
     INetworkable* networkable = made->GetComponentInChildren<INetworkable>(true);
     DravNetworkView* view = made->GetComponentInChildren<DravNetworkView>(true);
-    if (view != nullptr) view->transform().SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, data.startRotation.Value()));
+    if (view != nullptr)
+        view->transform().SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, data.startRotation.Value()));
     if (networkable != nullptr && view != nullptr) {
         const bool isMine = data.belongsToPlayer;
-        view->OnInstantiate(data.objectID,
-                            std::make_unique<Common::ClientSendManager>(
-                                data.objectID, _peer, isMine ? view->StatesPoolAmount() : 0,
-                                view->PoolElementUsingTimeMs(), &engine::Time::tickCount),
-                            isMine, _peer);
+        view->OnInstantiate(
+            data.objectID,
+            std::make_unique<Common::ClientSendManager>(data.objectID, _peer, isMine ? view->StatesPoolAmount() : 0,
+                                                        view->PoolElementUsingTimeMs(), &engine::Time::tickCount),
+            isMine, _peer);
         const NetworkObjectData entry{
             engine::Ref<INetworkable>::Of(*dynamic_cast<engine::Component*>(networkable), networkable), view,
             data.objectID};
@@ -369,9 +368,9 @@ void MessageManager::Call(const OperationResponse& response, OperationCodes code
     if (const auto* id = Read<std::int16_t>(parameters, ParameterKeys::objectID)) {
         const NetworkObjectData* found = FindLive(*id);
         if (found == nullptr) {
-            engine::Debug::LogWarning("RPC " + NameOf(code) + " was dropped because object with ID: " +
-                                          std::to_string(*id) + " is not exist",
-                                      this);
+            engine::Debug::LogWarning(
+                "RPC " + NameOf(code) + " was dropped because object with ID: " + std::to_string(*id) + " is not exist",
+                this);
             return;
         }
         const NetworkObjectData entry = *found;

@@ -22,11 +22,11 @@
 // The network session (NetworkManager) calls the four entry points on the
 // main thread; they are virtual so that a test can stand in for the registry.
 
+#include "base/Dictionary.h"
+#include "engine/events/SerializedEvent.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/time/Stopwatch.h"
-#include "base/Dictionary.h"
-#include "engine/events/SerializedEvent.h"
 #include "game/frame/events/BaseEventArgs.h"
 #include "game/frame/pool/PoolController.h"
 #include "game/frame/pool/PoolableComponent.h"

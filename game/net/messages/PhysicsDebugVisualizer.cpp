@@ -48,7 +48,8 @@ void PhysicsDebugVisualizer::DrawShapes(const LineSink& sink) const {
                     const float a = engine::Mathf::PI * 2.0f * static_cast<float>(i) / kCircleSegments;
                     const float b = engine::Mathf::PI * 2.0f * static_cast<float>(i + 1) / kCircleSegments;
                     sink(At(shape.center + engine::Vector2(std::cos(a), std::sin(a)) * shape.radius),
-                         At(shape.center + engine::Vector2(std::cos(b), std::sin(b)) * shape.radius), circleColliderColor);
+                         At(shape.center + engine::Vector2(std::cos(b), std::sin(b)) * shape.radius),
+                         circleColliderColor);
                 }
                 break;
             case ColliderType::OBB:

@@ -40,26 +40,23 @@ struct DWSClientPeer::Connection {
     std::atomic<bool> stopped{false};
     std::unique_ptr<ReceiveLoopPacer> pacer;  // thread mode
     engine::RoutineHandle connecting;
-    engine::RoutineHandle loop;               // routine mode
-    std::int32_t lastPingTimestamp = 0;       // the loop's alone
+    engine::RoutineHandle loop;          // routine mode
+    std::int32_t lastPingTimestamp = 0;  // the loop's alone
 };
 
 DWSClientPeer::DWSClientPeer(engine::Engine& engine, engine::Component& routinesComponent,
                              std::unique_ptr<Serialization::SerializationTypeRegister> typeRegister,
-                             const Settings& settings, LevelAccess level,
-                             ReceiveLoopPacerFactory pacers)
+                             const Settings& settings, LevelAccess level, ReceiveLoopPacerFactory pacers)
     : _engine(engine),
       _routinesComponent(routinesComponent),
       _level(std::move(level)),
       _pacers(pacers ? std::move(pacers)
                      : ReceiveLoopPacerFactory([] { return std::make_unique<SleepingReceiveLoopPacer>(); })),
-      _lagManager(settings.maxAccumulatedLag, settings.maxLagProcessSpeed,
-                  static_cast<float>(settings.lagSmoothTime)),
+      _lagManager(settings.maxAccumulatedLag, settings.maxLagProcessSpeed, static_cast<float>(settings.lagSmoothTime)),
       _serverTimeSynchronizer(settings.pingSmooth,
                               [&engine] {
-                                  return static_cast<std::int32_t>(
-                                      engine.clock().StopwatchTimestamp() /
-                                      (engine::ClockService::kStopwatchFrequency / 1000));
+                                  return static_cast<std::int32_t>(engine.clock().StopwatchTimestamp() /
+                                                                   (engine::ClockService::kStopwatchFrequency / 1000));
                               }),
       _runInSeparateThread(settings.runInSeparateThread),
       _typeRegister(std::move(typeRegister)),
@@ -71,8 +68,8 @@ DWSClientPeer::DWSClientPeer(engine::Engine& engine, engine::Component& routines
       _localMsTimestampDelegate([this] { return ConnectionTime(); }),
       _realMsTimestampDelegate([this] { return ConnectionTime(); }),
       _webSocketBufferManager(0, 256, 50, 257, 2200, 10) {
-    _roundTripTimeUpdating = routinesComponent.StartCoroutine(
-        _serverTimeSynchronizer.RoundTripTimeUpdating(engine.clock()));
+    _roundTripTimeUpdating =
+        routinesComponent.StartCoroutine(_serverTimeSynchronizer.RoundTripTimeUpdating(engine.clock()));
 }
 
 DWSClientPeer::~DWSClientPeer() { Shutdown(); }
@@ -102,22 +99,18 @@ void DWSClientPeer::SetRealMsTimestampDelegate(Vornak::Common::IntegerMillisecon
 }
 
 std::int32_t DWSClientPeer::ServerTimeInMilliSeconds() const {
-    return InterpolationTimes::ServerTime(LocalTimeInMilliSeconds(),
-                                          _serverTimeSynchronizer.ServerTimeDelta());
+    return InterpolationTimes::ServerTime(LocalTimeInMilliSeconds(), _serverTimeSynchronizer.ServerTimeDelta());
 }
 
 std::int32_t DWSClientPeer::IdealInterpolationTime() const {
-    return InterpolationTimes::Ideal(ServerTimeInMilliSeconds(), _pingMultiplier, RoundTripTime(),
-                                     AccumulatedLag());
+    return InterpolationTimes::Ideal(ServerTimeInMilliSeconds(), _pingMultiplier, RoundTripTime(), AccumulatedLag());
 }
 
 std::int32_t DWSClientPeer::MainInterpolationTime() const {
     return InterpolationTimes::Main(IdealInterpolationTime(), _interpolationDelay);
 }
 
-void DWSClientPeer::SetAccumulatedLag(std::int32_t milliseconds) {
-    _lagManager.SetAccumulatedLag(milliseconds);
-}
+void DWSClientPeer::SetAccumulatedLag(std::int32_t milliseconds) { _lagManager.SetAccumulatedLag(milliseconds); }
 
 std::int32_t DWSClientPeer::TickCount() const { return _engine.clock().TickCount(); }
 
@@ -128,12 +121,8 @@ std::int32_t DWSClientPeer::ConnectionTime() const {
 }
 
 bool DWSClientPeer::IsConnected() const { return _connection && _connection->socket->IsConnected(); }
-bool DWSClientPeer::IsConnecting() const {
-    return _connection && _connection->socket->IsConnecting();
-}
-bool DWSClientPeer::IsDisconnected() const {
-    return !_connection || _connection->socket->IsDisconnected();
-}
+bool DWSClientPeer::IsConnecting() const { return _connection && _connection->socket->IsConnecting(); }
+bool DWSClientPeer::IsDisconnected() const { return !_connection || _connection->socket->IsDisconnected(); }
 std::string DWSClientPeer::ServerAddress() const {
     return _connection ? _connection->socket->ServerAddress() : std::string();
 }
@@ -143,8 +132,8 @@ void DWSClientPeer::Connect(const std::string& serverAddress) {
     engine::Component* const routines = _routinesComponent.get();
     if (routines == nullptr || _owner == nullptr) return;
     _connectTimestamp.store(kNotConnected, std::memory_order_release);
-    auto connection = std::make_shared<Connection>(
-        std::make_unique<WebSocket>(_engine, serverAddress, &_webSocketBufferManager));
+    auto connection =
+        std::make_shared<Connection>(std::make_unique<WebSocket>(_engine, serverAddress, &_webSocketBufferManager));
     connection->socket->OnMessageThreaded.Add([traffic = _traffic](const std::vector<std::uint8_t>&) {
         traffic->framesArrived.fetch_add(1, std::memory_order_relaxed);
     });
@@ -174,8 +163,7 @@ void DWSClientPeer::Disconnect() {
     _connectTimestamp.store(kNotConnected, std::memory_order_release);
 }
 
-void DWSClientPeer::OpCustom(std::uint8_t customOpCode,
-                             std::shared_ptr<ParameterTable> customOpParameters,
+void DWSClientPeer::OpCustom(std::uint8_t customOpCode, std::shared_ptr<ParameterTable> customOpParameters,
                              std::uint8_t channelId) {
     if (_runInSeparateThread && customOpParameters) {
         customOpParameters = std::make_shared<ParameterTable>(*customOpParameters);
@@ -218,8 +206,7 @@ engine::Routine DWSClientPeer::ReceiveLoop(std::shared_ptr<Connection> connectio
             continue;
         }
         if (error) {
-            WriteDebugMessage("Exiting receive thread due to error: " + *error +
-                              " Server: " + socket.ServerAddress());
+            WriteDebugMessage("Exiting receive thread due to error: " + *error + " Server: " + socket.ServerAddress());
             HandOff([this] { _onFailedConnect(); });
             co_return;
         }
@@ -302,7 +289,7 @@ void DWSClientPeer::ProcessReceivedMessage(const std::vector<std::uint8_t>& fram
     HandOff([this, messages = std::move(messages)] {
         for (const MessageSerializer::DeserializationData& message : messages) {
             const Vornak::Common::OperationResponse response(message.opRequest->OperationCode,
-                                                              message.opRequest->Parameters);
+                                                             message.opRequest->Parameters);
             if (message.messageType == MessageType::operationType) {
                 _onOperationResponse(response);
             } else {
@@ -313,8 +300,7 @@ void DWSClientPeer::ProcessReceivedMessage(const std::vector<std::uint8_t>& fram
 }
 
 void DWSClientPeer::DrainLevelQueue() {
-    DravEngine::Threading::AmbitThreadDispatcher* const dispatcher =
-        _level.dispatcher ? _level.dispatcher() : nullptr;
+    DravEngine::Threading::AmbitThreadDispatcher* const dispatcher = _level.dispatcher ? _level.dispatcher() : nullptr;
     if (dispatcher == nullptr) return;
     try {
         dispatcher->ExecuteAllImmediately();
@@ -326,8 +312,7 @@ void DWSClientPeer::DrainLevelQueue() {
 void DWSClientPeer::PingServer(Connection& connection) {
     connection.lastPingTimestamp = TickCount();
     const std::uint8_t id = _serverTimeSynchronizer.BeginPing();
-    SendSystemMessage(connection, MessageType::pingType,
-                      std::make_shared<ParameterTable>(ParameterTable{{0, id}}));
+    SendSystemMessage(connection, MessageType::pingType, std::make_shared<ParameterTable>(ParameterTable{{0, id}}));
 }
 
 void DWSClientPeer::FetchTimestamp(Connection& connection) {
@@ -372,8 +357,7 @@ void DWSClientPeer::SendMessages(Connection& connection, const std::vector<Reque
 
 void DWSClientPeer::SendLocked(Connection& connection, const std::vector<Request>& requests,
                                std::vector<std::string>& issues) {
-    if (SerializeFrame(requests, issues) && connection.socket->IsConnected() &&
-        connection.socket->Send(_frame)) {
+    if (SerializeFrame(requests, issues) && connection.socket->IsConnected() && connection.socket->Send(_frame)) {
         _traffic->framesSent.fetch_add(1, std::memory_order_relaxed);
     }
 }
@@ -381,16 +365,14 @@ void DWSClientPeer::SendLocked(Connection& connection, const std::vector<Request
 // Outside the locks: a hand-off never waits on them.
 void DWSClientPeer::WriteSendIssues(Connection& connection, const std::vector<std::string>& issues) {
     for (const std::string& issue : issues) {
-        WriteDebugMessage("Send issue. Server: '" + connection.socket->ServerAddress() +
-                          "' Exception: " + issue);
+        WriteDebugMessage("Send issue. Server: '" + connection.socket->ServerAddress() + "' Exception: " + issue);
     }
 }
 
 // The common case writes the whole list at once. When that fails, each
 // request is tried alone, so that one that cannot be written (a chat text too
 // long for the buffer) loses only itself, not the input and calls beside it.
-bool DWSClientPeer::SerializeFrame(const std::vector<Request>& requests,
-                                   std::vector<std::string>& issues) {
+bool DWSClientPeer::SerializeFrame(const std::vector<Request>& requests, std::vector<std::string>& issues) {
     try {
         _messageSerializer.Serialize(requests, _frame);
         return true;

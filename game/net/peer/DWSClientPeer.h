@@ -96,9 +96,8 @@ public:
     };
 
     DWSClientPeer(engine::Engine& engine, engine::Component& routinesComponent,
-                  std::unique_ptr<Serialization::SerializationTypeRegister> typeRegister,
-                  const Settings& settings, LevelAccess level,
-                  ReceiveLoopPacerFactory pacers = {});
+                  std::unique_ptr<Serialization::SerializationTypeRegister> typeRegister, const Settings& settings,
+                  LevelAccess level, ReceiveLoopPacerFactory pacers = {});
     ~DWSClientPeer() override;
     DWSClientPeer(const DWSClientPeer&) = delete;
     DWSClientPeer& operator=(const DWSClientPeer&) = delete;
@@ -107,9 +106,7 @@ public:
     base::Event<const Vornak::Common::OperationResponse&>& OnOperationResponse() override {
         return _onOperationResponse;
     }
-    base::Event<const Vornak::Common::OperationResponse&>& OnReceiveEvent() override {
-        return _onReceiveEvent;
-    }
+    base::Event<const Vornak::Common::OperationResponse&>& OnReceiveEvent() override { return _onReceiveEvent; }
     base::Event<std::uint16_t>& OnDisconnect() override { return _onDisconnect; }
     base::Event<>& OnTimeoutDisconnect() override { return _onTimeoutDisconnect; }
     base::Event<>& OnFailedConnect() override { return _onFailedConnect; }
@@ -148,8 +145,7 @@ public:
 
     // Queues one request. In thread mode the table is copied here: the
     // caller may refill a pooled table before the loop writes it.
-    void OpCustom(std::uint8_t customOpCode,
-                  std::shared_ptr<Serialization::ParameterTable> customOpParameters,
+    void OpCustom(std::uint8_t customOpCode, std::shared_ptr<Serialization::ParameterTable> customOpParameters,
                   std::uint8_t channelId) override;
 
     const Traffic& traffic() const { return *_traffic; }
@@ -171,8 +167,7 @@ private:
     void FetchTimestamp(Connection& connection);
     void ProcessSending(Connection& connection);
     void SendMessages(Connection& connection, const std::vector<Request>& requests);
-    void SendLocked(Connection& connection, const std::vector<Request>& requests,
-                    std::vector<std::string>& issues);
+    void SendLocked(Connection& connection, const std::vector<Request>& requests, std::vector<std::string>& issues);
     void WriteSendIssues(Connection& connection, const std::vector<std::string>& issues);
     void SendSystemMessage(Connection& connection, Serialization::MessageSerializer::MessageType type,
                            std::shared_ptr<Serialization::ParameterTable> parameters);

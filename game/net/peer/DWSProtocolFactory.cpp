@@ -7,9 +7,11 @@
 
 namespace DWebSockets {
 
-std::shared_ptr<Vornak::Common::IClientPeer> DWSProtocolFactory::CreateAndInitialize(
-    std::int32_t interpolationDelay, float pingMultiplier, std::int32_t maxAccumulatedLag,
-    float maxLagProcessSpeed, std::int32_t lagSmoothTime) {
+std::shared_ptr<Vornak::Common::IClientPeer> DWSProtocolFactory::CreateAndInitialize(std::int32_t interpolationDelay,
+                                                                                     float pingMultiplier,
+                                                                                     std::int32_t maxAccumulatedLag,
+                                                                                     float maxLagProcessSpeed,
+                                                                                     std::int32_t lagSmoothTime) {
     auto typeRegister = std::make_unique<Serialization::SerializationTypeRegister>();
     Vornak::Common::Protocol::Types::InHouseTypeRegister::RegisterGameTypes(*typeRegister);
     DWSClientPeer::Settings settings;
@@ -43,8 +45,7 @@ void DWSProtocolFactory::OnDestroy() {
 }
 
 DWSClientPeer::LevelAccess DWSProtocolFactory::BoundLevel() {
-    const Vornak::Global::GameController* const controller =
-        Vornak::Global::GameController::FindInstance();
+    const Vornak::Global::GameController* const controller = Vornak::Global::GameController::FindInstance();
     DWSClientPeer::LevelAccess level;
     level.queue = [controller] { return controller != nullptr ? controller->LevelQueue() : nullptr; };
     level.dispatcher = [controller]() -> DravEngine::Threading::AmbitThreadDispatcher* {

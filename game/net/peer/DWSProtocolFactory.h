@@ -22,9 +22,11 @@ public:
     std::int32_t maxAggregatedMessages = 20;
     bool runInSeparateThread = false;
 
-    std::shared_ptr<Vornak::Common::IClientPeer> CreateAndInitialize(
-        std::int32_t interpolationDelay, float pingMultiplier, std::int32_t maxAccumulatedLag,
-        float maxLagProcessSpeed, std::int32_t lagSmoothTime) override;
+    std::shared_ptr<Vornak::Common::IClientPeer> CreateAndInitialize(std::int32_t interpolationDelay,
+                                                                     float pingMultiplier,
+                                                                     std::int32_t maxAccumulatedLag,
+                                                                     float maxLagProcessSpeed,
+                                                                     std::int32_t lagSmoothTime) override;
 
     // Shuts the peer down when it is one of this factory's.
     void ReleasePeer(Vornak::Common::IClientPeer& peer) override;

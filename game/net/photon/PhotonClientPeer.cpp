@@ -39,7 +39,9 @@ std::int32_t PhotonClientPeer::MainInterpolationTime() const {
     return DWebSockets::InterpolationTimes::Main(IdealInterpolationTime(), _interpolationDelay);
 }
 
-void PhotonClientPeer::Connect(const std::string& serverAddress) { PhotonPeer::Connect(serverAddress, _applicationName); }
+void PhotonClientPeer::Connect(const std::string& serverAddress) {
+    PhotonPeer::Connect(serverAddress, _applicationName);
+}
 
 void PhotonClientPeer::Disconnect() {
     const Library::PeerStateValue state = PeerState();
@@ -66,8 +68,8 @@ void PhotonClientPeer::InternalListener::OnOperationResponse(
 
 void PhotonClientPeer::InternalListener::OnEvent(std::uint8_t eventCode,
                                                  const DWebSockets::Serialization::ParameterTable& parameters) {
-    _owner._onReceiveEvent.Invoke(Common::OperationResponse(
-        eventCode, std::make_shared<DWebSockets::Serialization::ParameterTable>(parameters)));
+    _owner._onReceiveEvent.Invoke(
+        Common::OperationResponse(eventCode, std::make_shared<DWebSockets::Serialization::ParameterTable>(parameters)));
 }
 
 void PhotonClientPeer::InternalListener::OnStatusChanged(StatusCode statusCode) {

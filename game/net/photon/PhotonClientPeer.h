@@ -17,9 +17,9 @@ namespace Vornak::PhotonAdapter {
 
 class PhotonClientPeer : public Library::PhotonPeer, public Common::IClientPeer {
 public:
-    PhotonClientPeer(Library::ConnectionProtocol protocol, std::string applicationName,
-                     std::int32_t interpolationDelay, float pingMultiplier, std::int32_t maxAccumulatedLag,
-                     float maxLagProcessSpeed, float lagSmoothTime);
+    PhotonClientPeer(Library::ConnectionProtocol protocol, std::string applicationName, std::int32_t interpolationDelay,
+                     float pingMultiplier, std::int32_t maxAccumulatedLag, float maxLagProcessSpeed,
+                     float lagSmoothTime);
 
     base::Event<const std::string&>& OnDebugMessage() override { return _onDebugMessage; }
     base::Event<const Common::OperationResponse&>& OnOperationResponse() override { return _onOperationResponse; }

@@ -22,9 +22,11 @@ engine::Routine Servicing(std::weak_ptr<PhotonClientPeer> peer) {
 
 }  // namespace
 
-std::shared_ptr<Common::IClientPeer> PhotonProtocolFactory::CreateAndInitialize(
-    std::int32_t interpolationDelay, float pingMultiplier, std::int32_t maxAccumulatedLag, float maxLagProcessSpeed,
-    std::int32_t lagSmoothTime) {
+std::shared_ptr<Common::IClientPeer> PhotonProtocolFactory::CreateAndInitialize(std::int32_t interpolationDelay,
+                                                                                float pingMultiplier,
+                                                                                std::int32_t maxAccumulatedLag,
+                                                                                float maxLagProcessSpeed,
+                                                                                std::int32_t lagSmoothTime) {
     auto peer = std::make_shared<PhotonClientPeer>(Library::ConnectionProtocol::WebSocket, applicationName,
                                                    interpolationDelay, pingMultiplier, maxAccumulatedLag,
                                                    maxLagProcessSpeed, static_cast<float>(lagSmoothTime));

@@ -15,7 +15,8 @@ bool SocketWebTcp::Connect() { return false; }
 
 SocketWebTcp::SendResults SocketWebTcp::Send(const std::uint8_t* data, std::int32_t length) {
     if (SocketState() != State::Connected) return SendResults::Skipped;
-    if (ReportsAt(DebugLevel::All)) EnqueueDebugReturn(DebugLevel::All, "Sending: " + std::to_string(length) + " bytes");
+    if (ReportsAt(DebugLevel::All))
+        EnqueueDebugReturn(DebugLevel::All, "Sending: " + std::to_string(length) + " bytes");
     std::string failure;
     try {
         if (sock && sock->Send(std::vector<std::uint8_t>(data, data + length))) return SendResults::Ok;

@@ -39,8 +39,8 @@ bool NetworkManager::IsLoopbackHost(const std::string& host) {
     return dots == 3;
 }
 
-std::string NetworkManager::ServerAddress(bool isSecure, bool isLocalTesting,
-                                          const std::string& serverName, std::int32_t serverPort) {
+std::string NetworkManager::ServerAddress(bool isSecure, bool isLocalTesting, const std::string& serverName,
+                                          std::int32_t serverPort) {
     const std::string host = isLocalTesting ? kLocalTestingHost : serverName;
     const std::string port = isLocalTesting ? kLocalTestingPort : std::to_string(serverPort);
     const bool secure = isSecure || !IsLoopbackHost(host);
@@ -60,8 +60,8 @@ void NetworkManager::Start() {
                              "The network session has no protocol factory.");
         return;
     }
-    _peer = protocolFactory->CreateAndInitialize(interpolationDelayMs, interpolationPingMultiplier,
-                                                 maxAccumulatedLag, maxLagProcessSpeed, lagSmoothTime);
+    _peer = protocolFactory->CreateAndInitialize(interpolationDelayMs, interpolationPingMultiplier, maxAccumulatedLag,
+                                                 maxLagProcessSpeed, lagSmoothTime);
     Common::IClientPeer& peer = *_peer;
     const auto keep = [this](auto& event, base::EventToken token) {
         _unsubscribe.push_back([&event, token] { event.Remove(token); });
@@ -72,10 +72,9 @@ void NetworkManager::Start() {
     keep(peer.OnReceiveEvent(), peer.OnReceiveEvent().Add([this](const Common::OperationResponse& response) {
         if (messageManager) messageManager->OnEvent(response);
     }));
-    keep(peer.OnOperationResponse(),
-         peer.OnOperationResponse().Add([this](const Common::OperationResponse& response) {
-             OnOperationResponse(response);
-         }));
+    keep(peer.OnOperationResponse(), peer.OnOperationResponse().Add([this](const Common::OperationResponse& response) {
+        OnOperationResponse(response);
+    }));
     keep(peer.OnFailedConnect(), peer.OnFailedConnect().Add([this] { OnConnectionFail(); }));
     peer.SetLocalMsTimestampDelegate([this] { return GetConnectionTimestamp(); });
     peer.SetRealMsTimestampDelegate([this] { return GetRealConnectionTimestamp(); });
@@ -85,8 +84,7 @@ void NetworkManager::Update() {
     const std::int64_t now = MonotonicMilliseconds();
     if (sumFrameTimesForRealClock) {
         const float frameTime = _engine->clock().unscaledDeltaTime();
-        _realConnectionTimeMs.fetch_add(static_cast<std::int64_t>(frameTime * 1000.0f),
-                                        std::memory_order_acq_rel);
+        _realConnectionTimeMs.fetch_add(static_cast<std::int64_t>(frameTime * 1000.0f), std::memory_order_acq_rel);
     } else {
         _realConnectionTimeMs.store(now - _realConnectionOriginMs, std::memory_order_release);
     }
@@ -95,17 +93,14 @@ void NetworkManager::Update() {
 }
 
 std::int32_t NetworkManager::GetConnectionTimestamp() const {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(_connectionTimeMs.load(std::memory_order_acquire)));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(_connectionTimeMs.load(std::memory_order_acquire)));
 }
 
 std::int32_t NetworkManager::GetRealConnectionTimestamp() const {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(_realConnectionTimeMs.load(std::memory_order_acquire)));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(_realConnectionTimeMs.load(std::memory_order_acquire)));
 }
 
-void NetworkManager::Connect(const std::string& serverName, std::int32_t serverPort,
-                             bool isActiveConnection) {
+void NetworkManager::Connect(const std::string& serverName, std::int32_t serverPort, bool isActiveConnection) {
     if (!_peer) return;
     const std::string address = ServerAddress(isSecure, isLocalTesting, serverName, serverPort);
     _peer->SetTimePingInterval(isActiveConnection ? activePingIntervalMs : passivePingIntervalMs);
@@ -114,8 +109,8 @@ void NetworkManager::Connect(const std::string& serverName, std::int32_t serverP
 
 void NetworkManager::SendActiveConnectionData(const std::optional<std::string>& nickname,
                                               const std::optional<std::string>& adminID,
-                                              const std::optional<std::string>& authToken,
-                                              bool spawnPlayer, bool willStartLevel3) {
+                                              const std::optional<std::string>& authToken, bool spawnPlayer,
+                                              bool willStartLevel3) {
     if (!_peer) return;
     engine::Engine* const engine = _engine;
     Common::ClientSendManager sender(0, _peer, kConnectionDataPoolSize, kConnectionDataLeaseMs,
@@ -133,9 +128,7 @@ void NetworkManager::OnOperationResponse(const Common::OperationResponse& respon
             Log("Successfully authenticated");
             OnAuthenticate();
             return;
-        case OperationCodes::clientConnected:
-            OnConnectConfirmationReceive();
-            return;
+        case OperationCodes::clientConnected: OnConnectConfirmationReceive(); return;
         default:
             if (messageManager) messageManager->OnOperationResponse(response, _peer);
     }

@@ -67,10 +67,8 @@ public:
     const std::shared_ptr<Common::IClientPeer>& Peer() const { return _peer; }
 
     void Connect(const std::string& serverName, std::int32_t serverPort, bool isActiveConnection);
-    void SendActiveConnectionData(const std::optional<std::string>& nickname,
-                                  const std::optional<std::string>& adminID,
-                                  const std::optional<std::string>& authToken, bool spawnPlayer,
-                                  bool willStartLevel3);
+    void SendActiveConnectionData(const std::optional<std::string>& nickname, const std::optional<std::string>& adminID,
+                                  const std::optional<std::string>& authToken, bool spawnPlayer, bool willStartLevel3);
     void Disconnect();
 
     // Any thread: the low 32 bits of the counters.

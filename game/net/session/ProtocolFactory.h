@@ -13,9 +13,11 @@ namespace Vornak::Network {
 class ProtocolFactory : public engine::Component {
 public:
     // A new peer with these clock settings, the shared record types registered for it.
-    virtual std::shared_ptr<Common::IClientPeer> CreateAndInitialize(
-        std::int32_t interpolationDelay, float pingMultiplier, std::int32_t maxAccumulatedLag,
-        float maxLagProcessSpeed, std::int32_t lagSmoothTime) = 0;
+    virtual std::shared_ptr<Common::IClientPeer> CreateAndInitialize(std::int32_t interpolationDelay,
+                                                                     float pingMultiplier,
+                                                                     std::int32_t maxAccumulatedLag,
+                                                                     float maxLagProcessSpeed,
+                                                                     std::int32_t lagSmoothTime) = 0;
     // The session that owned the peer is gone: stop what the peer still runs.
     virtual void ReleasePeer(Common::IClientPeer& /*peer*/) {}
 };

@@ -12,8 +12,8 @@
 namespace Vornak::Network {
 
 class MapMarkerInterpolator
-    : public DravEngine::Network::Transform::Interpolator<
-          Common::Input::MapObjectData, Nested::MapMarkerInterpolator::MapMarkerInterpolationOutput> {
+    : public DravEngine::Network::Transform::Interpolator<Common::Input::MapObjectData,
+                                                          Nested::MapMarkerInterpolator::MapMarkerInterpolationOutput> {
 public:
     using MapMarkerInterpolationOutput = Nested::MapMarkerInterpolator::MapMarkerInterpolationOutput;
 

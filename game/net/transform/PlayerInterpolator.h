@@ -26,9 +26,8 @@ struct PlayerInterpolationOutput {
     friend bool operator==(const PlayerInterpolationOutput&, const PlayerInterpolationOutput&) = default;
 };
 
-class PlayerInterpolator
-    : public DravEngine::Network::Transform::Interpolator<Common::Input::NetworkTransformData,
-                                                          PlayerInterpolationOutput> {
+class PlayerInterpolator : public DravEngine::Network::Transform::Interpolator<Common::Input::NetworkTransformData,
+                                                                               PlayerInterpolationOutput> {
 public:
     using PlayerInterpolationOutput = Network::PlayerInterpolationOutput;
 

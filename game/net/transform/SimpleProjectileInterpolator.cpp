@@ -2,8 +2,7 @@
 
 namespace Vornak::Network {
 
-bool SimpleProjectileInterpolator::InternalStep(SimpleProjectileInterpolationOutput& output, bool isEnabled,
-                                                float t) {
+bool SimpleProjectileInterpolator::InternalStep(SimpleProjectileInterpolationOutput& output, bool isEnabled, float t) {
     if (!isEnabled) {
         output.position = Buffer()->At(Buffer()->Count() - 1).data.position.Value();
         return true;

@@ -8,8 +8,7 @@
 namespace DWebSockets {
 
 inline std::int32_t TicksBetween(std::int32_t start, std::int32_t now) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
-                                     static_cast<std::uint32_t>(start));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(start));
 }
 
 }  // namespace DWebSockets

@@ -15,8 +15,7 @@
 
 namespace DWebSockets {
 
-WebSocket::WebSocket(engine::Engine& engine, std::string url,
-                     WebSocketBuffersManager* buffersManager)
+WebSocket::WebSocket(engine::Engine& engine, std::string url, WebSocketBuffersManager* buffersManager)
     : _engine(engine), mUrl(std::move(url)), mBuffersManager(buffersManager) {
     std::string error;
     if (!engine::WebSocketAddress::Parse(mUrl, error)) throw base::ArgumentException(error, "url");
@@ -34,18 +33,15 @@ engine::WebSocketEvents WebSocket::Events() {
         const std::lock_guard lock(_lockObject);
         m_Messages.push_back(std::move(data));
     };
-    events.close = [this](std::uint16_t code) {
-        _lastDisconnectReasonCode.store(code, std::memory_order_release);
-    };
+    events.close = [this](std::uint16_t code) { _lastDisconnectReasonCode.store(code, std::memory_order_release); };
     events.error = [this](const engine::WebSocketError& error) {
         const std::lock_guard lock(_errorLock);
         m_Error = error.exception.empty() ? error.message : error.message + " / " + error.exception;
     };
     // The client's entries carry one text; its most severe level is a warning here.
     events.log = [this](engine::WebSocketLogLevel level, const std::string& text) {
-        const engine::LogType type = level == engine::WebSocketLogLevel::Fatal
-                                         ? engine::LogType::Warning
-                                         : engine::LogType::Log;
+        const engine::LogType type =
+            level == engine::WebSocketLogLevel::Fatal ? engine::LogType::Warning : engine::LogType::Log;
         _engine.log().Write(type, engine::LogOption::NoStacktrace, text);
     };
     return events;

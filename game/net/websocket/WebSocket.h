@@ -54,8 +54,7 @@ public:
     // base::ArgumentException "Unsupported protocol: " + scheme, and so does a
     // malformed address (with the parser's reason). The buffer manager, when
     // given, must outlive the socket.
-    WebSocket(engine::Engine& engine, std::string url,
-              WebSocketBuffersManager* buffersManager = nullptr);
+    WebSocket(engine::Engine& engine, std::string url, WebSocketBuffersManager* buffersManager = nullptr);
     ~WebSocket();
     WebSocket(const WebSocket&) = delete;
     WebSocket& operator=(const WebSocket&) = delete;
@@ -80,9 +79,7 @@ public:
     // a text of its own), or none.
     std::optional<std::string> Error() const;
     // The code of the last close; 0 until one arrives, and again from a new Connect.
-    std::uint16_t LastDisconnectReasonCode() const {
-        return _lastDisconnectReasonCode.load(std::memory_order_acquire);
-    }
+    std::uint16_t LastDisconnectReasonCode() const { return _lastDisconnectReasonCode.load(std::memory_order_acquire); }
     const std::string& ServerAddress() const { return mUrl; }
 
     // Every received message, on the client's thread.

@@ -8,19 +8,14 @@ namespace DWebSockets {
 namespace {
 
 void CheckNotNegative(std::int64_t value, const char* name) {
-    if (value < 0)
-        throw base::ArgumentOutOfRangeException(
-            name, "Lengths and amounts of buffers may not be negative.");
+    if (value < 0) throw base::ArgumentOutOfRangeException(name, "Lengths and amounts of buffers may not be negative.");
 }
 
 }  // namespace
 
-WebSocketBuffersManager::WebSocketBuffersManager(std::int64_t smallBuffersStartSize,
-                                                 std::int64_t smallBuffersEndSize,
-                                                 std::int64_t smallBuffersAmount,
-                                                 std::int64_t largeBuffersStartSize,
-                                                 std::int64_t largeBuffersEndSize,
-                                                 std::int64_t largeBuffersAmount)
+WebSocketBuffersManager::WebSocketBuffersManager(std::int64_t smallBuffersStartSize, std::int64_t smallBuffersEndSize,
+                                                 std::int64_t smallBuffersAmount, std::int64_t largeBuffersStartSize,
+                                                 std::int64_t largeBuffersEndSize, std::int64_t largeBuffersAmount)
     : _smallBufferStartSize(smallBuffersStartSize),
       _smallBufferEndSize(smallBuffersEndSize),
       _smallBuffersAmount(smallBuffersAmount),
@@ -36,8 +31,7 @@ WebSocketBuffersManager::WebSocketBuffersManager(std::int64_t smallBuffersStartS
 }
 
 // A length in both ranges gets both amounts at first and keeps up to the small range's amount.
-void WebSocketBuffersManager::AddRange(std::int64_t start, std::int64_t end, std::int64_t amount,
-                                       bool setsCapacity) {
+void WebSocketBuffersManager::AddRange(std::int64_t start, std::int64_t end, std::int64_t amount, bool setsCapacity) {
     for (std::int64_t length = start; length <= end; ++length) {
         BufferList& list = _buffers[length];
         list.unmade += amount;

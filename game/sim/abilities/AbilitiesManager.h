@@ -84,15 +84,13 @@ public:
     // (position, ids, active time in seconds, charges left)
     base::Event<std::uint8_t, AbilityID, AbilityUpgradeID, float, int> OnAbilityActiveTimeChanged;
     // (position, ids, cooldown in seconds, isInnerCooldown)
-    base::Event<std::uint8_t, AbilityID, AbilityUpgradeID, float, bool>
-        OnAbilityCooldownTimeChanged;
+    base::Event<std::uint8_t, AbilityID, AbilityUpgradeID, float, bool> OnAbilityCooldownTimeChanged;
     // (slot index, ids, value)
     base::Event<std::uint8_t, AbilityID, AbilityUpgradeID, float> OnAbilityValueChanged;
 
     // A negative slot count is base::OverflowException, as for an array.
-    AbilitiesManager(TOwner& owner, int slotsAmount,
-                     base::Dictionary<AbilityID, int> abilityUpgrades, int maxAbilityUpgradeLevel,
-                     std::function<bool()> canUseAnyAbility)
+    AbilitiesManager(TOwner& owner, int slotsAmount, base::Dictionary<AbilityID, int> abilityUpgrades,
+                     int maxAbilityUpgradeLevel, std::function<bool()> canUseAnyAbility)
         : ComponentBase(owner),
           _owner(owner),
           _canUseAnyAbility(std::move(canUseAnyAbility)),
@@ -121,10 +119,10 @@ public:
         if (!ability) throw base::NullReferenceException();
         const Running running(*this);
         if (&ability->Applicant() != &_owner) {
-            throw base::ArgumentException(base::Format(
-                "Incompatible ability and manager applicants. AbilityID: {0}, AbilityUpgradeID: "
-                "{1}",
-                detail::AbilityNameText(abilityID), detail::AbilityNameText(abilityUpgradeID)));
+            throw base::ArgumentException(
+                base::Format("Incompatible ability and manager applicants. AbilityID: {0}, AbilityUpgradeID: "
+                             "{1}",
+                             detail::AbilityNameText(abilityID), detail::AbilityNameText(abilityUpgradeID)));
         }
         if (slotIndex == -1 || abilityID == AbilityID::empty) return false;
         if (const auto* chosen = _chosenAbilities.Find(abilityID);
@@ -134,25 +132,24 @@ public:
         }
         if (_chosenAbilities.ContainsKey(abilityID)) return false;
         if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= _slots.size()) {
-            engine::Debug::LogError(base::Format(
-                "Cannot assign the ability {0} ({1}) to slot {2}: there are {3} slots.",
-                detail::AbilityNameText(abilityID), detail::AbilityNameText(abilityUpgradeID),
-                slotIndex, _slots.size()));
+            engine::Debug::LogError(
+                base::Format("Cannot assign the ability {0} ({1}) to slot {2}: there are {3} slots.",
+                             detail::AbilityNameText(abilityID), detail::AbilityNameText(abilityUpgradeID), slotIndex,
+                             _slots.size()));
             return false;
         }
         if (const auto& holder = _slots[static_cast<std::size_t>(slotIndex)]) {
             engine::Debug::LogError(base::Format(
                 "Cannot assign the ability {0} ({1}) to slot {2}: the slot holds {3} ({4}).",
-                detail::AbilityNameText(abilityID), detail::AbilityNameText(abilityUpgradeID),
-                slotIndex, detail::AbilityNameText(holder->AbilityID()),
-                detail::AbilityNameText(holder->UpgradeID())));
+                detail::AbilityNameText(abilityID), detail::AbilityNameText(abilityUpgradeID), slotIndex,
+                detail::AbilityNameText(holder->AbilityID()), detail::AbilityNameText(holder->UpgradeID())));
             return false;
         }
         ability->SetSlotIndex(slotIndex);
         _slots[static_cast<std::size_t>(slotIndex)] = ability;
         _chosenAbilities.Add(abilityID, ability);
-        OnAbilitySlotAssigned.Invoke(static_cast<std::uint8_t>(slotIndex), abilityID,
-                                     abilityUpgradeID, ability->FullChargesAmount());
+        OnAbilitySlotAssigned.Invoke(static_cast<std::uint8_t>(slotIndex), abilityID, abilityUpgradeID,
+                                     ability->FullChargesAmount());
         ability->ProcessOnSlotAssigned();
         return true;
     }
@@ -178,8 +175,8 @@ public:
             Ability* const other = _slots[i].get();
             if (other != nullptr && other != ability) other->OnOtherActivate(ability->AbilityID());
         }
-        OnAbilityActivate.Invoke(static_cast<std::uint8_t>(slotIndex), ability->AbilityID(),
-                                 ability->UpgradeID(), target, isExternal);
+        OnAbilityActivate.Invoke(static_cast<std::uint8_t>(slotIndex), ability->AbilityID(), ability->UpgradeID(),
+                                 target, isExternal);
         InvokeOnAbilityActiveTimeChanged(*ability);
         return true;
     }
@@ -197,19 +194,16 @@ public:
         RecalculateFlags();
         for (std::size_t i = 0; i < _slots.size(); ++i) {
             Ability* const other = _slots[i].get();
-            if (other != nullptr && other != ability)
-                other->OnOtherDeactivate(ability->AbilityID());
+            if (other != nullptr && other != ability) other->OnOtherDeactivate(ability->AbilityID());
         }
-        OnAbilityDeactivate.Invoke(static_cast<std::uint8_t>(slotIndex), ability->AbilityID(),
-                                   ability->UpgradeID());
+        OnAbilityDeactivate.Invoke(static_cast<std::uint8_t>(slotIndex), ability->AbilityID(), ability->UpgradeID());
         if (invokeCooldownCallback) InvokeOnAbilityCooldownTimeChanged(*ability);
         return true;
     }
     // False when the ability is in no slot.
     bool DeactivateAbility(Ability& ability, bool invokeCooldownCallback) {
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            if (_slots[i].get() == &ability)
-                return DeactivateAbility(static_cast<int>(i), invokeCooldownCallback);
+            if (_slots[i].get() == &ability) return DeactivateAbility(static_cast<int>(i), invokeCooldownCallback);
         }
         return false;
     }
@@ -220,8 +214,7 @@ public:
         const Running running(*this);
         for (std::size_t i = 0; i < _slots.size(); ++i) {
             const Ability* const ability = _slots[i].get();
-            if (ability != nullptr && ability->AbilityID() != abilityID)
-                DeactivateAbility(static_cast<int>(i), true);
+            if (ability != nullptr && ability->AbilityID() != abilityID) DeactivateAbility(static_cast<int>(i), true);
         }
     }
     void DeactivateRange(std::span<const AbilityID> abilityIDs) {
@@ -248,9 +241,7 @@ public:
         const Ability* ability = GetAbility(abilityID);
         return ability != nullptr && ability->IsActivated();
     }
-    bool IsAbilityChosen(AbilityID abilityID) const {
-        return _chosenAbilities.ContainsKey(abilityID);
-    }
+    bool IsAbilityChosen(AbilityID abilityID) const { return _chosenAbilities.ContainsKey(abilityID); }
 
     // 1 without an entry, else the stored level within [1, MaxAbilityUpgradeLevel].
     int GetAbilityUpgradeLevel(AbilityID abilityID) const {
@@ -277,15 +268,13 @@ public:
     void TriggerEvent(TEvent eventID, EventParams eventParams) {
         const Running running(*this);
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            if (Ability* const ability = _slots[i].get())
-                ability->ProcessEvent(eventID, eventParams);
+            if (Ability* const ability = _slots[i].get()) ability->ProcessEvent(eventID, eventParams);
         }
     }
     void OnCollisionEnter(engine::GameObject& own, engine::GameObject& other) {
         const Running running(*this);
         for (std::size_t i = 0; i < _slots.size(); ++i) {
-            if (Ability* const ability = _slots[i].get())
-                ability->ProcessCollisionEnter(own, other);
+            if (Ability* const ability = _slots[i].get()) ability->ProcessCollisionEnter(own, other);
         }
     }
     // The owner's frame: every slotted ability steps, in slot order.
@@ -316,19 +305,16 @@ public:
         if (OnAbilityActiveTimeChanged.Empty()) return;
         const int position = PositionOf(ability.AbilityID());
         if (position < 0) return;
-        OnAbilityActiveTimeChanged.Invoke(
-            static_cast<std::uint8_t>(position), ability.AbilityID(), ability.UpgradeID(),
-            static_cast<float>(ability.ActiveTimeMs()) / 1000.0f, ability.Charges());
+        OnAbilityActiveTimeChanged.Invoke(static_cast<std::uint8_t>(position), ability.AbilityID(), ability.UpgradeID(),
+                                          static_cast<float>(ability.ActiveTimeMs()) / 1000.0f, ability.Charges());
     }
     // The (inner) cooldown in seconds, by the ability's position.
     void InvokeOnAbilityCooldownTimeChanged(const Ability& ability) {
-        const int ms =
-            ability.IsInnerCooldown() ? ability.InnerCooldownTimeMs() : ability.CooldownTimeMs();
+        const int ms = ability.IsInnerCooldown() ? ability.InnerCooldownTimeMs() : ability.CooldownTimeMs();
         InvokeOnAbilityCooldownTimeChanged(ability.AbilityID(), static_cast<float>(ms) / 1000.0f,
                                            ability.IsInnerCooldown());
     }
-    void InvokeOnAbilityCooldownTimeChanged(AbilityID abilityID, float seconds,
-                                            bool isInnerCooldown) {
+    void InvokeOnAbilityCooldownTimeChanged(AbilityID abilityID, float seconds, bool isInnerCooldown) {
         if (OnAbilityCooldownTimeChanged.Empty()) return;
         const int position = PositionOf(abilityID);
         if (position < 0) return;
@@ -342,9 +328,8 @@ public:
         if (chosen == nullptr) throw base::ArgumentOutOfRangeException("index");
         for (const std::shared_ptr<Ability>& slotted : _slots) {
             if (slotted.get() != chosen) continue;
-            OnAbilityCooldownTimeChanged.Invoke(static_cast<std::uint8_t>(position),
-                                                slotted->AbilityID(), slotted->UpgradeID(), seconds,
-                                                isInnerCooldown);
+            OnAbilityCooldownTimeChanged.Invoke(static_cast<std::uint8_t>(position), slotted->AbilityID(),
+                                                slotted->UpgradeID(), seconds, isInnerCooldown);
             return;
         }
     }
@@ -376,13 +361,10 @@ private:
     };
 
     const std::shared_ptr<Ability>& SlotAt(int slotIndex) const {
-        if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= _slots.size())
-            ThrowOutsideSlots();
+        if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= _slots.size()) ThrowOutsideSlots();
         return _slots[static_cast<std::size_t>(slotIndex)];
     }
-    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowOutsideSlots() {
-        throw base::IndexOutOfRangeException();
-    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void ThrowOutsideSlots() { throw base::IndexOutOfRangeException(); }
     int PositionOf(AbilityID abilityID) const {
         int position = 0;
         for (const auto& [id, ability] : _chosenAbilities) {

@@ -50,13 +50,11 @@ namespace {
 
 using AbilityID = Common::Input::AbilityID;
 using AbilityUpgradeID = Common::Input::AbilityUpgradeID;
-using Factory = std::unique_ptr<CreatureAbility> (*)(AbilityID, AbilityUpgradeID,
-                                                     CreatureController&,
+using Factory = std::unique_ptr<CreatureAbility> (*)(AbilityID, AbilityUpgradeID, CreatureController&,
                                                      CreatureAbilitiesManager&);
 
 template <class A>
-std::unique_ptr<CreatureAbility> Make(AbilityID id, AbilityUpgradeID upgradeId,
-                                      CreatureController& applicant,
+std::unique_ptr<CreatureAbility> Make(AbilityID id, AbilityUpgradeID upgradeId, CreatureController& applicant,
                                       CreatureAbilitiesManager& manager) {
     return std::make_unique<A>(id, upgradeId, manager, applicant);
 }
@@ -71,82 +69,62 @@ struct Row {
 
 constexpr Row kRows[] = {
     {AbilityID::lunge, AbilityID::crittersLunge, AbilityUpgradeID::none, &Make<LungeAbility>},
-    {AbilityID::lunge, AbilityID::crittersLunge, AbilityUpgradeID::lungeFrequent,
-     &Make<LungeFrequentAbility>},
-    {AbilityID::lunge, AbilityID::crittersLunge, AbilityUpgradeID::lungeLong,
-     &Make<LungeLongAbility>},
-    {AbilityID::lunge, AbilityID::crittersLunge, AbilityUpgradeID::lungeDamage,
-     &Make<LungeDamageAbility>},
+    {AbilityID::lunge, AbilityID::crittersLunge, AbilityUpgradeID::lungeFrequent, &Make<LungeFrequentAbility>},
+    {AbilityID::lunge, AbilityID::crittersLunge, AbilityUpgradeID::lungeLong, &Make<LungeLongAbility>},
+    {AbilityID::lunge, AbilityID::crittersLunge, AbilityUpgradeID::lungeDamage, &Make<LungeDamageAbility>},
     {AbilityID::sprint, AbilityID::crittersSprint, AbilityUpgradeID::none, &Make<SprintAbility>},
-    {AbilityID::sprint, AbilityID::crittersSprint, AbilityUpgradeID::sprintFast,
-     &Make<SprintFastAbility>},
+    {AbilityID::sprint, AbilityID::crittersSprint, AbilityUpgradeID::sprintFast, &Make<SprintFastAbility>},
     {AbilityID::sprint, AbilityID::crittersSprint, AbilityUpgradeID::sprintFireFootprint,
      &Make<SprintFireFootprintAbility>},
     {AbilityID::sprint, AbilityID::crittersSprint, AbilityUpgradeID::sprintPoisonFootprint,
      &Make<SprintPoisonFootprintAbility>},
     {AbilityID::stalk, AbilityID::crittersStalk, AbilityUpgradeID::none, &Make<StalkAbility>},
-    {AbilityID::stalk, AbilityID::crittersStalk, AbilityUpgradeID::stalkGhost,
-     &Make<StalkGhostAbility>},
-    {AbilityID::stalk, AbilityID::crittersStalk, AbilityUpgradeID::stalkFast,
-     &Make<StalkFastAbility>},
-    {AbilityID::stalk, AbilityID::crittersStalk, AbilityUpgradeID::stalkDouble,
-     &Make<StalkDoubleAbility>},
+    {AbilityID::stalk, AbilityID::crittersStalk, AbilityUpgradeID::stalkGhost, &Make<StalkGhostAbility>},
+    {AbilityID::stalk, AbilityID::crittersStalk, AbilityUpgradeID::stalkFast, &Make<StalkFastAbility>},
+    {AbilityID::stalk, AbilityID::crittersStalk, AbilityUpgradeID::stalkDouble, &Make<StalkDoubleAbility>},
     {AbilityID::fly, AbilityID::crittersFly, AbilityUpgradeID::none, &Make<FlyAbility>},
     {AbilityID::fly, AbilityID::crittersFly, AbilityUpgradeID::flyDive, &Make<FlyDiveAbility>},
     {AbilityID::fly, AbilityID::crittersFly, AbilityUpgradeID::flyBomb, &Make<FlyBombAbility>},
-    {AbilityID::fly, AbilityID::crittersFly, AbilityUpgradeID::flyFrequent,
-     &Make<FlyFrequentAbility>},
+    {AbilityID::fly, AbilityID::crittersFly, AbilityUpgradeID::flyFrequent, &Make<FlyFrequentAbility>},
     {AbilityID::roar, AbilityID::empty, AbilityUpgradeID::none, &Make<RoarAbility>},
     {AbilityID::charge, AbilityID::empty, AbilityUpgradeID::none, &Make<ChargeAbility>},
     {AbilityID::burrow, AbilityID::crittersBurrow, AbilityUpgradeID::none, &Make<BurrowAbility>},
-    {AbilityID::burrow, AbilityID::crittersBurrow, AbilityUpgradeID::burrowFast,
-     &Make<BurrowFastAbility>},
-    {AbilityID::burrow, AbilityID::crittersBurrow, AbilityUpgradeID::burrowDamage,
-     &Make<BurrowDamageAbility>},
-    {AbilityID::burrow, AbilityID::crittersBurrow, AbilityUpgradeID::burrowStun,
-     &Make<BurrowStunAbility>},
+    {AbilityID::burrow, AbilityID::crittersBurrow, AbilityUpgradeID::burrowFast, &Make<BurrowFastAbility>},
+    {AbilityID::burrow, AbilityID::crittersBurrow, AbilityUpgradeID::burrowDamage, &Make<BurrowDamageAbility>},
+    {AbilityID::burrow, AbilityID::crittersBurrow, AbilityUpgradeID::burrowStun, &Make<BurrowStunAbility>},
     {AbilityID::agility, AbilityID::empty, AbilityUpgradeID::none, &Make<AgilityAbility>},
-    {AbilityID::agility, AbilityID::empty, AbilityUpgradeID::agilityDouble,
-     &Make<AgilityDoubleAbility>},
-    {AbilityID::agility, AbilityID::empty, AbilityUpgradeID::agilityFast,
-     &Make<AgilityFastAbility>},
-    {AbilityID::agility, AbilityID::empty, AbilityUpgradeID::agilityAcceleration,
-     &Make<AgilityAccelerationAbility>},
+    {AbilityID::agility, AbilityID::empty, AbilityUpgradeID::agilityDouble, &Make<AgilityDoubleAbility>},
+    {AbilityID::agility, AbilityID::empty, AbilityUpgradeID::agilityFast, &Make<AgilityFastAbility>},
+    {AbilityID::agility, AbilityID::empty, AbilityUpgradeID::agilityAcceleration, &Make<AgilityAccelerationAbility>},
     {AbilityID::stomp, AbilityID::empty, AbilityUpgradeID::none, &Make<TrampAbility>},
     {AbilityID::spit, AbilityID::crittersSpit, AbilityUpgradeID::none, &Make<SpitAbility>},
-    {AbilityID::spit, AbilityID::crittersSpit, AbilityUpgradeID::spitDamage,
-     &Make<SpitDamageAbility>},
-    {AbilityID::spit, AbilityID::crittersSpit, AbilityUpgradeID::spitPoison,
-     &Make<SpitPoisonAbility>},
-    {AbilityID::spit, AbilityID::crittersSpit, AbilityUpgradeID::spitDouble,
-     &Make<SpitDoubleAbility>},
+    {AbilityID::spit, AbilityID::crittersSpit, AbilityUpgradeID::spitDamage, &Make<SpitDamageAbility>},
+    {AbilityID::spit, AbilityID::crittersSpit, AbilityUpgradeID::spitPoison, &Make<SpitPoisonAbility>},
+    {AbilityID::spit, AbilityID::crittersSpit, AbilityUpgradeID::spitDouble, &Make<SpitDoubleAbility>},
     {AbilityID::poison, AbilityID::empty, AbilityUpgradeID::none, &Make<PoisonAbility>},
     {AbilityID::saberToothed, AbilityID::empty, AbilityUpgradeID::none, &Make<SaberToothedAbility>},
     {AbilityID::suddenStrike, AbilityID::empty, AbilityUpgradeID::none, &Make<SuddenStrikeAbility>},
     {AbilityID::herbivore, AbilityID::empty, AbilityUpgradeID::none, &Make<HerbivoreAbility>},
     {AbilityID::frenzy, AbilityID::empty, AbilityUpgradeID::none, &Make<FrenzyAbility>},
     {AbilityID::leap, AbilityID::crittersLeap, AbilityUpgradeID::none, &Make<LeapAbility>},
-    {AbilityID::leap, AbilityID::crittersLeap, AbilityUpgradeID::leapStomp,
-     &Make<LeapStompAbility>},
-    {AbilityID::leap, AbilityID::crittersLeap, AbilityUpgradeID::leapDamage,
-     &Make<LeapDamageAbility>},
-    {AbilityID::leap, AbilityID::crittersLeap, AbilityUpgradeID::leapFrequent,
-     &Make<LeapFrequentAbility>},
+    {AbilityID::leap, AbilityID::crittersLeap, AbilityUpgradeID::leapStomp, &Make<LeapStompAbility>},
+    {AbilityID::leap, AbilityID::crittersLeap, AbilityUpgradeID::leapDamage, &Make<LeapDamageAbility>},
+    {AbilityID::leap, AbilityID::crittersLeap, AbilityUpgradeID::leapFrequent, &Make<LeapFrequentAbility>},
     {AbilityID::pacify, AbilityID::empty, AbilityUpgradeID::none, &Make<PacificationAbility>},
     {AbilityID::biteShield, AbilityID::empty, AbilityUpgradeID::none, &Make<BiteShieldAbility>},
 };
 
 }  // namespace
 
-std::unique_ptr<CreatureAbility> AbilitiesMapper::GetNewPlayerAbility(
-    AbilityID abilityId, AbilityUpgradeID abilityUpgradeID, CreatureController& applicant,
-    CreatureAbilitiesManager& manager) {
+std::unique_ptr<CreatureAbility> AbilitiesMapper::GetNewPlayerAbility(AbilityID abilityId,
+                                                                      AbilityUpgradeID abilityUpgradeID,
+                                                                      CreatureController& applicant,
+                                                                      CreatureAbilitiesManager& manager) {
     if (abilityId == AbilityID::reversedAgility) {
         return Make<ReversedAgilityAbility>(abilityId, abilityUpgradeID, applicant, manager);
     }
     for (const Row& row : kRows) {
-        const bool idMatches = row.id == abilityId ||
-                               (row.critterId != AbilityID::empty && row.critterId == abilityId);
+        const bool idMatches = row.id == abilityId || (row.critterId != AbilityID::empty && row.critterId == abilityId);
         if (idMatches && row.upgradeId == abilityUpgradeID)
             return row.make(abilityId, abilityUpgradeID, applicant, manager);
     }

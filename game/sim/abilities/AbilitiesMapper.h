@@ -19,8 +19,7 @@ public:
 
     AbilitiesMapper() = delete;
 
-    static std::unique_ptr<CreatureAbility> GetNewPlayerAbility(AbilityID abilityId,
-                                                                AbilityUpgradeID abilityUpgradeID,
+    static std::unique_ptr<CreatureAbility> GetNewPlayerAbility(AbilityID abilityId, AbilityUpgradeID abilityUpgradeID,
                                                                 CreatureController& applicant,
                                                                 CreatureAbilitiesManager& manager);
 };

@@ -112,8 +112,7 @@ public:
         if (isCooldown == _isCooldown) return;
         _isCooldown = isCooldown;
         if (isCooldown) {
-            _cooldownTimer =
-                static_cast<float>(_isInnerCooldown ? _innerCooldownTimeMs : _cooldownTimeMs);
+            _cooldownTimer = static_cast<float>(_isInnerCooldown ? _innerCooldownTimeMs : _cooldownTimeMs);
             OnCooldownStart(_isInnerCooldown);
         } else {
             OnCooldownOver(_isInnerCooldown);
@@ -143,16 +142,12 @@ public:
     virtual bool IsAvailable() const {
         if (_isActivated && !_supportsMultipleActivation) return false;
         if (_isCooldown && !_isInnerCooldown) return false;
-        const AbilityFlags blocking =
-            _manager.Flags() & (GetAbilityFlags() | AbilityFlags::blockEverything);
-        return blocking == AbilityFlags::free || (_isActivated && _supportsMultipleActivation) ||
-               _ignoreFlags;
+        const AbilityFlags blocking = _manager.Flags() & (GetAbilityFlags() | AbilityFlags::blockEverything);
+        return blocking == AbilityFlags::free || (_isActivated && _supportsMultipleActivation) || _ignoreFlags;
     }
 
     // Ends this ability through the manager (false when it is in no slot or refuses).
-    bool Deactivate(bool invokeCooldownCallback) {
-        return _manager.DeactivateAbility(*this, invokeCooldownCallback);
-    }
+    bool Deactivate(bool invokeCooldownCallback) { return _manager.DeactivateAbility(*this, invokeCooldownCallback); }
     // Ends the slotted abilities with these ids.
     void DeactivateRange(std::span<const Id> abilityIDs) { _manager.DeactivateRange(abilityIDs); }
 
@@ -172,8 +167,7 @@ public:
             }
         } else if (_isActivated) {
             OnUpdate();
-            if (!_isPassive && !_manualDeactivationControl &&
-                ElapsedSinceActivation() >= _activeTimeMs) {
+            if (!_isPassive && !_manualDeactivationControl && ElapsedSinceActivation() >= _activeTimeMs) {
                 Deactivate(true);
             }
         }

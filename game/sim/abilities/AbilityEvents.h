@@ -19,7 +19,7 @@ enum class AbilityEvents : std::int32_t {
     onMouthNonBiteAreaTouch = 6,  // raised and heard by nobody
     onSuddenStrikeBite = 7,       // the bitten creature (raised by the sudden strike)
 };
-VORNAK_ENUM_NAMES(AbilityEvents, onBite, onBeforeBite, onBeforeBitten, onBitten, onFruitGather,
-                  onMouthTouch, onMouthNonBiteAreaTouch, onSuddenStrikeBite)
+VORNAK_ENUM_NAMES(AbilityEvents, onBite, onBeforeBite, onBeforeBitten, onBitten, onFruitGather, onMouthTouch,
+                  onMouthNonBiteAreaTouch, onSuddenStrikeBite)
 
 }  // namespace Vornak::Game::SinglePlayer

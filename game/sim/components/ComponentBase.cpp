@@ -5,15 +5,13 @@
 namespace Vornak::Game::SinglePlayer {
 
 void ComponentBase::Initialize() {
-    if (_isInitialized)
-        throw base::InvalidOperationException("Component cannot be initialized twice");
+    if (_isInitialized) throw base::InvalidOperationException("Component cannot be initialized twice");
     OnInitialize();
     _isInitialized = true;
 }
 
 void ComponentBase::Destroy() {
-    if (!_isInitialized)
-        throw base::InvalidOperationException("Component cannot be destroyed twice");
+    if (!_isInitialized) throw base::InvalidOperationException("Component cannot be destroyed twice");
     OnDestroy();
     _isInitialized = false;
 }

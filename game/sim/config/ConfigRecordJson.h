@@ -18,11 +18,9 @@
 #include "engine/json/JsonConvert.h"
 
 // The record's field table (public fields, named as declared) and its mark.
-#define VORNAK_CONFIG_RECORD(Type, ...)                                                \
-    VORNAK_FIELDS(Type, __VA_ARGS__)                                                   \
-    [[maybe_unused]] inline constexpr bool VornakConfigRecord(::base::TypeTag<Type>) { \
-        return true;                                                                   \
-    }
+#define VORNAK_CONFIG_RECORD(Type, ...) \
+    VORNAK_FIELDS(Type, __VA_ARGS__)    \
+    [[maybe_unused]] inline constexpr bool VornakConfigRecord(::base::TypeTag<Type>) { return true; }
 
 namespace Vornak::Game::SinglePlayer {
 
@@ -59,13 +57,11 @@ struct JsonAdapter<T> {
             }
             const JsonSerializerSettings settings = JsonConvert::DefaultSettings();
             detail::PackageReader reader(settings);
-            if (!node.is_object())
-                detail::ThrowShape(node, TypeNameOf<T>(), detail::Wanted::Object, reader.Path());
+            if (!node.is_object()) detail::ThrowShape(node, TypeNameOf<T>(), detail::Wanted::Object, reader.Path());
             reader.Populate(node, record);
         } catch (const base::JsonException& e) {
-            throw base::JsonException(
-                std::string(base::FieldTableOf<T>.ShortName()) + ": " + e.Message(), {}, 0, 0,
-                std::current_exception());
+            throw base::JsonException(std::string(base::FieldTableOf<T>.ShortName()) + ": " + e.Message(), {}, 0, 0,
+                                      std::current_exception());
         }
     }
 };

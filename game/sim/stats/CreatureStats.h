@@ -70,21 +70,18 @@ enum class CreatureStats : std::int32_t {
     botProjectilesEvadeAngleCone = 57,
 };
 
-VORNAK_ENUM_NAMES(CreatureStats, acceleration, maxSpeed, maxRotationSpeed, fruitMass,
-                  treeEatBonusPercentage, crittersEatBonusPercentage, invincibility, biteAbility,
-                  fruitGatherAbility, autoBite, frenziness, heaviness, maxMass,
-                  instantSwallowMinSizeRatio, biteRepulsionBoost, biteSpeedBoost,
-                  bittenLimitPercentage, eatLimitPercentage, eatGetLimitPercentage,
-                  eatSwallowLimitPercentage, biteOffPercentage, enemyBiteOffPercentage,
-                  biteHitRestitution, borderHitRestitution, weakHitRestitution, abilitiesControl,
-                  slowDownControl, directionControl, moveDirectionControl, directionReverse,
-                  runForward, runAbility, rotateAbility, opacitySmooth, rotationSmooth,
-                  targetOpacity, flyCooldown, flyInnerCooldown, burrowCooldown, burrowInnerCooldown,
-                  stalkCooldown, stalkInnerCooldown, leapCooldown, leapInnerCooldown,
-                  acceleration_immune, maxSpeed_immune, maxRotationSpeed_immune,
-                  abilitiesControl_immune, directionControl_immune, freeze_immune, fear_immune,
-                  acceleration_max, maxSpeed_max, maxRotationSpeed_max, opacity_max,
-                  botFruitGatherAngleCone, botPursueAngleCone, botProjectilesEvadeAngleCone)
+VORNAK_ENUM_NAMES(CreatureStats, acceleration, maxSpeed, maxRotationSpeed, fruitMass, treeEatBonusPercentage,
+                  crittersEatBonusPercentage, invincibility, biteAbility, fruitGatherAbility, autoBite, frenziness,
+                  heaviness, maxMass, instantSwallowMinSizeRatio, biteRepulsionBoost, biteSpeedBoost,
+                  bittenLimitPercentage, eatLimitPercentage, eatGetLimitPercentage, eatSwallowLimitPercentage,
+                  biteOffPercentage, enemyBiteOffPercentage, biteHitRestitution, borderHitRestitution,
+                  weakHitRestitution, abilitiesControl, slowDownControl, directionControl, moveDirectionControl,
+                  directionReverse, runForward, runAbility, rotateAbility, opacitySmooth, rotationSmooth, targetOpacity,
+                  flyCooldown, flyInnerCooldown, burrowCooldown, burrowInnerCooldown, stalkCooldown, stalkInnerCooldown,
+                  leapCooldown, leapInnerCooldown, acceleration_immune, maxSpeed_immune, maxRotationSpeed_immune,
+                  abilitiesControl_immune, directionControl_immune, freeze_immune, fear_immune, acceleration_max,
+                  maxSpeed_max, maxRotationSpeed_max, opacity_max, botFruitGatherAngleCone, botPursueAngleCone,
+                  botProjectilesEvadeAngleCone)
 
 inline constexpr int kCreatureStatsCount = 58;
 

@@ -36,12 +36,11 @@ CreatureStatsTable::Table CreatureStatsTable::Registered(const CreatureStatsTuni
     add(S::directionControl_immune, Data(0, -kInf, kInf));
     add(S::freeze_immune, Data(0, -kInf, kInf));
     add(S::fear_immune, Data(0, -kInf, kInf));
-    add(S::acceleration, Data(t.gm_playerCtrl_baseAcceleration_f, 0.1f, kInf, S::acceleration_max,
-                              S::acceleration_immune));
-    add(S::maxSpeed,
-        Data(t.gm_playerCtrl_maxSpeed_f, 0.1f, kInf, S::maxSpeed_max, S::maxSpeed_immune));
-    add(S::maxRotationSpeed, Data(t.gm_playerCtrl_maxRotationSpeed_f, kMinRotationSpeedUntilSet,
-                                  kInf, S::maxRotationSpeed_max, S::maxRotationSpeed_immune));
+    add(S::acceleration,
+        Data(t.gm_playerCtrl_baseAcceleration_f, 0.1f, kInf, S::acceleration_max, S::acceleration_immune));
+    add(S::maxSpeed, Data(t.gm_playerCtrl_maxSpeed_f, 0.1f, kInf, S::maxSpeed_max, S::maxSpeed_immune));
+    add(S::maxRotationSpeed, Data(t.gm_playerCtrl_maxRotationSpeed_f, kMinRotationSpeedUntilSet, kInf,
+                                  S::maxRotationSpeed_max, S::maxRotationSpeed_immune));
     add(S::abilitiesControl, Data(1, 0, 1, std::nullopt, S::abilitiesControl_immune));
     add(S::directionControl, Data(1, 0, 1, std::nullopt, S::directionControl_immune));
     add(S::biteAbility, Data(1, 0, 1));
@@ -53,15 +52,13 @@ CreatureStatsTable::Table CreatureStatsTable::Registered(const CreatureStatsTuni
     add(S::heaviness, Data(0, 0, 1));
     add(S::maxMass, Data(t.gm_playerCtrl_maxMass_f, 0.1f, kInf));
     add(S::directionReverse, Data(0, 0, 1));
-    add(S::instantSwallowMinSizeRatio,
-        Data(t.gm_playerCtrl_instantSwallowMinSizeRatio_f, 0.1f, kInf));
+    add(S::instantSwallowMinSizeRatio, Data(t.gm_playerCtrl_instantSwallowMinSizeRatio_f, 0.1f, kInf));
     add(S::biteSpeedBoost, Data(t.gm_playerCtrl_baseBiteSpeedBoost_f, 0, kInf));
     add(S::biteRepulsionBoost, Data(t.gm_playerCtrl_baseBiteRepulsionBoost_f, 0, kInf));
     add(S::bittenLimitPercentage, Data(F(t.gm_playerCtrl_bittenLimitPercentage_d), 0, kInf));
     add(S::eatLimitPercentage, Data(F(t.gm_playerCtrl_eatLimitPercentage_d), 0, kInf));
     add(S::eatGetLimitPercentage, Data(F(t.gm_playerCtrl_eatGetLimitPercentage_d), 0, kInf));
-    add(S::eatSwallowLimitPercentage,
-        Data(F(t.gm_playerCtrl_eatSwallowLimitPercentage_d), 0, kInf));
+    add(S::eatSwallowLimitPercentage, Data(F(t.gm_playerCtrl_eatSwallowLimitPercentage_d), 0, kInf));
     add(S::biteOffPercentage, Data(F(t.gm_playerCtrl_biteOffPercentage_d), 0, kInf));
     add(S::enemyBiteOffPercentage, Data(F(t.gm_playerCtrl_enemyBiteOffPercentage_d), 0, kInf));
     add(S::moveDirectionControl, Data(1, 0, 1));
@@ -101,21 +98,19 @@ void CreatureStatsTable::ApplyTuning(Stats& stats, const CreatureStatsTuning& t)
     stats.SetStatMinValue(S::maxRotationSpeed, t.gm_playerCtrl_minRotationSpeed_f);
     stats.SetStatBaseValue(S::fruitMass, t.gm_playerCtrl_fruitMass_f);
     stats.SetStatBaseValue(S::maxMass, t.gm_playerCtrl_maxMass_f);
-    stats.SetStatBaseValue(S::instantSwallowMinSizeRatio,
-                           t.gm_playerCtrl_instantSwallowMinSizeRatio_f);
+    stats.SetStatBaseValue(S::instantSwallowMinSizeRatio, t.gm_playerCtrl_instantSwallowMinSizeRatio_f);
     stats.SetStatBaseValue(S::biteSpeedBoost, t.gm_playerCtrl_baseBiteSpeedBoost_f);
     stats.SetStatBaseValue(S::biteRepulsionBoost, t.gm_playerCtrl_baseBiteRepulsionBoost_f);
     stats.SetStatBaseValue(S::bittenLimitPercentage, F(t.gm_playerCtrl_bittenLimitPercentage_d));
     stats.SetStatBaseValue(S::eatLimitPercentage, F(t.gm_playerCtrl_eatLimitPercentage_d));
     stats.SetStatBaseValue(S::eatGetLimitPercentage, F(t.gm_playerCtrl_eatGetLimitPercentage_d));
-    stats.SetStatBaseValue(S::eatSwallowLimitPercentage,
-                           F(t.gm_playerCtrl_eatSwallowLimitPercentage_d));
+    stats.SetStatBaseValue(S::eatSwallowLimitPercentage, F(t.gm_playerCtrl_eatSwallowLimitPercentage_d));
     stats.SetStatBaseValue(S::biteOffPercentage, F(t.gm_playerCtrl_biteOffPercentage_d));
     stats.SetStatBaseValue(S::enemyBiteOffPercentage, F(t.gm_playerCtrl_enemyBiteOffPercentage_d));
 }
 
-std::unique_ptr<CreatureStatsTable::Stats> CreatureStatsTable::Build(
-    IComponentOwner& owner, const CreatureStatsTuning& tuning) {
+std::unique_ptr<CreatureStatsTable::Stats> CreatureStatsTable::Build(IComponentOwner& owner,
+                                                                     const CreatureStatsTuning& tuning) {
     auto stats = std::make_unique<Stats>(owner, Registered(tuning));
     RegisterLate(*stats, tuning);
     ApplyTuning(*stats, tuning);

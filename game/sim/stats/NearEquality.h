@@ -8,9 +8,7 @@
 
 namespace Vornak::Game::SinglePlayer {
 
-inline bool IsNearEqual(float reference, float value) {
-    return engine::Mathf::Approximately(reference, value);
-}
+inline bool IsNearEqual(float reference, float value) { return engine::Mathf::Approximately(reference, value); }
 
 // A stat is set when its value is not near-equal to 0.
 inline bool IsStatSet(float value) { return !IsNearEqual(0.0f, value); }

@@ -19,10 +19,8 @@ struct StatBaseData {
     std::optional<T> parentStat;
 
     StatBaseData() = default;
-    StatBaseData(float baseValue, float minValue, float maxValue,
-                 std::optional<T> minValueStat = std::nullopt,
-                 std::optional<T> maxValueStat = std::nullopt,
-                 std::optional<T> immuneStat = std::nullopt)
+    StatBaseData(float baseValue, float minValue, float maxValue, std::optional<T> minValueStat = std::nullopt,
+                 std::optional<T> maxValueStat = std::nullopt, std::optional<T> immuneStat = std::nullopt)
         : baseValue(baseValue),
           minValue(minValue),
           maxValue(maxValue),

@@ -18,9 +18,7 @@ constexpr std::string_view kParts[] = {"add", "mulBuff", "mulDebuff"};
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
         if (fold(a[i]) != fold(b[i])) return false;
     }
     return true;
@@ -30,12 +28,11 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 }  // namespace
 
-float ReadModifierPart(const engine::json::Node& node, std::string_view stat,
-                       std::string_view part) {
+float ReadModifierPart(const engine::json::Node& node, std::string_view stat, std::string_view part) {
     const std::string where = "the " + std::string(part) + " of stat " + Quoted(stat);
     if (!node.is_number() && !node.is_string()) {
-        throw base::JsonException("Cannot read " + where + ": " +
-                                  engine::json::detail::ValueText(node) + " is not a number.");
+        throw base::JsonException("Cannot read " + where + ": " + engine::json::detail::ValueText(node) +
+                                  " is not a number.");
     }
     double value = 0.0;
     try {
@@ -44,8 +41,7 @@ float ReadModifierPart(const engine::json::Node& node, std::string_view stat,
         throw base::JsonException("Cannot read " + where + ": " + e.Message());
     }
     if (!std::isfinite(value) || std::fabs(value) >= kFloatOverflow) {
-        throw base::JsonException("Cannot read " + where + ": " +
-                                  engine::json::detail::ValueText(node) +
+        throw base::JsonException("Cannot read " + where + ": " + engine::json::detail::ValueText(node) +
                                   " is not a finite float.");
     }
     return static_cast<float>(value);

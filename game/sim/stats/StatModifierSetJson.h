@@ -24,8 +24,7 @@ namespace Vornak::Game::SinglePlayer {
 namespace detail {
 
 // The number of a modifier part as a float; throws naming the stat and the part.
-float ReadModifierPart(const engine::json::Node& node, std::string_view stat,
-                       std::string_view part);
+float ReadModifierPart(const engine::json::Node& node, std::string_view stat, std::string_view part);
 // Which part a member names: 0 add, 1 mulBuff, 2 mulDebuff (exact, then ignoring
 // case, as the package matches members); -1 for any other member.
 int ModifierPartIndex(std::string_view name);
@@ -94,8 +93,7 @@ struct JsonAdapter<base::Dictionary<T, Vornak::Game::SinglePlayer::StatModifier,
             if (!value.is_object()) sim::ThrowNotAnObject(name);
             Vornak::Game::SinglePlayer::StatModifier modifier;
             float* const parts[] = {&modifier.add, &modifier.mulBuff, &modifier.mulDebuff};
-            for (const auto& [partName, partValue] :
-                 value.template get_ref<const Node::object_t&>()) {
+            for (const auto& [partName, partValue] : value.template get_ref<const Node::object_t&>()) {
                 const int index = sim::ModifierPartIndex(partName);
                 if (index >= 0) *parts[index] = sim::ReadModifierPart(partValue, name, partName);
             }

@@ -53,8 +53,7 @@ public:
     using ModifierData = StatModifierData<T>;
 
     // Registers the given stats in the map's order.
-    StatModifiersManager(IComponentOwner& owner, const base::Dictionary<T, BaseData>& stats)
-        : ComponentBase(owner) {
+    StatModifiersManager(IComponentOwner& owner, const base::Dictionary<T, BaseData>& stats) : ComponentBase(owner) {
         for (const auto& [stat, data] : stats) AddStat(stat, data);
     }
     ~StatModifiersManager() override {
@@ -136,9 +135,7 @@ public:
         if (removed.data.modifier) ApplySet(*removed.data.modifier);
     }
 
-    bool ContainsModifier(const std::string& modifierId) const {
-        return _modifiers.ContainsKey(modifierId);
-    }
+    bool ContainsModifier(const std::string& modifierId) const { return _modifiers.ContainsKey(modifierId); }
     // The stored record, valid until the modifiers change; nullptr when absent.
     const ModifierData* GetModifierData(const std::string& modifierId) const {
         const StoredModifier* stored = _modifiers.Find(modifierId);
@@ -227,8 +224,7 @@ public:
             if (StatModifier* entry = target.Find(stat)) {
                 if (combineAddModifiers) entry->add = entry->add + modifier.add;
                 if (combineMulBuffModifiers) entry->mulBuff = entry->mulBuff + modifier.mulBuff;
-                if (combineMulDebuffModifiers)
-                    entry->mulDebuff = entry->mulDebuff + modifier.mulDebuff;
+                if (combineMulDebuffModifiers) entry->mulDebuff = entry->mulDebuff + modifier.mulDebuff;
             } else {
                 target.Add(stat, modifier);
             }
@@ -238,29 +234,22 @@ public:
     // t clamped to [0, 1]; each selected part of target's entry of every
     // passing stat of `from` becomes from + t x (to - from) (`to` and `target`
     // must hold the stat).
-    void LerpStats(const Set& from, const Set& to, Set& target, float t, bool lerpChildStats,
-                   bool lerpAddModifiers, bool lerpMulBuffModifiers,
-                   bool lerpMulDebuffModifiers) const {
+    void LerpStats(const Set& from, const Set& to, Set& target, float t, bool lerpChildStats, bool lerpAddModifiers,
+                   bool lerpMulBuffModifiers, bool lerpMulDebuffModifiers) const {
         t = engine::Mathf::Clamp01(t);
         for (const auto& [stat, start] : from) {
             if (!PassesChildFilter(stat, lerpChildStats)) continue;
             const StatModifier& end = to.At(stat);
             StatModifier& entry = target.At(stat);
             if (lerpAddModifiers) entry.add = start.add + t * (end.add - start.add);
-            if (lerpMulBuffModifiers)
-                entry.mulBuff = start.mulBuff + t * (end.mulBuff - start.mulBuff);
-            if (lerpMulDebuffModifiers)
-                entry.mulDebuff = start.mulDebuff + t * (end.mulDebuff - start.mulDebuff);
+            if (lerpMulBuffModifiers) entry.mulBuff = start.mulBuff + t * (end.mulBuff - start.mulBuff);
+            if (lerpMulDebuffModifiers) entry.mulDebuff = start.mulDebuff + t * (end.mulDebuff - start.mulDebuff);
         }
     }
 
 protected:
-    void OnInitialize() override {
-        Owner().OnSimulateEvent().Add(this, &StatModifiersManager::Step);
-    }
-    void OnDestroy() override {
-        Owner().OnSimulateEvent().Remove(this, &StatModifiersManager::Step);
-    }
+    void OnInitialize() override { Owner().OnSimulateEvent().Add(this, &StatModifiersManager::Step); }
+    void OnDestroy() override { Owner().OnSimulateEvent().Remove(this, &StatModifiersManager::Step); }
 
 private:
     static constexpr std::size_t kMaxStatNumber = 4096;
@@ -274,8 +263,7 @@ private:
 
     static std::size_t Index(T stat) {
         // A negative number converts to a huge index, which no slot has.
-        return static_cast<std::size_t>(
-            static_cast<std::make_unsigned_t<std::underlying_type_t<T>>>(stat));
+        return static_cast<std::size_t>(static_cast<std::make_unsigned_t<std::underlying_type_t<T>>>(stat));
     }
     static std::string StatText(T stat) {
         using base::ToDisplayString;
@@ -284,9 +272,7 @@ private:
         }
         return ToDisplayString(stat);
     }
-    StatSlot* FindStat(T stat) {
-        return const_cast<StatSlot*>(std::as_const(*this).FindStat(stat));
-    }
+    StatSlot* FindStat(T stat) { return const_cast<StatSlot*>(std::as_const(*this).FindStat(stat)); }
     const StatSlot* FindStat(T stat) const {
         const std::size_t index = Index(stat);
         return index < _stats.size() && _stats[index].registered ? &_stats[index] : nullptr;
@@ -294,8 +280,7 @@ private:
     StatSlot& StatAt(T stat) { return const_cast<StatSlot&>(std::as_const(*this).StatAt(stat)); }
     const StatSlot& StatAt(T stat) const {
         if (const StatSlot* slot = FindStat(stat)) return *slot;
-        throw base::KeyNotFoundException("The given key '" + StatText(stat) +
-                                         "' was not present in the dictionary.");
+        throw base::KeyNotFoundException("The given key '" + StatText(stat) + "' was not present in the dictionary.");
     }
 
     bool PassesChildFilter(T stat, bool childStats) const {
@@ -330,8 +315,7 @@ private:
             if (stored->setStatsKnown && stored->setVersion == set.Version()) continue;
             stored->setStats = 0;
             for (const auto& [stat, part] : set) {
-                if (const std::size_t i = Index(stat); i < 64)
-                    stored->setStats |= std::uint64_t{1} << i;
+                if (const std::size_t i = Index(stat); i < 64) stored->setStats |= std::uint64_t{1} << i;
             }
             stored->setVersion = set.Version();
             stored->setStatsKnown = true;

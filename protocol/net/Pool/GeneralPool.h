@@ -16,14 +16,13 @@
 namespace Vornak::Common::Pool {
 
 template <class T>
-    requires std::derived_from<T, IPoolable>
+requires std::derived_from<T, IPoolable>
 class GeneralPool {
 public:
     using ElementCreationDelegate = std::function<std::unique_ptr<T>()>;
 
     // Makes no element yet.
-    GeneralPool(ElementCreationDelegate elementCreationDelegate, std::int32_t startAmount,
-                std::int32_t overflowAmount)
+    GeneralPool(ElementCreationDelegate elementCreationDelegate, std::int32_t startAmount, std::int32_t overflowAmount)
         : _elementCreationDelegate(std::move(elementCreationDelegate)),
           _startAmount(startAmount),
           _overflowAmount(overflowAmount) {}
@@ -39,8 +38,7 @@ public:
         }
         if (!createIfNotExists) return nullptr;
         if (_overflowAmount <= 0) {
-            throw base::InvalidOperationException(
-                "The pool has no free element and is made to add none.");
+            throw base::InvalidOperationException("The pool has no free element and is made to add none.");
         }
         CreateAdditionalElements();
         return _poolList.back().get();

@@ -10,8 +10,7 @@ namespace Vornak::Common::Pool {
 using DWebSockets::Serialization::ParameterTable;
 using DWebSockets::Serialization::TypedValue;
 
-InputOperationPoolObject::InputOperationPoolObject(std::int32_t usingTimeMs,
-                                                   IntegerMillisecondsDelegate tickCount)
+InputOperationPoolObject::InputOperationPoolObject(std::int32_t usingTimeMs, IntegerMillisecondsDelegate tickCount)
     : tickCount_(std::move(tickCount)), _usingTimeMs(usingTimeMs) {}
 
 std::unique_ptr<InputOperationPoolObject> InputOperationPoolObject::CreateNewObject(
@@ -34,8 +33,8 @@ void InputOperationPoolObject::ReplaceParameters() {
 bool InputOperationPoolObject::IsInUse() {
     if (!_isInUse) return false;
     // Tick counts wrap: the lease is the difference in wrapping 32-bit arithmetic.
-    const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(tickCount_()) -
-                                                   static_cast<std::uint32_t>(_useStartTime));
+    const auto elapsed =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(tickCount_()) - static_cast<std::uint32_t>(_useStartTime));
     if (elapsed < _usingTimeMs) return true;
     _isInUse = false;
     return false;

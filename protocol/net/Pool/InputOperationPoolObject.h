@@ -20,8 +20,8 @@ public:
 
     // A new element whose table holds, in this order, key 1 = 0, key 2 = 0
     // (32-bit integers) and key 3 = null.
-    static std::unique_ptr<InputOperationPoolObject> CreateNewObject(
-        std::int32_t usingTimeMs, IntegerMillisecondsDelegate tickCount);
+    static std::unique_ptr<InputOperationPoolObject> CreateNewObject(std::int32_t usingTimeMs,
+                                                                     IntegerMillisecondsDelegate tickCount);
 
     // False when not activated; once the lease has run out, clears the flag and answers false.
     bool IsInUse() override;

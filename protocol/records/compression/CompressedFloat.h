@@ -20,8 +20,7 @@ public:
     };
 
     CompressedFloat() = default;
-    CompressedFloat(float value, const FloatCompressionData& settings)
-        : value_(value), settings_(settings) {}
+    CompressedFloat(float value, const FloatCompressionData& settings) : value_(value), settings_(settings) {}
 
     float Value() const { return value_; }
     void SetValue(float value) { value_ = value; }
@@ -32,9 +31,7 @@ public:
     // of the last byte keep what the array held.
     void Compress(std::span<uint8_t> target, int32_t& offsetBytes) const;
     void Decompress(std::span<const uint8_t> source, int32_t& offsetBytes);
-    int32_t GetCompressedSize() const {
-        return CompressionHelper::GetSizeInBytesToFit(settings_.valueBits);
-    }
+    int32_t GetCompressedSize() const { return CompressionHelper::GetSizeInBytesToFit(settings_.valueBits); }
 
     friend bool operator==(const CompressedFloat&, const CompressedFloat&) = default;
 

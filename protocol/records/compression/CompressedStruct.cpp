@@ -123,18 +123,16 @@ constexpr auto kAbilityTime = [](auto& io, auto& abilityID, auto& time, auto& la
 
 }  // namespace
 
-int32_t CompressedStruct::CompressSpitProjectileData(SpitType spitType, bool isPuddle,
-                                                     float normalizedScale) {
+int32_t CompressedStruct::CompressSpitProjectileData(SpitType spitType, bool isPuddle, float normalizedScale) {
     return Pack<int32_t>(kSpitProjectile, spitType, isPuddle, normalizedScale);
 }
 
-void CompressedStruct::DecompressSpitProjectileData(int32_t data, SpitType& spitType,
-                                                    bool& isPuddle, float& normalizedScale) {
+void CompressedStruct::DecompressSpitProjectileData(int32_t data, SpitType& spitType, bool& isPuddle,
+                                                    float& normalizedScale) {
     Unpack(data, kSpitProjectile, spitType, isPuddle, normalizedScale);
 }
 
-int16_t CompressedStruct::CompressFootprintProjectileData(FootprintType footprintType,
-                                                          float normalizedScale) {
+int16_t CompressedStruct::CompressFootprintProjectileData(FootprintType footprintType, float normalizedScale) {
     return Pack<int16_t>(kScaled, normalizedScale, footprintType);
 }
 
@@ -143,23 +141,20 @@ void CompressedStruct::DecompressFootprintProjectileData(int16_t data, Footprint
     Unpack(data, kScaled, normalizedScale, footprintType);
 }
 
-int16_t CompressedStruct::CompressAbilityPickData(AbilityID abilityID,
-                                                  AbilityUpgradeID abilityUpgradeID) {
+int16_t CompressedStruct::CompressAbilityPickData(AbilityID abilityID, AbilityUpgradeID abilityUpgradeID) {
     return Pack<int16_t>(kAbilityPick, abilityID, abilityUpgradeID);
 }
 
-void CompressedStruct::DecompressStoneData(int32_t data, StoneType& stoneType,
-                                           StoneColor& stoneColor, float& normalizedScale) {
+void CompressedStruct::DecompressStoneData(int32_t data, StoneType& stoneType, StoneColor& stoneColor,
+                                           float& normalizedScale) {
     Unpack(data, kScaled, normalizedScale, stoneType, stoneColor);
 }
 
-void CompressedStruct::DecompressBushData(int16_t data, BushColor& bushColor,
-                                          float& normalizedScale) {
+void CompressedStruct::DecompressBushData(int16_t data, BushColor& bushColor, float& normalizedScale) {
     Unpack(data, kScaled, normalizedScale, bushColor);
 }
 
-void CompressedStruct::DecompressFlowerData(int16_t data, FlowerColor& flowerColor,
-                                            float& normalizedScale) {
+void CompressedStruct::DecompressFlowerData(int16_t data, FlowerColor& flowerColor, float& normalizedScale) {
     Unpack(data, kScaled, normalizedScale, flowerColor);
 }
 
@@ -168,25 +163,21 @@ void CompressedStruct::DecompressTreeData(int32_t data, TreeType& treeType, Tree
     Unpack(data, kScaled, normalizedScale, treeType, treeColor);
 }
 
-void CompressedStruct::DecompressAbilityValueChangedData(int16_t data, AbilityID& abilityID,
-                                                         float& normalizedValue) {
+void CompressedStruct::DecompressAbilityValueChangedData(int16_t data, AbilityID& abilityID, float& normalizedValue) {
     Unpack(data, kAbilityValueChanged, abilityID, normalizedValue);
 }
 
 void CompressedStruct::DecompressAbilityChosenData(int32_t data, AbilityID& abilityID,
-                                                   AbilityUpgradeID& abilityUpgradeID,
-                                                   int32_t& fullChargesAmount) {
+                                                   AbilityUpgradeID& abilityUpgradeID, int32_t& fullChargesAmount) {
     Unpack(data, kAbilityChosen, abilityID, abilityUpgradeID, fullChargesAmount);
 }
 
-void CompressedStruct::DecompressAbilityActiveTimeChangedData(int32_t data, AbilityID& abilityID,
-                                                              float& activeTime,
+void CompressedStruct::DecompressAbilityActiveTimeChangedData(int32_t data, AbilityID& abilityID, float& activeTime,
                                                               int32_t& chargesLeft) {
     Unpack(data, kAbilityTime, abilityID, activeTime, chargesLeft);
 }
 
-void CompressedStruct::DecompressAbilityCooldownTimeChangedData(int32_t data, AbilityID& abilityID,
-                                                                float& cooldownTime,
+void CompressedStruct::DecompressAbilityCooldownTimeChangedData(int32_t data, AbilityID& abilityID, float& cooldownTime,
                                                                 bool& isInnerCooldown) {
     Unpack(data, kAbilityTime, abilityID, cooldownTime, isInnerCooldown);
 }
@@ -194,16 +185,14 @@ void CompressedStruct::DecompressAbilityCooldownTimeChangedData(int32_t data, Ab
 void CompressedStruct::InjectByte(int32_t& target, int32_t index, uint8_t value) {
     if (index < 0 || index > 3) throw base::ArgumentException();
     const int shift = 8 * index;
-    const uint32_t bits = (static_cast<uint32_t>(target) & ~(0xFFu << shift)) |
-                          (static_cast<uint32_t>(value) << shift);
+    const uint32_t bits = (static_cast<uint32_t>(target) & ~(0xFFu << shift)) | (static_cast<uint32_t>(value) << shift);
     target = static_cast<int32_t>(bits);
 }
 
 void CompressedStruct::InjectByte(int16_t& target, int32_t index, uint8_t value) {
     if (index < 0 || index > 1) throw base::ArgumentException();
     const int shift = 8 * index;
-    const uint32_t bits = (static_cast<uint16_t>(target) & ~(0xFFu << shift)) |
-                          (static_cast<uint32_t>(value) << shift);
+    const uint32_t bits = (static_cast<uint16_t>(target) & ~(0xFFu << shift)) | (static_cast<uint32_t>(value) << shift);
     target = static_cast<int16_t>(static_cast<uint16_t>(bits));
 }
 
@@ -227,13 +216,9 @@ uint8_t CompressedStruct::NormalizedFloatToByte(float value) {
     return std::isnan(scaled) ? 0 : static_cast<uint8_t>(scaled);
 }
 
-float CompressedStruct::ByteToNormalizedFloat(uint8_t value) {
-    return static_cast<float>(value) / 255.0f;
-}
+float CompressedStruct::ByteToNormalizedFloat(uint8_t value) { return static_cast<float>(value) / 255.0f; }
 
-float CompressedStruct::ShortToNormalizedFloat(uint16_t value) {
-    return static_cast<float>(value) / 65535.0f;
-}
+float CompressedStruct::ShortToNormalizedFloat(uint16_t value) { return static_cast<float>(value) / 65535.0f; }
 
 float CompressedStruct::DenormalizeFloat(float minValue, float maxValue, float normalizedValue) {
     return (maxValue - minValue) * engine::Mathf::Clamp01(normalizedValue) + minValue;

@@ -24,8 +24,7 @@ public:
         int32_t xValueBits = 0;
         int32_t yValueBits = 0;
 
-        friend bool operator==(const Vector2CompressionData&,
-                               const Vector2CompressionData&) = default;
+        friend bool operator==(const Vector2CompressionData&, const Vector2CompressionData&) = default;
     };
 
     // The component of larger magnitude in a unit code.
@@ -48,9 +47,8 @@ public:
     void Decompress(std::span<const uint8_t> source, int32_t& offsetBytes);
     int32_t GetCompressedSize() const {
         // A unit code carries the axis and sign bits and whichever component is smaller.
-        const int32_t bits = settings_.isUnit
-                                 ? 2 + std::max(settings_.xValueBits, settings_.yValueBits)
-                                 : settings_.xValueBits + settings_.yValueBits;
+        const int32_t bits = settings_.isUnit ? 2 + std::max(settings_.xValueBits, settings_.yValueBits)
+                                              : settings_.xValueBits + settings_.yValueBits;
         return CompressionHelper::GetSizeInBytesToFit(bits);
     }
 

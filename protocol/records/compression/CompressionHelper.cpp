@@ -2,8 +2,7 @@
 
 namespace Vornak::Common::Compression {
 
-float CompressionHelper::DequantizeFloat(int32_t bits, uint32_t quantizedValue, float min,
-                                         float max) {
+float CompressionHelper::DequantizeFloat(int32_t bits, uint32_t quantizedValue, float min, float max) {
     const double maxCode = Quantizer::MaxCode(bits);
     // Zero bits carry no information: every code reads as the range's start.
     const double t = maxCode == 0.0 ? 0.0 : std::min(quantizedValue / maxCode, 1.0);

@@ -23,9 +23,7 @@ public:
     // The grid value of a code, in min..max.
     static float DequantizeFloat(int32_t bits, uint32_t quantizedValue, float min, float max);
     // ceil(bits / 8).
-    static constexpr int32_t GetSizeInBytesToFit(int32_t bits) {
-        return bits <= 0 ? 0 : (bits + 7) / 8;
-    }
+    static constexpr int32_t GetSizeInBytesToFit(int32_t bits) { return bits <= 0 ? 0 : (bits + 7) / 8; }
 };
 
 }  // namespace Vornak::Common::Compression

@@ -9,11 +9,7 @@
 
 namespace Vornak::Common::Compression {
 
-enum class CompressedVector2Settings : int32_t {
-    direction = 0,
-    position = 1,
-    normalizedVector = 2
-};
+enum class CompressedVector2Settings : int32_t { direction = 0, position = 1, normalizedVector = 2 };
 
 enum class CompressedFloatSettings : int32_t {
     rotation = 0,
@@ -27,10 +23,8 @@ public:
     CompressionSettings() = delete;
 
     // The setting of a key; a value outside the enumeration is a missing key.
-    static const CompressedVector2::Vector2CompressionData& vectorCompressionSettings(
-        CompressedVector2Settings key);
-    static const CompressedFloat::FloatCompressionData& floatCompressionSettings(
-        CompressedFloatSettings key);
+    static const CompressedVector2::Vector2CompressionData& vectorCompressionSettings(CompressedVector2Settings key);
+    static const CompressedFloat::FloatCompressionData& floatCompressionSettings(CompressedFloatSettings key);
 
     // A field of the given setting holding a value.
     static CompressedVector2 Vector(CompressedVector2Settings key, engine::Vector2 value = {}) {

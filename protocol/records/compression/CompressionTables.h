@@ -37,8 +37,7 @@ struct VectorQuantizers {
 inline constexpr Quantizer QuantizerFor(const CompressedFloat::FloatCompressionData& s) {
     return {s.valueBits, s.rangeFrom, s.rangeTo};
 }
-inline constexpr VectorQuantizers QuantizersFor(
-    const CompressedVector2::Vector2CompressionData& s) {
+inline constexpr VectorQuantizers QuantizersFor(const CompressedVector2::Vector2CompressionData& s) {
     return {{s.xValueBits, s.xRangeFrom, s.xRangeTo}, {s.yValueBits, s.yRangeFrom, s.yRangeTo}};
 }
 
@@ -51,8 +50,7 @@ inline constexpr auto kFloatQuantizerTable = [] {
 
 inline constexpr auto kVectorQuantizerTable = [] {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return std::array<VectorQuantizers, sizeof...(I)>{
-            QuantizersFor(kVectorSettingsTable[I])...};
+        return std::array<VectorQuantizers, sizeof...(I)>{QuantizersFor(kVectorSettingsTable[I])...};
     }
     (std::make_index_sequence<kVectorSettingsTable.size()>{});
 }();
@@ -68,9 +66,8 @@ inline bool SameSettings(const CompressedVector2::Vector2CompressionData& a,
     // Past the flag (and its padding), the ranges and bit counts without a gap.
     constexpr std::size_t from = offsetof(CompressedVector2::Vector2CompressionData, xRangeFrom);
     static_assert(sizeof a - from == 4 * sizeof(float) + 2 * sizeof(int32_t), "no padding");
-    return a.isUnit == b.isUnit &&
-           std::memcmp(reinterpret_cast<const char*>(&a) + from,
-                       reinterpret_cast<const char*>(&b) + from, sizeof a - from) == 0;
+    return a.isUnit == b.isUnit && std::memcmp(reinterpret_cast<const char*>(&a) + from,
+                                               reinterpret_cast<const char*>(&b) + from, sizeof a - from) == 0;
 }
 
 // A field's value (or one component's) quantized with the ready quantizer

@@ -35,10 +35,12 @@ constexpr const char* kFlightsPath = "/quellixFlights/getData.php";
 
 TEST(GameScenesFlightsTest, TheFlightsReplyReachesTheSharedConfigurationAndTheThrottle) {
     FrameworkServices services;
-    services.server().Script(kFlightsPath, FrameworkServices::Reply{
-        .body = "flight=5\nlastUpdateHash=H1\n"
-                "dataType=QxInternalConfig;;;dataValue=ConfigKey=FlightsRequestInterval;ConfigValue=600;;;end\n"
-                "dataType=UIConfig;;;dataValue=ConfigKey=DisplayLoginUI;ConfigValue=false;;;end\n"});
+    services.server().Script(
+        kFlightsPath,
+        FrameworkServices::Reply{
+            .body = "flight=5\nlastUpdateHash=H1\n"
+                    "dataType=QxInternalConfig;;;dataValue=ConfigKey=FlightsRequestInterval;ConfigValue=600;;;end\n"
+                    "dataType=UIConfig;;;dataValue=ConfigKey=DisplayLoginUI;ConfigValue=false;;;end\n"});
     int notices = 0;
     const Quellix::Observing::GlobalObserver::Callback<Quellix::Observing::ConfigUpdatedEvent> observer =
         [&](const Quellix::Observing::ConfigUpdatedEvent&) { ++notices; };
@@ -55,10 +57,14 @@ TEST(GameScenesFlightsTest, TheFlightsReplyReachesTheSharedConfigurationAndTheTh
             services.PointAt(*engine::Resources::Load<Quellix::Service>(std::string("Framework/Services/") + name));
         }
         engine::Ref<SharedAppConfig> config;
-        ASSERT_TRUE(engine::testing::StepUntil(h, [&] {
-            return engine::SceneManager::GetActiveScene().name() == "GameSP" && SharedAppConfig::TryGetLocalConfig(config) &&
-                   config->QxInternalConfig.FlightsRequestInterval == 600;
-        }, 15.0f));
+        ASSERT_TRUE(engine::testing::StepUntil(
+            h,
+            [&] {
+                return engine::SceneManager::GetActiveScene().name() == "GameSP" &&
+                       SharedAppConfig::TryGetLocalConfig(config) &&
+                       config->QxInternalConfig.FlightsRequestInterval == 600;
+            },
+            15.0f));
         EXPECT_EQ(config->FlightVersion, 5);
         EXPECT_FALSE(config->UIConfig.DisplayLoginUI);
         EXPECT_EQ(config->GameplayConfig.DailyLoginTime, "18:00");
@@ -68,7 +74,9 @@ TEST(GameScenesFlightsTest, TheFlightsReplyReachesTheSharedConfigurationAndTheTh
         // The run's first request through the manager goes out; the next waits for the reply's 600 s.
         Vornak::Flights::FlightsManagerComponent* const manager = Vornak::Flights::FlightsManager::Manager();
         ASSERT_NE(manager, nullptr);
-        const auto requests = [&] { return services.RequestsTo(*engine::Resources::Load<Quellix::Service>("Framework/Services/Flights")).size(); };
+        const auto requests = [&] {
+            return services.RequestsTo(*engine::Resources::Load<Quellix::Service>("Framework/Services/Flights")).size();
+        };
         const std::size_t before = requests();
         manager->RequestFlightData(false);
         ASSERT_TRUE(FrameworkServices::Settle(h));
@@ -86,10 +94,13 @@ TEST(GameScenesFlightsTest, TheFlightsReplyReachesTheSharedConfigurationAndTheTh
         EXPECT_NE(std::find(form.begin(), form.end(), std::pair<std::string, std::string>{"flight", "3"}), form.end());
 
         // No cache write outlives the run's dispatcher.
-        ASSERT_TRUE(engine::testing::StepUntil(h, [] {
-            const auto* client = Quellix::Flights::Flights::Facade().Client();
-            return client == nullptr || client->PendingCacheWrites() == 0;
-        }, 15.0f));
+        ASSERT_TRUE(engine::testing::StepUntil(
+            h,
+            [] {
+                const auto* client = Quellix::Flights::Flights::Facade().Client();
+                return client == nullptr || client->PendingCacheWrites() == 0;
+            },
+            15.0f));
     }
     Quellix::Observing::GlobalObserver::RemoveObserver(observer);
     Quellix::GlobalDispatcher::Shutdown();

@@ -21,9 +21,9 @@ TEST(Primes, NextHashableSizeTable) {
         int32_t current, hashprime, incr, expected;
     };
     const Case cases[] = {
-        {2, 101, 0, 3},   {3, 101, 0, 5},   {17, 101, 0, 17}, {17, 101, 1, 23},
-        {34, 101, 0, 37}, {34, 101, 1, 47}, {10, 5, 0, 13},   {-7, 101, 0, 3},
-        {Primes::MaxSize, 101, 0, Primes::MaxSize},
+        {2, 101, 0, 3},   {3, 101, 0, 5},   {17, 101, 0, 17},
+        {17, 101, 1, 23}, {34, 101, 0, 37}, {34, 101, 1, 47},
+        {10, 5, 0, 13},   {-7, 101, 0, 3},  {Primes::MaxSize, 101, 0, Primes::MaxSize},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Primes::NextHashableSize(c.current, c.hashprime, c.incr), c.expected)
@@ -62,15 +62,14 @@ TEST(Primes, TableEntriesAvoidBothHashPrimes) {
 }
 
 TEST(Primes, NearestTo) {
-    const std::pair<int32_t, int32_t> cases[] = {
-        {2, 2}, {-5, 2}, {100, 101}, {25, 23}, {119, 113}, {120, 127}, {101, 101}, {8, 11}, {4, 5}};
+    const std::pair<int32_t, int32_t> cases[] = {{2, 2},     {-5, 2},    {100, 101}, {25, 23}, {119, 113},
+                                                 {120, 127}, {101, 101}, {8, 11},    {4, 5}};
     for (const auto& [value, expected] : cases) EXPECT_EQ(Primes::NearestTo(value), expected) << value;
 }
 
 TEST(HashMapParams, SizesFromCapacity) {
     const std::pair<int32_t, std::pair<int32_t, int32_t>> cases[] = {
-        {0, {3, 2}},     {1, {3, 2}},       {5, {11, 8}},        {10, {17, 12}},
-        {16, {23, 17}}, {100, {149, 107}}, {1000, {1531, 1102}},
+        {0, {3, 2}}, {1, {3, 2}}, {5, {11, 8}}, {10, {17, 12}}, {16, {23, 17}}, {100, {149, 107}}, {1000, {1531, 1102}},
     };
     for (const auto& [capacity, expected] : cases) {
         const HashMapParams p = capacity;
@@ -135,8 +134,7 @@ TEST(Hashing, MixingValues) {
     EXPECT_EQ(Hashing::HashInt64((int64_t{1} << 32) | 2), 67);
     EXPECT_EQ(Hashing::MakeHash(static_cast<const void*>(nullptr), static_cast<const void*>(nullptr)), 0);
     // Signed and unsigned forms give the same bits, and rotation carries the top bits.
-    EXPECT_EQ(static_cast<uint32_t>(Hashing::MixHashes(int32_t{-1}, int32_t{5})),
-              Hashing::MixHashes(0xFFFFFFFFu, 5u));
+    EXPECT_EQ(static_cast<uint32_t>(Hashing::MixHashes(int32_t{-1}, int32_t{5})), Hashing::MixHashes(0xFFFFFFFFu, 5u));
     EXPECT_EQ(Hashing::MixHashes(0x80000000u, 0u), 0x80000010u);
     EXPECT_EQ(Hashing::MixHashes(1, 2, 3), 1152);  // mix(mix(1) ^ 2) ^ 3
     EXPECT_EQ(Hashing::HASHPRIMES.front(), 53);

@@ -25,8 +25,20 @@ constexpr int32_t kMaxHash = 0x7FFFFFFF;
 // their neighbours, the table's primes and their even neighbours (the step
 // divides by size - 1), and the largest sizes.
 std::vector<uint32_t> Divisors() {
-    std::vector<uint32_t> divisors = {2, 3, 5, 6, 7, 10, 641, 6700417, 0x7FFFFFFEu, 0x7FFFFFFFu, 0xFFFFFFFEu, kMaxDividend,
-                                      static_cast<uint32_t>(Primes::MaxSize), static_cast<uint32_t>(Primes::MaxSize) - 1};
+    std::vector<uint32_t> divisors = {2,
+                                      3,
+                                      5,
+                                      6,
+                                      7,
+                                      10,
+                                      641,
+                                      6700417,
+                                      0x7FFFFFFEu,
+                                      0x7FFFFFFFu,
+                                      0xFFFFFFFEu,
+                                      kMaxDividend,
+                                      static_cast<uint32_t>(Primes::MaxSize),
+                                      static_cast<uint32_t>(Primes::MaxSize) - 1};
     for (int bit = 2; bit < 32; ++bit) {
         const uint32_t power = uint32_t{1} << bit;
         divisors.insert(divisors.end(), {power - 1, power, power + 1});

@@ -348,9 +348,7 @@ void RunAgainstReference(Map& map, MakeKey makeKey, uint32_t seed) {
                 map.Set(key, value);
                 reference[key] = value;
                 break;
-            case 3:
-                EXPECT_EQ(map.Unmap(key), reference.erase(key) == 1);
-                break;
+            case 3: EXPECT_EQ(map.Unmap(key), reference.erase(key) == 1); break;
             case 4: {
                 const auto it = reference.find(key);
                 EXPECT_EQ(map[key], it == reference.end() ? 0 : it->second);
@@ -369,11 +367,14 @@ void RunAgainstReference(Map& map, MakeKey makeKey, uint32_t seed) {
 TEST(HashMap, AgreesWithAReferenceMap) {
     LongMap colliding;
     colliding.SetKeyComparator(&kBlockHash);
-    RunAgainstReference(colliding, [](int k) { return int64_t{k} * 37; }, 1);
+    RunAgainstReference(
+        colliding, [](int k) { return int64_t{k} * 37; }, 1);
     LongMap plain;
-    RunAgainstReference(plain, [](int k) { return int64_t{k} << 20; }, 2);
+    RunAgainstReference(
+        plain, [](int k) { return int64_t{k} << 20; }, 2);
     HashMap<std::string, int64_t> texts;
-    RunAgainstReference(texts, [](int k) { return k % 50 == 0 ? std::string() : "key" + std::to_string(k); }, 3);
+    RunAgainstReference(
+        texts, [](int k) { return k % 50 == 0 ? std::string() : "key" + std::to_string(k); }, 3);
 }
 
 }  // namespace

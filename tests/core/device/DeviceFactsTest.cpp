@@ -18,8 +18,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ScriptableObject.h"
-#include "platform/android/AndroidDevice.h"
 #include "engine/runtime/Engine.h"
+#include "platform/android/AndroidDevice.h"
 #include "tests/support/HeadlessEngine.h"
 
 namespace Quellix::Ostrel {
@@ -111,10 +111,7 @@ TEST_F(DeviceFactsTest, BrandAndModelSplitAtTheFirstSeparator) {
     };
     const Case cases[] = {
         {"Galaxy-S9 Plus", "Galaxy", "S9 Plus"},  // the hyphen comes first
-        {"samsung SM-G960F", "samsung", "SM-G960F"},
-        {"Pixel", "Pixel", "Pixel"},
-        {"n/a", "", ""},
-        {"", "", ""},
+        {"samsung SM-G960F", "samsung", "SM-G960F"}, {"Pixel", "Pixel", "Pixel"}, {"n/a", "", ""}, {"", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deviceModel);
@@ -165,7 +162,7 @@ TEST_F(DeviceFactsTest, TheEngineBackedSourcesReadTheRunningScreen) {
     EXPECT_EQ(sources.ScreenRefreshRate(), 90);
     EXPECT_EQ(DeviceFacts(std::make_unique<DeviceSources>()).ScreenRefreshHz(), 90);
     EXPECT_FALSE(sources.SampleSystemRAM().has_value());  // no samplers
-    screen.SetRefreshRate(-1);  // a display that cannot tell
+    screen.SetRefreshRate(-1);                            // a display that cannot tell
     EXPECT_EQ(sources.ScreenRefreshRate(), 0);
 }
 
@@ -300,9 +297,9 @@ TEST_F(DeviceFactsTest, WithoutAnAndroidBridgeTheAndroidFactsAreEmpty) {
     EXPECT_EQ(facts.Carrier(), "");
     EXPECT_EQ(facts.Browser(), "");
     EXPECT_EQ(facts.LanguageISOString(), "");
-    EXPECT_EQ(Make([](ScriptedSources& s) { s.facts.systemLanguage = engine::SystemLanguage::Finnish; })
-                  .LanguageISOString(),
-              "FI");
+    EXPECT_EQ(
+        Make([](ScriptedSources& s) { s.facts.systemLanguage = engine::SystemLanguage::Finnish; }).LanguageISOString(),
+        "FI");
 }
 
 TEST_F(DeviceFactsTest, DimensionCodes) {

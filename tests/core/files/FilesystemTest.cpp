@@ -183,8 +183,12 @@ TEST(Paths, ExtractDirectoryPath) {
         const char* dir;
     };
     const Case cases[] = {
-        {"a/b/c.json", false, true, "a/b"}, {"a/b/c.json", true, true, "a/b/"}, {"a/b/", false, true, "a"},
-        {"a\\b\\c", false, true, "a\\b"},   {"", false, false, ""},              {"/", false, false, ""},
+        {"a/b/c.json", false, true, "a/b"},
+        {"a/b/c.json", true, true, "a/b/"},
+        {"a/b/", false, true, "a"},
+        {"a\\b\\c", false, true, "a\\b"},
+        {"", false, false, ""},
+        {"/", false, false, ""},
         {"/x", false, true, "/x"},  // an only separator in front is kept with the rest
     };
     for (const Case& c : cases) {

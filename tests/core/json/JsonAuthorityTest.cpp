@@ -179,8 +179,8 @@ TEST_F(JsonAuthorityTest, EngineObjectTypesAreNotRead) {
 
 TEST_F(JsonAuthorityTest, WriterClosingByRoute) {
     // Per process: test programs of several checkouts may run at once.
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("json-authority-route-" + std::to_string(::getpid()) + ".json");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("json-authority-route-" + std::to_string(::getpid()) + ".json");
     const auto written = [&](JsonProvider provider) {
         const JsonAuthority::Scope scope(provider, false);
         std::ofstream file(path);

@@ -115,8 +115,9 @@ TEST(JsonPackageDefaults, ConfigurationRecordsReadAndWriteUnderThem) {
     EXPECT_TRUE(quest.hasCondition);
     EXPECT_EQ(quest.conditionText, "Win");
     EXPECT_EQ(quest.updateTimeHours, 24.0);
-    EXPECT_EQ(JsonConvert::SerializeObject(quest),
-              R"({"reward":{"fuds":150,"randomGenes":2},"hasCondition":true,"conditionText":"Win","updateTimeHours":24.0})");
+    EXPECT_EQ(
+        JsonConvert::SerializeObject(quest),
+        R"({"reward":{"fuds":150,"randomGenes":2},"hasCondition":true,"conditionText":"Win","updateTimeHours":24.0})");
     EXPECT_EQ(JsonConvert::DeserializeObject<Hidden>(R"({"x":3})").x, 3);
     JsonConvert::ResetDefaultSettings();
 }
@@ -138,8 +139,8 @@ TEST_F(JsonPackageAuthorityTest, DefaultsGovernPlainPackageCalls) {
 }
 
 TEST_F(JsonPackageAuthorityTest, GenericParseObject) {
-    const JsonObjectPtr map =
-        JsonPackageAuthority::GenericParseObject(R"({"n": 1, "d": 1.5, "t": "2024-05-01T12:30:00Z", "l": [1, {"k": null}]})");
+    const JsonObjectPtr map = JsonPackageAuthority::GenericParseObject(
+        R"({"n": 1, "d": 1.5, "t": "2024-05-01T12:30:00Z", "l": [1, {"k": null}]})");
     ASSERT_TRUE(map);
     EXPECT_EQ(std::any_cast<int64_t>((*map)["n"]), 1);
     EXPECT_EQ(std::any_cast<double>((*map)["d"]), 1.5);

@@ -154,7 +154,10 @@ TEST(LeanJsonRead, LenientStructure) {
     EXPECT_EQ(As<int64_t>(Member(words, "b")), 1);
     EXPECT_FALSE(List(LeanJson::Deserialize("[[foo], 1]"))[0].has_value());
     // Unicode white space separates tokens as ASCII white space does.
-    EXPECT_EQ(List(LeanJson::Deserialize("[1,\xE3\x80\x80" "2\xE2\x80\xA8]")).size(), 2u);
+    EXPECT_EQ(List(LeanJson::Deserialize("[1,\xE3\x80\x80"
+                                         "2\xE2\x80\xA8]"))
+                  .size(),
+              2u);
 }
 
 TEST(LeanJsonRead, Numbers) {
@@ -203,10 +206,15 @@ TEST(LeanJsonRead, StringEscapes) {
     EXPECT_EQ(As<std::string>(LeanJson::Deserialize(R"("\u00e9\/\\\b\f\n\r\t\q")")), "\xC3\xA9/\\\b\f\n\r\t");
     // A pair of escaped halves is one character; a lone half is U+FFFD.
     EXPECT_EQ(As<std::string>(LeanJson::Deserialize(R"("\ud83d\ude00")")), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(As<std::string>(LeanJson::Deserialize(R"("a\ud800b")")), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(As<std::string>(LeanJson::Deserialize(R"("a\ud800b")")),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(As<std::string>(LeanJson::Deserialize(R"("\udc00")")), "\xEF\xBF\xBD");
     // Malformed UTF-8 reads as U+FFFD, as decoding the text would give it.
-    EXPECT_EQ(As<std::string>(LeanJson::Deserialize("\"a\xFF" "b\"")), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(As<std::string>(LeanJson::Deserialize("\"a\xFF"
+                                                    "b\"")),
+              "a\xEF\xBF\xBD"
+              "b");
     // The end of the text ends a string.
     EXPECT_EQ(As<std::string>(LeanJson::Deserialize("\"open")), "open");
     EXPECT_EQ(As<std::string>(LeanJson::Deserialize("\"open\\")), "open");
@@ -318,9 +326,24 @@ TEST(LeanJsonWrite, NumbersAndOtherKinds) {
 
 TEST(LeanJsonWrite, DoublesMatchTheRuntimesRoundTripFormat) {
     // The writer lays out digits itself; it must agree with base's "R".
-    std::vector<double> values = {0.0, -0.0, 1.0, 0.1, 1e14, 1e15, 123456789012345.6, 1234567890123456.7, 1e-4,
-                                  1.5e-4, 1e-5, 5e-324, 1.7976931348623157e308, 2.2250738585072014e-308, 100, 1e21,
-                                  0.30000000000000004, -65.613616999999977};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  0.1,
+                                  1e14,
+                                  1e15,
+                                  123456789012345.6,
+                                  1234567890123456.7,
+                                  1e-4,
+                                  1.5e-4,
+                                  1e-5,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  2.2250738585072014e-308,
+                                  100,
+                                  1e21,
+                                  0.30000000000000004,
+                                  -65.613616999999977};
     uint64_t bits = 0x9E3779B97F4A7C15ull;
     for (int i = 0; i < 20000; ++i) {
         bits ^= bits << 13;
@@ -361,7 +384,8 @@ TEST(LeanJsonWrite, WritesIntoAStream) {
 TEST(LeanJsonRoundTrip, DoublesComeBackExactly) {
     const std::any nan = LeanJson::Deserialize(LeanJson::Serialize(std::vector<double>{std::nan("")}, false));
     EXPECT_TRUE(std::isnan(As<double>(List(nan).at(0))));
-    for (const double d : {std::numeric_limits<double>::infinity(), 0.1, 1e20, 1e-5, 123456789012345680.0, -2.5e-300, 5e-324, 1.7976931348623157e308}) {
+    for (const double d : {std::numeric_limits<double>::infinity(), 0.1, 1e20, 1e-5, 123456789012345680.0, -2.5e-300,
+                           5e-324, 1.7976931348623157e308}) {
         SCOPED_TRACE(d);
         const std::string text = LeanJson::Serialize(std::vector<double>{d}, false);
         EXPECT_EQ(As<double>(List(LeanJson::Deserialize(text)).at(0)), d);

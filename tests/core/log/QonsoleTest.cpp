@@ -11,8 +11,8 @@
 #include "core/diagnostics/Exceptions.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace Quellix::Ostrel {
 namespace {
@@ -193,13 +193,15 @@ TEST_F(QonsoleTest, IgnoreFilters) {
         EXPECT_EQ(Messages(LogType::Log).size(), c.logPasses ? 1u : 0u) << c.name;
     }
     // Expression-free filters fold into one type-only filter, tested first.
-    asset->m_IgnoreFilters = {{false, LogTypeFlags::Log, "", nullptr}, {false, LogTypeFlags::Error, "x", nullptr},
+    asset->m_IgnoreFilters = {{false, LogTypeFlags::Log, "", nullptr},
+                              {false, LogTypeFlags::Error, "x", nullptr},
                               {true, LogTypeFlags::Exception, "", nullptr}};
     asset->OnValidate();
     const auto filters = asset->RuntimeFilters();
     ASSERT_EQ(filters->size(), 2u);
     EXPECT_EQ(filters->front().m_MessageRegex, "x");
-    EXPECT_EQ(static_cast<int32_t>(filters->back().Types), static_cast<int32_t>(LogTypeFlags::Log | ~LogTypeFlags::Exception));
+    EXPECT_EQ(static_cast<int32_t>(filters->back().Types),
+              static_cast<int32_t>(LogTypeFlags::Log | ~LogTypeFlags::Exception));
 
     // A bad expression fails the recompile and leaves the filters as they were.
     asset->m_IgnoreFilters = {{false, LogTypeFlags::Log, "(unclosed", nullptr}};

@@ -12,7 +12,8 @@ namespace Quellix::Ostrel::testing {
 
 template <class T>
 void Settle(engine::testing::HeadlessEngine& h, const Promise<T>& promise) {
-    ASSERT_TRUE(engine::testing::StepUntil(h, [&] { return promise.IsCompleted(); }, 15.0f));
+    ASSERT_TRUE(engine::testing::StepUntil(
+        h, [&] { return promise.IsCompleted(); }, 15.0f));
 }
 
 }  // namespace Quellix::Ostrel::testing

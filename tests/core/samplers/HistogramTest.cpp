@@ -74,15 +74,15 @@ TEST_F(HistogramTest, ResizingKeepsTheLowestSlots) {
 
 TEST_F(HistogramTest, RangeSetters) {
     struct Case {
-        float ceiling, floor;   // before
-        bool setCeiling;        // else the floor
+        float ceiling, floor;  // before
+        bool setCeiling;       // else the floor
         float value;
         float wantCeiling, wantFloor;
     };
     const Case cases[] = {
-        {1.0f, 0.0f, true, 10.0f, 10.0f, 0.0f},   // plain
-        {1.0f, 5.0f, true, 10.0f, 10.0f, 6.0f},   // inverted: the floor keeps the old distance below
-        {10.0f, 0.0f, false, 4.0f, 10.0f, 4.0f},  // plain
+        {1.0f, 0.0f, true, 10.0f, 10.0f, 0.0f},     // plain
+        {1.0f, 5.0f, true, 10.0f, 10.0f, 6.0f},     // inverted: the floor keeps the old distance below
+        {10.0f, 0.0f, false, 4.0f, 10.0f, 4.0f},    // plain
         {10.0f, 0.0f, false, 20.0f, 30.0f, 20.0f},  // above the ceiling: the ceiling moves up
     };
     for (const Case& c : cases) {

@@ -76,7 +76,7 @@ TEST_F(RuntimeSamplersTest, TimerOperations) {
     EXPECT_TRUE(RuntimeSamplers::IsTimerRunning("t"));
     Pass(1);
     EXPECT_NEAR(Seconds(RuntimeSamplers::GetDuration("t")), 3.0, 1e-6);  // as if the stop never passed
-    RuntimeSamplers::ResumeTimer("t");                                     // running: nothing
+    RuntimeSamplers::ResumeTimer("t");                                   // running: nothing
     EXPECT_NEAR(Seconds(RuntimeSamplers::GetDuration("t")), 3.0, 1e-6);
 
     RuntimeSamplers::DeleteTimer("t");

@@ -29,7 +29,8 @@ protected:
     }
 
     std::shared_ptr<DelayedRoutine> Note(std::string name, int32_t frames = 0) {
-        return std::make_shared<DelayedRoutine>([this, name] { ran.push_back(name + "@" + std::to_string(engine::Time::frameCount())); }, frames);
+        return std::make_shared<DelayedRoutine>(
+            [this, name] { ran.push_back(name + "@" + std::to_string(engine::Time::frameCount())); }, frames);
     }
 
     engine::testing::HeadlessEngine h;
@@ -49,7 +50,7 @@ TEST_F(ActiveSceneTest, RequestsBeforeTheHubStartInOrderOneFrameAfterItStarts) {
     EXPECT_EQ(ActiveScene::Current()->gameObject().name(), "[ActiveScene]");
     EXPECT_TRUE(ActiveScene::IsPlaying());
     EXPECT_TRUE(ActiveScene::Routines().IsRunning(guid));  // still queued
-    h.Step();  // the hub's start
+    h.Step();                                              // the hub's start
     EXPECT_TRUE(ran.empty());
     h.Step();  // one frame later: the runner takes over
     ASSERT_EQ(ran.size(), 2u);

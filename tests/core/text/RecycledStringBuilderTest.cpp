@@ -8,8 +8,8 @@
 
 #include "core/text/StringStream.h"
 #include "engine/runtime/Engine.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace Quellix::Ostrel {
 namespace {

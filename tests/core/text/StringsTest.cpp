@@ -32,11 +32,16 @@ TEST(Strings, ContainsOnly) {
         bool expected;
     };
     const Case cases[] = {
-        {"1.2.3", Strings::DIGITS, false},     {"1.2.3", ".0123456789", true},
-        {"x64", ".0123456789v", false},        {"", Strings::DIGITS, false},
-        {"", "", true},                        {"", std::nullopt, true},
-        {"a", std::nullopt, false},            {"Ab9", Strings::ALPHANUM, true},
-        {"\xC3\xA9", Strings::ALPHA, false},   {"fF0", Strings::HEXADECIMAL, true},
+        {"1.2.3", Strings::DIGITS, false},
+        {"1.2.3", ".0123456789", true},
+        {"x64", ".0123456789v", false},
+        {"", Strings::DIGITS, false},
+        {"", "", true},
+        {"", std::nullopt, true},
+        {"a", std::nullopt, false},
+        {"Ab9", Strings::ALPHANUM, true},
+        {"\xC3\xA9", Strings::ALPHA, false},
+        {"fF0", Strings::HEXADECIMAL, true},
     };
     for (const auto& c : cases) EXPECT_EQ(Strings::ContainsOnly(c.str, c.set), c.expected) << c.str;
 }
@@ -101,8 +106,8 @@ TEST(Parsing, NumberForms) {
         bool ok;
         int32_t value;
     };
-    const Case ints[] = {{" 42 ", true, 42}, {"(5)", true, -5}, {"5-", true, -5}, {"1,000", true, 1000},
-                         {"1e3", true, 1000}, {"2.0", true, 2}, {"2.5", false, 0}, {"abc", false, 0},
+    const Case ints[] = {{" 42 ", true, 42},        {"(5)", true, -5}, {"5-", true, -5},  {"1,000", true, 1000},
+                         {"1e3", true, 1000},       {"2.0", true, 2},  {"2.5", false, 0}, {"abc", false, 0},
                          {"99999999999", false, 0}, {"", false, 0}};
     for (const auto& c : ints) {
         int32_t value = -1;

@@ -138,7 +138,7 @@ TEST(SerialVersion, ExtractOSVersion) {
         {"Linux 6.1 x86_64", "6.1", {6, 1}},
         {"  \t ", "1", {1}},
         {"", "1", {1}},
-        {"Linux x", "1", {1}},  // 'x' lies above "v" and never passes the character-set test
+        {"Linux x", "1", {1}},                        // 'x' lies above "v" and never passes the character-set test
         {"Linux 1.2.3.4.5.6.7.8.9.10.11", "1", {1}},  // pieces over 20 characters are skipped
     };
     for (const Case& c : cases) {

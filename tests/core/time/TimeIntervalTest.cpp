@@ -57,9 +57,14 @@ TEST(TimeInterval, PrintsInTheDetectedUnit) {
         const char* text;
     };
     const Case cases[] = {
-        {TI::OfTicks(15'000'000), "1.5s"},  {TI::OfTicks(25'000), "2.5ms"}, {TI::Hour, "60.0m"},
-        {TI::Day, "24.0h"},                  {TI::OfDays(3), "3.0d"},        {TI::OfTicks(3), "3t"},
-        {TI::OfFrames(5), "5f"},             {TI::OfTicks(500), "50.0\xCE\xBCs"},
+        {TI::OfTicks(15'000'000), "1.5s"},
+        {TI::OfTicks(25'000), "2.5ms"},
+        {TI::Hour, "60.0m"},
+        {TI::Day, "24.0h"},
+        {TI::OfDays(3), "3.0d"},
+        {TI::OfTicks(3), "3t"},
+        {TI::OfFrames(5), "5f"},
+        {TI::OfTicks(500), "50.0\xCE\xBCs"},
         {TI::OfTicks(-15'000'000), "-1.5s"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.value.ToString(), c.text);
@@ -121,7 +126,7 @@ TEST(TimeInterval, Arithmetic) {
         {TI::OfSeconds(-1.6), TI::Second, -10'000'000},  // negatives move toward zero
         {TI::OfTicks(7), TI::OfTicks(-4), 8},
         {TI::OfTicks(7), TI::Zero, 0},
-        {TI::OfFrames(7), TI::OfTicks(500'000), 9},  // the step in frames: 3; a remainder of 1 is not below 3 / 2
+        {TI::OfFrames(7), TI::OfTicks(500'000), 9},        // the step in frames: 3; a remainder of 1 is not below 3 / 2
         {TI::OfTicks(400'000), TI::OfFrames(1), 333'334},  // the step in ticks: 166,667
     };
     for (const Case& c : rounding) {
@@ -158,7 +163,7 @@ TEST(TimeInterval, ComparisonAndEquality) {
     EXPECT_EQ(TI::Frame.CompareTo(TI::OfTicks(166'667)), 0);
     EXPECT_FALSE(TI::Frame.Equals(TI::OfTicks(166'667)));  // never equal across kinds
     EXPECT_TRUE(TI::OfFrames(60).Equals(base::TimeSpan(10'000'000)));
-    EXPECT_TRUE(TI::OfFrames(60).Equals(base::TimeSpan(10'100'000)));   // within 1 %
+    EXPECT_TRUE(TI::OfFrames(60).Equals(base::TimeSpan(10'100'000)));  // within 1 %
     EXPECT_FALSE(TI::OfFrames(60).Equals(base::TimeSpan(10'200'000)));
     EXPECT_FALSE(TI::OfFrames(1).Equals(base::TimeSpan(0)));
     EXPECT_TRUE(TI::Zero.Equals(base::TimeSpan(0)));

@@ -135,16 +135,20 @@ TEST_F(AnimatorTest, BadGraphsFailAtLoadNamingWhatIsMissing) {
         {R"({"layers": [{"name": "L", "defaultState": "Gone", "states": [{"name": "A"}]}]})", "'Gone'"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "Lost"}]}]})", "the clip 'Lost'"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "A",
-            "conditions": [{"parameter": "Missing", "mode": "If"}]}]}]}]})", "the parameter 'Missing'"},
+            "conditions": [{"parameter": "Missing", "mode": "If"}]}]}]}]})",
+         "the parameter 'Missing'"},
         {R"({"parameters": [{"name": "F", "type": "float"}], "layers": [{"name": "L", "states": [{"name": "A",
-            "transitions": [{"to": "A", "conditions": [{"parameter": "F", "mode": "If"}]}]}]}]})", "does not fit"},
+            "transitions": [{"to": "A", "conditions": [{"parameter": "F", "mode": "If"}]}]}]}]})",
+         "does not fit"},
         {R"({"parameters": [{"name": "I", "type": "int"}], "layers": [{"name": "L", "states": [{"name": "A",
-            "speedParameter": "I"}]}]})", "must be a float"},
+            "speedParameter": "I"}]}]})",
+         "must be a float"},
         {R"({"parameters": [{"name": "P", "type": "vector"}], "layers": []})", "unknown type 'vector'"},
         {R"({"layers": []})", "no layer"},
         {R"({"layers": [{"name": "L", "states": []}]})", "no state"},
         {R"({"clips": [{"name": "C", "curves": [{"property": "x", "keys": [[0]]}]}], "layers": [{"name": "L",
-            "states": [{"name": "A"}]}]})", "a key must be"},
+            "states": [{"name": "A"}]}]})",
+         "a key must be"},
         {"[1, 2", "not a JSON object"},
         // Numbers out of what the animator can step through or hold.
         {R"({"clips": [{"name": "C", "loop": true, "events": [{"time": 1e9, "function": "F"}]}],
@@ -158,15 +162,20 @@ TEST_F(AnimatorTest, BadGraphsFailAtLoadNamingWhatIsMissing) {
         {R"({"clips": [{"name": "C", "length": 1e300}], "layers": [{"name": "L", "states": [{"name": "A"}]}]})",
          "clip 'C': 'length' is out of range (1e+300)"},
         {R"({"clips": [{"name": "C", "curves": [{"property": "x", "keys": [[0, 1e300]]}]}], "layers": [{"name": "L",
-            "states": [{"name": "A"}]}]})", "a key's number is out of range (1e+300)"},
+            "states": [{"name": "A"}]}]})",
+         "a key's number is out of range (1e+300)"},
         {R"({"parameters": [{"name": "I", "type": "int", "default": 1e300}], "layers": [{"name": "L",
-            "states": [{"name": "A"}]}]})", "parameter 'I': 'default' must be a whole number from -2147483648 to 2147483647"},
+            "states": [{"name": "A"}]}]})",
+         "parameter 'I': 'default' must be a whole number from -2147483648 to 2147483647"},
         {R"({"parameters": [{"name": "I", "type": "int", "default": 3000000000}], "layers": [{"name": "L",
-            "states": [{"name": "A"}]}]})", "parameter 'I': 'default' must be a whole number"},
+            "states": [{"name": "A"}]}]})",
+         "parameter 'I': 'default' must be a whole number"},
         {R"({"parameters": [{"name": "I", "type": "int", "default": 1.5}], "layers": [{"name": "L",
-            "states": [{"name": "A"}]}]})", "parameter 'I': 'default' must be a whole number"},
+            "states": [{"name": "A"}]}]})",
+         "parameter 'I': 'default' must be a whole number"},
         {R"({"clips": [{"name": "C", "events": [{"function": "F", "int": 1e30}]}], "layers": [{"name": "L",
-            "states": [{"name": "A"}]}]})", "clip 'C' event 'F': 'int' must be a whole number"},
+            "states": [{"name": "A"}]}]})",
+         "clip 'C' event 'F': 'int' must be a whole number"},
         {R"({"parameters": [{"name": "I", "type": "int"}], "layers": [{"name": "L", "states": [{"name": "A",
             "transitions": [{"to": "A", "conditions": [{"parameter": "I", "mode": "Equals", "threshold": 1e30}]}]}]}]})",
          "the threshold 1e+30 lies outside the range of an int"},
@@ -191,8 +200,10 @@ TEST_F(AnimatorTest, BindingFailsForWhatTheObjectLacks) {
     };
     const std::vector<Case> cases = {
         {R"("behaviours": ["Trace"],
-        "transitions": [ {"to": "Walk")", R"("behaviours": ["Ghost"],
-        "transitions": [ {"to": "Walk")", "the behaviour 'Ghost'"},
+        "transitions": [ {"to": "Walk")",
+         R"("behaviours": ["Ghost"],
+        "transitions": [ {"to": "Walk")",
+         "the behaviour 'Ghost'"},
         {R"("path": "Eyes")", R"("path": "Ears")", "'Ears'"},
         {R"("type": "Fader", "property": "alpha")", R"("type": "Sprite", "property": "alpha")", "type 'Sprite'"},
         {R"("type": "Fader", "property": "alpha")", R"("type": "Fader", "property": "beta")", "Fader.beta"},
@@ -235,21 +246,33 @@ TEST_F(AnimatorTest, TransitionsTriggersExitTimesAndTheBehavioursOrder) {
     const std::vector<Step> steps = {
         {"first update enters the default state", [] {}, 0.0f, {"Idle.Enter(0.00, L0, #1)"}},
         {"nothing holds", [] {}, 0.1f, {"Idle.Update(0.10, L0, #1)"}},
-        {"speed makes it walk at once", [&] { animator.SetFloat("Speed", 1.0f); }, 0.1f,
+        {"speed makes it walk at once",
+         [&] { animator.SetFloat("Speed", 1.0f); },
+         0.1f,
          {"Walk.Enter(0.00, L0, #1)", "Idle.Exit(0.20, L0, #1)"}},
-        {"the speed parameter scales the time", [&] { animator.SetFloat("Speed", 2.0f); }, 0.1f,
+        {"the speed parameter scales the time",
+         [&] { animator.SetFloat("Speed", 2.0f); },
+         0.1f,
          {"Walk.Update(0.20, L0, #1)"}},
-        {"a trigger with a false bool waits", [&] {
+        {"a trigger with a false bool waits",
+         [&] {
              animator.SetTrigger("Bite");
              animator.SetBool("Calm", false);
          },
-         0.1f, {"Walk.Update(0.40, L0, #1)"}},
-        {"then fires from any state and starts a 0.5 s transition", [&] { animator.SetBool("Calm", true); }, 0.1f,
+         0.1f,
+         {"Walk.Update(0.40, L0, #1)"}},
+        {"then fires from any state and starts a 0.5 s transition",
+         [&] { animator.SetBool("Calm", true); },
+         0.1f,
          {"Bite.Enter(0.00, L0, #1)", "Walk.Update(0.60, L0, #1)"}},
-        {"the trigger was consumed; both states update", [] {}, 0.25f,
+        {"the trigger was consumed; both states update",
+         [] {},
+         0.25f,
          {"Walk.Update(1.10, L0, #1)", "Bite.Update(0.50, L0, #1)"}},
         // The bite's clip is 0.5 s: the transition ends as its exit time comes.
-        {"the transition ends and the exit time leads back to idle, whose behaviour kept its count", [] {}, 0.25f,
+        {"the transition ends and the exit time leads back to idle, whose behaviour kept its count",
+         [] {},
+         0.25f,
          {"Walk.Exit(1.60, L0, #1)", "Idle.Enter(0.00, L0, #2)", "Bite.Exit(1.00, L0, #1)"}},
         {"idle walks on at once", [] {}, 0.05f, {"Walk.Enter(0.00, L0, #2)", "Idle.Exit(0.05, L0, #2)"}},
     };
@@ -345,7 +368,8 @@ TEST_F(AnimatorTest, CrossFadeAndLayersBlend) {
 
     h.ClearLog();
     animator.Play("Nowhere");
-    EXPECT_EQ(h.LoggedMessages(LogType::Warning), (std::vector<std::string>{"Animator.GotoState: State could not be found"}));
+    EXPECT_EQ(h.LoggedMessages(LogType::Warning),
+              (std::vector<std::string>{"Animator.GotoState: State could not be found"}));
     animator.SetFloat("Missing", 1.0f);
     EXPECT_EQ(h.LoggedMessages(LogType::Warning).size(), 2u);
 }
@@ -361,8 +385,8 @@ TEST_F(AnimatorTest, CopiesParametersAndStatesToAnotherAnimator) {
     copy.CopyStateFrom(source);
     copy.Update(0.0f);
     EXPECT_TRUE(copy.GetCurrentAnimatorStateInfo(0).IsName("Walk"));
-    EXPECT_NEAR(copy.GetCurrentAnimatorStateInfo(0).normalizedTime, source.GetCurrentAnimatorStateInfo(0).normalizedTime,
-                1e-5f);
+    EXPECT_NEAR(copy.GetCurrentAnimatorStateInfo(0).normalizedTime,
+                source.GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-5f);
     EXPECT_EQ(copy.GetInteger("Mood"), 5);
     EXPECT_NEAR(copy.transform().localPosition().x, source.transform().localPosition().x, 1e-5f);
 }

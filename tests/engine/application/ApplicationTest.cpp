@@ -39,9 +39,8 @@ protected:
 
     std::vector<std::string> Notifications() {
         std::vector<std::string> taken = trace.Take();
-        std::erase_if(taken, [](const std::string& e) {
-            return e.find("Update") != std::string::npos || e == "r.Start";
-        });
+        std::erase_if(taken,
+                      [](const std::string& e) { return e.find("Update") != std::string::npos || e == "r.Start"; });
         return taken;
     }
 
@@ -79,8 +78,7 @@ TEST_F(ApplicationTest, BackgroundAndForegroundReachComponentsAndListeners) {
     h.engine().NotifyFocus(true);
     EXPECT_EQ(Notifications(),
               (std::vector<std::string>{"r.OnApplicationFocus(False)", "focus lost", "r.OnApplicationPause(True)",
-                                        "r.OnApplicationPause(False)", "r.OnApplicationFocus(True)",
-                                        "focus gained"}));
+                                        "r.OnApplicationPause(False)", "r.OnApplicationFocus(True)", "focus gained"}));
 }
 
 TEST_F(ApplicationTest, LowMemoryRequestedFromAnotherThreadArrivesAtTheNextFrame) {

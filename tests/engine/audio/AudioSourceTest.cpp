@@ -6,11 +6,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/object/GameObject.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RealTimeSteps.h"
 #include "tests/support/SideLevels.h"
 #include "tests/support/ToneWav.h"
-#include "tests/support/BrowserBuild.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -48,7 +48,9 @@ protected:
     }
 
     // Steps frames, letting real time pass, until `done` or `seconds` are over.
-    bool RunUntil(const std::function<bool()>& done, float seconds = 3.0f) { return testing::StepUntil(h_, done, seconds); }
+    bool RunUntil(const std::function<bool()>& done, float seconds = 3.0f) {
+        return testing::StepUntil(h_, done, seconds);
+    }
 
     testing::HeadlessEngine h_;
     AudioSystem& audio_;
@@ -150,7 +152,8 @@ TEST_F(AudioSourceTest, MissingOrBrokenSoundsPlayAsNothing) {
     EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/none"));
     EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/none"));
     const std::string junk = "not a sound";
-    EXPECT_EQ(AudioClip::FromBytes(audio_, {reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()}, "junk"), nullptr);
+    EXPECT_EQ(AudioClip::FromBytes(audio_, {reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()}, "junk"),
+              nullptr);
     const auto errors = h_.LoggedMessages(LogType::Error);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "Sound not found: Sounds/none");

@@ -63,7 +63,8 @@ TEST(SerializedEventTest, PersistentCallsRunBeforeRuntimeListenersWithTheirArgum
     PersistentCall off = CallTo(back, "Open", PersistentCall::Mode::Void);
     off.state = PersistentCall::State::Off;
     event.persistentCalls.push_back(off);
-    const base::EventToken token = event.AddListener([&seen](const std::string& text) { seen.push_back("runtime " + text); });
+    const base::EventToken token =
+        event.AddListener([&seen](const std::string& text) { seen.push_back("runtime " + text); });
 
     event.Invoke("hi");
     EXPECT_EQ(seen, (std::vector<std::string>{"front.Open", "back.SetSpeed 3", "front.Label hi", "runtime hi"}));
@@ -146,8 +147,8 @@ TEST_F(SerializedEventAssetTest, CallsReadFromAnAssetRunWithTheirModesAndSurvive
         {"target":"Counter","methodName":"Point","mode":2,"argument":"Counter"},
         {"target":"Counter","methodName":"Add","mode":0},
         {"target":"Counter","methodName":"Reset","mode":1,"state":0}]}})");
-    const std::vector<std::string> expected{"Reset",       "Add int 5",     "Add float 25/10", "Rename gold",
-                                            "Flag on",     "Point Marker",  "Point Counter",   "Add int 7"};
+    const std::vector<std::string> expected{"Reset",   "Add int 5",    "Add float 25/10", "Rename gold",
+                                            "Flag on", "Point Marker", "Point Counter",   "Add int 7"};
 
     const Ref<Button> button = Resources::Load<Button>("Button");
     ASSERT_TRUE(button);
@@ -204,7 +205,8 @@ TEST_F(SerializedEventAssetTest, EventDefinedCallsPassEveryArgumentOfTheEvent) {
 
     SerializedEvent<int, std::string, float, bool> four;
     four.persistentCalls = {hit, rename};
-    four.AddListener([this](int d, const std::string& by, float, bool) { seen.push_back("runtime " + std::to_string(d) + by); });
+    four.AddListener(
+        [this](int d, const std::string& by, float, bool) { seen.push_back("runtime " + std::to_string(d) + by); });
     four.Invoke(12, "bat", 3.0f, true);
     EXPECT_EQ(seen, (std::vector<std::string>{"Hit 12 bat 3 critical", "Rename fixed", "runtime 12bat"}));
 

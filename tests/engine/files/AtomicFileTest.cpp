@@ -2,9 +2,9 @@
 // file, and writers in several threads or processes never collide.
 
 #include "engine/files/AtomicFile.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
-#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +51,13 @@ TEST(AtomicFileTest, InterruptedAtEveryStepLeavesTheOldOrTheNewFile) {
     struct Step {
         const char* name;
         FileCall call;
-        int skip;      // the folder is the second file opened and flushed
-        bool landed;   // the new content is in place once this step is reached
+        int skip;     // the folder is the second file opened and flushed
+        bool landed;  // the new content is in place once this step is reached
     };
     const Step steps[] = {
-        {"create", FileCall::Open, 0, false},     {"write", FileCall::Write, 0, false},
-        {"flush", FileCall::Sync, 0, false},      {"close", FileCall::Close, 0, false},
-        {"rename", FileCall::Rename, 0, false},   {"open folder", FileCall::Open, 1, true},
+        {"create", FileCall::Open, 0, false},      {"write", FileCall::Write, 0, false},
+        {"flush", FileCall::Sync, 0, false},       {"close", FileCall::Close, 0, false},
+        {"rename", FileCall::Rename, 0, false},    {"open folder", FileCall::Open, 1, true},
         {"flush folder", FileCall::Sync, 1, true},
     };
     for (const Step& step : steps) {

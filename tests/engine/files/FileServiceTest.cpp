@@ -2,12 +2,12 @@
 // operations, and each failure raised as the base exception kind that the
 // core library classifies.
 
+#include "base/Exceptions.h"
 #include "engine/files/File.h"
 #include "engine/files/FileService.h"
-#include "base/Exceptions.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
-#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,9 @@ TEST_F(FileServiceTest, TextAndBytesRoundTrip) {
     EXPECT_EQ(files.ReadAllBytes(At("plain")), "h\xC3\xA9llo");
 
     files.WriteAllText(At("marked"), "abc", ByteOrderMark::With);
-    EXPECT_EQ(files.ReadAllBytes(At("marked")), "\xEF\xBB\xBF" "abc");
+    EXPECT_EQ(files.ReadAllBytes(At("marked")),
+              "\xEF\xBB\xBF"
+              "abc");
     EXPECT_EQ(files.ReadAllText(At("marked")), "abc");
     EXPECT_EQ(files.Length(At("marked")), 6);
 
@@ -110,8 +112,8 @@ TEST_F(FileServiceTest, EachFailureRaisesItsKind) {
         const char* messageStart;
     };
     const Case cases[] = {
-        {"missing file", FileCall::Open, 0, [&] { files.ReadAllText(At("none")); },
-         "System.IO.FileNotFoundException", "Could not find file"},
+        {"missing file", FileCall::Open, 0, [&] { files.ReadAllText(At("none")); }, "System.IO.FileNotFoundException",
+         "Could not find file"},
         {"missing folder", FileCall::Open, 0, [&] { files.WriteAllText(At("none/f"), "x"); },
          "System.IO.DirectoryNotFoundException", "Could not find a part of the path"},
         {"name too long", FileCall::Open, 0, [&] { files.WriteAllText(At(tooLong), "x"); },
@@ -122,14 +124,14 @@ TEST_F(FileServiceTest, EachFailureRaisesItsKind) {
          "System.ArgumentException", "Null character in path."},
         {"access denied", FileCall::Open, EACCES, [&] { files.ReadAllText(At("exists")); },
          "System.UnauthorizedAccessException", "Access to the path"},
-        {"disk full", FileCall::Write, ENOSPC, [&] { files.WriteAllText(At("exists"), "y"); },
-         "System.IO.IOException", "Disk full."},
+        {"disk full", FileCall::Write, ENOSPC, [&] { files.WriteAllText(At("exists"), "y"); }, "System.IO.IOException",
+         "Disk full."},
         {"disk full on close", FileCall::Close, EDQUOT, [&] { files.AppendAllText(At("exists"), "y"); },
          "System.IO.IOException", "Disk full."},
-        {"in use", FileCall::Open, EBUSY, [&] { files.WriteAllText(At("exists"), "y"); },
-         "System.IO.IOException", "Sharing violation on path"},
-        {"read-only", FileCall::Rename, EROFS, [&] { files.Replace(At("exists"), "y"); },
-         "System.IO.IOException", "Writing is not permitted"},
+        {"in use", FileCall::Open, EBUSY, [&] { files.WriteAllText(At("exists"), "y"); }, "System.IO.IOException",
+         "Sharing violation on path"},
+        {"read-only", FileCall::Rename, EROFS, [&] { files.Replace(At("exists"), "y"); }, "System.IO.IOException",
+         "Writing is not permitted"},
         {"other", FileCall::Read, EIO, [&] { files.ReadAllBytes(At("exists")); }, "System.IO.IOException",
          "could not read"},
         {"folder refused", FileCall::MakeDirectory, EACCES, [&] { files.CreateDirectory(At("p/q")); },

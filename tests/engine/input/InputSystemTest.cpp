@@ -39,12 +39,18 @@ TEST_F(InputSystemTest, TouchPhasesFrameByFrame) {
         {{}, 1, TouchPhase::Stationary, {10, 10}, {0, 0}},
         // Two moves in one frame add up.
         {{InputEvent::Pointer(Kind::PointerMove, 0, {14, 10}), InputEvent::Pointer(Kind::PointerMove, 0, {15, 13})},
-         1, TouchPhase::Moved, {15, 13}, {5, 3}},
+         1,
+         TouchPhase::Moved,
+         {15, 13},
+         {5, 3}},
         {{InputEvent::Pointer(Kind::PointerUp, 0, {16, 13})}, 1, TouchPhase::Ended, {16, 13}, {1, 0}},
         {{}, 0, TouchPhase::Began, {}, {}},
         // Down and move in one frame: still Began, at the new place.
         {{InputEvent::Pointer(Kind::PointerDown, 0, {1, 1}), InputEvent::Pointer(Kind::PointerMove, 0, {2, 2})},
-         1, TouchPhase::Began, {2, 2}, {1, 1}},
+         1,
+         TouchPhase::Began,
+         {2, 2},
+         {1, 1}},
     };
     for (std::size_t i = 0; i < frames.size(); ++i) {
         for (const InputEvent& e : frames[i].events) script_->Add(e);

@@ -27,8 +27,8 @@ TEST(FieldTable, ListsMembersInDeclarationOrderWithTheirKinds) {
     const auto infos = table.Infos();
     std::vector<std::string> names;
     for (const auto& info : infos) names.emplace_back(info.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"visible", "_kept", "_hidden", "skipped", "packageIgnores", "_named",
-                                               "Kept"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"visible", "_kept", "_hidden", "skipped", "packageIgnores", "_named", "Kept"}));
     EXPECT_EQ(infos[1].kind, base::MemberKind::SerializedField);
     EXPECT_EQ(infos[2].kind, base::MemberKind::PrivateField);
     EXPECT_TRUE(infos[3].Has(base::MemberFlags::NotSerialized));

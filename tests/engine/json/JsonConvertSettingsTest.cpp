@@ -70,14 +70,16 @@ TEST_F(JsonSettings, Formatting) {
     value.raw = Node::object();
     JsonSerializerSettings s;
     s.nullValueHandling = NullValueHandling::Ignore;
-    for (const Case& c : {Case{Formatting::None, R"({"list":[1,2],"rewards":[{"fuds":3,"randomGenes":4}],)"
-                                                  R"("pair":[0.0,0.0],"sorted":{},"dict":{},"byMode":{},"byNumber":{},"raw":{}})"},
-                          Case{Formatting::Indented, "{\n"
-                                                     "  \"list\": [\n    1,\n    2\n  ],\n"
-                                                     "  \"rewards\": [\n    {\n      \"fuds\": 3,\n      \"randomGenes\": 4\n    }\n  ],\n"
-                                                     "  \"pair\": [\n    0.0,\n    0.0\n  ],\n"
-                                                     "  \"sorted\": {},\n  \"dict\": {},\n  \"byMode\": {},\n"
-                                                     "  \"byNumber\": {},\n  \"raw\": {}\n}"}}) {
+    for (const Case& c :
+         {Case{Formatting::None, R"({"list":[1,2],"rewards":[{"fuds":3,"randomGenes":4}],)"
+                                 R"("pair":[0.0,0.0],"sorted":{},"dict":{},"byMode":{},"byNumber":{},"raw":{}})"},
+          Case{Formatting::Indented,
+               "{\n"
+               "  \"list\": [\n    1,\n    2\n  ],\n"
+               "  \"rewards\": [\n    {\n      \"fuds\": 3,\n      \"randomGenes\": 4\n    }\n  ],\n"
+               "  \"pair\": [\n    0.0,\n    0.0\n  ],\n"
+               "  \"sorted\": {},\n  \"dict\": {},\n  \"byMode\": {},\n"
+               "  \"byNumber\": {},\n  \"raw\": {}\n}"}}) {
         s.formatting = c.formatting;
         EXPECT_EQ(JsonConvert::SerializeObject(value, s), c.text);
     }
@@ -178,8 +180,8 @@ TEST_F(JsonSettings, MissingMemberHandling) {
 }
 
 TEST_F(JsonSettings, ObjectCreationHandling) {
-    for (const auto handling : {ObjectCreationHandling::Auto, ObjectCreationHandling::Reuse,
-                                ObjectCreationHandling::Replace}) {
+    for (const auto handling :
+         {ObjectCreationHandling::Auto, ObjectCreationHandling::Reuse, ObjectCreationHandling::Replace}) {
         SCOPED_TRACE(static_cast<int>(handling));
         JsonSerializerSettings s;
         s.objectCreationHandling = handling;
@@ -219,15 +221,17 @@ TEST_F(JsonSettings, ReferenceLoopHandling) {
               R"({"id":1,"next":{"id":2,"children":[]},"children":[{"id":2,"children":[]}]})");
     s.referenceLoopHandling = ReferenceLoopHandling::Serialize;
     s.maxDepth = 20;
-    EXPECT_EQ(ErrorOf([&] { JsonConvert::SerializeObject(*loop, s); }), "The writer's MaxDepth of 20 has been exceeded.");
+    EXPECT_EQ(ErrorOf([&] { JsonConvert::SerializeObject(*loop, s); }),
+              "The writer's MaxDepth of 20 has been exceeded.");
     loop->next->next.reset();  // break the cycles before the nodes go
     loop->children.clear();
     // The same object twice, without a loop, is written twice.
     auto shared = std::make_shared<LoopNode>();
     LoopNode twice;
     twice.children = {shared, shared};
-    EXPECT_EQ(JsonConvert::SerializeObject(twice, JsonSerializerSettings{}),
-              R"({"id":0,"next":null,"children":[{"id":0,"next":null,"children":[]},{"id":0,"next":null,"children":[]}]})");
+    EXPECT_EQ(
+        JsonConvert::SerializeObject(twice, JsonSerializerSettings{}),
+        R"({"id":0,"next":null,"children":[{"id":0,"next":null,"children":[]},{"id":0,"next":null,"children":[]}]})");
 }
 
 TEST_F(JsonSettings, ConstructorHandling) {
@@ -290,8 +294,7 @@ TEST_F(JsonSettings, MaxDepth) {
               "The reader's MaxDepth of 2 has been exceeded. Path 'reward.fuds', line 1, position 19.");
     Containers deep;
     deep.rewards.resize(1);
-    EXPECT_EQ(ErrorOf([&] { JsonConvert::SerializeObject(deep, s); }),
-              "The writer's MaxDepth of 2 has been exceeded.");
+    EXPECT_EQ(ErrorOf([&] { JsonConvert::SerializeObject(deep, s); }), "The writer's MaxDepth of 2 has been exceeded.");
 }
 
 }  // namespace

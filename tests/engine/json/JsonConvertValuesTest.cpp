@@ -1,8 +1,8 @@
 // The JSON package's serializer on each kind of value: numbers, texts,
 // enumerations, collections, references, nodes, properties and marks.
 #include "TestRecords.h"
-#include "engine/json/JsonConvert.h"
 #include "engine/json/DateText.h"
+#include "engine/json/JsonConvert.h"
 #include "engine/json/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +33,17 @@ protected:
 
 TEST_F(JsonValues, NumbersAreWrittenAsThePackageWritesThem) {
     const std::pair<double, const char*> doubles[] = {
-        {1.0, "1.0"},        {0.1, "0.1"},         {-0.0, "-0.0"},          {1e20, "1E+20"},
-        {1e17, "1E+17"},     {1e14, "100000000000000.0"}, {1e-5, "1E-05"}, {0.0001, "0.0001"},
-        {2.5e-300, "2.5E-300"}, {123.456, "123.456"}, {1.7976931348623157e308, "1.7976931348623157E+308"},
+        {1.0, "1.0"},
+        {0.1, "0.1"},
+        {-0.0, "-0.0"},
+        {1e20, "1E+20"},
+        {1e17, "1E+17"},
+        {1e14, "100000000000000.0"},
+        {1e-5, "1E-05"},
+        {0.0001, "0.0001"},
+        {2.5e-300, "2.5E-300"},
+        {123.456, "123.456"},
+        {1.7976931348623157e308, "1.7976931348623157E+308"},
     };
     for (const auto& [value, text] : doubles) EXPECT_EQ(JsonConvert::SerializeObject(value), text);
     const std::pair<float, const char*> floats[] = {
@@ -119,7 +127,10 @@ TEST_F(JsonValues, TextsAreEscapedAsThePackageEscapesThem) {
                                                   "\x7f\xC3\xA9"
                                                   R"(\u2028\u0085")");
     // Malformed UTF-8 is written as U+FFFD.
-    EXPECT_EQ(JsonConvert::SerializeObject(std::string("a\xFF" "b")), "\"a\xEF\xBF\xBD" "b\"");
+    EXPECT_EQ(JsonConvert::SerializeObject(std::string("a\xFF"
+                                                       "b")),
+              "\"a\xEF\xBF\xBD"
+              "b\"");
     EXPECT_EQ(JsonConvert::DeserializeObject<std::string>(R"("\u00e9\ud83d\ude00")"), "\xC3\xA9\xF0\x9F\x98\x80");
 }
 
@@ -222,7 +233,8 @@ TEST_F(JsonValues, DatesAreIsoTextAfterTheTimeZoneHandling) {
     }
 
     JsonSerializerSettings s;
-    auto read = JsonConvert::DeserializeObject<Dated>(R"({"when":"2020-01-02T05:34:05+02:30","maybe":"2020-01-02"})", s);
+    auto read =
+        JsonConvert::DeserializeObject<Dated>(R"({"when":"2020-01-02T05:34:05+02:30","maybe":"2020-01-02"})", s);
     EXPECT_EQ(read.when.Kind(), DateTimeKind::Local);
     EXPECT_EQ(read.when.ToUniversalTime().Ticks(), utc.Ticks());
     EXPECT_EQ(read.maybe->Kind(), DateTimeKind::Unspecified);
@@ -239,12 +251,12 @@ TEST_F(JsonValues, DatesAreIsoTextAfterTheTimeZoneHandling) {
     EXPECT_EQ(JsonConvert::SerializeObject(Dated{}, SparseSettings()), "{}");
 
     // The strict form the node adapter looks for.
-    for (const char* text : {"2020-01-02", "2020-01-02T03:04:05", "2020-01-02T03:04:05.1234567Z", "2020-01-02T03:04:05-0130",
-                             "2020-01-02T03:04:05+01"}) {
+    for (const char* text : {"2020-01-02", "2020-01-02T03:04:05", "2020-01-02T03:04:05.1234567Z",
+                             "2020-01-02T03:04:05-0130", "2020-01-02T03:04:05+01"}) {
         EXPECT_TRUE(ParseIsoDate(text).has_value()) << text;
     }
-    for (const char* text : {"2020-02-30", "2020-1-02", "2020-01-02T03:04", "2020-01-02T03:04:05.", "2020-01-02 03:04:05",
-                             "2020-01-02T24:00:00", "2020-01-02T03:04:05Zx", "1/2/2020"}) {
+    for (const char* text : {"2020-02-30", "2020-1-02", "2020-01-02T03:04", "2020-01-02T03:04:05.",
+                             "2020-01-02 03:04:05", "2020-01-02T24:00:00", "2020-01-02T03:04:05Zx", "1/2/2020"}) {
         EXPECT_FALSE(ParseIsoDate(text).has_value()) << text;
     }
 }
@@ -275,7 +287,8 @@ TEST_F(JsonValues, TopLevelValuesTreesAndPopulate) {
 
     const Node tree = JsonConvert::ToNode(QuestData{{1, 2}, true, "c", 0.5});
     EXPECT_EQ(tree["reward"]["randomGenes"], 2);
-    EXPECT_EQ(NodeToText(tree), R"({"reward":{"fuds":1,"randomGenes":2},"hasCondition":true,"conditionText":"c","updateTimeHours":0.5})");
+    EXPECT_EQ(NodeToText(tree),
+              R"({"reward":{"fuds":1,"randomGenes":2},"hasCondition":true,"conditionText":"c","updateTimeHours":0.5})");
     EXPECT_EQ(JsonConvert::FromNode<QuestData>(tree).conditionText, "c");
     EXPECT_EQ(JsonConvert::DeserializeObject<Node>(R"([1,{"a":null}])"), ParseNode(R"([1,{"a":null}])"));
     EXPECT_TRUE(JsonConvert::ParseObject("", {}).is_null());

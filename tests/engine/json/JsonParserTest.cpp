@@ -37,8 +37,8 @@ void ExpectError(const ErrorCase& c) {
         EXPECT_EQ(e.Path(), c.path);
         EXPECT_EQ(e.LineNumber(), c.line);
         EXPECT_EQ(e.LinePosition(), c.position);
-        const std::string expected = std::string(c.message) + " Path '" + c.path + "', line " +
-                                     std::to_string(c.line) + ", position " + std::to_string(c.position) + ".";
+        const std::string expected = std::string(c.message) + " Path '" + c.path + "', line " + std::to_string(c.line) +
+                                     ", position " + std::to_string(c.position) + ".";
         EXPECT_EQ(e.Message(), expected);
     }
 }
@@ -63,12 +63,11 @@ TEST(JsonParser, MalformedTextGivesThePackagesErrorWithItsPosition) {
         // located from where the library stopped, never from its message.
         {"[[\"unexpected end of input\xFF\"]]]{", "Invalid string: Ill-formed UTF-8 byte.", "[0][0]", 1, 27},
         {"\"unexpected end of input\xFF\",", "Invalid string: Ill-formed UTF-8 byte.", "", 1, 25},
-        {"[\"unexpected end of input\"]]",
-         "Additional text encountered after finished reading JSON content: ].", "", 1, 28},
+        {"[\"unexpected end of input\"]]", "Additional text encountered after finished reading JSON content: ].", "", 1,
+         28},
         {"[\"invalid literal\", tru]", "Unexpected character encountered while parsing value: t.", "[1]", 1, 21},
         {"[\"invalid number\" 1]", "After parsing a value an unexpected character was encountered: 1.", "[0]", 1, 19},
-        {"{\"missing closing quote\":\"\\q\"}", "Bad JSON escape sequence: \\q.", "['missing closing quote']", 1,
-         28},
+        {"{\"missing closing quote\":\"\\q\"}", "Bad JSON escape sequence: \\q.", "['missing closing quote']", 1, 28},
         {"{\"a\":[1,\"\\u12\"]}", "Invalid string: '\\u' must be followed by 4 hex digits.", "a[1]", 1, 14},
         {"]", "Unexpected character encountered while parsing value: ].", "", 1, 1},
         {"[}", "Unexpected character encountered while parsing value: }.", "[0]", 1, 2},
@@ -81,7 +80,8 @@ TEST(JsonParser, MalformedTextGivesThePackagesErrorWithItsPosition) {
 TEST(JsonParser, NulBytesAreRefusedWhereverTheyStand) {
     using namespace std::string_literals;
     const std::pair<std::string, std::string> cases[] = {
-        {"123\0"s, "Additional text encountered after finished reading JSON content: 0x00. Path '', line 1, position 4."},
+        {"123\0"s,
+         "Additional text encountered after finished reading JSON content: 0x00. Path '', line 1, position 4."},
         {"[\"a\0b\"]"s,
          "Invalid string: Control character U+0000 (NUL) must be escaped to \\u0000. Path '[0]', line 1, position 4."},
         {"[1,\0]"s, "Unexpected character encountered while parsing value: 0x00. Path '[1]', line 1, position 4."},
@@ -117,13 +117,12 @@ TEST(JsonParser, RefusesNestingDeeperThanTheLimit) {
         ParseNode("{\"a\":" + std::string(300, '['));
         ADD_FAILURE() << "no error";
     } catch (const base::JsonException& e) {
-        EXPECT_EQ(e.Message(), "The reader's MaxDepth of 256 has been exceeded. Path 'a" +
-                                   [] {
-                                       std::string p;
-                                       for (int i = 0; i < 255; ++i) p += "[0]";
-                                       return p;
-                                   }() +
-                                   "', line 1, position 261.");
+        EXPECT_EQ(
+            e.Message(), "The reader's MaxDepth of 256 has been exceeded. Path 'a" + [] {
+                std::string p;
+                for (int i = 0; i < 255; ++i) p += "[0]";
+                return p;
+            }() + "', line 1, position 261.");
     }
     EXPECT_THROW(ParseNode("[[[1]]]", 2), base::JsonException);
     EXPECT_NO_THROW(ParseNode("[[1]]", 2));

@@ -50,9 +50,8 @@ void ExpectSamePanel(const Panel& actual, const Panel& expected) {
 TEST(MathValuesJson, EngineUtilityWritesTheSerialisedFieldNamesAndReadsThemBack) {
     const Panel panel = SamplePanel();
     const std::string text = JsonUtility::ToJson(panel);
-    EXPECT_EQ(text,
-              R"({"box":{"x":-1.5,"y":2.0,"width":0.25,"height":1000000.0},"tint":{"r":0,"g":128,"b":255,"a":7},)"
-              R"("reference":{"x":0.1,"y":-3.0},"path":[{"x":1.0,"y":2.0},{"x":-0.5,"y":0.0}]})");
+    EXPECT_EQ(text, R"({"box":{"x":-1.5,"y":2.0,"width":0.25,"height":1000000.0},"tint":{"r":0,"g":128,"b":255,"a":7},)"
+                    R"("reference":{"x":0.1,"y":-3.0},"path":[{"x":1.0,"y":2.0},{"x":-0.5,"y":0.0}]})");
     ExpectSamePanel(JsonUtility::FromJson<Panel>(text), panel);
 
     // A value record is filled in place: absent fields keep what they held.
@@ -79,9 +78,9 @@ TEST(MathValuesJson, EngineUtilityKeepsAChannelItCannotHoldInAByte) {
         std::uint8_t expected;  // the starting channel is 10
     };
     const std::vector<Case> cases = {
-        {"0", 0},     {"255", 255}, {"254.6", 255}, {"2.5", 2},  // fractions round half to even
-        {"256", 10},  {"-1", 10},   {"255.5", 10},  {"-0.6", 10}, {"1e300", 10},
-        {"\"7\"", 10}, {"true", 10}, {"null", 10},
+        {"0", 0},      {"255", 255},  {"254.6", 255}, {"2.5", 2},  // fractions round half to even
+        {"256", 10},   {"-1", 10},    {"255.5", 10},  {"-0.6", 10},
+        {"1e300", 10}, {"\"7\"", 10}, {"true", 10},   {"null", 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -121,8 +120,8 @@ TEST(FormerNames, EngineUtilityReadsAFormerNameOnlyWhereTheCurrentIsAbsent) {
         {R"({"policy":1,"extra":4})", Policy::Include, 4},
         {R"({"policy":0,"oldPolicy":1,"extra":3,"bonus":4})", Policy::Ignore, 3},  // the current name wins
         {R"({"oldPolicy":1,"policy":0,"bonus":4,"extra":3})", Policy::Ignore, 3},  // in either order
-        {R"({"policy":null,"oldPolicy":1})", Policy::Ignore, 0},                    // present, though null
-        {R"({"OLDPOLICY":1,"Bonus":4})", Policy::Ignore, 0},                        // matched exactly
+        {R"({"policy":null,"oldPolicy":1})", Policy::Ignore, 0},                   // present, though null
+        {R"({"OLDPOLICY":1,"Bonus":4})", Policy::Ignore, 0},                       // matched exactly
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

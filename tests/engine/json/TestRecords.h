@@ -120,7 +120,8 @@ struct WithDefaults {
     std::string name = "x";
     Mode mode = Mode::On;
 };
-VORNAK_FIELD_TABLE(WithDefaults, VORNAK_FIELD(hp).Default(100), VORNAK_FIELD(name), VORNAK_FIELD(mode).Default(Mode::On))
+VORNAK_FIELD_TABLE(WithDefaults, VORNAK_FIELD(hp).Default(100), VORNAK_FIELD(name),
+                   VORNAK_FIELD(mode).Default(Mode::On))
 
 struct LoopNode {
     std::int32_t id = 0;

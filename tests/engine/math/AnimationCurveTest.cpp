@@ -26,13 +26,13 @@ TEST(AnimationCurveTest, EvaluatesHermiteSegmentsAtATableOfPoints) {
         float time, expected;
     };
     const Case cases[] = {
-        {"linear mid", linear, 1.0f, 5.0f},       {"linear quarter", linear, 0.5f, 2.5f},
-        {"linear before", linear, -1.0f, 0.0f},   {"linear after", linear, 5.0f, 10.0f},
-        {"ease mid", ease, 0.5f, 0.5f},           {"ease quarter", ease, 0.25f, 0.15625f},
-        {"hill on key", hill, 1.0f, 10.0f},       {"hill second segment", hill, 1.5f, 5.0f},
-        {"hill end", hill, 2.0f, 0.0f},           {"out slope", outSlope, 0.5f, 0.25f},
-        {"in slope", inSlope, 0.5f, -0.25f},      {"step holds", step, 0.99f, 1.0f},
-        {"step on right key", step, 1.0f, 5.0f},  {"constant", constant, 1.7f, 7.0f},
+        {"linear mid", linear, 1.0f, 5.0f},      {"linear quarter", linear, 0.5f, 2.5f},
+        {"linear before", linear, -1.0f, 0.0f},  {"linear after", linear, 5.0f, 10.0f},
+        {"ease mid", ease, 0.5f, 0.5f},          {"ease quarter", ease, 0.25f, 0.15625f},
+        {"hill on key", hill, 1.0f, 10.0f},      {"hill second segment", hill, 1.5f, 5.0f},
+        {"hill end", hill, 2.0f, 0.0f},          {"out slope", outSlope, 0.5f, 0.25f},
+        {"in slope", inSlope, 0.5f, -0.25f},     {"step holds", step, 0.99f, 1.0f},
+        {"step on right key", step, 1.0f, 5.0f}, {"constant", constant, 1.7f, 7.0f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(c.curve.Evaluate(c.time), c.expected) << c.name;
 }
@@ -43,16 +43,11 @@ TEST(AnimationCurveTest, WrapModesBringTimeIntoTheKeys) {
         float time, expected;
     };
     const Case cases[] = {
-        {WrapMode::Clamp, WrapMode::Clamp, 1.25f, 1.0f},
-        {WrapMode::Clamp, WrapMode::ClampForever, 7.0f, 1.0f},
-        {WrapMode::Once, WrapMode::Once, -3.0f, 0.0f},
-        {WrapMode::Clamp, WrapMode::Loop, 1.25f, 0.25f},
-        {WrapMode::Clamp, WrapMode::Loop, 3.75f, 0.75f},
-        {WrapMode::Clamp, WrapMode::PingPong, 1.25f, 0.75f},
-        {WrapMode::Clamp, WrapMode::PingPong, 2.25f, 0.25f},
-        {WrapMode::Loop, WrapMode::Clamp, -0.25f, 0.75f},
-        {WrapMode::PingPong, WrapMode::Clamp, -0.25f, 0.25f},
-        {WrapMode::Loop, WrapMode::Clamp, 1.25f, 1.0f},
+        {WrapMode::Clamp, WrapMode::Clamp, 1.25f, 1.0f},      {WrapMode::Clamp, WrapMode::ClampForever, 7.0f, 1.0f},
+        {WrapMode::Once, WrapMode::Once, -3.0f, 0.0f},        {WrapMode::Clamp, WrapMode::Loop, 1.25f, 0.25f},
+        {WrapMode::Clamp, WrapMode::Loop, 3.75f, 0.75f},      {WrapMode::Clamp, WrapMode::PingPong, 1.25f, 0.75f},
+        {WrapMode::Clamp, WrapMode::PingPong, 2.25f, 0.25f},  {WrapMode::Loop, WrapMode::Clamp, -0.25f, 0.75f},
+        {WrapMode::PingPong, WrapMode::Clamp, -0.25f, 0.25f}, {WrapMode::Loop, WrapMode::Clamp, 1.25f, 1.0f},
     };
     for (const Case& c : cases) {
         AnimationCurve curve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
@@ -73,8 +68,7 @@ TEST(AnimationCurveTest, FewKeysAndDegeneratePresets) {
     EXPECT_EQ(single.Evaluate(10.0f), 4.0f);
     EXPECT_EQ(AnimationCurve::Linear(1.0f, 3.0f, 1.0f, 9.0f).length(), 1);
     EXPECT_EQ(AnimationCurve::EaseInOut(1.0f, 3.0f, 1.0f, 9.0f).Evaluate(2.0f), 3.0f);
-    EXPECT_EQ(AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f).Evaluate(std::numeric_limits<float>::quiet_NaN()),
-              0.0f);
+    EXPECT_EQ(AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f).Evaluate(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 TEST(AnimationCurveTest, KeysStaySortedWithOneKeyPerTime) {

@@ -46,11 +46,10 @@ TEST(ColorTest, Color32RoundsHalvesToEvenAndClamps) {
         float channel;
         int byte;
     };
-    const Case cases[] = {{0.0f, 0},   {1.0f, 255},   {-1.0f, 0},  {1.5f, 255},
-                          {0.5f, 128},  // 127.5 to even
-                          {0.3f, 76},   // 76.5 to even
-                          {0.7f, 178},  // 178.5 to even
-                          {0.2f, 51},   {0.999f, 255}};
+    const Case cases[] = {{0.0f, 0},   {1.0f, 255},  {-1.0f, 0}, {1.5f, 255}, {0.5f, 128},  // 127.5 to even
+                          {0.3f, 76},                                                       // 76.5 to even
+                          {0.7f, 178},                                                      // 178.5 to even
+                          {0.2f, 51},  {0.999f, 255}};
     for (const Case& c : cases) {
         const Color32 c32 = Color(c.channel, 0.0f, 0.0f, 1.0f);
         EXPECT_EQ(c32.r, c.byte) << c.channel;
@@ -69,8 +68,7 @@ TEST(ColorTest, ArithmeticComparisonAndConstants) {
     EXPECT_EQ(Color::yellow.g, 235.0f / 255.0f);
     EXPECT_EQ(Color::clear.a, 0.0f);
     EXPECT_TRUE(Color::Lerp(Color::black, Color::white, 2.0f) == Color::white);
-    EXPECT_TRUE(Color::LerpUnclamped(Color::black, Color::white * 0.5f, 0.5f) ==
-                Color(0.25f, 0.25f, 0.25f, 0.75f));
+    EXPECT_TRUE(Color::LerpUnclamped(Color::black, Color::white * 0.5f, 0.5f) == Color(0.25f, 0.25f, 0.25f, 0.75f));
     EXPECT_TRUE(Color::red * Color::gray == Color(0.5f, 0.0f, 0.0f, 1.0f));
     EXPECT_FLOAT_EQ(Color(0.2f, 0.9f, 0.4f).maxColorComponent(), 0.9f);
     EXPECT_FLOAT_EQ(Color::white.grayscale(), 1.0f);

@@ -27,14 +27,9 @@ TEST(MathfTest, ApproximatelyUsesRelativeToleranceWithDenormalFloor) {
         bool expected;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, true},  // 0 < 8 * Epsilon
-        {1.0f, 1.0f + 1e-6f, true},
-        {1.0f, 1.000002f, false},
-        {1e6f, 1e6f + 1.0f, true},   // tolerance 1.000001
-        {1e6f, 1e6f + 2.0f, false},
-        {0.0f, eps * 7.0f, true},
-        {0.0f, eps * 8.0f, false},
-        {-1.0f, 1.0f, false},
+        {0.0f, 0.0f, true},                                                               // 0 < 8 * Epsilon
+        {1.0f, 1.0f + 1e-6f, true}, {1.0f, 1.000002f, false}, {1e6f, 1e6f + 1.0f, true},  // tolerance 1.000001
+        {1e6f, 1e6f + 2.0f, false}, {0.0f, eps * 7.0f, true}, {0.0f, eps * 8.0f, false}, {-1.0f, 1.0f, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -49,8 +44,8 @@ TEST(MathfTest, RoundingHalvesGoToEven) {
         int roundToInt, floorToInt, ceilToInt;
     };
     const Case cases[] = {
-        {0.5f, 0.0f, 0, 0, 1},      {1.5f, 2.0f, 2, 1, 2},       {2.5f, 2.0f, 2, 2, 3},
-        {-0.5f, -0.0f, 0, -1, 0},   {-1.5f, -2.0f, -2, -2, -1},  {-2.5f, -2.0f, -2, -3, -2},
+        {0.5f, 0.0f, 0, 0, 1},       {1.5f, 2.0f, 2, 1, 2},      {2.5f, 2.0f, 2, 2, 3},
+        {-0.5f, -0.0f, 0, -1, 0},    {-1.5f, -2.0f, -2, -2, -1}, {-2.5f, -2.0f, -2, -3, -2},
         {2.4999998f, 2.0f, 2, 2, 3}, {63.5f, 64.0f, 64, 63, 64}, {126.5f, 126.0f, 126, 126, 127},
     };
     for (const Case& c : cases) {
@@ -111,8 +106,12 @@ TEST(MathfTest, RepeatPingPongAndDeltaAngleWrap) {
         float t, length, repeat, pingPong;
     };
     const Case cases[] = {
-        {-1.0f, 3.0f, 2.0f, 1.0f},  {7.5f, 2.5f, 0.0f, 2.5f},    {3.0f, 3.0f, 0.0f, 3.0f},
-        {5.0f, 2.0f, 1.0f, 1.0f},   {4.0f, 2.0f, 0.0f, 0.0f},    {-0.5f, 1.0f, 0.5f, 0.5f},
+        {-1.0f, 3.0f, 2.0f, 1.0f},
+        {7.5f, 2.5f, 0.0f, 2.5f},
+        {3.0f, 3.0f, 0.0f, 3.0f},
+        {5.0f, 2.0f, 1.0f, 1.0f},
+        {4.0f, 2.0f, 0.0f, 0.0f},
+        {-0.5f, 1.0f, 0.5f, 0.5f},
         // Just below a multiple: the sum rounds up to length and stays there.
         {-1e-8f, 1.0f, 1.0f, 0.0f},
     };
@@ -130,8 +129,7 @@ TEST(MathfTest, RepeatPingPongAndDeltaAngleWrap) {
         {0.0f, 540.0f, 180.0f},  {-720.0f, 30.0f, 30.0f}, {45.0f, 45.0f, 0.0f},
     };
     for (const AngleCase& c : angles) {
-        EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.current, c.target), c.delta)
-            << c.current << " -> " << c.target;
+        EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.current, c.target), c.delta) << c.current << " -> " << c.target;
     }
 }
 
@@ -171,8 +169,7 @@ TEST(MathfTest, SmoothDampConvergesWithoutOvershootOrExceedingMaxSpeed) {
         float arrival = -1.0f;
         const float direction = c.target > c.start ? 1.0f : -1.0f;
         for (int step = 0; step < 1000; ++step) {
-            const float next =
-                Mathf::SmoothDamp(value, c.target, velocity, c.smoothTime, c.maxSpeed, c.dt);
+            const float next = Mathf::SmoothDamp(value, c.target, velocity, c.smoothTime, c.maxSpeed, c.dt);
             ASSERT_LE((next - c.target) * direction, 0.0f) << "overshoot at step " << step;
             ASSERT_GE((next - value) * direction, 0.0f) << "moved away at step " << step;
             ASSERT_LE(Mathf::Abs(next - value), c.maxSpeed * c.dt * 1.0001f) << step;
@@ -216,9 +213,8 @@ TEST(MathfTest, PowersOfTwo) {
         int next, closest;
     };
     const Case cases[] = {
-        {0, true, 0, 0},      {1, true, 1, 1},         {3, false, 4, 4},    {5, false, 8, 4},
-        {7, false, 8, 8},     {19, false, 32, 16},     {139, false, 256, 128},
-        {256, true, 256, 256}, {-5, false, 0, 0},
+        {0, true, 0, 0},     {1, true, 1, 1},        {3, false, 4, 4},      {5, false, 8, 4},  {7, false, 8, 8},
+        {19, false, 32, 16}, {139, false, 256, 128}, {256, true, 256, 256}, {-5, false, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::IsPowerOfTwo(c.value), c.isPower) << c.value;

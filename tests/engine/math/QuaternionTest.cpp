@@ -19,17 +19,17 @@ TEST(QuaternionTest, ZRotationTurnsCounterClockwiseAndReadsBackIn0To360) {
     ExpectNear(Quaternion::identity.eulerAngles(), Vector3::zero);
     EXPECT_TRUE(Quaternion::Euler(0.0f, 0.0f, 30.0f) * Quaternion::Euler(0.0f, 0.0f, 60.0f) ==
                 Quaternion::Euler(0.0f, 0.0f, 90.0f));
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::Euler(0.0f, 0.0f, 270.0f)),
-                90.0f, 1e-3f);
-    EXPECT_TRUE(Quaternion::Inverse(Quaternion::Euler(10.0f, 20.0f, 30.0f)) *
-                    Quaternion::Euler(10.0f, 20.0f, 30.0f) ==
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::Euler(0.0f, 0.0f, 270.0f)), 90.0f, 1e-3f);
+    EXPECT_TRUE(Quaternion::Inverse(Quaternion::Euler(10.0f, 20.0f, 30.0f)) * Quaternion::Euler(10.0f, 20.0f, 30.0f) ==
                 Quaternion::identity);
 }
 
 TEST(QuaternionTest, EulerAnglesReadBackTheSameRotation) {
     // Applied z, then x, then y; read back angles may differ but rotate alike.
-    const Vector3 angles[] = {{10.0f, 20.0f, 30.0f}, {-45.0f, 170.0f, 5.0f},
-                              {90.0f, 30.0f, 0.0f},  {-90.0f, 0.0f, 40.0f},
+    const Vector3 angles[] = {{10.0f, 20.0f, 30.0f},
+                              {-45.0f, 170.0f, 5.0f},
+                              {90.0f, 30.0f, 0.0f},
+                              {-90.0f, 0.0f, 40.0f},
                               {0.0f, 90.0f, 0.0f}};
     const Vector3 probes[] = {Vector3::right, Vector3::up, Vector3::forward};
     for (const Vector3& a : angles) {

@@ -12,8 +12,8 @@ TEST(RectTest, ContainsIncludesTheMinEdgesAndExcludesTheMax) {
         bool inside;
     };
     const Case cases[] = {
-        {{1.0f, 2.0f}, true},   {{2.5f, 4.0f}, true},  {{4.0f, 4.0f}, false},
-        {{2.0f, 6.0f}, false},  {{0.999f, 3.0f}, false}, {{3.999f, 5.999f}, true},
+        {{1.0f, 2.0f}, true},  {{2.5f, 4.0f}, true},    {{4.0f, 4.0f}, false},
+        {{2.0f, 6.0f}, false}, {{0.999f, 3.0f}, false}, {{3.999f, 5.999f}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rect.Contains(c.point), c.inside) << c.point.x << ", " << c.point.y;
@@ -32,7 +32,7 @@ TEST(RectTest, OverlapsIsOpenAndOrdersInvertedRects) {
     const Rect a{0.0f, 0.0f, 2.0f, 2.0f};
     EXPECT_TRUE(a.Overlaps({1.0f, 1.0f, 2.0f, 2.0f}));
     EXPECT_FALSE(a.Overlaps({2.0f, 0.0f, 1.0f, 1.0f}));  // touching edges
-    const Rect inverted{3.0f, 3.0f, -2.0f, -2.0f};      // 1..3 both ways
+    const Rect inverted{3.0f, 3.0f, -2.0f, -2.0f};       // 1..3 both ways
     EXPECT_FALSE(a.Overlaps(inverted));
     EXPECT_TRUE(a.Overlaps(inverted, true));
 }

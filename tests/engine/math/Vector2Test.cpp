@@ -16,11 +16,9 @@ TEST(Vector2Test, EqualityIsWithinTheSquaredEpsilon) {
         bool equal;
     };
     const Case cases[] = {
-        {{0.0f, 0.0f}, {3e-6f, 0.0f}, true},
-        {{0.0f, 0.0f}, {7e-6f, 7e-6f}, true},    // 9.8e-11
-        {{0.0f, 0.0f}, {1.1e-5f, 0.0f}, false},  // 1.21e-10
-        {{100.0f, 0.0f}, {100.00001f, 0.0f}, true},
-        {{1.0f, 2.0f}, {1.0f, 2.0001f}, false},
+        {{0.0f, 0.0f}, {3e-6f, 0.0f}, true},        {{0.0f, 0.0f}, {7e-6f, 7e-6f}, true},  // 9.8e-11
+        {{0.0f, 0.0f}, {1.1e-5f, 0.0f}, false},                                            // 1.21e-10
+        {{100.0f, 0.0f}, {100.00001f, 0.0f}, true}, {{1.0f, 2.0f}, {1.0f, 2.0001f}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.a == c.b, c.equal) << c.b.x << ", " << c.b.y;
@@ -37,11 +35,8 @@ TEST(Vector2Test, NormalizingTinyVectorsGivesZero) {
         Vector2 v, normalized;
     };
     const Case cases[] = {
-        {{1e-6f, 0.0f}, {0.0f, 0.0f}},
-        {{1e-5f, 0.0f}, {0.0f, 0.0f}},  // at the threshold
-        {{2e-5f, 0.0f}, {1.0f, 0.0f}},
-        {{3.0f, -4.0f}, {0.6f, -0.8f}},
-        {{0.0f, 0.0f}, {0.0f, 0.0f}},
+        {{1e-6f, 0.0f}, {0.0f, 0.0f}}, {{1e-5f, 0.0f}, {0.0f, 0.0f}},  // at the threshold
+        {{2e-5f, 0.0f}, {1.0f, 0.0f}}, {{3.0f, -4.0f}, {0.6f, -0.8f}}, {{0.0f, 0.0f}, {0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         const Vector2 n = c.v.normalized();
@@ -115,8 +110,7 @@ TEST(Vector2Test, SmoothDampReachesTheTargetWithoutPassingIt) {
     EXPECT_TRUE(position == target);
     // A step past the target stops on it with no velocity.
     Vector2 fast{100.0f, 0.0f};
-    EXPECT_TRUE(Vector2::SmoothDamp({-0.01f, 0.0f}, Vector2::zero, fast, 0.3f, 1000.0f, 0.1f)
-                    .Equals(Vector2::zero));
+    EXPECT_TRUE(Vector2::SmoothDamp({-0.01f, 0.0f}, Vector2::zero, fast, 0.3f, 1000.0f, 0.1f).Equals(Vector2::zero));
     EXPECT_TRUE(fast.Equals(Vector2::zero));
 }
 

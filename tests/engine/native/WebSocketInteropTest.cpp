@@ -2,9 +2,9 @@
 // python3-websockets, run on loopback by the test.
 #include "engine/websocket/WebSocketClient.h"
 #include "tests/support/HangLimit.h"
-#include "tests/support/native/ChildProcess.h"
-#include "tests/support/WebSocketProbe.h"
 #include "tests/support/SourceTree.h"
+#include "tests/support/WebSocketProbe.h"
+#include "tests/support/native/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

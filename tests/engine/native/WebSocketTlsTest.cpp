@@ -1,8 +1,8 @@
 // wss:// against the loopback test server with certificates made for the test.
 #include "engine/websocket/WebSocketClient.h"
-#include "tests/support/native/TestCertificates.h"
 #include "tests/support/WebSocketProbe.h"
 #include "tests/support/WebSocketTestServer.h"
+#include "tests/support/native/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ TEST(WebSocketTlsTest, TrustedCertificateForTheHostConnectsAndEchoes) {
         settings.caFile = certificates.caFile.string();
         const auto client = MakeWebSocketClient(settings, probe.Events());
         client->ConnectAsync();
-        ASSERT_TRUE(WebSocketProbe::WaitForOpen(*client)) << (probe.errors().empty() ? "" : probe.errors()[0].exception);
+        ASSERT_TRUE(WebSocketProbe::WaitForOpen(*client))
+            << (probe.errors().empty() ? "" : probe.errors()[0].exception);
         EXPECT_EQ(client->protocol(), "GpBinaryV16");
         ASSERT_TRUE(client->SendAsync({4, 5, 6}));
         ASSERT_TRUE(probe.WaitForMessages(1));

@@ -57,22 +57,30 @@ TEST_F(ObjectChangesTest, EachChangeReachesTheObjectsItConcerns) {
         std::vector<std::string> heard;
     };
     const std::vector<Case> cases = {
-        {"a root moves", [&] { root->transform().SetPosition({1, 0, 0}); },
+        {"a root moves",
+         [&] {
+             root->transform().SetPosition({1, 0, 0});
+         },
          {"Moved root", "Moved arm", "Moved hand", "Moved leg"}},
         {"a middle object turns", [&] { arm->transform().SetLocalRotationZ(30); }, {"Moved arm", "Moved hand"}},
-        {"a leaf scales", [&] { hand->transform().SetLocalScale({2, 2, 1}); }, {"Moved hand"}},
-        {"set to the same position", [&] { leg->transform().SetLocalPosition(leg->transform().localPosition()); },
+        {"a leaf scales",
+         [&] {
+             hand->transform().SetLocalScale({2, 2, 1});
+         },
+         {"Moved hand"}},
+        {"set to the same position",
+         [&] { leg->transform().SetLocalPosition(leg->transform().localPosition()); },
          {"Moved leg"}},
         {"reparent, keeping the world place",
          [&] { arm->transform().SetParent(&other->transform()); },
          {"Children root", "Children other", "Reparented arm", "Moved arm", "Moved hand"}},
         {"reparent to the same parent", [&] { arm->transform().SetParent(&other->transform()); }, {}},
-        {"to the root", [&] { hand->transform().SetParent(nullptr, false); },
+        {"to the root",
+         [&] { hand->transform().SetParent(nullptr, false); },
          {"Children arm", "Reparented hand", "Moved hand"}},
         {"sibling order", [&] { leg->transform().SetAsFirstSibling(); }, {}},
         {"sibling order, a real move", [&] { GameObject::Create("toe", &root->transform()); }, {"Children root"}},
-        {"sibling order, to the front",
-         [&] { root->transform().GetChild(1).SetAsFirstSibling(); }, {"Children root"}},
+        {"sibling order, to the front", [&] { root->transform().GetChild(1).SetAsFirstSibling(); }, {"Children root"}},
         {"layer", [&] { leg->SetLayer(5); }, {"Layer leg"}},
         {"the same layer", [&] { leg->SetLayer(5); }, {}},
         {"tag", [&] { leg->SetTag("Player"); }, {"Tag leg"}},
@@ -80,7 +88,8 @@ TEST_F(ObjectChangesTest, EachChangeReachesTheObjectsItConcerns) {
         {"deactivating a parent", [&] { root->SetActive(false); }, {"Activity root", "Activity toe", "Activity leg"}},
         {"a child of an inactive parent", [&] { leg->SetActive(false); }, {}},
         {"reactivating it", [&] { root->SetActive(true); }, {"Activity root", "Activity toe"}},
-        {"destroying a child at once", [&] { Object::DestroyImmediate(&root->transform().GetChild(0).gameObject()); },
+        {"destroying a child at once",
+         [&] { Object::DestroyImmediate(&root->transform().GetChild(0).gameObject()); },
          {"Activity toe", "Children root"}},
     };
     for (const Case& c : cases) {

@@ -53,7 +53,8 @@ TEST_F(TemplateTest, AnInstanceWakesInsideTheCallAndStartsBeforeItsFirstUpdate) 
     const Ref<Template> spit = Resources::Load<Template>("Spit");
     ASSERT_TRUE(spit);
     GameObject& instance = Object::Instantiate(*spit);
-    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"spit.Awake", "spit.OnEnable", "puddle.Awake", "puddle.OnEnable"}))
+    EXPECT_EQ(trace.Take(),
+              (std::vector<std::string>{"spit.Awake", "spit.OnEnable", "puddle.Awake", "puddle.OnEnable"}))
         << "the whole instance is built before anything wakes";
     EXPECT_EQ(instance.name(), "Spit(Clone)");
     EXPECT_EQ(instance.transform().GetChild(0).gameObject().name(), "Puddle");

@@ -48,8 +48,8 @@ TEST_F(ContactCallbackTest, TriggerEntersStaysEveryStepAndExitsOnce) {
     expected.push_back("12: shape.OnTriggerEnter2D(sensor)");
     expected.push_back("12: mover.OnTriggerEnter2D(sensor)");
     for (int step = 13; step <= 21; ++step) {
-        for (const char* who : {"sensor.OnTriggerStay2D(shape)", "shape.OnTriggerStay2D(sensor)",
-                                "mover.OnTriggerStay2D(sensor)"}) {
+        for (const char* who :
+             {"sensor.OnTriggerStay2D(shape)", "shape.OnTriggerStay2D(sensor)", "mover.OnTriggerStay2D(sensor)"}) {
             expected.push_back(std::to_string(step) + ": " + who);
         }
     }
@@ -129,7 +129,8 @@ TEST_F(ContactCallbackTest, ALeavingColliderReportsItsExitOnceAtOnce) {
     EXPECT_TRUE(StepAndTrace(trace, 3).empty()) << "no second exit while disabled";
 
     sensorCollider.SetEnabled(true);
-    EXPECT_EQ(StepAndTrace(trace, 1), (std::vector<std::string>{"1: sensor.OnTriggerEnter2D(a)", "1: a.OnTriggerEnter2D(sensor)"}));
+    EXPECT_EQ(StepAndTrace(trace, 1),
+              (std::vector<std::string>{"1: sensor.OnTriggerEnter2D(a)", "1: a.OnTriggerEnter2D(sensor)"}));
 
     // Destroyed: the other side hears the exit at once, while a is still alive.
     auto& probe = *sensor.GetComponent<testing::ContactProbe>();

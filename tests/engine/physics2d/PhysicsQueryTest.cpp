@@ -38,7 +38,8 @@ protected:
 
     static std::string Names(std::span<const Ref<Collider2D>> hits, int count) {
         std::string names;
-        for (int i = 0; i < count; ++i) names += (names.empty() ? "" : " ") + hits[static_cast<std::size_t>(i)]->gameObject().name();
+        for (int i = 0; i < count; ++i)
+            names += (names.empty() ? "" : " ") + hits[static_cast<std::size_t>(i)]->gameObject().name();
         return names;
     }
 };
@@ -51,27 +52,64 @@ TEST_F(PhysicsQueryTest, OverlapsFindWhatTheyTouchInEnableOrder) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"circle touching two", [&] { return Physics2D::OverlapCircleNonAlloc({0.0f, 2.5f}, 2.0f, hits); },
+        {"circle touching two",
+         [&] {
+             return Physics2D::OverlapCircleNonAlloc({0.0f, 2.5f}, 2.0f, hits);
+         },
          "circle trigger"},
         {"circle without triggers",
-         [&] { return Physics2D::OverlapCircleNonAlloc({0.0f, 2.5f}, 2.0f, hits, {QueryFilter2D::kAllLayers, false}); },
+         [&] {
+             return Physics2D::OverlapCircleNonAlloc({0.0f, 2.5f}, 2.0f, hits, {QueryFilter2D::kAllLayers, false});
+         },
          "circle"},
-        {"circle masked to layer 8", [&] { return Physics2D::OverlapCircleNonAlloc({-3.0f, 0.0f}, 6.0f, hits, 1 << 8); },
+        {"circle masked to layer 8",
+         [&] {
+             return Physics2D::OverlapCircleNonAlloc({-3.0f, 0.0f}, 6.0f, hits, 1 << 8);
+         },
          "layered"},
-        {"circle in the gap", [&] { return Physics2D::OverlapCircleNonAlloc({2.5f, 0.0f}, 0.5f, hits); }, ""},
-        // The turned box reaches √2 from its centre along x; unturned it would reach 1.
-        {"box corner", [&] { return Physics2D::OverlapCircleNonAlloc({6.3f, 0.0f}, 0.05f, hits); }, "box"},
-        {"turned query box", [&] { return Physics2D::OverlapBoxNonAlloc({2.5f, 0.0f}, {4.0f, 0.2f}, 0.0f, hits); },
-         "circle box"},
-        {"query box turned away", [&] { return Physics2D::OverlapBoxNonAlloc({2.5f, 0.0f}, {4.0f, 0.2f}, 90.0f, hits); },
+        {"circle in the gap",
+         [&] {
+             return Physics2D::OverlapCircleNonAlloc({2.5f, 0.0f}, 0.5f, hits);
+         },
          ""},
-        {"point in the L's arm", [&] { return Physics2D::OverlapPointNonAlloc({9.5f, 0.5f}, hits); }, "L"},
-        {"point in the L's notch", [&] { return Physics2D::OverlapPointNonAlloc({10.5f, 0.5f}, hits); }, ""},
-        {"small circle deep inside the L", [&] { return Physics2D::OverlapCircleNonAlloc({9.5f, -0.5f}, 0.1f, hits); },
+        // The turned box reaches √2 from its centre along x; unturned it would reach 1.
+        {"box corner",
+         [&] {
+             return Physics2D::OverlapCircleNonAlloc({6.3f, 0.0f}, 0.05f, hits);
+         },
+         "box"},
+        {"turned query box",
+         [&] {
+             return Physics2D::OverlapBoxNonAlloc({2.5f, 0.0f}, {4.0f, 0.2f}, 0.0f, hits);
+         },
+         "circle box"},
+        {"query box turned away",
+         [&] {
+             return Physics2D::OverlapBoxNonAlloc({2.5f, 0.0f}, {4.0f, 0.2f}, 90.0f, hits);
+         },
+         ""},
+        {"point in the L's arm",
+         [&] {
+             return Physics2D::OverlapPointNonAlloc({9.5f, 0.5f}, hits);
+         },
          "L"},
-        {"everything", [&] { return Physics2D::OverlapCircleNonAlloc({0.0f, 0.0f}, 20.0f, hits, -1); },
+        {"point in the L's notch",
+         [&] {
+             return Physics2D::OverlapPointNonAlloc({10.5f, 0.5f}, hits);
+         },
+         ""},
+        {"small circle deep inside the L",
+         [&] {
+             return Physics2D::OverlapCircleNonAlloc({9.5f, -0.5f}, 0.1f, hits);
+         },
+         "L"},
+        {"everything",
+         [&] {
+             return Physics2D::OverlapCircleNonAlloc({0.0f, 0.0f}, 20.0f, hits, -1);
+         },
          "circle box L trigger layered"},
-        {"default mask skips Ignore Raycast", [&] {
+        {"default mask skips Ignore Raycast",
+         [&] {
              layered->SetLayer(2);
              const int n = Physics2D::OverlapCircleNonAlloc({0.0f, 0.0f}, 20.0f, hits);
              layered->SetLayer(8);
@@ -151,27 +189,74 @@ TEST_F(PhysicsQueryTest, QueriesRefuseNumbersOutOfTheWorldWithAnErrorAndNoHit) {
         std::function<int()> query;
     };
     const std::vector<Case> cases = {
-        {"ray from NaN", [&] { return Physics2D::RaycastNonAlloc({nan, 0.0f}, right, hits); }},
-        {"ray from infinity", [&] { return Physics2D::RaycastNonAlloc({0.0f, inf}, right, hits); }},
-        {"ray from 1e30", [&] { return Physics2D::RaycastNonAlloc({1e30f, 0.0f}, right, hits); }},
-        {"ray towards NaN", [&] { return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, {nan, 0.0f}, hits); }},
-        {"ray towards infinity", [&] { return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, {inf, 1.0f}, hits); }},
-        {"ray of NaN length", [&] { return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, right, hits, nan); }},
-        {"ray of minus infinity", [&] { return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, right, hits, -inf); }},
-        {"circle cast from NaN", [&] { return Physics2D::CircleCastNonAlloc({nan, 0.0f}, 1.0f, right, hits); }},
-        {"circle cast of NaN radius", [&] { return Physics2D::CircleCastNonAlloc({-3.0f, 0.0f}, nan, right, hits); }},
+        {"ray from NaN",
+         [&] {
+             return Physics2D::RaycastNonAlloc({nan, 0.0f}, right, hits);
+         }},
+        {"ray from infinity",
+         [&] {
+             return Physics2D::RaycastNonAlloc({0.0f, inf}, right, hits);
+         }},
+        {"ray from 1e30",
+         [&] {
+             return Physics2D::RaycastNonAlloc({1e30f, 0.0f}, right, hits);
+         }},
+        {"ray towards NaN",
+         [&] {
+             return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, {nan, 0.0f}, hits);
+         }},
+        {"ray towards infinity",
+         [&] {
+             return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, {inf, 1.0f}, hits);
+         }},
+        {"ray of NaN length",
+         [&] {
+             return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, right, hits, nan);
+         }},
+        {"ray of minus infinity",
+         [&] {
+             return Physics2D::RaycastNonAlloc({-3.0f, 0.0f}, right, hits, -inf);
+         }},
+        {"circle cast from NaN",
+         [&] {
+             return Physics2D::CircleCastNonAlloc({nan, 0.0f}, 1.0f, right, hits);
+         }},
+        {"circle cast of NaN radius",
+         [&] {
+             return Physics2D::CircleCastNonAlloc({-3.0f, 0.0f}, nan, right, hits);
+         }},
         {"circle cast of 1e30 radius",
-         [&] { return Physics2D::CircleCastNonAlloc({-3.0f, 0.0f}, 1e30f, right, hits); }},
+         [&] {
+             return Physics2D::CircleCastNonAlloc({-3.0f, 0.0f}, 1e30f, right, hits);
+         }},
         {"circle cast towards infinity",
-         [&] { return Physics2D::CircleCastNonAlloc({-3.0f, 0.0f}, 1.0f, {0.0f, -inf}, hits); }},
-        {"circle overlap at NaN", [&] { return Physics2D::OverlapCircleNonAlloc({nan, nan}, 1.0f, found); }},
+         [&] {
+             return Physics2D::CircleCastNonAlloc({-3.0f, 0.0f}, 1.0f, {0.0f, -inf}, hits);
+         }},
+        {"circle overlap at NaN",
+         [&] {
+             return Physics2D::OverlapCircleNonAlloc({nan, nan}, 1.0f, found);
+         }},
         {"circle overlap of infinite radius",
-         [&] { return Physics2D::OverlapCircleNonAlloc({0.0f, 0.0f}, inf, found); }},
-        {"box overlap at 1e30", [&] { return Physics2D::OverlapBoxNonAlloc({0.0f, -1e30f}, {1, 1}, 0.0f, found); }},
+         [&] {
+             return Physics2D::OverlapCircleNonAlloc({0.0f, 0.0f}, inf, found);
+         }},
+        {"box overlap at 1e30",
+         [&] {
+             return Physics2D::OverlapBoxNonAlloc({0.0f, -1e30f}, {1, 1}, 0.0f, found);
+         }},
         {"box overlap of NaN size",
-         [&] { return Physics2D::OverlapBoxNonAlloc({0.0f, 0.0f}, {nan, 1.0f}, 0.0f, found); }},
-        {"box overlap turned by NaN", [&] { return Physics2D::OverlapBoxNonAlloc({0.0f, 0.0f}, {1, 1}, nan, found); }},
-        {"point overlap at infinity", [&] { return Physics2D::OverlapPointNonAlloc({inf, -inf}, found); }},
+         [&] {
+             return Physics2D::OverlapBoxNonAlloc({0.0f, 0.0f}, {nan, 1.0f}, 0.0f, found);
+         }},
+        {"box overlap turned by NaN",
+         [&] {
+             return Physics2D::OverlapBoxNonAlloc({0.0f, 0.0f}, {1, 1}, nan, found);
+         }},
+        {"point overlap at infinity",
+         [&] {
+             return Physics2D::OverlapPointNonAlloc({inf, -inf}, found);
+         }},
     };
     for (const Case& c : cases) {
         h.ClearLog();

@@ -16,11 +16,11 @@ struct Fixture {
     int made = 0;
     std::vector<std::string> trace;
     ObjectPool<std::shared_ptr<int>> Pool(int maxSize = 10000, bool check = true) {
-        return ObjectPool<std::shared_ptr<int>>(
-            [this] { return std::make_shared<int>(++made); },
-            [this](auto& e) { trace.push_back("get " + std::to_string(*e)); },
-            [this](auto& e) { trace.push_back("release " + std::to_string(*e)); },
-            [this](auto& e) { trace.push_back("destroy " + std::to_string(*e)); }, check, 4, maxSize);
+        return ObjectPool<std::shared_ptr<int>>([this] { return std::make_shared<int>(++made); },
+                                                [this](auto& e) { trace.push_back("get " + std::to_string(*e)); },
+                                                [this](auto& e) { trace.push_back("release " + std::to_string(*e)); },
+                                                [this](auto& e) { trace.push_back("destroy " + std::to_string(*e)); },
+                                                check, 4, maxSize);
     }
 };
 

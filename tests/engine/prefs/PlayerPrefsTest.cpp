@@ -3,16 +3,16 @@
 // quit, atomic replacement, and files that cannot be read.
 
 #include "engine/application/Application.h"
-#include "engine/object/GameObject.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/FileService.h"
+#include "engine/object/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/PrefsFile.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/Recorder.h"
-#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 

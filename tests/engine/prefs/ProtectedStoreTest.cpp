@@ -2,9 +2,9 @@
 // private to the user, and never written to the log.
 
 #include "engine/files/FileService.h"
-#include "engine/prefs/ProtectedStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/ProtectedStore.h"
 #include "engine/runtime/Engine.h"
 #include "tests/support/FaultyFileCalls.h"
 #include "tests/support/HeadlessEngine.h"

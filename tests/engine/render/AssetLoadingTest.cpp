@@ -10,9 +10,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationFixtures.h"
-#include "tests/support/BrowserBuild.h"
 #include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>

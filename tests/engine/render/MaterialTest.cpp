@@ -107,7 +107,8 @@ TEST(DefaultMaterialTest, ATintedDefaultStaysWithItsEngine) {
         SCOPED_TRACE(run);
         testing::HeadlessEngine h;
         h.Launch();
-        const std::shared_ptr<Material> tinted = GameObject::Create("a").AddComponent<SpriteRenderer>().sharedMaterial();
+        const std::shared_ptr<Material> tinted =
+            GameObject::Create("a").AddComponent<SpriteRenderer>().sharedMaterial();
         EXPECT_EQ(tinted->color(), Color::white);
         tinted->SetColor(Color::red);
         EXPECT_EQ(GameObject::Create("b").AddComponent<SpriteRenderer>().sharedMaterial()->color(), Color::red);

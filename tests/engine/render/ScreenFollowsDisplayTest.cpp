@@ -19,9 +19,12 @@ TEST(ScreenFollowsDisplayTest, TheShapeDecidesAndRequestsAreOnlyRecorded) {
     };
     const Step steps[] = {
         {"a wide window", 1280, 720, {}, ScreenOrientation::LandscapeLeft, 1280, 720},
-        {"asking for portrait turns nothing", 0, 0, ScreenOrientation::Portrait, ScreenOrientation::LandscapeLeft, 1280, 720},
-        {"nor does automatic rotation", 0, 0, ScreenOrientation::AutoRotation, ScreenOrientation::LandscapeLeft, 1280, 720},
-        {"asking for the other landscape side", 0, 0, ScreenOrientation::LandscapeRight, ScreenOrientation::LandscapeLeft, 1280, 720},
+        {"asking for portrait turns nothing", 0, 0, ScreenOrientation::Portrait, ScreenOrientation::LandscapeLeft, 1280,
+         720},
+        {"nor does automatic rotation", 0, 0, ScreenOrientation::AutoRotation, ScreenOrientation::LandscapeLeft, 1280,
+         720},
+        {"asking for the other landscape side", 0, 0, ScreenOrientation::LandscapeRight,
+         ScreenOrientation::LandscapeLeft, 1280, 720},
         {"a tall window", 400, 700, {}, ScreenOrientation::Portrait, 400, 700},
         {"a square one is not landscape", 500, 500, {}, ScreenOrientation::Portrait, 500, 500},
         {"wide again", 900, 500, {}, ScreenOrientation::LandscapeLeft, 900, 500},

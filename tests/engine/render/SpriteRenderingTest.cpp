@@ -37,7 +37,8 @@ protected:
 
     // A square sprite of `pixels` pixels at 10 pixels per unit (2 screen pixels per texel).
     SpriteRenderer& AddSprite(const char* name, Texture2D& texture, Vector3 position, Vector2 pivot = {0.5f, 0.5f}) {
-        sprites_.push_back(Sprite::Create(texture, Rect(0, 0, float(texture.width()), float(texture.height())), pivot, 10.0f));
+        sprites_.push_back(
+            Sprite::Create(texture, Rect(0, 0, float(texture.width()), float(texture.height())), pivot, 10.0f));
         GameObject& go = GameObject::Create(name);
         go.transform().SetPosition(position);
         SpriteRenderer& r = go.AddComponent<SpriteRenderer>();
@@ -68,10 +69,10 @@ TEST_F(SpriteRenderingTest, LayersThenOrdersDecideWhichSpriteIsOnTop) {
     AddSprite("low", *red, {0, 0, 0});  // Default layer, order 0
     h_.Step();
     // Sprites span 20 x 20 pixels; they overlap around the centre.
-    EXPECT_EQ(Pixel(85, 50), kGreen);   // only green and red there: green's order is higher
-    EXPECT_EQ(Pixel(105, 50), kBlue);   // all three: the Front layer wins despite its order
+    EXPECT_EQ(Pixel(85, 50), kGreen);  // only green and red there: green's order is higher
+    EXPECT_EQ(Pixel(105, 50), kBlue);  // all three: the Front layer wins despite its order
     EXPECT_EQ(Pixel(117, 50), kBlue);
-    EXPECT_EQ(Pixel(50, 50), kBlack);   // background
+    EXPECT_EQ(Pixel(50, 50), kBlack);  // background
     EXPECT_EQ(render_.drawOrder().size(), 3u);
     EXPECT_EQ(render_.drawOrder().back(), &front);
 }
@@ -84,13 +85,11 @@ TEST_F(SpriteRenderingTest, SortKeysInTheirOrder) {
     };
     // Expected back to front.
     const std::vector<Case> expected{
-        {"Back", 40000, 0},   // clamped to 32767, still behind every other layer
-        {"Unknown", -5, 0},   // an unknown layer draws in Default
-        {"Default", 0, 3},    // farther z first
-        {"Default", 0, 1},
-        {"Default", 0, 1},    // a tie keeps the order of enabling
-        {"Default", 7, 9},
-        {"Front", -40000, 0},
+        {"Back", 40000, 0},                     // clamped to 32767, still behind every other layer
+        {"Unknown", -5, 0},                     // an unknown layer draws in Default
+        {"Default", 0, 3},                      // farther z first
+        {"Default", 0, 1},  {"Default", 0, 1},  // a tie keeps the order of enabling
+        {"Default", 7, 9},  {"Front", -40000, 0},
     };
     auto texture = SolidTexture(2, 2, kRed);
     std::vector<Renderer*> made;
@@ -172,8 +171,8 @@ TEST_F(SpriteRenderingTest, TheMainCameraDecidesWhatIsSeen) {
     camera.SetBackgroundColor(Color::blue);
     h_.Step();
     EXPECT_EQ(camera.pixelWidth(), 200);
-    EXPECT_EQ(Pixel(100, 50), kRed);   // the sprite is where the camera looks
-    EXPECT_EQ(Pixel(81, 50), kRed);    // 1 unit wide: 40 pixels
+    EXPECT_EQ(Pixel(100, 50), kRed);  // the sprite is where the camera looks
+    EXPECT_EQ(Pixel(81, 50), kRed);   // 1 unit wide: 40 pixels
     EXPECT_EQ(Pixel(78, 50), kBlue);
 }
 
@@ -190,7 +189,7 @@ TEST_F(SpriteRenderingTest, RenderScaleKeepsThePictureInPlace) {
 }
 
 TEST_F(SpriteRenderingTest, MaskShowsOnlyInsideOrOutside) {
-    auto red = SolidTexture(20, 10, kRed);   // 40 x 20 pixels around the centre
+    auto red = SolidTexture(20, 10, kRed);  // 40 x 20 pixels around the centre
     auto maskPicture = SolidTexture(10, 10, Color32{255, 255, 255, 0});
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 5; ++x) maskPicture->SetPixel(x, y, Color32{255, 255, 255, 255});
@@ -231,7 +230,7 @@ TEST_F(SpriteRenderingTest, AMaskWithACustomRangeActsOnlyOnTheOrdersInIt) {
         int order;
         bool masked;
     };
-    const Case cases[] = {{"Default", 0, false}, {"Default", 1, true},  {"Default", 10, true},
+    const Case cases[] = {{"Default", 0, false},  {"Default", 1, true}, {"Default", 10, true},
                           {"Default", 11, false}, {"Back", 5, false},   {"Front", 5, false}};
     for (const Case& c : cases) {
         hidden.SetSortingLayerName(c.layer);
@@ -260,7 +259,7 @@ TEST_F(SpriteRenderingTest, AMaskRangeKeepsItsBackBelowItsFront) {
     };
     const Case cases[] = {
         {false, 10, 10, 9},  // at the front: one short of it
-        {false, 30, 10, 9},  {true, 5, 10, 9}, {true, 40, 40, 9}, {false, 20, 40, 20}, {true, 3, 21, 20},
+        {false, 30, 10, 9}, {true, 5, 10, 9}, {true, 40, 40, 9}, {false, 20, 40, 20}, {true, 3, 21, 20},
     };
     for (const Case& c : cases) {
         if (c.front) {
@@ -279,7 +278,8 @@ TEST_F(SpriteRenderingTest, AMaskRangeKeepsItsBackBelowItsFront) {
 
 TEST_F(SpriteRenderingTest, MaterialColourMultipliesTheTint) {
     // Drawn whole and pixel by pixel (a mask interaction with no mask about).
-    for (const SpriteMaskInteraction interaction : {SpriteMaskInteraction::None, SpriteMaskInteraction::VisibleOutsideMask}) {
+    for (const SpriteMaskInteraction interaction :
+         {SpriteMaskInteraction::None, SpriteMaskInteraction::VisibleOutsideMask}) {
         SCOPED_TRACE(static_cast<int>(interaction));
         auto white = SolidTexture(10, 10, Color32{255, 255, 255, 255});
         const auto cyan = std::make_shared<Material>("Sprites/Default");
@@ -296,7 +296,7 @@ TEST_F(SpriteRenderingTest, MaterialColourMultipliesTheTint) {
         EXPECT_EQ(Pixel(140, 50), kGreen);
 
         right.material()->SetColor(Color(1.0f, 0.0f, 1.0f));  // its own copy: yellow times magenta is red
-        cyan->SetColor(Color(1.0f, 0.0f, 0.0f, 0.5f));       // the shared one: red at half
+        cyan->SetColor(Color(1.0f, 0.0f, 0.0f, 0.5f));        // the shared one: red at half
         h_.Step();
         EXPECT_TRUE(Near(Pixel(60, 50), Color32{128, 0, 0, 255})) << Pixel(60, 50);
         EXPECT_EQ(Pixel(140, 50), kRed);
@@ -329,8 +329,8 @@ TEST_F(SpriteRenderingTest, VisibilityHooksWhenASpriteComesOnAndGoesOffScreen) {
 
 TEST_F(SpriteRenderingTest, DebugLinesLastTheirDuration) {
     // Horizontal lines through the centre row and 1 unit (20 pixels) above it.
-    render_.DrawLine({-2, 0, 0}, {2, 0, 0}, Color::green);          // one frame
-    render_.DrawLine({-2, 1, 0}, {2, 1, 0}, Color::red, 0.05f);     // a few frames at 1/60 s
+    render_.DrawLine({-2, 0, 0}, {2, 0, 0}, Color::green);       // one frame
+    render_.DrawLine({-2, 1, 0}, {2, 1, 0}, Color::red, 0.05f);  // a few frames at 1/60 s
     h_.Step();
     EXPECT_EQ(Pixel(100, 50), kGreen);
     EXPECT_EQ(Pixel(100, 70), kRed);

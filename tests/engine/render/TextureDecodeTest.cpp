@@ -63,8 +63,8 @@ protected:
 
 TEST_F(TextureDecodeTest, PngRoundTripKeepsEveryPixelAndItsOrientation) {
     Texture2D original(3, 2);
-    original.SetPixel(0, 0, {255, 0, 0, 255});     // bottom-left
-    original.SetPixel(2, 1, {0, 0, 255, 128});     // top-right, half transparent
+    original.SetPixel(0, 0, {255, 0, 0, 255});  // bottom-left
+    original.SetPixel(2, 1, {0, 0, 255, 128});  // top-right, half transparent
     const std::vector<std::uint8_t> png = original.EncodeToPNG();
     ASSERT_FALSE(png.empty());
     const Texture2D::Decoded decoded = Texture2D::Decode(png);
@@ -72,7 +72,8 @@ TEST_F(TextureDecodeTest, PngRoundTripKeepsEveryPixelAndItsOrientation) {
     EXPECT_EQ(decoded.texture->width(), 3);
     EXPECT_EQ(decoded.texture->height(), 2);
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(decoded.texture->GetPixel(x, y), original.GetPixel(x, y)) << x << "," << y;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(decoded.texture->GetPixel(x, y), original.GetPixel(x, y)) << x << "," << y;
     }
 }
 
@@ -88,9 +89,9 @@ TEST_F(TextureDecodeTest, JpegDecodesWithinTheCapAndIsRefusedBeyondIt) {
         bool decodes;
     };
     const Case cases[] = {
-        {{40, 20, 40 * 20 * 4}, true},   // exactly at every limit
-        {{39, 20, 1 << 20}, false},      // one column too wide
-        {{40, 19, 1 << 20}, false},      // one row too tall
+        {{40, 20, 40 * 20 * 4}, true},         // exactly at every limit
+        {{39, 20, 1 << 20}, false},            // one column too wide
+        {{40, 19, 1 << 20}, false},            // one row too tall
         {{100, 100, 40 * 20 * 4 - 1}, false},  // one byte too many
     };
     for (const Case& c : cases) {
@@ -141,17 +142,20 @@ TEST_F(TextureDecodeTest, ChunksThatDoNotFitTheFileAreRefusedBeforeDecoding) {
     const std::uint8_t streamStart[] = {0x78, 0x01, 0x00, 0xFF, 0xFF, 0x00, 0x00};
     std::copy(std::begin(streamStart), std::end(streamStart), someData.begin());
     const Case cases[] = {
-        {"83 bytes declaring 80 MB of image data",
-         with([&](auto& png) { Chunk(png, "IDAT", {someData.begin(), someData.end() - 4}, 80'000'000); }),
+        {"83 bytes declaring 80 MB of image data", with([&](auto& png) {
+             Chunk(png, "IDAT", {someData.begin(), someData.end() - 4}, 80'000'000);
+         }),
          "its chunk 'IDAT' at byte 33 declares 80000000 bytes, more than the 38 left"},
-        {"the largest length a chunk may have",
-         with([&](auto& png) { Chunk(png, "IDAT", someData, 0x7FFFFFFFu); }), "declares 2147483647 bytes"},
-        {"a length beyond what a chunk may have",
-         with([&](auto& png) { Chunk(png, "IDAT", someData, 0xFFFFFFFFu); }), "declares 4294967295 bytes"},
-        {"an ancillary chunk running past the end",
-         with([&](auto& png) { Chunk(png, "tEXt", someData, 1'000'000); }), "its chunk 'tEXt' at byte 33"},
-        {"a chunk cut inside its length",
-         with([&](auto& png) { png.insert(png.end(), {0, 0}); }), "the file ends inside a chunk at byte 33"},
+        {"the largest length a chunk may have", with([&](auto& png) { Chunk(png, "IDAT", someData, 0x7FFFFFFFu); }),
+         "declares 2147483647 bytes"},
+        {"a length beyond what a chunk may have", with([&](auto& png) { Chunk(png, "IDAT", someData, 0xFFFFFFFFu); }),
+         "declares 4294967295 bytes"},
+        {"an ancillary chunk running past the end", with([&](auto& png) { Chunk(png, "tEXt", someData, 1'000'000); }),
+         "its chunk 'tEXt' at byte 33"},
+        {"a chunk cut inside its length", with([&](auto& png) {
+             png.insert(png.end(), {0, 0});
+         }),
+         "the file ends inside a chunk at byte 33"},
         {"no end chunk", with([&](auto& png) { Chunk(png, "IDAT", someData); }), "the file ends before its end chunk"},
         {"more image data than 32 x 32 pixels can need", with([&](auto& png) {
              for (int i = 0; i < 4; ++i) Chunk(png, "IDAT", std::vector<std::uint8_t>(40'000, 0));

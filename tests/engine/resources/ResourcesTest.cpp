@@ -110,13 +110,13 @@ TEST_F(ResourcesTest, LoadTimeHooksAndPreloadedAssetsRunInTheirFixedOrderBeforeT
     Resources::AddPreloaded<PlayerSettingsData>("Missing");
     h.AddScene("Start", [this](Scene) { trace.Add("first scene"); });
     h.Launch();
-    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"earliest 1", "earliest 2", "asset.Awake 2", "asset.OnEnable 2",
-                                                      "code loaded 1", "code loaded 2 sees the asset: yes",
-                                                      "first scene"}));
-    EXPECT_EQ(h.LoggedMessages(LogType::Exception),
-              std::vector<std::string>{"Load-time hook code loaded 1 failed: System.InvalidOperationException: hook failed"});
-    EXPECT_EQ(h.LoggedMessages(LogType::Warning),
-              std::vector<std::string>{"Preloaded asset 'Missing' was not found."});
+    EXPECT_EQ(trace.Take(),
+              (std::vector<std::string>{"earliest 1", "earliest 2", "asset.Awake 2", "asset.OnEnable 2",
+                                        "code loaded 1", "code loaded 2 sees the asset: yes", "first scene"}));
+    EXPECT_EQ(
+        h.LoggedMessages(LogType::Exception),
+        std::vector<std::string>{"Load-time hook code loaded 1 failed: System.InvalidOperationException: hook failed"});
+    EXPECT_EQ(h.LoggedMessages(LogType::Warning), std::vector<std::string>{"Preloaded asset 'Missing' was not found."});
 }
 
 }  // namespace

@@ -56,17 +56,18 @@ TEST(RoutineWaitTest, EachWaitResumesInItsFrame) {
         {"seconds (0.5 s = 2 frames)", [] { return WaitInstruction(WaitForSeconds{0.5f}); }, {0, 2, 4}},
         {"zero seconds (next frame)", [] { return WaitInstruction(WaitForSeconds{0.0f}); }, {0, 1, 2}},
         {"real seconds", [] { return WaitInstruction(WaitForSecondsRealtime{0.75f}); }, {0, 3, 6}},
-        {"end of frame (this frame, then each frame)", [] { return WaitInstruction(WaitForEndOfFrame{}); },
-         {0, 1, 2}},
+        {"end of frame (this frame, then each frame)", [] { return WaitInstruction(WaitForEndOfFrame{}); }, {0, 1, 2}},
         {"fixed update (0.25 s frames: 12 fixed steps each)",
-         [] { return WaitInstruction(WaitForFixedUpdate{}); }, {0, 1, 1}},
+         [] { return WaitInstruction(WaitForFixedUpdate{}); },
+         {0, 1, 1}},
         {"until (true at once)", [] { return WaitInstruction(WaitUntil{[] { return true; }}); }, {0, 0, 0}},
-        {"until (frame 3)", [] { return WaitInstruction(WaitUntil{[] { return Time::frameCount() >= 3; }}); },
+        {"until (frame 3)",
+         [] { return WaitInstruction(WaitUntil{[] { return Time::frameCount() >= 3; }}); },
          {0, 3, 3}},
-        {"while (frame < 2)", [] { return WaitInstruction(WaitWhile{[] { return Time::frameCount() < 2; }}); },
+        {"while (frame < 2)",
+         [] { return WaitInstruction(WaitWhile{[] { return Time::frameCount() < 2; }}); },
          {0, 2, 2}},
-        {"until a flag set later", [&flag] { return WaitInstruction(WaitUntil{[&flag] { return flag; }}); },
-         {0, 4, 4}},
+        {"until a flag set later", [&flag] { return WaitInstruction(WaitUntil{[&flag] { return flag; }}); }, {0, 4, 4}},
     };
     for (const Case& c : cases) {
         HeadlessEngine fresh(0.25f);
@@ -122,8 +123,8 @@ TEST_F(RoutineTest, NestedRoutinesRunToTheirEndAndTheOuterGoesOnInTheSameStep) {
     };
     host->StartCoroutine(outer());
     h.Step(6);
-    EXPECT_EQ(trace, (std::vector<std::string>{"outer 0", "inner 0", "inner 2", "outer 2", "inner 2",
-                                               "inner 4", "outer 4"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"outer 0", "inner 0", "inner 2", "outer 2", "inner 2", "inner 4", "outer 4"}));
 }
 
 // A hand-written enumerator: three steps, one frame apart.

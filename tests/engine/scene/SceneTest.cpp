@@ -74,9 +74,10 @@ TEST_F(SceneTest, ReportsComeInTheEngineOrder) {
         std::vector<std::string> trace;
     };
     const std::vector<Step> steps = {
-        {"the first scene", [this] { h.Launch(); },
-         {"activeSceneChanged (none) -> Boot (loading)", "boot.Awake", "boot.OnEnable", "kept.Awake",
-          "kept.OnEnable", "sceneLoaded Boot Single"}},
+        {"the first scene",
+         [this] { h.Launch(); },
+         {"activeSceneChanged (none) -> Boot (loading)", "boot.Awake", "boot.OnEnable", "kept.Awake", "kept.OnEnable",
+          "sceneLoaded Boot Single"}},
         {"a single load (next frame)",
          [this] {
              SceneManager::LoadScene("Game");
@@ -91,9 +92,11 @@ TEST_F(SceneTest, ReportsComeInTheEngineOrder) {
              h.Step();
          },
          {"ui.Awake", "ui.OnEnable", "sceneLoaded UI Additive"}},
-        {"activation", [] { SceneManager::SetActiveScene(SceneManager::GetSceneByName("UI")); },
+        {"activation",
+         [] { SceneManager::SetActiveScene(SceneManager::GetSceneByName("UI")); },
          {"activeSceneChanged Game -> UI"}},
-        {"activating the active scene again", [] { SceneManager::SetActiveScene(SceneManager::GetSceneByName("UI")); },
+        {"activating the active scene again",
+         [] { SceneManager::SetActiveScene(SceneManager::GetSceneByName("UI")); },
          {}},
         {"unloading the active scene",
          [this] {
@@ -102,7 +105,8 @@ TEST_F(SceneTest, ReportsComeInTheEngineOrder) {
          },
          // The unloaded scene is gone by then: its name reads empty.
          {"ui.OnDisable", "ui.OnDestroy", "sceneUnloaded UI", "activeSceneChanged (none) -> Game"}},
-        {"quitting", [this] { h.engine().Shutdown(); },
+        {"quitting",
+         [this] { h.engine().Shutdown(); },
          {"quitting", "game.OnDisable", "game.OnDestroy", "kept.OnDisable", "kept.OnDestroy"}},
     };
     for (const Step& step : steps) {
@@ -210,10 +214,10 @@ TEST(SceneTeardownTest, HooksThatDestroyAndCreateDuringAnUnloadLeaveNothingBehin
     trace.Clear();
     SceneManager::LoadScene("Next");
     h.Step();
-    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"a.OnDestroy", "bChild.OnDisable", "bChild.OnDestroy",
-                                                      "late.Awake", "late.OnEnable", "b.OnDisable",
-                                                      "b.OnDestroy", "c.OnDisable", "c.OnDestroy",
-                                                      "late.OnDisable", "late.OnDestroy"}))
+    EXPECT_EQ(trace.Take(),
+              (std::vector<std::string>{"a.OnDestroy", "bChild.OnDisable", "bChild.OnDestroy", "late.Awake",
+                                        "late.OnEnable", "b.OnDisable", "b.OnDestroy", "c.OnDisable", "c.OnDestroy",
+                                        "late.OnDisable", "late.OnDestroy"}))
         << "each root once, in order, with what the hooks made at the end";
     EXPECT_FALSE(bRef);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");

@@ -6,8 +6,8 @@
 #include "engine/threads/MainThreadQueue.h"
 #include "engine/threads/ThreadService.h"
 #include "engine/threads/WorkerPool.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -105,9 +105,9 @@ TEST_F(TimeTest, TheTickCountIsSigned32BitAndWraps) {
     const std::int32_t before = Time::tickCount();
     clock.AdvanceNanoseconds(2'000'000);
     EXPECT_EQ(Time::tickCount(), std::numeric_limits<std::int32_t>::min() + 1);
-    EXPECT_EQ(static_cast<std::int32_t>(static_cast<std::uint32_t>(Time::tickCount()) -
-                                        static_cast<std::uint32_t>(before)),
-              2);
+    EXPECT_EQ(
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(Time::tickCount()) - static_cast<std::uint32_t>(before)),
+        2);
 }
 
 }  // namespace

@@ -29,20 +29,16 @@ TEST(EaseTest, CurvesAtATableOfPoints) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},        {Ease::InSine, 0.5f, 0.29289322f},
-        {Ease::OutSine, 0.5f, 0.70710677f},  {Ease::InOutSine, 0.25f, 0.14644661f},
-        {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},    {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::InCubic, 0.5f, 0.125f},       {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutCubic, 0.25f, 0.0625f},  {Ease::InQuart, 0.5f, 0.0625f},
-        {Ease::OutQuint, 0.5f, 0.96875f},    {Ease::InExpo, 0.5f, 0.03125f},
-        {Ease::OutExpo, 0.5f, 0.96875f},     {Ease::InCirc, 0.5f, 0.1339746f},
-        {Ease::InBack, 0.5f, -0.0876975f},   {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::InOutBack, 0.5f, 0.5f},
-        {Ease::OutBounce, 0.2f, 0.3025f},    {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::OutBounce, 0.9f, 0.988125f},  {Ease::InBounce, 0.5f, 0.234375f},
-        {Ease::InElastic, 0.5f, -0.015625f}, {Ease::InOutBounce, 0.5f, 0.5f},
-        {Ease::OutQuad, -1.0f, 0.0f},        {Ease::OutQuad, 2.0f, 1.0f},
+        {Ease::Linear, 0.25f, 0.25f},          {Ease::InSine, 0.5f, 0.29289322f},  {Ease::OutSine, 0.5f, 0.70710677f},
+        {Ease::InOutSine, 0.25f, 0.14644661f}, {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},      {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},        {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::OutQuint, 0.5f, 0.96875f},      {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InCirc, 0.5f, 0.1339746f},      {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::InOutBack, 0.5f, 0.5f},      {Ease::OutBounce, 0.2f, 0.3025f},
+        {Ease::OutBounce, 0.5f, 0.765625f},    {Ease::OutBounce, 0.9f, 0.988125f}, {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::InElastic, 0.5f, -0.015625f},   {Ease::InOutBounce, 0.5f, 0.5f},    {Ease::OutQuad, -1.0f, 0.0f},
+        {Ease::OutQuad, 2.0f, 1.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 2e-6f) << static_cast<int>(c.ease) << " at " << c.t;
@@ -75,9 +71,9 @@ protected:
 TEST_F(TweenTest, AFloatRunsItsDurationAndCompletesOnce) {
     float value = 0.0f;
     int completions = 0;
-    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
-        ->SetEase(Ease::Linear)
-        .OnComplete([&] { ++completions; });
+    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)->SetEase(Ease::Linear).OnComplete([&] {
+        ++completions;
+    });
     h.Step(5);
     EXPECT_NEAR(value, 5.0f, 1e-4f);
     h.Step(5);
@@ -102,9 +98,7 @@ TEST_F(TweenTest, StepsAfterUpdateAndBeforeLateUpdate) {
 
 TEST_F(TweenTest, ADelayedTweenStartsFromTheValueAtItsStart) {
     float value = 0.0f;
-    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
-        ->SetEase(Ease::Linear)
-        .SetDelay(0.5f);
+    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)->SetEase(Ease::Linear).SetDelay(0.5f);
     h.Step(3);
     EXPECT_EQ(value, 0.0f);
     value = 4.0f;  // changed by someone else during the delay

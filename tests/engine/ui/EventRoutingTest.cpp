@@ -3,8 +3,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -70,8 +70,8 @@ TEST_F(EventRoutingTest, MovingAcrossElementsEntersAndExitsUpToTheCommonParent) 
     Recorded("b", {150, 0, 100, 100}, &panel.transform());
     events_->pixelDragThreshold = 1000;
     Send(TouchPhase::Began, {50, 50});
-    Send(TouchPhase::Moved, {200, 50});   // a to b: the panel stays entered
-    Send(TouchPhase::Moved, {350, 50});   // off everything
+    Send(TouchPhase::Moved, {200, 50});  // a to b: the panel stays entered
+    Send(TouchPhase::Moved, {350, 50});  // off everything
     Send(TouchPhase::Ended, {350, 50});
     EXPECT_EQ(log_, (std::vector<std::string>{"panel:enter", "a:enter", "a:down", "a:exit", "b:enter", "b:exit",
                                               "panel:exit", "a:up"}));

@@ -49,11 +49,18 @@ TEST_F(InputFieldTest, TypingRespectsTheLimitBackspaceAndReturn) {
     };
     const Step steps[] = {
         {"ab", "ab"},
-        {"c\xC3\xA9" "d", "abc\xC3\xA9"},  // é counts as one; the fifth character is dropped
+        {"c\xC3\xA9"
+         "d",
+         "abc\xC3\xA9"},  // é counts as one; the fifth character is dropped
         {"\b", "abc"},
-        {"\b\b\b\b", ""},                     // past empty: nothing breaks
-        {"\xF0\x9F\x98\x80" "xyz", "\xF0\x9F\x98\x80" "xy"},  // an emoji is two UTF-16 units
-        {"\t", "\xF0\x9F\x98\x80" "xy"},       // control characters are not typed
+        {"\b\b\b\b", ""},  // past empty: nothing breaks
+        {"\xF0\x9F\x98\x80"
+         "xyz",
+         "\xF0\x9F\x98\x80"
+         "xy"},  // an emoji is two UTF-16 units
+        {"\t",
+         "\xF0\x9F\x98\x80"
+         "xy"},  // control characters are not typed
     };
     for (const Step& s : steps) {
         field_->ProcessTyped(s.typed);

@@ -117,7 +117,6 @@ TEST_F(LayoutGroupTest, AlignmentIgnoredAndInactiveChildrenAndNesting) {
     EXPECT_EQ(innerPlaced[0], Rect(2, 10, 16, 8));
 }
 
-
 // A row of three with a nested column in the middle, laid out by the UI
 // system: it runs only on a change, and each change runs it once.
 class LayoutDirtyTest : public LayoutGroupTest {
@@ -170,16 +169,31 @@ TEST_F(LayoutDirtyTest, EachKindOfChangeLaysOutAgainOnce) {
     };
     const Case cases[] = {
         {"a child added", [this] { Child(row, 20, 20); }, false},
-        {"a child removed", [this] { Object::DestroyImmediate(&row.GetChild(row.childCount() - 1).gameObject()); }, false},
+        {"a child removed", [this] { Object::DestroyImmediate(&row.GetChild(row.childCount() - 1).gameObject()); },
+         false},
         {"children reordered", [this] { last.SetAsFirstSibling(); }, false},
         {"a child turned inactive", [this] { first.gameObject().SetActive(false); }, false},
         {"and active again", [this] { first.gameObject().SetActive(true); }, false},
-        {"a child's layout element", [this] { first.gameObject().GetComponent<LayoutElement>()->SetPreferredWidth(70); }, false},
-        {"a child's layout element turned off", [this] { first.gameObject().GetComponent<LayoutElement>()->SetEnabled(false); }, false},
-        {"a child's own size set by hand", [this] { first.SetSizeDelta({5, 5}); }, false},
+        {"a child's layout element",
+         [this] { first.gameObject().GetComponent<LayoutElement>()->SetPreferredWidth(70); }, false},
+        {"a child's layout element turned off",
+         [this] { first.gameObject().GetComponent<LayoutElement>()->SetEnabled(false); }, false},
+        {"a child's own size set by hand",
+         [this] {
+             first.SetSizeDelta({5, 5});
+         },
+         false},
         {"a layout setting of the group", [this] { group.spacing = 4; }, false},
-        {"the group's rectangle", [this] { row.SetSizeDelta({320, 60}); }, false},
-        {"a stretched group's parent (the screen)", [this] { ui_.SetScreenSize({500, 200}); }, false},
+        {"the group's rectangle",
+         [this] {
+             row.SetSizeDelta({320, 60});
+         },
+         false},
+        {"a stretched group's parent (the screen)",
+         [this] {
+             ui_.SetScreenSize({500, 200});
+         },
+         false},
         {"a leaf deep down (the nested column asks for more)",
          [this] { leaf.gameObject().GetComponent<LayoutElement>()->SetPreferredWidth(45); }, true},
         {"the nested column's rectangle, which its row sets", [this] { group.childForceExpandHeight = false; }, true},

@@ -10,9 +10,9 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/engine/ui/UiFixture.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationFixtures.h"
-#include "tests/engine/ui/UiFixture.h"
 #include "tests/support/SourceTree.h"
 
 #include <gtest/gtest.h>

@@ -120,11 +120,10 @@ TEST_F(RectTransformTest, ScalerFollowsTheScreenAgainstItsReference) {
         float factor;
     };
     const Case cases[] = {
-        {{1600, 1200}, 0.0f, 2.0f},   // width doubled
-        {{1600, 1200}, 1.0f, 2.0f},
-        {{1600, 600}, 0.0f, 2.0f},    // width only
-        {{1600, 600}, 1.0f, 1.0f},    // height only
-        {{1600, 300}, 0.5f, 1.0f},    // doubled width and halved height cancel in log space
+        {{1600, 1200}, 0.0f, 2.0f},                                  // width doubled
+        {{1600, 1200}, 1.0f, 2.0f},      {{1600, 600}, 0.0f, 2.0f},  // width only
+        {{1600, 600}, 1.0f, 1.0f},                                   // height only
+        {{1600, 300}, 0.5f, 1.0f},  // doubled width and halved height cancel in log space
         {{400, 600}, 0.5f, 0.70710677f},
     };
     auto& scaler = canvas_->gameObject().AddComponent<CanvasScaler>();
@@ -142,7 +141,8 @@ TEST_F(RectTransformTest, ScalerFollowsTheScreenAgainstItsReference) {
     EXPECT_EQ(canvas_->rectTransform().rect().size(), Vector2(800, 600));
     RectTransform& box = Box("box", {100, 100, 50, 50});
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(box, {250, 250}, *canvas_, ui_.screenSize(), local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(box, {250, 250}, *canvas_, ui_.screenSize(), local));
     EXPECT_EQ(local, Vector2(25, 25));  // screen 250 is canvas 125, 25 into the box
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(box, {201, 201}, *canvas_, ui_.screenSize()));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(box, {199, 201}, *canvas_, ui_.screenSize()));

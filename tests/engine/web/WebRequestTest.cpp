@@ -93,8 +93,9 @@ TEST_F(WebRequestTest, FormFieldsGoInOrderUrlEncoded) {
 }
 
 TEST_F(WebRequestTest, RawBodyAndHeadersBothWays) {
-    server.Script("/raw", Reply{.status = 201, .body = "{\"ok\":1}", .contentType = "application/json",
-                                .headers = {{"X-Reply", "yes"}}});
+    server.Script(
+        "/raw",
+        Reply{.status = 201, .body = "{\"ok\":1}", .contentType = "application/json", .headers = {{"X-Reply", "yes"}}});
     const std::string body("{\"a\":\"\\u0000\"}\0tail", 19);
     auto request = WebRequest::Post(server.Url("/raw?q=1"), body, "application/json");
     request->SetRequestHeader("X-Api-Key", "key-1");

@@ -41,11 +41,8 @@ TEST(WebServiceTest, ARequestWithoutATimeOutGetsTheDefaultWhichARequestMayLowerO
         int sent;
     };
     const Case cases[] = {
-        {0, 60, 60},
-        {10, 60, 10},
-        {300, 60, 300},
-        {-5, 60, 60},
-        {0, 0, 0},  // a service without a default waits as long as it takes
+        {0, 60, 60},  {10, 60, 10}, {300, 60, 300},
+        {-5, 60, 60}, {0, 0, 0},  // a service without a default waits as long as it takes
         {0, 7, 7},
     };
     std::vector<std::shared_ptr<WebRequest>> requests;

@@ -182,7 +182,8 @@ TEST(WebSocketClientTest, EveryEndGivesOneCloseCode) {
         }
         if (test.errorText != nullptr) {
             ASSERT_EQ(c.probe.errors().size(), 1u);
-            EXPECT_NE(c.probe.errors()[0].message.find(test.errorText), std::string::npos) << c.probe.errors()[0].message;
+            EXPECT_NE(c.probe.errors()[0].message.find(test.errorText), std::string::npos)
+                << c.probe.errors()[0].message;
         }
         EXPECT_FALSE(c.client->SendAsync({1}));
         LetRealTimePass(20ms);
@@ -200,7 +201,8 @@ TEST(WebSocketClientTest, FailedConnectionsReportAnErrorThenAbnormalClose) {
     // The browser tells a page no more than that the connection failed.
     const Case cases[] = {
         {"upgrade refused", {.refuse = true}, kBrowserBuild ? "Could not connect to" : "Web-socket handshake failed"},
-        {"subprotocol not offered", {.forcedProtocol = "Elsewhere"},
+        {"subprotocol not offered",
+         {.forcedProtocol = "Elsewhere"},
          kBrowserBuild ? "Could not connect to" : "The server chose the subprotocol 'Elsewhere'"},
     };
     for (const Case& test : cases) {

@@ -37,7 +37,8 @@ class AuthoredAdsRun {
 public:
     explicit AuthoredAdsRun(platform::AdsMediationSettings settings) : h(ProjectAssets()) {
         FrameworkAssets::Register(h.engine().resources());
-        h.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h.AddScene("Start",
+                   [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h.Launch();
         h.Step();
         sdk = std::make_unique<platform::AdsMediationSdk>(calls, settings);
@@ -100,7 +101,8 @@ TEST(AuthoredAdsRunTest, ShowsSucceedOnceAndTheBannerShowsAtTheTopWithItsImpress
     ASSERT_TRUE(run.feature->IsInterstitialAdAvailable());
 
     int rvSuccesses = 0, rvFails = 0;
-    run.feature->ShowRewardedVideoAd({}, [&](const AdEventResult&) { ++rvSuccesses; }, [&](const AdEventResult&) { ++rvFails; }, {});
+    run.feature->ShowRewardedVideoAd(
+        {}, [&](const AdEventResult&) { ++rvSuccesses; }, [&](const AdEventResult&) { ++rvFails; }, {});
     run.Seconds(5);
     EXPECT_EQ(rvSuccesses, 1);
     EXPECT_EQ(rvFails, 0);
@@ -113,7 +115,8 @@ TEST(AuthoredAdsRunTest, ShowsSucceedOnceAndTheBannerShowsAtTheTopWithItsImpress
     EXPECT_EQ(interstitialSuccesses, 1);
 
     int bannerImpressions = 0;
-    run.feature->BannerAdHandler()->OnAdImpressionReceivedHandler.Add([&](const ImpressionDataObject&, AdProvider&) { ++bannerImpressions; });
+    run.feature->BannerAdHandler()->OnAdImpressionReceivedHandler.Add(
+        [&](const ImpressionDataObject&, AdProvider&) { ++bannerImpressions; });
     const int journalledBefore = run.AdImpressionsJournalled();
     EXPECT_EQ(journalledBefore, 2) << "the two full-screen impressions";
     run.feature->StartShowingBannerAds();

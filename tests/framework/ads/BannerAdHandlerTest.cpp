@@ -25,7 +25,8 @@ using testing::FakeInterstitialProvider;
 class BannerAdHandlerTest : public ::testing::Test {
 protected:
     BannerAdHandlerTest() : h(engine::testing::HeadlessEngine::WithDebugBuild(true)) {
-        h.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h.AddScene("Start",
+                   [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h.Launch();
         h.Step();
     }

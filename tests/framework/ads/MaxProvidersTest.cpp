@@ -24,8 +24,12 @@ struct Outcomes {
     std::vector<std::optional<std::string>> failInfos;
     std::string impressionFormat, impressionRevenue;
 
-    AdEventDelegate Attempt() { return [this](const AdEventResult&) { ++attempts; }; }
-    AdEventDelegate Success() { return [this](const AdEventResult&) { ++successes; }; }
+    AdEventDelegate Attempt() {
+        return [this](const AdEventResult&) { ++attempts; };
+    }
+    AdEventDelegate Success() {
+        return [this](const AdEventResult&) { ++successes; };
+    }
     AdEventDelegate Fail() {
         return [this](const AdEventResult& result) {
             ++fails;
@@ -54,7 +58,10 @@ protected:
         ads.rewarded->Show(outcomes.Attempt(), outcomes.Success(), outcomes.Fail(), outcomes.Impression());
         ads.Frames(1);  // displayed
     }
-    void Reward() { ads.sdk->rewardReceived().Invoke(kRewardedUnit, platform::AdReward{"coins", 1}, platform::AdInfo{kRewardedUnit, "rewarded"}); }
+    void Reward() {
+        ads.sdk->rewardReceived().Invoke(kRewardedUnit, platform::AdReward{"coins", 1},
+                                         platform::AdInfo{kRewardedUnit, "rewarded"});
+    }
     void Close() { ads.sdk->rewarded().hidden.Invoke(kRewardedUnit, platform::AdInfo{kRewardedUnit, "rewarded"}); }
 
     AdsStandIn ads;
@@ -65,8 +72,9 @@ TEST_F(MaxProvidersTest, LoadFailureCodesSetTheStateAndReachTheRequestFailCallba
         int code;
         AdNoFillCause cause;
     };
-    const Case cases[] = {{204, AdNoFillCause::Waterfall},  {-5001, AdNoFillCause::Waterfall}, {-1009, AdNoFillCause::Internet},
-                          {-1001, AdNoFillCause::Internet}, {-1000, AdNoFillCause::Internet},  {-4205, AdNoFillCause::None}};
+    const Case cases[] = {{204, AdNoFillCause::Waterfall},  {-5001, AdNoFillCause::Waterfall},
+                          {-1009, AdNoFillCause::Internet}, {-1001, AdNoFillCause::Internet},
+                          {-1000, AdNoFillCause::Internet}, {-4205, AdNoFillCause::None}};
     for (const Case& c : cases) {
         for (const bool rewarded : {false, true}) {
             AdProvider& provider = rewarded ? static_cast<AdProvider&>(*ads.rewarded) : *ads.interstitial;

@@ -30,7 +30,8 @@ TEST(QuvAdsMaxAdapterTest, ThreeProvidersInitialiseTheSdkAndAreSetUpInOrder) {
     int raised = 0;
     adapter.OnQuvAdsMediationInitialized.Add([&] { ++raised; });
     adapter.InitializeWithAdUnits();
-    EXPECT_EQ(ads.sdk->adUnits(), (std::vector<std::string>{testing::kBannerUnit, testing::kInterstitialUnit, testing::kRewardedUnit}));
+    EXPECT_EQ(ads.sdk->adUnits(),
+              (std::vector<std::string>{testing::kBannerUnit, testing::kInterstitialUnit, testing::kRewardedUnit}));
     EXPECT_EQ(ads.sdk->sdkKey(), "test-sdk-key");
     EXPECT_EQ(ads.sdk->userId(), engine::SystemInfo::deviceUniqueIdentifier());
     EXPECT_FALSE(adapter.IsInitialized()) << "waits for the SDK's callback";

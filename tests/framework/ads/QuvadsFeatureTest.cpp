@@ -29,8 +29,12 @@ struct ShowRecord {
     std::optional<std::string> info;
     AdProvider* failProvider = nullptr;
 
-    AdEventDelegate Attempt() { return [this](const AdEventResult&) { ++attempts; }; }
-    AdEventDelegate Success() { return [this](const AdEventResult&) { ++successes; }; }
+    AdEventDelegate Attempt() {
+        return [this](const AdEventResult&) { ++attempts; };
+    }
+    AdEventDelegate Success() {
+        return [this](const AdEventResult&) { ++successes; };
+    }
     AdEventDelegate Fail() {
         return [this](const AdEventResult& result) {
             ++fails;

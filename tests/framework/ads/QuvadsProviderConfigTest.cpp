@@ -34,10 +34,10 @@ TEST(QuvadsProviderConfigTest, CountryListsAgainstTheLocation) {
         bool available;
     };
     const Case cases[] = {
-        {"all,-us", "us", false},  {"all,-us", "de", true},  {"us", "us", true},    {"us", "de", false},
-        {"", "us", false},         {std::nullopt, "us", true}, {"all,-us", "", false}, {"us,ca", "", true},
-        {"-us", "de", false},      {"us,ca", "ca", true},     {"all", "cn", true},   {"US", "us", false},
-        {"us", "US", true},        {" us", "us", true},       {"all ,-us", "de", false},
+        {"all,-us", "us", false}, {"all,-us", "de", true},    {"us", "us", true},        {"us", "de", false},
+        {"", "us", false},        {std::nullopt, "us", true}, {"all,-us", "", false},    {"us,ca", "", true},
+        {"-us", "de", false},     {"us,ca", "ca", true},      {"all", "cn", true},       {"US", "us", false},
+        {"us", "US", true},       {" us", "us", true},        {"all ,-us", "de", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QuvadsProviderConfig::IsAvailableInCountries(List(c.countries), c.location), c.available)
@@ -51,7 +51,7 @@ TEST(QuvadsProviderConfigTest, SystemVersionsCompareAsIntegersAndNonIntegersAreI
         const char* required;
         bool compatible;
     };
-    const Case cases[] = {{"21", "21", true}, {"21", "22", false}, {"33", "21", true}, {"", "21", false},
+    const Case cases[] = {{"21", "21", true}, {"21", "22", false}, {"33", "21", true},   {"", "21", false},
                           {"S", "21", false}, {"21", "x", false},  {"21.5", "21", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(QuvadsProviderConfig::IsSystemVersionCompatible(c.system, c.required), c.compatible)
@@ -80,7 +80,8 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    engine::testing::HeadlessEngine h = engine::testing::HeadlessEngine(engine::testing::HeadlessEngine::WithDebugBuild(true));
+    engine::testing::HeadlessEngine h =
+        engine::testing::HeadlessEngine(engine::testing::HeadlessEngine::WithDebugBuild(true));
 };
 
 TEST_F(ProviderInclusionTest, OnApiLevel21TheEnabledFlagAndLowestVersionDecide) {

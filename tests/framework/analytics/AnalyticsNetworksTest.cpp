@@ -7,16 +7,16 @@
 
 #include "engine/files/FileService.h"
 #include "engine/log/Debug.h"
-#include "engine/system/SystemService.h"
-#include "engine/threads/ThreadGroup.h"
-#include "framework/app/ApplicationInfo.h"
 #include "engine/object/GameObject.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/system/SystemService.h"
+#include "engine/threads/ThreadGroup.h"
 #include "framework/analytics/Analytics.h"
 #include "framework/analytics/AnalyticsFeature.h"
 #include "framework/analytics/TenjinAnalyticsNetwork.h"
 #include "framework/analytics/ZelkorCloudAnalyticsNetwork.h"
 #include "framework/app/ApplicationContext.h"
+#include "framework/app/ApplicationInfo.h"
 #include "framework/threading/GlobalDispatcher.h"
 #include "platform/analytics/InstallAttributionSdk.h"
 #include "platform/analytics/MobileAnalyticsSdk.h"
@@ -53,7 +53,9 @@ class Handler : public FirebaseNotificationHandler {
 public:
     bool CanHandleCloudMessaging() const override { return handles; }
     void OnFirebaseTokenReceived(const std::string& token) override { tokens.push_back(token); }
-    void OnFirebaseNotificationReceived(const platform::PushMessage& message) override { messages.push_back(message.from); }
+    void OnFirebaseNotificationReceived(const platform::PushMessage& message) override {
+        messages.push_back(message.from);
+    }
     bool handles = true;
     Strings tokens;
     Strings messages;
@@ -67,7 +69,9 @@ public:
         for (const auto& [key, value] : attributes) call += " " + key + (value.has_value() ? "" : "(none)");
         calls_.push_back(call);
     }
-    void SetDimension(const std::string& name, const std::string& value) override { calls_.push_back(name + "=" + value); }
+    void SetDimension(const std::string& name, const std::string& value) override {
+        calls_.push_back(name + "=" + value);
+    }
 
 private:
     Strings& calls_;
@@ -78,7 +82,8 @@ protected:
     explicit AnalyticsNetworksTest(std::string status = "Available")
         : mobile(files, {.persistentDataPath = folder.path(), .dependencyStatus = std::move(status)}),
           attribution(files, folder.path()) {
-        h.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h.AddScene("Start",
+                   [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h.Launch();
         h.Step();
     }
@@ -116,7 +121,8 @@ protected:
 TEST_F(AnalyticsNetworksTest, EventsAndDimensionsWaitForReadinessOnTheMainThread) {
     VORNAK_SKIP_IN_BROWSER_BUILD("the SDK's worker thread: the page answers readiness at once");
     const auto network = Firebase();
-    Log(*network, "Early", AnalyticsEventData{{"", AnalyticsValue(1)}, {"none", AnalyticsValue()}, {"kept", AnalyticsValue(2.5f)}});
+    Log(*network, "Early",
+        AnalyticsEventData{{"", AnalyticsValue(1)}, {"none", AnalyticsValue()}, {"kept", AnalyticsValue(2.5f)}});
     network->SetCustomDimension("skin", 1, "cat");
     network->SetCustomDimension("skin", 1, "doggy");
     mobile.WaitForWorkers();  // answered on the worker, not yet handed over
@@ -126,10 +132,12 @@ TEST_F(AnalyticsNetworksTest, EventsAndDimensionsWaitForReadinessOnTheMainThread
     h.Step();
     Log(*network, "First_After");
     Log(*network, "Second_After");
-    EXPECT_EQ(Calls(mobile.journal()),
-              (Strings{"CheckAndFixDependencies", "SetAnalyticsCollectionEnabled", "SetUserId", "SetCrashUserId",
-                       "SetCrashCustomKey:UDID=" + engine::SystemInfo::deviceUniqueIdentifier(), std::string("SetCrashCustomKey:Debug=") + (engine::Debug::isDebugBuild() ? "YES" : "NO"),
-                       "SetUserProperty:skin=doggy", "LogEvent:First_After", "LogEvent:Early", "LogEvent:Second_After"}));
+    EXPECT_EQ(
+        Calls(mobile.journal()),
+        (Strings{"CheckAndFixDependencies", "SetAnalyticsCollectionEnabled", "SetUserId", "SetCrashUserId",
+                 "SetCrashCustomKey:UDID=" + engine::SystemInfo::deviceUniqueIdentifier(),
+                 std::string("SetCrashCustomKey:Debug=") + (engine::Debug::isDebugBuild() ? "YES" : "NO"),
+                 "SetUserProperty:skin=doggy", "LogEvent:First_After", "LogEvent:Early", "LogEvent:Second_After"}));
     EXPECT_EQ(mobile.journal().Read()[8]["parameters"].dump(), R"({"kept":"2.5"})");
     const Strings logged = h.LoggedMessages(engine::LogType::Log);
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "Failed log event. name=Early; category=Gameplay"), 2)
@@ -194,7 +202,8 @@ TEST_F(AnalyticsNetworksTest, TheAttributionServiceGetsOnlyNamesTheFilterAllows)
         if (filtered) {
             h.engine().resources().RegisterTemplate("RefusingHelper",
                                                     [](engine::GameObject& root) { root.AddComponent<Refusing>(); });
-            network->eventHelperTemplate = engine::Ref<engine::Template>(h.engine().resources().FindTemplate("RefusingHelper"));
+            network->eventHelperTemplate =
+                engine::Ref<engine::Template>(h.engine().resources().FindTemplate("RefusingHelper"));
         }
         network->BindSdks({&mobile, &attribution});
         network->Init();
@@ -203,10 +212,12 @@ TEST_F(AnalyticsNetworksTest, TheAttributionServiceGetsOnlyNamesTheFilterAllows)
         Strings calls;
         for (const auto& line : attribution.journal().Read()) {
             if (line.value("apiKey", "") != network->ApiKey) continue;
-            calls.push_back(line["call"].get<std::string>() + (line.contains("name") ? ":" + line["name"].get<std::string>() : ""));
+            calls.push_back(line["call"].get<std::string>() +
+                            (line.contains("name") ? ":" + line["name"].get<std::string>() : ""));
         }
-        const Strings expected = filtered ? Strings{"Connect", "SubscribeAdImpressions"}
-                                          : Strings{"Connect", "SubscribeAdImpressions", "SendEvent:App_Launch", "SendEvent:Game_Start"};
+        const Strings expected =
+            filtered ? Strings{"Connect", "SubscribeAdImpressions"}
+                     : Strings{"Connect", "SubscribeAdImpressions", "SendEvent:App_Launch", "SendEvent:Game_Start"};
         EXPECT_EQ(calls, expected);
     }
 }
@@ -222,7 +233,8 @@ TEST_F(AnalyticsNetworksTest, AnAttributeWithoutAValueReachesOnlyTheNetworksThat
     Quellix::testing::NullContext context;
     feature->Init(context);
     Ready();
-    feature->LogEvent("Game_End", "Gameplay", AnalyticsEventData{{"won", AnalyticsValue(true)}, {"none", AnalyticsValue()}},
+    feature->LogEvent("Game_End", "Gameplay",
+                      AnalyticsEventData{{"won", AnalyticsValue(true)}, {"none", AnalyticsValue()}},
                       QxAnalyticsNetworkType::NoTenjinAndQxLogs);
     feature->SetCustomDimension("skin", 7, "doggy");
     EXPECT_EQ(client, (Strings{"Game_End won none(none)", "skin=doggy"}));

@@ -39,8 +39,9 @@ TEST(QuellixAnalyticsLogSenderLine, PairsFollowTheMapAndSemicolonsCannotForgeFie
     data.Set("k;ey", AnalyticsValue(2));
     data.Set("none", AnalyticsValue());
     const AnalyticsEvent event("Ad_Video_Fail", "LTV", data);
-    EXPECT_EQ(QuellixAnalyticsLogSender::LogLine(event),
-              "event_category=LTV;;;event_name=Ad_Video_Fail;;;reason=timeout%3B%3B%3Bevent_name=Forged;;;k%3Bey=2;;;none=");
+    EXPECT_EQ(
+        QuellixAnalyticsLogSender::LogLine(event),
+        "event_category=LTV;;;event_name=Ad_Video_Fail;;;reason=timeout%3B%3B%3Bevent_name=Forged;;;k%3Bey=2;;;none=");
     EXPECT_EQ(QuellixAnalyticsLogSender::ConvertEventDataToString(std::nullopt), "");
 }
 

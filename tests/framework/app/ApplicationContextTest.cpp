@@ -4,9 +4,9 @@
 #include "framework/app/ApplicationInfo.h"
 #include "framework/app/FeatureList.h"
 #include "framework/threading/GlobalDispatcher.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/FrameworkAssets.h"
 #include "tests/support/HeadlessEngine.h"
-#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ using Trace = std::vector<std::string>;
 // A feature that records what reaches it; Init throws when told to.
 class RecordingFeature : public Feature, public IFeatureUpdate, public IFeaturePause, public IFeatureResume {
 public:
-    RecordingFeature(Trace& trace, std::string name, bool failInit = false)
-        : trace_(trace), failInit_(failInit) {
+    RecordingFeature(Trace& trace, std::string name, bool failInit = false) : trace_(trace), failInit_(failInit) {
         SetFeatureName(std::move(name));
     }
     IFeature& Init(IContext&) override {
@@ -81,8 +80,8 @@ TEST(FeatureListTest, AFailingInitIsLoggedByNameAndTheOthersStillStartAndHearPau
     list.OnPause();
     list.OnResume();
     list.OnUpdate(0.1f);
-    EXPECT_EQ(trace, (Trace{"pause first", "pause broken", "pause last", "resume first", "resume broken",
-                            "resume last", "update first", "update broken", "update last"}));
+    EXPECT_EQ(trace, (Trace{"pause first", "pause broken", "pause last", "resume first", "resume broken", "resume last",
+                            "update first", "update broken", "update last"}));
 }
 
 TEST(FeatureListTest, GetFeatureFindsTheFirstExactNameAndSkipsEmptyEntries) {

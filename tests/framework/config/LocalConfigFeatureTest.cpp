@@ -9,9 +9,9 @@
 #include "engine/resources/AssetReference.h"
 #include "engine/resources/Resources.h"
 #include "framework/app/ApplicationInfo.h"
-#include "framework/registry/FrameworkAssets.h"
 #include "framework/config/LocalConfig.h"
 #include "framework/files/Paths.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "tests/support/FrameworkAssets.h"
 #include "tests/support/HeadlessEngine.h"
 
@@ -118,7 +118,8 @@ TEST_F(LocalConfigFeatureTest, TheVersionChoosesBetweenTheCacheAndTheDefault) {
         SCOPED_TRACE(c.name);
         engine::PlayerPrefs::DeleteAll();
         std::filesystem::remove(Cache());
-        if (c.storedVersion) engine::PlayerPrefs::SetString(LocalConfigFeature::APP_VERSION_PLAYER_PREFS_KEY, *c.storedVersion);
+        if (c.storedVersion)
+            engine::PlayerPrefs::SetString(LocalConfigFeature::APP_VERSION_PLAYER_PREFS_KEY, *c.storedVersion);
         if (c.cache) WriteCache(*c.cache);
         h.ClearLog();
 
@@ -137,7 +138,8 @@ TEST_F(LocalConfigFeatureTest, TheVersionChoosesBetweenTheCacheAndTheDefault) {
         EXPECT_EQ(engine::PlayerPrefs::GetString(LocalConfigFeature::APP_VERSION_PLAYER_PREFS_KEY), kVersion);
     }
     // The version is saved, not only set.
-    const auto prefs = std::filesystem::path(engine::Application::persistentDataPath()) / engine::PreferenceStore::kFileName;
+    const auto prefs =
+        std::filesystem::path(engine::Application::persistentDataPath()) / engine::PreferenceStore::kFileName;
     EXPECT_NE(ReadText(prefs).find(LocalConfigFeature::APP_VERSION_PLAYER_PREFS_KEY), std::string::npos);
 }
 

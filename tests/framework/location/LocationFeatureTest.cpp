@@ -27,7 +27,8 @@ using testing::MakeAsset;
 
 class LocationFeatureTest : public ::testing::Test {
 protected:
-    explicit LocationFeatureTest(bool debugBuild = true) : h(engine::testing::HeadlessEngine::WithDebugBuild(debugBuild)) {
+    explicit LocationFeatureTest(bool debugBuild = true)
+        : h(engine::testing::HeadlessEngine::WithDebugBuild(debugBuild)) {
         h.Launch();
         engine::SystemFacts facts = h.engine().system().facts();
         facts.region = "FR";
@@ -81,7 +82,8 @@ TEST_F(LocationFeatureTest, TheCachedCountryServesForThirtyDaysAfterTheRefreshDa
         engine::PlayerPrefs::DeleteAll();
         engine::PlayerPrefs::SetString(LocationInternal::CachedLocationKey, "NZ");
         if (c.stampAgo) {
-            engine::PlayerPrefs::SetInt(LocationInternal::ExpirationTimestampKey, static_cast<std::int32_t>(Now() - *c.stampAgo));
+            engine::PlayerPrefs::SetInt(LocationInternal::ExpirationTimestampKey,
+                                        static_cast<std::int32_t>(Now() - *c.stampAgo));
         }
         heard.clear();
         events = 0;
@@ -91,7 +93,8 @@ TEST_F(LocationFeatureTest, TheCachedCountryServesForThirtyDaysAfterTheRefreshDa
         EXPECT_EQ(events, c.fromCache ? 1 : 0);
         EXPECT_EQ(Renewals(), c.fromCache ? 0 : 1);
         EXPECT_EQ(heard, c.fromCache ? std::vector<std::string>{"NZ"} : std::vector<std::string>{});
-        EXPECT_EQ(LocationFeature::CurrentLocation(), c.fromCache ? "nz" : "fr") << "else the locale's, until it answers";
+        EXPECT_EQ(LocationFeature::CurrentLocation(), c.fromCache ? "nz" : "fr")
+            << "else the locale's, until it answers";
         if (!c.fromCache) {
             const auto items = feature->locationService->QueryItems;
             ASSERT_FALSE(items.empty());
@@ -108,7 +111,8 @@ TEST_F(LocationFeatureTest, TheLocaleCountryComesFromThePluginElseTheEngine) {
         Init();  // never looked up: it asks, and nothing answers without a context
         EXPECT_EQ(LocationFeature::CurrentLocation(), "at");
         const auto lines = h.LoggedMessages(engine::LogType::Log);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "-=-=-=-=-==>>> CURRENT LOCATION FROM LOCALE IS: at"), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "-=-=-=-=-==>>> CURRENT LOCATION FROM LOCALE IS: at"),
+                  lines.end());
     }
     Init();
     EXPECT_EQ(LocationFeature::CurrentLocation(), "fr") << "no bridge: the engine's locale region";

@@ -11,9 +11,9 @@
 #include "framework/analytics/Analytics.h"
 #include "framework/analytics/AnalyticsFeature.h"
 #include "framework/app/ApplicationContext.h"
-#include "framework/registry/FrameworkAssets.h"
 #include "framework/logs/ErrorLog.h"
 #include "framework/logs/ErrorLogFeature.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/threading/GlobalDispatcher.h"
 #include "platform/analytics/InstallAttributionSdk.h"
 #include "platform/analytics/MobileAnalyticsSdk.h"
@@ -46,7 +46,8 @@ public:
           mobile_(files_, {.persistentDataPath = persistent}),
           attribution_(files_, persistent) {
         FrameworkAssets::Register(h_.engine().resources());
-        h_.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h_.AddScene("Start",
+                    [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h_.Launch();
         h_.Step();
         for (const char* name : {"EventLog", "ErrorLog"}) {
@@ -128,7 +129,8 @@ TEST_F(AnalyticsRunTest, EventsReachTheirNetworksAndTheEventLogCatchesUpAfterARe
     services.server().Script(kErrorLogPath, FrameworkServices::Lines({"ok"}));
     {
         AppRun run(persistent.path(), services);
-        const std::pair<const char*, std::int32_t> sent[] = {{"Mask_1", 1}, {"Mask_24", 24}, {"Mask_25", 25}, {"Mask_29", 29}};
+        const std::pair<const char*, std::int32_t> sent[] = {
+            {"Mask_1", 1}, {"Mask_24", 24}, {"Mask_25", 25}, {"Mask_29", 29}};
         for (const auto& [name, mask] : sent) {
             run.feature->LogEvent(name, "Gameplay", std::nullopt, static_cast<QxAnalyticsNetworkType>(mask));
             ASSERT_TRUE(run.Settle());
@@ -148,7 +150,8 @@ TEST_F(AnalyticsRunTest, EventsReachTheirNetworksAndTheEventLogCatchesUpAfterARe
             for (const auto& [name, value] : FrameworkServices::FormFields(request)) {
                 if (name != "additionalInfo") continue;
                 EXPECT_EQ(std::count(value.begin(), value.end(), ';'), 5) << value;
-                for (const char* key : {"udid=", "version=", "systemVersion=", "deviceModel=", "timeSinceSessionStart="}) {
+                for (const char* key :
+                     {"udid=", "version=", "systemVersion=", "deviceModel=", "timeSinceSessionStart="}) {
                     EXPECT_NE(value.find(key), std::string::npos) << key;
                 }
             }

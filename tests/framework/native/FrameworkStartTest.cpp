@@ -8,7 +8,6 @@
 #include "engine/resources/Resources.h"
 #include "framework/app/ApplicationContext.h"
 #include "framework/app/FeatureList.h"
-#include "framework/registry/FrameworkAssets.h"
 #include "framework/config/LocalConfig.h"
 #include "framework/config/LocalConfigFeature.h"
 #include "framework/files/Paths.h"
@@ -19,6 +18,7 @@
 #include "framework/observing/GameEvent.h"
 #include "framework/observing/Variables.h"
 #include "framework/referrer/InstallReferrerTracker.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/servertime/ServerTime.h"
 #include "framework/servertime/ServerTimeFeature.h"
 #include "framework/threading/GlobalDispatcher.h"
@@ -91,7 +91,8 @@ public:
             features = engine::Resources::Load<FeatureList>("Framework/FeatureList");
             if (options.services != nullptr) {
                 for (const char* name : {"Flights", "AppUpdateFlights", "Location", "ServerTime"}) {
-                    options.services->PointAt(*engine::Resources::Load<Service>(std::string("Framework/Services/") + name));
+                    options.services->PointAt(
+                        *engine::Resources::Load<Service>(std::string("Framework/Services/") + name));
                 }
             }
             engine::Resources::Load<GameEvent>("Framework/Events/FlightsRequestComplete")->Register(&flights);
@@ -149,13 +150,16 @@ protected:
         // The two flights clients share the flights endpoint; the app-update one asks under its own name.
         const auto flights = [](const FrameworkServices::Request& request) {
             for (const auto& [name, value] : FrameworkServices::FormFields(request)) {
-                if (name == "appName" && value == "platform.qxAppUpdates") return FrameworkServices::Lines({"lastUpdateHash=U1"});
+                if (name == "appName" && value == "platform.qxAppUpdates")
+                    return FrameworkServices::Lines({"lastUpdateHash=U1"});
             }
             return FrameworkServices::Reply{.body = kFlights};
         };
         services.server().Script("/quellixFlights/getData.php", flights);
-        services.server().Script("/quellixLocation/getCountry.php",
-                                 FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"2024-01-01T00:00:00Z"}})"));
+        services.server().Script(
+            "/quellixLocation/getCountry.php",
+            FrameworkServices::Json(
+                R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"2024-01-01T00:00:00Z"}})"));
         services.server().Script("/quellixServerTime/getTime.php",
                                  FrameworkServices::Json(R"({"status":"ok","result":{"timestamp":1704067200}})"));
     }
@@ -198,8 +202,10 @@ TEST_F(FrameworkStartTest, StartsAgainstTheServicesThenWithTheCacheThenAfterAVer
                    Location::Location::IsRequestCompleted() && ServerTime::ServerTimeFeature::HasFetchedTimestamp() &&
                    Referrer::InstallReferrerSource() == "promo";
         }));
-        EXPECT_EQ(run.flights.values,
-                  std::vector<std::string>{R"({"FlightVersion":"5","LastUpdateHash":"H1","QxInternalConfig":{"FlightsRequestInterval":"600"},"UIConfig":{"DisplayLoginUI":"true"}})"});
+        EXPECT_EQ(
+            run.flights.values,
+            std::vector<std::string>{
+                R"({"FlightVersion":"5","LastUpdateHash":"H1","QxInternalConfig":{"FlightsRequestInterval":"600"},"UIConfig":{"DisplayLoginUI":"true"}})"});
         EXPECT_TRUE(std::filesystem::exists(Paths::ConfigCachePath()));
         EXPECT_TRUE(std::filesystem::exists(Paths::AppUpdateConfigCachePath()));
         EXPECT_EQ(PlayerPrefs::GetString(Location::LocationInternal::CachedLocationKey), "NZ");
@@ -266,7 +272,8 @@ TEST_F(FrameworkStartTest, AnOfflineStartEndsEveryClientInItsFailurePathWhileFra
     engine::Resources::Load<GameEvent>("Framework/Events/AppUpdateFlightsRequestFailed")->Register(&updateFailed);
 
     std::vector<std::string> fetched;
-    const base::EventToken token = Location::Location::OnLocationFetched().Add([&](const std::string& country) { fetched.push_back(country); });
+    const base::EventToken token =
+        Location::Location::OnLocationFetched().Add([&](const std::string& country) { fetched.push_back(country); });
     const auto start = std::chrono::steady_clock::now();
     int frames = 0;
     ASSERT_TRUE(run.StepUntil([&] {

@@ -18,7 +18,9 @@ namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-QueryItem Item(std::string name, std::string value) { return QueryItem{std::move(name), StringReference(std::move(value))}; }
+QueryItem Item(std::string name, std::string value) {
+    return QueryItem{std::move(name), StringReference(std::move(value))};
+}
 
 Fields FieldsOf(const std::vector<QueryItem>& items) {
     Fields fields;
@@ -42,31 +44,45 @@ TEST(HashCalculatorTest, SignedItemsInNameOrderWithTheHashLast) {
     const std::vector<Case> cases = {
         {"no keys",
          {Item("version", "2.0"), Item("appName", "app")},
-         "appName", "", "",
+         "appName",
+         "",
+         "",
          {{"appName", "app"}, {"version", "2.0"}, {"hash", "595362d4a028d49aeb3e211575bc3ee1"}}},
         {"both keys: the public one sorted in, the private one hashed only",
          {Item("udid", "u1"), Item("appName", "app")},
-         "appName", "PUB", "PRIV",
+         "appName",
+         "PUB",
+         "PRIV",
          {{"appName", "app"}, {"publicKey", "PUB"}, {"udid", "u1"}, {"hash", "9e7104dce1b78681f80a490860d4e696"}}},
         {"one key alone signs as none",
          {Item("version", "2.0"), Item("appName", "app")},
-         "appName", "PUB", "",
+         "appName",
+         "PUB",
+         "",
          {{"appName", "app"}, {"version", "2.0"}, {"hash", "595362d4a028d49aeb3e211575bc3ee1"}}},
         {"a none value is an empty field and adds nothing",
          {none, Item("appName", "app")},
-         "appName", "", "",
+         "appName",
+         "",
+         "",
          {{"appName", "app"}, {"udid", ""}, {"hash", "893aba7f849e8e7e9eba282605c4877b"}}},
         {"equal names keep their order",
          {Item("b", "1"), Item("a", "x"), Item("b", "2")},
-         "a", "", "",
+         "a",
+         "",
+         "",
          {{"a", "x"}, {"b", "1"}, {"b", "2"}, {"hash", "6aadb04fa722dffbeb0bb4c48e436812"}}},
         {"letters before case, lower case first",
          {Item("Zeta", "3"), Item("Alpha", "2"), Item("alpha", "1")},
-         "alpha", "", "",
+         "alpha",
+         "",
+         "",
          {{"alpha", "1"}, {"Alpha", "2"}, {"Zeta", "3"}, {"hash", "42284f3438cd11991349951a036eec09"}}},
         {"a missing keyed item counts as empty",
          {Item("version", "2.0"), Item("appName", "app")},
-         "udid", "", "",
+         "udid",
+         "",
+         "",
          {{"appName", "app"}, {"version", "2.0"}, {"hash", "2e2095ba45f1862e035b31b79d2107d2"}}},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,8 @@ TEST(JsonServiceReplyTest, RepliesGiveAFailureTextOrTheResult) {
         {"[1,2]", "Invalid Response", ""},
         {"not json", "Invalid Response", ""},
         {"", "Invalid Response", ""},
-        {"{\"status\":\"ok\",\"result\":{\"countryCode\":\"N\xFF\"}}", std::nullopt, "{\"countryCode\":\"N\xEF\xBF\xBD\"}"},
+        {"{\"status\":\"ok\",\"result\":{\"countryCode\":\"N\xFF\"}}", std::nullopt,
+         "{\"countryCode\":\"N\xEF\xBF\xBD\"}"},
         {"Error::403::Forbidden;;;{}", "Forbidden", ""},
     };
     for (const Case& c : cases) {
@@ -47,7 +48,8 @@ TEST(JsonServiceReplyTest, RepliesGiveAFailureTextOrTheResult) {
     ServiceRequestInfo failed;
     failed.ResponseData = R"({"status":"ok"})";
     failed.Error = Networking::HttpError{0, "Couldn't connect to server", true};
-    EXPECT_EQ(JsonServiceReply::Read(failed).Failure, "Couldn't connect to server") << "the transport error comes first";
+    EXPECT_EQ(JsonServiceReply::Read(failed).Failure, "Couldn't connect to server")
+        << "the transport error comes first";
 }
 
 }  // namespace

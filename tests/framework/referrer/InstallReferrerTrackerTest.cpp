@@ -9,8 +9,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/registry/FrameworkAssets.h"
 #include "framework/referrer/InstallReferrerFeature.h"
+#include "framework/registry/FrameworkAssets.h"
 #include "framework/threading/GlobalDispatcher.h"
 #include "tests/support/AttachedDevice.h"
 #include "tests/support/BrowserBuild.h"
@@ -148,8 +148,8 @@ TEST_F(InstallReferrerTrackerTest, WithoutThePluginTheFlagIsStoredAllTheSame) {
 TEST_F(InstallReferrerTrackerTest, TheFeatureMakesTheTrackerFromItsTemplateAndKeepsIt) {
     testing::AttachedDevice device(Referring(InstallReferrerOutcome::Successful, "utm_source=promo"));
     const auto feature = testing::MakeAsset<Pindlewing::InstallReferrerFeature>();
-    feature->InstallReferrerTrackerTemplate = engine::Resources::Load<engine::Template>(
-        Pindlewing::InstallReferrerFeature::TrackerTemplateName);
+    feature->InstallReferrerTrackerTemplate =
+        engine::Resources::Load<engine::Template>(Pindlewing::InstallReferrerFeature::TrackerTemplateName);
     ASSERT_TRUE(feature->InstallReferrerTrackerTemplate);
     feature->SetIsEnabled(false);
     testing::NullContext context;

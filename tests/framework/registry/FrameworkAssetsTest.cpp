@@ -11,12 +11,12 @@
 #include "framework/analytics/TenjinAnalyticsNetwork.h"
 #include "framework/analytics/ZelkorCloudAnalyticsNetwork.h"
 #include "framework/app/FeatureList.h"
-#include "framework/logs/CrashLoggerFeature.h"
-#include "framework/logs/ErrorLogFeature.h"
 #include "framework/config/LocalConfigFeature.h"
 #include "framework/flights/FlightsFeature.h"
 #include "framework/flights/QxAppUpdateFlightsFeature.h"
 #include "framework/location/LocationFeature.h"
+#include "framework/logs/CrashLoggerFeature.h"
+#include "framework/logs/ErrorLogFeature.h"
 #include "framework/networking/Service.h"
 #include "framework/referrer/InstallReferrerFeature.h"
 #include "framework/servertime/ServerTimeFeature.h"
@@ -84,10 +84,12 @@ TEST(FrameworkAssetsTest, TheAuthoredFeatureListHoldsTheFeaturesInOrder) {
 
     const auto errors = list->Features[6].DynamicCast<ErrorLogFeature>();
     ASSERT_TRUE(errors);
-    EXPECT_EQ(errors->SubmitErrorLogServiceAndroid.get(), engine::Resources::Load<Service>("Framework/Services/ErrorLog").get());
+    EXPECT_EQ(errors->SubmitErrorLogServiceAndroid.get(),
+              engine::Resources::Load<Service>("Framework/Services/ErrorLog").get());
     const auto crashes = list->Features[7].DynamicCast<CrashLogger::CrashLoggerFeature>();
     ASSERT_TRUE(crashes);
-    EXPECT_EQ(crashes->SubmitCrashLogServiceAndroid.get(), engine::Resources::Load<Service>("Framework/Services/CrashLog").get());
+    EXPECT_EQ(crashes->SubmitCrashLogServiceAndroid.get(),
+              engine::Resources::Load<Service>("Framework/Services/CrashLog").get());
     // Reports go from release builds only.
     EXPECT_EQ(errors->SendReports(), !engine::Debug::isDebugBuild());
     EXPECT_EQ(crashes->SendReports(), !engine::Debug::isDebugBuild());
@@ -124,7 +126,8 @@ TEST(FrameworkAssetsTest, TheServicesNameNoReachableHostAndShipNoKeys) {
     FrameworkAssets::Register(h.engine().resources());
     h.engine().resources().types().Register<GameAppConfigStandIn>(kGameAppConfigTypeName);
     h.Launch();
-    for (const char* name : {"Flights", "AppUpdateFlights", "Location", "ServerTime", "EventLog", "ErrorLog", "CrashLog"}) {
+    for (const char* name :
+         {"Flights", "AppUpdateFlights", "Location", "ServerTime", "EventLog", "ErrorLog", "CrashLog"}) {
         SCOPED_TRACE(name);
         const auto service = engine::Resources::Load<Service>(std::string("Framework/Services/") + name);
         ASSERT_TRUE(service);

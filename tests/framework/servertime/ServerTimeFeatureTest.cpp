@@ -23,7 +23,8 @@ using testing::MakeAsset;
 
 class ServerTimeFeatureTest : public ::testing::Test {
 protected:
-    explicit ServerTimeFeatureTest(bool debugBuild = true) : h(engine::testing::HeadlessEngine::WithDebugBuild(debugBuild)) {
+    explicit ServerTimeFeatureTest(bool debugBuild = true)
+        : h(engine::testing::HeadlessEngine::WithDebugBuild(debugBuild)) {
         h.Launch();
         feature = MakeAsset<ServerTimeFeature>();
         // The service has no global context to run on: requests go nowhere,
@@ -103,7 +104,8 @@ TEST_F(ServerTimeFeatureTest, DebugBuildsTakeTheDevicesLocalClockLabelledUtc) {
     Deliver(86'400 * 3 + 3'600);  // far from the device's clock
     const base::DateTime now = ServerTimeHelper::ServerTimeNow();
     EXPECT_EQ(now.Kind(), base::DateTimeKind::Utc);
-    const std::int64_t localSeconds = (base::DateTime::Now().Ticks() - base::DateTime::UnixEpochTicks) / ServerTimeHelper::TicksPerSecond;
+    const std::int64_t localSeconds =
+        (base::DateTime::Now().Ticks() - base::DateTime::UnixEpochTicks) / ServerTimeHelper::TicksPerSecond;
     EXPECT_EQ(ServerTimeHelper::ConvertToEpochSeconds(now), localSeconds);
     EXPECT_EQ(ServerTimeHelper::EpochTicksInSeconds(), localSeconds);
 }
@@ -119,7 +121,8 @@ TEST_F(ReleaseServerTimeFeatureTest, ReleaseBuildsTakeTheServerTime) {
     EXPECT_EQ(now, base::DateTime(1970, 1, 4, 1, 0, 0, base::DateTimeKind::Utc));
     EXPECT_EQ(now.Kind(), base::DateTimeKind::Utc);
     EXPECT_EQ(ServerTimeHelper::ServerTimeTodayMidnightTicksInSecond(), 86'400 * 3);
-    EXPECT_EQ(ServerTimeHelper::ConvertToEpochTicks(base::DateTime(1970, 1, 1, 0, 0, 1)), ServerTimeHelper::TicksPerSecond)
+    EXPECT_EQ(ServerTimeHelper::ConvertToEpochTicks(base::DateTime(1970, 1, 1, 0, 0, 1)),
+              ServerTimeHelper::TicksPerSecond)
         << "the kind is not converted";
     EXPECT_EQ(ServerTimeHelper::ConvertToEpochSeconds(base::DateTime(1969, 12, 31, 23, 59, 59)), -1);
     EXPECT_EQ(ServerTimeHelper::ConvertEpochSecondsToSystemDateTime(-86'400), base::DateTime(1969, 12, 31));

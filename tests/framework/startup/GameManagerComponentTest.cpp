@@ -49,7 +49,8 @@ TEST(GameManagerComponentTest, ChildrenInitialiseOneAfterAnotherThenCompletionIs
     EXPECT_EQ(trace, (std::vector<std::string>{"first begins"}));
     EXPECT_FALSE(manager->IsInitialized());
     h.Step(5);
-    EXPECT_EQ(trace, (std::vector<std::string>{"first begins", "first ends", "second begins", "second ends", "complete"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"first begins", "first ends", "second begins", "second ends", "complete"}));
     EXPECT_TRUE(manager->IsInitialized());
     EXPECT_EQ(GameManager::Manager(), manager.get());
     EXPECT_EQ(AudioManager::Manager(), audio.get());

@@ -15,7 +15,8 @@ namespace {
 TEST(DebugPerformanceManagerTest, SamplesAtItsIntervalAndNamesAnInvalidCounterOnce) {
     engine::testing::HeadlessEngine h(0.1f);
     h.Launch();
-    const engine::Ref<Ostrel::Qonsole> qonsole = engine::ScriptableObject::CreateInstance<Ostrel::Qonsole>();  // the core log
+    const engine::Ref<Ostrel::Qonsole> qonsole =
+        engine::ScriptableObject::CreateInstance<Ostrel::Qonsole>();  // the core log
     auto& manager = engine::GameObject::Create("overlay").AddComponent<DebugPerformanceManager>();
     h.Step();
     EXPECT_EQ(manager.ProfileRecorderTracker(), nullptr) << "nothing before Initialize";

@@ -38,7 +38,9 @@ protected:
         }
         h.driver().SetFrameTime(kFrame);
     }
-    static std::vector<float> Repeat(float length, int count) { return std::vector<float>(static_cast<std::size_t>(count), length); }
+    static std::vector<float> Repeat(float length, int count) {
+        return std::vector<float>(static_cast<std::size_t>(count), length);
+    }
     static std::vector<float> Join(std::vector<float> a, const std::vector<float>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -96,7 +98,8 @@ TEST_F(PerformanceTrackerTest, MemoryIsSampledOnceASecondOfRealTime) {
     Frames(Repeat(0.1f, 20));
     tracker->StopTracking();
     Frames(Repeat(0.1f, 20));
-    const engine::ProfilerRecorder reserved = engine::ProfilerRecorder::StartNew(engine::ProfilerRecorder::kGcReservedMemory);
+    const engine::ProfilerRecorder reserved =
+        engine::ProfilerRecorder::StartNew(engine::ProfilerRecorder::kGcReservedMemory);
     const double heapMiB = reserved.CurrentValue() / PerformanceTracker::MiB;
     EXPECT_NEAR(tracker->GetAverageGCRam(), heapMiB, heapMiB * 0.5 + 1) << "11 samples of the process's data memory";
     EXPECT_GE(tracker->GetAverageSystemUsedRam(), 0.0f);
@@ -107,7 +110,8 @@ TEST_F(PerformanceTrackerTest, MemoryIsSampledOnceASecondOfRealTime) {
 
 TEST_F(PerformanceTrackerTest, PingsThatAnswerATimeAreAveraged) {
     std::vector<std::shared_ptr<engine::Ping::State>> pings;
-    h.engine().system().SetPingResponder([&](std::shared_ptr<engine::Ping::State> ping) { pings.push_back(std::move(ping)); });
+    h.engine().system().SetPingResponder(
+        [&](std::shared_ptr<engine::Ping::State> ping) { pings.push_back(std::move(ping)); });
 
     tracker->StartTracking("");
     EXPECT_EQ(h.LoggedMessages(engine::LogType::Error),
@@ -143,8 +147,9 @@ TEST_F(PerformanceTrackerTest, TheAppLaunchIsMarkedOnce) {
     Frames({1.0f});
     EXPECT_EQ(PerformanceTracker::MarkAppLaunch(), marked);
     EXPECT_EQ(PerformanceTracker::GetAmbitAppLaunchTime(), marked);
-    EXPECT_EQ(h.LoggedMessages(engine::LogType::Error),
-              std::vector<std::string>{"Please only call this once, call the function to get the app launch time otherwise"});
+    EXPECT_EQ(
+        h.LoggedMessages(engine::LogType::Error),
+        std::vector<std::string>{"Please only call this once, call the function to get the app launch time otherwise"});
 }
 
 }  // namespace

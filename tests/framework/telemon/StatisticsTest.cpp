@@ -27,8 +27,8 @@ TEST(StatisticsTest, UnitsConvertForDisplay) {
         std::int32_t shown;
     };
     const Case cases[] = {
-        {ProfilerMarkerDataUnit::Bytes, 2'600'000, 3},      {ProfilerMarkerDataUnit::TimeNanoseconds, 1'400'000, 1},
-        {ProfilerMarkerDataUnit::Count, 7.5, 8},            {ProfilerMarkerDataUnit::Percent, 0.254, 25},
+        {ProfilerMarkerDataUnit::Bytes, 2'600'000, 3},     {ProfilerMarkerDataUnit::TimeNanoseconds, 1'400'000, 1},
+        {ProfilerMarkerDataUnit::Count, 7.5, 8},           {ProfilerMarkerDataUnit::Percent, 0.254, 25},
         {ProfilerMarkerDataUnit::Undefined, 1'000'000, 0},
     };
     for (const Case& c : cases) {

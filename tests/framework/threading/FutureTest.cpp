@@ -1,8 +1,8 @@
 #include "base/Exceptions.h"
 #include "framework/threading/Future.h"
 #include "framework/threading/GlobalDispatcher.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -26,10 +26,8 @@ protected:
 TEST(GlobalDispatcherBeforeInitTest, EveryCallThrowsTheInitText) {
     GlobalDispatcher::Shutdown();
     const std::vector<std::function<void()>> calls = {
-        [] { GlobalDispatcher::IsMainThread(); },
-        [] { GlobalDispatcher::InvokeAsync([] {}); },
-        [] { GlobalDispatcher::Invoke([] {}); },
-        [] { GlobalDispatcher::InvokeAfterDelay(1.0f, [] {}); },
+        [] { GlobalDispatcher::IsMainThread(); }, [] { GlobalDispatcher::InvokeAsync([] {}); },
+        [] { GlobalDispatcher::Invoke([] {}); },  [] { GlobalDispatcher::InvokeAfterDelay(1.0f, [] {}); },
         [] { GlobalDispatcher::RunQueue(); },
     };
     for (const auto& call : calls) {
@@ -45,11 +43,13 @@ TEST(GlobalDispatcherBeforeInitTest, EveryCallThrowsTheInitText) {
 TEST_F(GlobalDispatcherTest, OnTheMainThreadActionsRunInlineEvenDuringADrain) {
     VORNAK_SKIP_IN_BROWSER_BUILD("it starts threads");
     std::vector<std::string> order;
-    std::thread([&] { GlobalDispatcher::InvokeAsync([&] {
-        order.push_back("queued");
-        GlobalDispatcher::InvokeAsync([&] { order.push_back("inline"); });
-        order.push_back("after");
-    }); }).join();
+    std::thread([&] {
+        GlobalDispatcher::InvokeAsync([&] {
+            order.push_back("queued");
+            GlobalDispatcher::InvokeAsync([&] { order.push_back("inline"); });
+            order.push_back("after");
+        });
+    }).join();
     EXPECT_TRUE(order.empty());
     GlobalDispatcher::RunQueue();
     EXPECT_EQ(order, (std::vector<std::string>{"queued", "inline", "after"}));

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -185,9 +185,9 @@ TEST(LogQueueTest, OnlyASpoolFileThatReadsAndHoldsNoArrayIsDeleted) {
     struct Case {
         const char* name;
         const char* content;
-        bool failRead;   // the read fails with EIO
+        bool failRead;  // the read fails with EIO
         bool deleted;
-        int records;     // taken into the queue
+        int records;  // taken into the queue
     };
     const Case cases[] = {
         {"records", R"([{"uuid":"a1","type":"e"},{"uuid":"a2","type":"e"}])", false, false, 2},
@@ -199,7 +199,8 @@ TEST(LogQueueTest, OnlyASpoolFileThatReadsAndHoldsNoArrayIsDeleted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZtrTestbed run(ZtrTestbed::WithOptions([](ZtrTestbed::Options& o) { o.settings->capacity = 0; }));
-        const std::filesystem::path folder = std::filesystem::path(engine::Application::persistentDataPath()) / "ztr/logs";
+        const std::filesystem::path folder =
+            std::filesystem::path(engine::Application::persistentDataPath()) / "ztr/logs";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "1700000000000", std::ios::binary) << c.content;
         // A writer's file that a kill left behind: never read, never deleted here.

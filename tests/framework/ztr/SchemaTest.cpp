@@ -98,7 +98,10 @@ TEST(SchemaTest, AttributesWithoutAValueAreLeftOutAndNoneMeansNoCustomObject) {
         {"empty pool map", [] { ZelkorCloud::Advanced::LogEvent("A", InternalPools::GetMap()); }, nullptr},
         {"only none values", [&] { ZelkorCloud::Advanced::LogEvent("A", onlyNone); }, "{}"},
         {"some none", [&] { ZelkorCloud::Advanced::LogEvent("A", mixed); }, R"({"a":1,"b":"x"})"},
-        {"pool map", [] { ZelkorCloud::Advanced::LogEvent("A", Attributes({{"n", 2.5}, {"x", std::any()}})); },
+        {"pool map",
+         [] {
+             ZelkorCloud::Advanced::LogEvent("A", Attributes({{"n", 2.5}, {"x", std::any()}}));
+         },
          R"({"n":2.5})"},
     };
     for (const Case& c : cases) {
@@ -114,7 +117,8 @@ TEST(SchemaTest, AttributesWithoutAValueAreLeftOutAndNoneMeansNoCustomObject) {
         // Members in name order, whatever the map's own order.
         std::string text = "{";
         for (const std::string& key : Columns(*AsRecordMap(custom))) {
-            text += (text.size() > 1 ? "," : "") + ("\"" + key + "\":") + ClientJson::Write((**AsRecordMap(custom))[key]);
+            text +=
+                (text.size() > 1 ? "," : "") + ("\"" + key + "\":") + ClientJson::Write((**AsRecordMap(custom))[key]);
         }
         EXPECT_EQ(text + "}", c.custom);
     }
@@ -132,7 +136,9 @@ TEST(SchemaTest, DimensionsAnEventSetsReachEveryLaterRecordSessionRecordsInclude
     run.Away(61);  // a new session: a close and a start record
     ZelkorCloud::Advanced::LogEvent("After", RecordMap());
 
-    const auto dimensionsOf = [](const RecordMap& record) { return JsonOf(*AsRecordMap(Column(record, "custom_dimensions"))); };
+    const auto dimensionsOf = [](const RecordMap& record) {
+        return JsonOf(*AsRecordMap(Column(record, "custom_dimensions")));
+    };
     const auto records = run.Queued();
     ASSERT_EQ(records.size(), 6u);  // s, e, e, c, s, e
     EXPECT_EQ(dimensionsOf(records[0]), "{}");

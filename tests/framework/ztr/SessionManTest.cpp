@@ -85,8 +85,8 @@ TEST(SessionManTest, AReturnContinuesTheSessionOnlyWithinTheGraceAndBeforeMidnig
         EXPECT_EQ(Integer(start, "last_session_started"), Schema::UnixSeconds(c.launch));
         EXPECT_EQ(Integer(start, "last_session_ended"), Schema::UnixSeconds(pausedAt));
         EXPECT_EQ(Integer(start, "sec_since_last_session"), static_cast<int64_t>(c.away));
-        EXPECT_EQ(Flag(start, "first_session_today"), Schema::FormatTime(c.launch).substr(0, 10) !=
-                                                         Schema::FormatTime(now.FirstStart()).substr(0, 10));
+        EXPECT_EQ(Flag(start, "first_session_today"),
+                  Schema::FormatTime(c.launch).substr(0, 10) != Schema::FormatTime(now.FirstStart()).substr(0, 10));
     }
 }
 
@@ -247,8 +247,9 @@ TEST(SessionManTest, StateErrorsAreLoggedAndChangeNothing) {
 
     SessionMan empty;
     EXPECT_FALSE(empty.Close(closed, previous));
-    EXPECT_NE(run.Logged(engine::LogType::Error).back().find("(init error) we're still seeing the code stripping issue..."),
-              std::string::npos);
+    EXPECT_NE(
+        run.Logged(engine::LogType::Error).back().find("(init error) we're still seeing the code stripping issue..."),
+        std::string::npos);
 }
 
 TEST(SessionManTest, ABirthDateReplyOverridesTheColumnsOrChangesNothing) {

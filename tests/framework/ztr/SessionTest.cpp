@@ -60,7 +60,7 @@ TEST(SessionTest, AStartPauseResumeAndCloseFollowTheShapes) {
     EXPECT_EQ(session.PreviousID, "before");
     EXPECT_EQ(session.Index, 7);
     EXPECT_TRUE(session.IsRunning());
-    EXPECT_FALSE(session.TryResume(t + kSecond));  // only a paused session resumes
+    EXPECT_FALSE(session.TryResume(t + kSecond));        // only a paused session resumes
     EXPECT_FALSE(session.TryCloseAtPause(t + kSecond));  // never paused
     EXPECT_TRUE(session.TryPause(t + 2 * kSecond));
     EXPECT_TRUE(session.TryPause(t + 3 * kSecond));  // a second pause moves the first

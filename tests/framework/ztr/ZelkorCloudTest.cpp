@@ -21,7 +21,8 @@ namespace Quellix::ZTR::testing {
 namespace {
 
 bool AnyHas(const std::vector<std::string>& messages, std::string_view text) {
-    return std::any_of(messages.begin(), messages.end(), [&](const std::string& m) { return m.find(text) != std::string::npos; });
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& m) { return m.find(text) != std::string::npos; });
 }
 
 TEST(ZelkorCloudTest, SetUpNeedsABundleIDAKeyAndAnAddressThatMayCarryTheKey) {
@@ -34,8 +35,10 @@ TEST(ZelkorCloudTest, SetUpNeedsABundleIDAKeyAndAnAddressThatMayCarryTheKey) {
     };
     const Case cases[] = {
         {"ready", [](ZtrTestbed::Options&) {}, true, nullptr, "com.quellix.test"},
-        {"a \"-\" bundle ID", [](ZtrTestbed::Options& o) { o.settings->bundle = "-"; }, true, nullptr, "com.quellix.app"},
-        {"an empty bundle ID", [](ZtrTestbed::Options& o) { o.settings->bundle = ""; }, true, nullptr, "com.quellix.app"},
+        {"a \"-\" bundle ID", [](ZtrTestbed::Options& o) { o.settings->bundle = "-"; }, true, nullptr,
+         "com.quellix.app"},
+        {"an empty bundle ID", [](ZtrTestbed::Options& o) { o.settings->bundle = ""; }, true, nullptr,
+         "com.quellix.app"},
         {"no bundle ID at all",
          [](ZtrTestbed::Options& o) {
              o.settings->bundle = "";
@@ -235,7 +238,8 @@ TEST(ZelkorCloudTest, TheSettingsAssetReadsItsFieldsAndTheirDefaults) {
 TEST(ZelkorCloudTest, TheClientsErrorNamesItsReporterAndContext) {
     EXPECT_STREQ(ZTRClientException(typeid(LogQueue), "Receive").what(),
                  "ZelkorCloud (package) client errored: \"LogQueue.Receive\"");
-    EXPECT_STREQ(ZTRClientException(typeid(SessionMan), "").what(), "ZelkorCloud (package) client errored: \"SessionMan\"");
+    EXPECT_STREQ(ZTRClientException(typeid(SessionMan), "").what(),
+                 "ZelkorCloud (package) client errored: \"SessionMan\"");
 }
 
 TEST(ZelkorCloudTest, LowMemoryIsIgnoredWhileQuittingOrBelowTheThreshold) {

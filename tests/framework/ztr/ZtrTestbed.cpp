@@ -124,9 +124,10 @@ std::vector<std::string> Columns(const RecordMap& record) {
 
 std::vector<std::string> ColumnsWith(std::vector<std::string> names) {
     static const char* const everyRecord[] = {
-        "app_ver", "at", "at_millis", "birth_date", "brand", "bundle_id", "country", "data_conn", "device_new",
-        "device_timezone", "device_uuid", "has_push", "install_uuid", "language", "library_ver",
-        "limit_advertising", "model", "os_ver", "platform", "push_status", "type", "user_type", "uuid"};
+        "app_ver",      "at",          "at_millis",   "birth_date",        "brand",       "bundle_id",
+        "country",      "data_conn",   "device_new",  "device_timezone",   "device_uuid", "has_push",
+        "install_uuid", "language",    "library_ver", "limit_advertising", "model",       "os_ver",
+        "platform",     "push_status", "type",        "user_type",         "uuid"};
     names.insert(names.end(), std::begin(everyRecord), std::end(everyRecord));
     std::sort(names.begin(), names.end());
     return names;

@@ -1,7 +1,7 @@
 #include "game/frame/engine_helpers/MathHelper.h"
-#include "game/frame/helpers/AIHelper.h"
 #include "game/frame/extensions/IntExtension.h"
 #include "game/frame/extensions/StringExtension.h"
+#include "game/frame/helpers/AIHelper.h"
 #include "game/frame/helpers/MathHelper.h"
 #include "game/frame/helpers/ReliableRandom.h"
 
@@ -23,7 +23,10 @@ TEST(MathHelperTest, AnglesAndDirectionsInTheEngineConvention) {
     };
     // 0 up, counter-clockwise positive; straight down reads back as +180.
     const Case cases[] = {
-        {0.0f, {0.0f, 1.0f}}, {90.0f, {-1.0f, 0.0f}}, {-90.0f, {1.0f, 0.0f}}, {180.0f, {0.0f, -1.0f}},
+        {0.0f, {0.0f, 1.0f}},
+        {90.0f, {-1.0f, 0.0f}},
+        {-90.0f, {1.0f, 0.0f}},
+        {180.0f, {0.0f, -1.0f}},
         {45.0f, {-std::sqrt(0.5f), std::sqrt(0.5f)}},
     };
     for (const Case& c : cases) {
@@ -40,7 +43,7 @@ TEST(MathHelperTest, SmoothRotationSpeedSlowsNearTheTarget) {
         float max, delta, smooth, speed;
     };
     const Case cases[] = {
-        {200, -45, 1, -100}, {200, -45, 0, -200}, {200, 0, 1, 0},   {200, 0, 0, 200},
+        {200, -45, 1, -100}, {200, -45, 0, -200}, {200, 0, 1, 0},     {200, 0, 0, 200},
         {200, 45, -1, 200},  {200, 180, 1, 200},  {200, 9, 0.5f, 40},
     };
     for (const Case& c : cases) {
@@ -56,7 +59,7 @@ TEST(MathHelperTest, IntegerBlendsTruncateTheShareOfTheWay) {
         int clamped, unclamped;
     };
     const Case cases[] = {
-        {0, 10, 1.5f, 10, 15}, {0, 10, 0.35f, 3, 3},     {100, 103, 0.5f, 101, 101},
+        {0, 10, 1.5f, 10, 15},      {0, 10, 0.35f, 3, 3},   {100, 103, 0.5f, 101, 101},
         {103, 100, 0.5f, 102, 102}, {10, 0, -0.5f, 10, 15}, {-5, 5, 0.25f, -3, -3},
     };
     for (const Case& c : cases) {
@@ -101,8 +104,9 @@ TEST(TextHelpersTest, NumbersGroupedWithSpaces) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1 000"}, {1234567, "1 234 567"}, {-1234, "-1 234"},
-        {std::numeric_limits<int>::min(), "-2 147 483 648"},
+        {0, "0"},          {999, "999"},
+        {1000, "1 000"},   {1234567, "1 234 567"},
+        {-1234, "-1 234"}, {std::numeric_limits<int>::min(), "-2 147 483 648"},
     };
     for (const Case& c : cases) EXPECT_EQ(DravEngine::Extensions::IntExtension::FormatWithSpaces(c.number), c.text);
 }

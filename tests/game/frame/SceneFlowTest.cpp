@@ -3,10 +3,10 @@
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/time/ClockService.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/threads/ThreadService.h"
+#include "engine/time/ClockService.h"
 #include "game/frame/events/EventAggregator.h"
 #include "game/frame/global/GameController.h"
 #include "game/frame/loader/AppLaunchReport.h"
@@ -96,7 +96,8 @@ protected:
                                  std::to_string(current->h.engine().clock().frameCount()));
     }
     static void OnPostScenesLoaded(engine::Component*, const DravEngine::Events::BaseEventArgs*) {
-        current->trace.push_back("OnPostScenesLoaded frame " + std::to_string(current->h.engine().clock().frameCount()));
+        current->trace.push_back("OnPostScenesLoaded frame " +
+                                 std::to_string(current->h.engine().clock().frameCount()));
     }
 
     void SetUp() override {
@@ -114,7 +115,8 @@ protected:
 TEST_F(SceneFlowTest, StepsRunByPriorityEachToItsEndThenTheStarterSceneIsRequested) {
     RegisterScenes([this](engine::GameObject& root) {
         const auto step = [&](const char* name, GameInitializationPriority priority, int frames, bool fails = false) {
-            engine::GameObject::Create(name, &root.transform()).AddComponent<RecordingStep>(trace, priority, frames, fails);
+            engine::GameObject::Create(name, &root.transform())
+                .AddComponent<RecordingStep>(trace, priority, frames, fails);
         };
         step("LogManager", GameInitializationPriority::LogManager, 0);
         step("Ads", GameInitializationPriority::Null, 2);
@@ -147,7 +149,8 @@ TEST(StarterSceneTest, FollowsTheFirstLaunchFlag) {
     for (const Case c : {Case{-1, "GameSP"}, Case{1, "Game"}, Case{2, "Game"}, Case{0, "GameSP"}}) {
         engine::testing::HeadlessEngine fresh(GameAssets());
         Config::GameConfig::RegisterTemplate(fresh.engine().resources());
-        fresh.AddScene("Startup", [](engine::Scene) { engine::GameObject::Create("GameContext").AddComponent<GameContext>(); });
+        fresh.AddScene("Startup",
+                       [](engine::Scene) { engine::GameObject::Create("GameContext").AddComponent<GameContext>(); });
         fresh.AddScene("Loader");
         if (c.stored >= 0) fresh.engine().prefs().SetInt("DidLogFirstAppLaunch", c.stored);
         fresh.Launch();

@@ -81,7 +81,8 @@ TEST_F(JsonTuningTest, ABadTextFailsNamingItsResourceAndLeavesTheRecordsAfterIt)
     config->InitializeJsonData();
     // A fresh asset whose player text is malformed: the world record after it stays unparsed.
     h.WriteAsset("Common/bad.json", "{\"playerScale\": ");
-    h.WriteAsset("Tuning/Bad.asset", R"({"_abilitiesCommonConfig": "Common/empty", "_crittersCommonConfig": "Common/empty",
+    h.WriteAsset("Tuning/Bad.asset",
+                 R"({"_abilitiesCommonConfig": "Common/empty", "_crittersCommonConfig": "Common/empty",
         "_landscapeCommonConfig": "Common/empty", "_playerCommonConfig": "Common/bad",
         "_projectilesCommonConfig": "Common/empty", "_skinsCommonConfig": "Common/empty", "_worldCommonConfig": "Common/world"})");
     const auto bad = engine::Resources::Load<VornakCommonJSONConfig>("Tuning/Bad");

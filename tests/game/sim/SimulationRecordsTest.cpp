@@ -8,6 +8,7 @@
 
 #include "base/Exceptions.h"
 #include "game/frame/tuning/TuningRecord.h"
+#include "game/sim/SimulationRecords.h"
 #include "game/sim/abilities/config/AgilityAbilityData.h"
 #include "game/sim/abilities/config/BiteShieldAbilityData.h"
 #include "game/sim/abilities/config/BurrowAbilityData.h"
@@ -27,7 +28,6 @@
 #include "game/sim/abilities/config/StompAbilityData.h"
 #include "game/sim/abilities/config/SuddenStrikeAbilityData.h"
 #include "game/sim/config/ProjectilesData.h"
-#include "game/sim/SimulationRecords.h"
 #include "tests/support/SourceTree.h"
 
 namespace {
@@ -38,8 +38,7 @@ using Vornak::Game::Config::SimulationRecords;
 using Vornak::Global::TuningRecord;
 
 std::string Text(const std::string& relativePath) {
-    std::ifstream in(engine::testing::SourceDir() / "assets" / (relativePath + ".json"),
-                     std::ios::binary);
+    std::ifstream in(engine::testing::SourceDir() / "assets" / (relativePath + ".json"), std::ios::binary);
     EXPECT_TRUE(in.good()) << relativePath;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -123,9 +122,7 @@ TEST(SimulationRecords, TheTuningReadsTheRecordAndItsErrors) {
     roar.Parse(R"({"victimsFearModifier": {"maxSpeed": {"mulDebuff": -0.5}}, "radius": 6})");
     const RoarAbilityData data = roar.Value();
     EXPECT_EQ(data.radius, 6.0f);
-    EXPECT_EQ(
-        data.victimsFearModifier.At(Vornak::Game::SinglePlayer::CreatureStats::maxSpeed).mulDebuff,
-        -0.5f);
+    EXPECT_EQ(data.victimsFearModifier.At(Vornak::Game::SinglePlayer::CreatureStats::maxSpeed).mulDebuff, -0.5f);
     try {
         roar.Parse(R"({"victimsFearModifier": {"fear": {}}})");
         FAIL() << "no error";

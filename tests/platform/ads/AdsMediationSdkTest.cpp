@@ -29,7 +29,8 @@ protected:
         overlay_ = overlay.get();
         sdk_ = std::make_unique<AdsMediationSdk>(mainThread_, settings, std::move(overlay));
         for (auto* events : {&sdk_->interstitial(), &sdk_->rewarded(), &sdk_->banner()}) {
-            events->loaded.Add([this](const std::string& unit, const AdInfo& info) { Trace("loaded " + unit + " " + info.format); });
+            events->loaded.Add(
+                [this](const std::string& unit, const AdInfo& info) { Trace("loaded " + unit + " " + info.format); });
             events->loadFailed.Add([this](const std::string& unit, const AdError& error) {
                 Trace("load failed " + unit + " " + std::to_string(error.code));
             });
@@ -80,7 +81,8 @@ TEST_F(AdsMediationSdkTest, InitialisesAfterItsDelayAndLoadsOnlyThen) {
 }
 
 TEST_F(AdsMediationSdkTest, LoadsFillAfterTheDelayAtTheFillRate) {
-    const std::pair<double, const char*> cases[] = {{1.0, "loaded inter-1 interstitial"}, {0.0, "load failed inter-1 204"}};
+    const std::pair<double, const char*> cases[] = {{1.0, "loaded inter-1 interstitial"},
+                                                    {0.0, "load failed inter-1 204"}};
     for (const auto& [fillRate, outcome] : cases) {
         SCOPED_TRACE(fillRate);
         Make({.loadDelaySeconds = 2.0, .fillRate = fillRate});
@@ -112,8 +114,10 @@ TEST_F(AdsMediationSdkTest, InterstitialShowsTheOverlayThenHides) {
     sdk_->LoadInterstitial("inter-1");
     Frame(1);
     sdk_->ShowInterstitial("inter-1");
-    EXPECT_EQ(trace_, (std::vector<std::string>{"overlay shows interstitial inter-1"})) << "callbacks wait for the main thread";
-    EXPECT_EQ(Frame(), (std::vector<std::string>{"overlay shows interstitial inter-1", "displayed inter-1", "revenue inter-1 StandIn"}));
+    EXPECT_EQ(trace_, (std::vector<std::string>{"overlay shows interstitial inter-1"}))
+        << "callbacks wait for the main thread";
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"overlay shows interstitial inter-1", "displayed inter-1",
+                                                 "revenue inter-1 StandIn"}));
     EXPECT_TRUE(sdk_->showing());
     EXPECT_FALSE(sdk_->IsInterstitialReady("inter-1"));
     EXPECT_TRUE(Frame(2.5).empty());
@@ -135,7 +139,8 @@ TEST_F(AdsMediationSdkTest, RewardOnlyWhenWatchedToTheEnd) {
             overlay_->skip()();
             EXPECT_EQ(Frame(), (std::vector<std::string>{"overlay hides", "hidden reward-1"}));
         } else {
-            EXPECT_EQ(Frame(2), (std::vector<std::string>{"overlay hides", "reward reward-1 1 coins", "hidden reward-1"}));
+            EXPECT_EQ(Frame(2),
+                      (std::vector<std::string>{"overlay hides", "reward reward-1 1 coins", "hidden reward-1"}));
         }
         EXPECT_FALSE(sdk_->showing());
     }

@@ -18,11 +18,12 @@ protected:
         AdsMediationSettings settings;
         settings.showSeconds = 3.0;
         sdk_ = std::make_unique<AdsMediationSdk>(mainThread_, settings, std::move(overlay));
-        sdk_->rewarded().hidden.Add([this](const std::string& unit, const AdInfo&) { trace_.push_back("hidden " + unit); });
-        sdk_->interstitial().hidden.Add([this](const std::string& unit, const AdInfo&) { trace_.push_back("hidden " + unit); });
-        sdk_->rewardReceived().Add([this](const std::string& unit, const AdReward&, const AdInfo&) {
-            trace_.push_back("reward " + unit);
-        });
+        sdk_->rewarded().hidden.Add(
+            [this](const std::string& unit, const AdInfo&) { trace_.push_back("hidden " + unit); });
+        sdk_->interstitial().hidden.Add(
+            [this](const std::string& unit, const AdInfo&) { trace_.push_back("hidden " + unit); });
+        sdk_->rewardReceived().Add(
+            [this](const std::string& unit, const AdReward&, const AdInfo&) { trace_.push_back("reward " + unit); });
         sdk_->InitializeSdk({"reward-1", "inter-1"});
         Frame(1);
     }

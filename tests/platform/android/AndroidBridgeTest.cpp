@@ -12,16 +12,19 @@ namespace {
 // keeps its argument, and an instance method that reads it back.
 void RegisterCounter(AndroidBridge& bridge) {
     AndroidBridge::StandInClass counter{"com.example.Counter"};
-    counter.staticMethods["twice"] = [](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
+    counter.staticMethods["twice"] = [](AndroidBridge&, JavaHandle,
+                                        const AndroidBridge::Arguments& arguments) -> JavaValue {
         return std::get<std::int32_t>(arguments.at(0)) * 2;
     };
-    counter.staticMethods["make"] = [](AndroidBridge& bridge, JavaHandle, const AndroidBridge::Arguments&) -> JavaValue {
+    counter.staticMethods["make"] = [](AndroidBridge& bridge, JavaHandle,
+                                       const AndroidBridge::Arguments&) -> JavaValue {
         JavaHandle made = bridge.MakeObject("com.example.Counter");
         bridge.State(made) = std::string("made");
         return made;
     };
     counter.staticFields["LIMIT"] = std::int32_t{7};
-    counter.constructor = [](AndroidBridge& bridge, JavaHandle self, const AndroidBridge::Arguments& arguments) -> JavaValue {
+    counter.constructor = [](AndroidBridge& bridge, JavaHandle self,
+                             const AndroidBridge::Arguments& arguments) -> JavaValue {
         if (arguments.empty()) throw AndroidJavaException("java.lang.IllegalArgumentException: a name is needed");
         bridge.State(self) = std::get<std::string>(arguments[0]);
         return {};
@@ -61,7 +64,8 @@ TEST(AndroidBridgeTest, JavaSideFailuresAreJavaExceptions) {
          [&] { bridge.CallStatic(counter, "thrice"); }},
         {"java.lang.NoSuchFieldError: no static field \"MAX\" in class com.example.Counter",
          [&] { bridge.GetStatic(counter, "MAX"); }},
-        {"java.lang.NoSuchMethodError: no method \"age\" in class com.example.Counter", [&] { bridge.Call(object, "age"); }},
+        {"java.lang.NoSuchMethodError: no method \"age\" in class com.example.Counter",
+         [&] { bridge.Call(object, "age"); }},
         {"java.lang.IllegalArgumentException: a name is needed", [&] { bridge.NewObject(counter); }},
         {"java.lang.IllegalArgumentException: not a class handle", [&] { bridge.CallStatic(object, "twice"); }},
         {"java.lang.NullPointerException: released or no object handle", [&] { bridge.Call(released, "name"); }},
@@ -84,11 +88,12 @@ TEST(AndroidBridgeTest, ProxiesAndObjectFieldsGiveHandlesOfTheirOwn) {
     AndroidBridge bridge;
     RegisterCounter(bridge);
     std::string heard;
-    const JavaHandle proxy = bridge.NewProxy("com.example.Listener", {
-        {"onHeard", [&](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
-             heard = std::get<std::string>(arguments.at(0));
-             return true;
-         }}});
+    const JavaHandle proxy = bridge.NewProxy(
+        "com.example.Listener",
+        {{"onHeard", [&](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
+              heard = std::get<std::string>(arguments.at(0));
+              return true;
+          }}});
     EXPECT_TRUE(std::get<bool>(bridge.Call(proxy, "onHeard", {std::string("hello")})));
     EXPECT_EQ(heard, "hello");
 

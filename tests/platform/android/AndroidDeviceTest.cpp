@@ -2,8 +2,8 @@
 
 #include "engine/files/FileService.h"
 #include "platform/android/AndroidJavaException.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ protected:
         return settings;
     }
 
-    std::string CallStaticText(const char* className, const char* method, const AndroidBridge::Arguments& arguments = {}) {
+    std::string CallStaticText(const char* className, const char* method,
+                               const AndroidBridge::Arguments& arguments = {}) {
         const JavaHandle javaClass = bridge_.FindClass(className);
         JavaValue value;
         try {
@@ -56,7 +57,8 @@ TEST_F(AndroidDeviceTest, IdentityIsMadeOnceAndKeptInThePersistentFolder) {
 
     // A damaged file gives a new identifier, kept from then on.
     files_.Replace(folder_.path() / "persistent" / AndroidDevice::kIdentityFile, "not a uuid");
-    const std::string remade = CallStaticText("com.quellix.ambitplugins.security.AndroidIdentity", "getUniqueIdentifier");
+    const std::string remade =
+        CallStaticText("com.quellix.ambitplugins.security.AndroidIdentity", "getUniqueIdentifier");
     EXPECT_NE(remade, first);
     EXPECT_EQ(remade.size(), 36u);
     EXPECT_EQ(CallStaticText("com.quellix.ambitplugins.security.AndroidIdentity", "getUniqueIdentifier"), remade);
@@ -85,9 +87,8 @@ TEST_F(AndroidDeviceTest, RegionFeaturesApiLevelAndScriptedFailures) {
 
 TEST_F(AndroidDeviceTest, LocaleTextGivesCountryAndLanguage) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"de_AT.UTF-8", "AT", "de"}, {"fr_FR@euro", "FR", "fr"}, {"pt_BR", "BR", "pt"},
-        {"fil_PH.UTF-8", "PH", "fil"}, {"C.UTF-8", "US", "en"}, {"POSIX", "US", "en"}, {"", "US", "en"},
-        {"en", "US", "en"},
+        {"de_AT.UTF-8", "AT", "de"}, {"fr_FR@euro", "FR", "fr"}, {"pt_BR", "BR", "pt"}, {"fil_PH.UTF-8", "PH", "fil"},
+        {"C.UTF-8", "US", "en"},     {"POSIX", "US", "en"},      {"", "US", "en"},      {"en", "US", "en"},
     };
     for (const auto& [text, country, language] : cases) {
         SCOPED_TRACE(text);
@@ -121,13 +122,15 @@ TEST_F(AndroidDeviceTest, InstallReferrerReportsTheConfiguredOutcomeOnAWorkerThr
         std::map<std::string, AndroidBridge::Method, std::less<>> methods;
         for (const char* name : {"onInstallReferrerResponseSuccessful", "onInstallReferrerResponseNotSupported",
                                  "onInstallReferrerResponseUnavailable", "onInstallReferrerResponseDisconnected"}) {
-            methods[name] = [&, name = std::string(name)](AndroidBridge&, JavaHandle, const AndroidBridge::Arguments& arguments) -> JavaValue {
+            methods[name] = [&, name = std::string(name)](AndroidBridge&, JavaHandle,
+                                                          const AndroidBridge::Arguments& arguments) -> JavaValue {
                 heard.push_back(arguments.empty() ? name : name + " " + std::get<std::string>(arguments[0]));
                 thread = std::this_thread::get_id();
                 return {};
             };
         }
-        const JavaHandle callback = bridge.NewProxy("com.quellix.ambitplugins.utils.InstallReferrerTrackerCallback", methods);
+        const JavaHandle callback =
+            bridge.NewProxy("com.quellix.ambitplugins.utils.InstallReferrerTrackerCallback", methods);
         const JavaHandle trackerClass = bridge.FindClass("com.quellix.ambitplugins.utils.InstallReferrerTracker");
         const JavaHandle tracker = bridge.NewObject(trackerClass, {callback});
         bridge.Release(callback);  // the tracker keeps its own
@@ -164,7 +167,8 @@ TEST_F(AndroidDeviceTest, ActivityAdvertisingIdCarrierAndLocale) {
     EXPECT_EQ(std::get<std::string>(bridge_.Call(locale, "getLanguage")), "de");
     EXPECT_EQ(std::get<std::string>(bridge_.Call(locale, "getISO3Language")), "deu");
     EXPECT_EQ(std::get<std::string>(bridge_.Call(locale, "getCountry")), "AT");
-    for (const JavaHandle handle : {player, activity, client, info, resolver, phone, localeClass, locale}) bridge_.Release(handle);
+    for (const JavaHandle handle : {player, activity, client, info, resolver, phone, localeClass, locale})
+        bridge_.Release(handle);
     EXPECT_EQ(bridge_.liveHandles(), 1u);
 }
 
@@ -175,11 +179,13 @@ TEST_F(AndroidDeviceTest, InstalledApplicationsHaveALaunchIntent) {
     const JavaHandle player = bridge_.FindClass(AndroidDevice::kPlayerClass);
     const JavaHandle activity = std::get<JavaHandle>(bridge_.GetStatic(player, "currentActivity"));
     const JavaHandle packages = std::get<JavaHandle>(bridge_.Call(activity, "getPackageManager"));
-    const JavaValue installed = bridge_.Call(packages, "getLaunchIntentForPackage", {std::string("com.example.installed")});
+    const JavaValue installed =
+        bridge_.Call(packages, "getLaunchIntentForPackage", {std::string("com.example.installed")});
     ASSERT_TRUE(std::holds_alternative<JavaHandle>(installed));
     EXPECT_EQ(bridge_.ClassName(std::get<JavaHandle>(installed)), "android.content.Intent");
     EXPECT_TRUE(IsJavaNull(bridge_.Call(packages, "getLaunchIntentForPackage", {std::string("com.example.other")})));
-    for (const JavaHandle handle : {player, activity, packages, std::get<JavaHandle>(installed)}) bridge_.Release(handle);
+    for (const JavaHandle handle : {player, activity, packages, std::get<JavaHandle>(installed)})
+        bridge_.Release(handle);
     EXPECT_EQ(bridge_.liveHandles(), 1u);
 }
 

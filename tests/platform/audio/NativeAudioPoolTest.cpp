@@ -3,9 +3,9 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/files/FileService.h"
+#include "tests/support/BrowserBuild.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RealTimeSteps.h"
-#include "tests/support/BrowserBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@ std::string SilentWav(std::uint32_t samples) {
         for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
     };
     le(16, 4);
-    le(1, 2);      // PCM
-    le(1, 2);      // mono
-    le(8000, 4);   // rate
-    le(8000, 4);   // bytes per second
-    le(1, 2);      // block
-    le(8, 2);      // bits
+    le(1, 2);     // PCM
+    le(1, 2);     // mono
+    le(8000, 4);  // rate
+    le(8000, 4);  // bytes per second
+    le(1, 2);     // block
+    le(8, 2);     // bits
     out += "data";
     le(samples, 4);
     out.append(samples, static_cast<char>(0x80));
@@ -114,8 +114,8 @@ TEST_F(NativeAudioPoolTest, SideVolumesAndRateReachTheStreamsSource) {
         float volume, pan;
     };
     const Case cases[] = {
-        {1.0f, -1.0f, 1.0f, 1.0f, 0.0f},   // right as left: centred
-        {0.2f, 0.8f, 2.0f, 0.8f, 0.75f},   // the left side plays at 0.2 of full
+        {1.0f, -1.0f, 1.0f, 1.0f, 0.0f},  // right as left: centred
+        {0.2f, 0.8f, 2.0f, 0.8f, 0.75f},  // the left side plays at 0.2 of full
         {0.6f, 0.3f, 0.5f, 0.6f, -0.5f},
         {0.0f, 0.0f, 1.0f, 0.0f, 0.0f},
     };

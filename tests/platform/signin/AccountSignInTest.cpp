@@ -9,7 +9,9 @@ TEST(AccountSignInTest, ConfiguredAccountOrErrorArrivesOnTheMainThreadLater) {
     MainThreadCalls mainThread;
     AccountSignIn signIn(mainThread, {SignInAccount{"1", "token-1", "a@b.c", "Ann", "Bee", ""}});
     std::vector<std::string> heard;
-    const auto success = [&](const SignInAccount& account) { heard.push_back("ok " + account.token + " " + account.displayName); };
+    const auto success = [&](const SignInAccount& account) {
+        heard.push_back("ok " + account.token + " " + account.displayName);
+    };
     const auto failure = [&](const std::string& error) { heard.push_back("error " + error); };
 
     signIn.SignIn("client-1", success, failure);

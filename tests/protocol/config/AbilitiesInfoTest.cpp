@@ -28,37 +28,27 @@ void LoadFixture() {
 
 TEST(AbilitiesInfoTest, TheAbilityItselfOpensAtItsLevelWhileNotChosen) {
     LoadFixture();
-    EXPECT_TRUE(
-        AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::none, 1, false));
-    EXPECT_FALSE(
-        AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::none, 2, false));
-    EXPECT_FALSE(
-        AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::none, 1, true));
+    EXPECT_TRUE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::none, 1, false));
+    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::none, 2, false));
+    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::none, 1, true));
 }
 
 TEST(AbilitiesInfoTest, RealUpgradesOpenAtTheirLevelOnceChosen) {
     LoadFixture();
-    EXPECT_TRUE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::lungeLong,
-                                                    3, true));
-    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::lungeLong,
-                                                     3, false));
+    EXPECT_TRUE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::lungeLong, 3, true));
+    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::lungeLong, 3, false));
     // A lower required level does not count.
-    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::lungeLong,
-                                                     4, true));
-    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge,
-                                                     AbilityUpgradeID::lungeDamage, 3, true));
-    EXPECT_FALSE(
-        AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::spit, AbilityUpgradeID::none, 1, false));
+    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::lungeLong, 4, true));
+    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::lunge, AbilityUpgradeID::lungeDamage, 3, true));
+    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::spit, AbilityUpgradeID::none, 1, false));
 }
 
 TEST(AbilitiesInfoTest, AnAbilityWithoutUpgradesInTheTextIsAnError) {
     LoadFixture();
-    EXPECT_THROW(
-        AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::poison, AbilityUpgradeID::none, 5, false),
-        base::NullReferenceException);
+    EXPECT_THROW(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::poison, AbilityUpgradeID::none, 5, false),
+                 base::NullReferenceException);
     // An empty map is not absent.
-    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::biteShield, AbilityUpgradeID::none,
-                                                     5, false));
+    EXPECT_FALSE(AbilitiesInfo::IsAbilityUpgradeOpen(AbilityID::biteShield, AbilityUpgradeID::none, 5, false));
 }
 
 TEST(AbilitiesInfoTest, AbilitiesOfTypeComeInTextOrder) {

@@ -27,8 +27,7 @@ TEST(ConfigsManagerTest, AddedRecordsComeBackAsCopies) {
 TEST(ConfigsManagerTest, ASecondAddFailsAndKeepsTheFirstRecord) {
     ConfigsManager configs;
     configs.AddConfigContent<CommonPlayerData>(R"({"massStep": 10})");
-    EXPECT_THROW(configs.AddConfigContent<CommonPlayerData>(R"({"massStep": 20})"),
-                 base::DuplicateKeyException);
+    EXPECT_THROW(configs.AddConfigContent<CommonPlayerData>(R"({"massStep": 20})"), base::DuplicateKeyException);
     EXPECT_EQ(configs.GetConfig<CommonPlayerData>().massStep, 10);
 }
 
@@ -45,10 +44,8 @@ TEST(ConfigsManagerTest, ARecordNeverAddedIsAnError) {
 
 TEST(ConfigsManagerTest, TextsThatDoNotParseStoreNothing) {
     ConfigsManager configs;
-    EXPECT_THROW(configs.AddConfigContent<CommonWorldData>(R"({"worldSize": )"),
-                 base::JsonException);
-    EXPECT_THROW(configs.AddConfigContent<CommonWorldData>(R"({"worldSize": "wide"})"),
-                 base::JsonException);
+    EXPECT_THROW(configs.AddConfigContent<CommonWorldData>(R"({"worldSize": )"), base::JsonException);
+    EXPECT_THROW(configs.AddConfigContent<CommonWorldData>(R"({"worldSize": "wide"})"), base::JsonException);
     EXPECT_THROW(configs.GetConfig<CommonWorldData>(), base::KeyNotFoundException);
     // The type is still free.
     configs.AddConfigContent<CommonWorldData>(R"({"worldSize": {"x": 1, "y": 2}})");
@@ -103,9 +100,8 @@ TEST(ConfigsManagerTest, SkinsAndQuests) {
     })");
     const auto skins = configs.GetConfig<SkinsInfo::CommonSkinsData>().skinsData;
     ASSERT_EQ(skins.Count(), 2u);
-    EXPECT_EQ(
-        skins.At(SkinID::doggy).backColors,
-        (std::vector<SkinColorID>{SkinColorID::brown, SkinColorID::white, SkinColorID::lilac}));
+    EXPECT_EQ(skins.At(SkinID::doggy).backColors,
+              (std::vector<SkinColorID>{SkinColorID::brown, SkinColorID::white, SkinColorID::lilac}));
     EXPECT_TRUE(skins.At(SkinID::doggy).canBeSelectedByPlayer);
     EXPECT_TRUE(skins.At(SkinID::tigerWhite).hasFixedColor);
     EXPECT_EQ(skins.At(SkinID::tigerWhite).fudsToUnlock, 2000);

@@ -11,8 +11,7 @@ using Vornak::Common::Config::LevelsInfo;
 
 void LoadLevels() {
     Vornak::Common::Config::ConfigsManager configs;
-    configs.AddConfigContent<Vornak::Common::Config::CommonPlayerData>(
-        R"({"levelsMass": [0, 100, 300, 600, 1000]})");
+    configs.AddConfigContent<Vornak::Common::Config::CommonPlayerData>(R"({"levelsMass": [0, 100, 300, 600, 1000]})");
     LevelsInfo::Initialize(configs);
 }
 
@@ -21,8 +20,7 @@ TEST(LevelsInfoTest, BordersOfEachLevel) {
     struct Case {
         int32_t level, from, to;
     };
-    for (const Case c :
-         {Case{1, 0, 100}, Case{2, 100, 300}, Case{4, 600, 1000}, Case{5, 1000, 1000}}) {
+    for (const Case c : {Case{1, 0, 100}, Case{2, 100, 300}, Case{4, 600, 1000}, Case{5, 1000, 1000}}) {
         int32_t from = -1, to = -1;
         LevelsInfo::GetLevelMassBorders(c.level, from, to);
         EXPECT_EQ(from, c.from) << c.level;

@@ -42,8 +42,7 @@ public:
     bool IsConnecting() const override { return false; }
     void Connect(const std::string&) override {}
     void Disconnect() override {}
-    void OpCustom(std::uint8_t code, std::shared_ptr<ParameterTable> parameters,
-                  std::uint8_t channel) override {
+    void OpCustom(std::uint8_t code, std::shared_ptr<ParameterTable> parameters, std::uint8_t channel) override {
         queue.push_back({code, std::move(parameters), channel});
     }
     void ProcessLag(std::int32_t) override {}
@@ -90,9 +89,9 @@ TEST_F(ClientSendManagerTest, InputTravelsOnItsPooledTableAsKeys123OnChannel1) {
     const QueuedOperation& sent = peer->queue[0];
     EXPECT_EQ(sent.code, 2);
     EXPECT_EQ(sent.channel, ClientSendManager::NEW_STATE_CHANNEL_ID);
-    EXPECT_EQ(*sent.parameters,
-              (ParameterTable{{1, std::int16_t{7}}, {2, std::int32_t{1005}},
-                              {3, TypedValue::Custom(ProtocolTestTypes::Point{1, 2})}}));
+    EXPECT_EQ(*sent.parameters, (ParameterTable{{1, std::int16_t{7}},
+                                                {2, std::int32_t{1005}},
+                                                {3, TypedValue::Custom(ProtocolTestTypes::Point{1, 2})}}));
     // The table is the pooled element's own, not a copy.
     EXPECT_EQ(sent.parameters, player.InputPool()->At(0).Parameters());
 }
@@ -165,8 +164,7 @@ TEST_F(ClientSendManagerTest, TimeStampsWrapAsSigned32BitSums) {
     ClientSendManager sender = Sender(0);
     peer->realConnectionTime = std::numeric_limits<std::int32_t>::max();
     sender.SendSignal(251, 1);
-    EXPECT_EQ(peer->queue[0].parameters->At(2),
-              TypedValue(std::numeric_limits<std::int32_t>::min()));
+    EXPECT_EQ(peer->queue[0].parameters->At(2), TypedValue(std::numeric_limits<std::int32_t>::min()));
 }
 
 TEST_F(ClientSendManagerTest, ConnectionDataTravelsAsKeys15364OnChannel1) {
@@ -179,8 +177,7 @@ TEST_F(ClientSendManagerTest, ConnectionDataTravelsAsKeys15364OnChannel1) {
         EXPECT_EQ(sent.code, 255);
         EXPECT_EQ(sent.channel, 1);
     }
-    EXPECT_EQ(*peer->queue[0].parameters,
-              (ParameterTable{{1, "nick"}, {5, "token"}, {3, true}, {6, false}}));
+    EXPECT_EQ(*peer->queue[0].parameters, (ParameterTable{{1, "nick"}, {5, "token"}, {3, true}, {6, false}}));
     EXPECT_EQ(*peer->queue[1].parameters,
               (ParameterTable{{1, TypedValue()}, {5, TypedValue()}, {3, false}, {6, true}}));
     EXPECT_EQ(Keys(*peer->queue[2].parameters), (std::vector<std::uint8_t>{1, 5, 3, 6, 4}));
@@ -192,13 +189,12 @@ TEST_F(ClientSendManagerTest, ConnectionDataTravelsAsKeys15364OnChannel1) {
     auto request = std::make_shared<DWebSockets::Serialization::OperationRequest>();
     request->OperationCode = peer->queue[0].code;
     request->Parameters = peer->queue[0].parameters;
-    const std::vector<std::uint8_t> frame = serializer.Serialize(std::vector{
-        DWebSockets::Serialization::MessageSerializer::SerializationRequestData{
+    const std::vector<std::uint8_t> frame =
+        serializer.Serialize(std::vector{DWebSockets::Serialization::MessageSerializer::SerializationRequestData{
             DWebSockets::Serialization::MessageSerializer::MessageType::operationType, request, {}}});
-    EXPECT_EQ(frame, (std::vector<std::uint8_t>{0x00, 0xFF,                                   //
-                                                0x01, 0x0C, 0x04, 0x00, 'n', 'i', 'c', 'k',   //
-                                                0x05, 0x0C, 0x05, 0x00, 't', 'o', 'k', 'e', 'n',
-                                                0x03, 0x02, 0x01,  //
+    EXPECT_EQ(frame, (std::vector<std::uint8_t>{0x00, 0xFF,                                                         //
+                                                0x01, 0x0C, 0x04, 0x00, 'n', 'i', 'c', 'k',                         //
+                                                0x05, 0x0C, 0x05, 0x00, 't', 'o', 'k', 'e', 'n', 0x03, 0x02, 0x01,  //
                                                 0x06, 0x02, 0x00}));
 }
 

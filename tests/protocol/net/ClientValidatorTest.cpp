@@ -4,9 +4,9 @@
 
 namespace {
 
-using Vornak::Common::ClientValidator;
 using DWebSockets::Serialization::ParameterTable;
 using DWebSockets::Serialization::TypedValue;
+using Vornak::Common::ClientValidator;
 
 TEST(ClientValidatorTest, KeysAreValidOnlyWhenPresentAndNotNull) {
     const ParameterTable table = {{1, std::int16_t{1}}, {3, TypedValue()}};
@@ -24,9 +24,9 @@ TEST(ClientValidatorTest, EachKindOfMessageNeedsItsKeys) {
     EXPECT_TRUE(ClientValidator::IsNewStateEventDataValid(&idAndTime));
     EXPECT_FALSE(ClientValidator::IsDestroyOperationDataValid(&idOnly));
     EXPECT_TRUE(ClientValidator::IsDestroyOperationDataValid(&idAndTime));
-    for (const auto check : {&ClientValidator::IsNewStateEventDataValid,
-                             &ClientValidator::IsInstantiateOperationDataValid,
-                             &ClientValidator::IsDestroyOperationDataValid}) {
+    for (const auto check :
+         {&ClientValidator::IsNewStateEventDataValid, &ClientValidator::IsInstantiateOperationDataValid,
+          &ClientValidator::IsDestroyOperationDataValid}) {
         EXPECT_FALSE(check(nullptr));
     }
 }

@@ -25,13 +25,11 @@ struct Codec {
     std::function<void(const CustomValue&, std::span<uint8_t>, int32_t&)> writeInto;
 };
 
-#define CODEC(Name)                                                                                \
-    Codec {                                                                                        \
-        [](const CustomValue& v) { return serializer.Name##ToBytes(v); },                          \
-            [](std::span<const uint8_t> b, int32_t& i) { return serializer.BytesTo##Name(b, i); }, \
-            [](const CustomValue& v, std::span<uint8_t> f, int32_t& i) {                           \
-                serializer.Name##ToBytes(v, f, i);                                                 \
-            }                                                                                      \
+#define CODEC(Name)                                                                                           \
+    Codec {                                                                                                   \
+        [](const CustomValue& v) { return serializer.Name##ToBytes(v); },                                     \
+            [](std::span<const uint8_t> b, int32_t& i) { return serializer.BytesTo##Name(b, i); },            \
+            [](const CustomValue& v, std::span<uint8_t> f, int32_t& i) { serializer.Name##ToBytes(v, f, i); } \
     }
 
 struct GoldenCase {
@@ -41,8 +39,7 @@ struct GoldenCase {
     Bytes bytes;
 };
 
-Input::NetworkTransformData Transform(Change changes,
-                                      Input::NetworkTransformData::DangerType danger) {
+Input::NetworkTransformData Transform(Change changes, Input::NetworkTransformData::DangerType danger) {
     Input::NetworkTransformData t = Input::NetworkTransformData::ReaderDefaults();
     t.changes = changes;
     t.dangerType = danger;
@@ -60,37 +57,31 @@ std::vector<GoldenCase> GoldenCases() {
                      CODEC(Vector3),
                      CustomValue::Make(engine::Vector3{1.0f, 2.0f, -2.0f}),
                      {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0xC0}});
+    cases.push_back({"Vector4",
+                     CODEC(Vector4),
+                     CustomValue::Make(engine::Vector4{0.0f, 0.5f, 1.0f, 2.0f}),
+                     {0, 0, 0, 0, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40}});
     cases.push_back(
-        {"Vector4",
-         CODEC(Vector4),
-         CustomValue::Make(engine::Vector4{0.0f, 0.5f, 1.0f, 2.0f}),
-         {0, 0, 0, 0, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40}});
-    cases.push_back({"InstantiateData",
-                     CODEC(InstantiateData),
-                     CustomValue::Make(Input::InstantiateData(7, Codes::ObjectTypeID::player, 1000,
-                                                              true, {0.0f, 0.0f}, 0.0f)),
-                     {0x07, 0x00, 0x01, 0xE8, 0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x80, 0x00, 0x00,
-                      0x80, 0x00, 0x80}});
+        {"InstantiateData",
+         CODEC(InstantiateData),
+         CustomValue::Make(Input::InstantiateData(7, Codes::ObjectTypeID::player, 1000, true, {0.0f, 0.0f}, 0.0f)),
+         {0x07, 0x00, 0x01, 0xE8, 0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x80, 0x00, 0x00, 0x80, 0x00, 0x80}});
     Input::InputData input({0.8f, -0.6f}, 5.0f);
     input.buttons = 0b101;
-    cases.push_back(
-        {"InputData", CODEC(InputData), CustomValue::Make(input), {0x64, 0x00, 0x80, 0x05}});
-    cases.push_back(
-        {"NetworkTransformData, nothing flagged",
-         CODEC(NetworkTransformData),
-         CustomValue::Make(Transform(Change{}, NetworkTransformData::DangerType::dangerous)),
-         {0x00, 0x01}});
-    NetworkTransformData massOnly =
-        Transform(Change::mass, NetworkTransformData::DangerType::normal);
+    cases.push_back({"InputData", CODEC(InputData), CustomValue::Make(input), {0x64, 0x00, 0x80, 0x05}});
+    cases.push_back({"NetworkTransformData, nothing flagged",
+                     CODEC(NetworkTransformData),
+                     CustomValue::Make(Transform(Change{}, NetworkTransformData::DangerType::dangerous)),
+                     {0x00, 0x01}});
+    NetworkTransformData massOnly = Transform(Change::mass, NetworkTransformData::DangerType::normal);
     massOnly.mass = 1000;
     cases.push_back({"NetworkTransformData, mass",
                      CODEC(NetworkTransformData),
                      CustomValue::Make(massOnly),
                      {0x08, 0xE8, 0x03, 0x00, 0x00, 0x00}});
-    NetworkTransformData full(
-        {10.5f, -3.25f}, 90.0f, 12.0f, -2, 1.0f,
-        NetworkTransformData::AnimationState::stun | NetworkTransformData::AnimationState::lunge,
-        Config::SkinID::tiger, true);
+    NetworkTransformData full({10.5f, -3.25f}, 90.0f, 12.0f, -2, 1.0f,
+                              NetworkTransformData::AnimationState::stun | NetworkTransformData::AnimationState::lunge,
+                              Config::SkinID::tiger, true);
     full.changes = static_cast<Change>(0xFF);
     full.dangerType = NetworkTransformData::DangerType::safe;
     cases.push_back({"NetworkTransformData, everything",
@@ -109,26 +100,20 @@ std::vector<GoldenCase> GoldenCases() {
     creature.chosenAbilities = {Input::AbilityID::lunge, Input::AbilityID::crittersLeap};
     creature.transform = massOnly;
     creature.skinBackColor = Config::SkinColorID::lilac;
-    cases.push_back(
-        {"CreatureInstantiateData",
-         CODEC(PlayerInstantiateData),
-         CustomValue::Make(creature),
-         {0x02, 0x00, 'A', 'b', 0x02, 0x01, 0x25, 0x08, 0xE8, 0x03, 0x00, 0x00, 0x00, 0x08}});
+    cases.push_back({"CreatureInstantiateData",
+                     CODEC(PlayerInstantiateData),
+                     CustomValue::Make(creature),
+                     {0x02, 0x00, 'A', 'b', 0x02, 0x01, 0x25, 0x08, 0xE8, 0x03, 0x00, 0x00, 0x00, 0x08}});
     cases.push_back({"PlayerStatus",
                      CODEC(PlayerStatus),
-                     CustomValue::Make(Status::PlayerStatus{
-                         static_cast<Status::PlayerStatus::ChangeFlags>(3), 2, 10}),
+                     CustomValue::Make(Status::PlayerStatus{static_cast<Status::PlayerStatus::ChangeFlags>(3), 2, 10}),
                      {0x03, 0x02, 0x00, 0x0A, 0x00}});
-    cases.push_back({"PlayerStatus, nothing flagged",
-                     CODEC(PlayerStatus),
-                     CustomValue::Make(Status::PlayerStatus{}),
-                     {0x00}});
+    cases.push_back(
+        {"PlayerStatus, nothing flagged", CODEC(PlayerStatus), CustomValue::Make(Status::PlayerStatus{}), {0x00}});
     Status::LeaderboardPlayerData row;
     row.isMine = true;
-    cases.push_back({"LeaderboardPlayerData, isMine only",
-                     CODEC(LeaderboardPlayerData),
-                     CustomValue::Make(row),
-                     {0x00, 0x01}});
+    cases.push_back(
+        {"LeaderboardPlayerData, isMine only", CODEC(LeaderboardPlayerData), CustomValue::Make(row), {0x00, 0x01}});
     row = {static_cast<Status::LeaderboardPlayerData::ChangeFlags>(7), "", 5, true, false};
     cases.push_back({"LeaderboardPlayerData, all flags",
                      CODEC(LeaderboardPlayerData),
@@ -136,10 +121,7 @@ std::vector<GoldenCase> GoldenCases() {
                      {0x07, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x01, 0x00}});
     Input::MapObjectData marker({0.5f, 0.25f}, false, true);
     marker.changes = Input::MapObjectData::ChangeFlags::position;
-    cases.push_back({"MapObjectData",
-                     CODEC(MapObjectData),
-                     CustomValue::Make(marker),
-                     {0x01, 0x80, 0x40, 0x01}});
+    cases.push_back({"MapObjectData", CODEC(MapObjectData), CustomValue::Make(marker), {0x01, 0x80, 0x40, 0x01}});
     cases.push_back({"PlayerProgressData",
                      CODEC(PlayerProgressData),
                      CustomValue::Make(Input::PlayerProgressData(1, 7.5f, 100, 25, 2)),
@@ -157,11 +139,11 @@ std::vector<GoldenCase> GoldenCases() {
     upgrades.fuds = 300;
     upgrades.abilitiesUpgrades.Add(Input::AbilityID::spit, {2, 40});
     upgrades.abilitiesUpgrades.Add(Input::AbilityID::lunge, {1, 0});
-    cases.push_back({"AbilitiesUpgradeData",
-                     CODEC(AbilitiesUpgradeData),
-                     CustomValue::Make(upgrades),
-                     {0x2C, 0x01, 0x00, 0x00, 0x02, 0x0D, 0x02, 0x28, 0x00, 0x00, 0x00, 0x01, 0x01,
-                      0x00, 0x00, 0x00, 0x00}});
+    cases.push_back(
+        {"AbilitiesUpgradeData",
+         CODEC(AbilitiesUpgradeData),
+         CustomValue::Make(upgrades),
+         {0x2C, 0x01, 0x00, 0x00, 0x02, 0x0D, 0x02, 0x28, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00}});
     cases.push_back({"AbilityUpgradeData",
                      CODEC(AbilityUpgradeData),
                      CustomValue::Make(Input::AbilityUpgradeData{3, -1}),
@@ -177,12 +159,10 @@ std::vector<GoldenCase> GoldenCases() {
                      CODEC(SkinSelectData),
                      CustomValue::Make(Input::SkinSelectData{Input::SkinSelectData::State::opened}),
                      {0x02}});
-    cases.push_back(
-        {"PhysicsColliderInfo, circle",
-         CODEC(PhysicsColliderInfo),
-         CustomValue::Make(
-             Debug::PhysicsColliderInfo{Debug::ColliderType::Circle, {}, {1.0f, 2.0f}, 0.5f}),
-         {0x02, 0x00, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x3F}});
+    cases.push_back({"PhysicsColliderInfo, circle",
+                     CODEC(PhysicsColliderInfo),
+                     CustomValue::Make(Debug::PhysicsColliderInfo{Debug::ColliderType::Circle, {}, {1.0f, 2.0f}, 0.5f}),
+                     {0x02, 0x00, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x3F}});
     cases.push_back({"PhysicsColliderInfo, segment",
                      CODEC(PhysicsColliderInfo),
                      CustomValue::Make(Debug::PhysicsColliderInfo{
@@ -250,10 +230,8 @@ TEST(ClientServerSerializerTest, TheFrameWriterPutsTheSameBytesIntoAFrame) {
 }
 
 TEST(ClientServerSerializerTest, AWriterRefusesAnotherRecordType) {
-    EXPECT_THROW(serializer.InputDataToBytes(CustomValue::Make(Status::PlayerStatus{})),
-                 base::InvalidCastException);
-    EXPECT_THROW(serializer.Vector2ToBytes(CustomValue::Make(engine::Vector3{})),
-                 base::InvalidCastException);
+    EXPECT_THROW(serializer.InputDataToBytes(CustomValue::Make(Status::PlayerStatus{})), base::InvalidCastException);
+    EXPECT_THROW(serializer.Vector2ToBytes(CustomValue::Make(engine::Vector3{})), base::InvalidCastException);
 }
 
 TEST(ClientServerSerializerTest, TheFillingWriterReusesTheCallersArray) {
@@ -266,8 +244,7 @@ TEST(ClientServerSerializerTest, ReadValuesAndDefaults) {
     int32_t index = 0;
     // Skin only: the other fields keep the reader defaults until merged.
     const Bytes skinOnly{0x40, 0x03, 0x02};
-    const auto state =
-        serializer.BytesToNetworkTransformData(skinOnly, index).Get<Input::NetworkTransformData>();
+    const auto state = serializer.BytesToNetworkTransformData(skinOnly, index).Get<Input::NetworkTransformData>();
     EXPECT_EQ(state.skin, Config::SkinID::panda);
     EXPECT_TRUE(state.position.Value().Equals({0.0f, 0.0f}));
     EXPECT_EQ(state.opacity.Value(), 1.0f);
@@ -283,8 +260,7 @@ TEST(ClientServerSerializerTest, ReadValuesAndDefaults) {
     index = 0;
     const Bytes instantiate{0x07, 0x00, 0x63, 0xE8, 0x03, 0x00, 0x00, 0x05,
                             0xFF, 0x7F, 0x8A, 0x00, 0xC0, 0x7C, 0xFF, 0x9F};
-    const auto created =
-        serializer.BytesToInstantiateData(instantiate, index).Get<Input::InstantiateData>();
+    const auto created = serializer.BytesToInstantiateData(instantiate, index).Get<Input::InstantiateData>();
     EXPECT_EQ(static_cast<int>(created.objectTypeID), 0x63);  // unknown kinds are kept
     EXPECT_TRUE(created.belongsToPlayer);                     // any non-zero byte
     EXPECT_NEAR(created.startPosition.Value().x, 10.5f, 1e-5f);
@@ -303,8 +279,7 @@ TEST(ClientServerSerializerTest, DictionariesWithARepeatedKeyFail) {
 TEST(ClientServerSerializerTest, OverlongCollectionsAndTextsAreRefused) {
     Debug::PhysicsColliderInfo polygon;
     polygon.vertices.resize(256);
-    EXPECT_THROW(serializer.PhysicsColliderInfoToBytes(CustomValue::Make(polygon)),
-                 base::ArgumentOutOfRangeException);
+    EXPECT_THROW(serializer.PhysicsColliderInfoToBytes(CustomValue::Make(polygon)), base::ArgumentOutOfRangeException);
     Input::CreatureInstantiateData creature;
     creature.chosenAbilities.resize(300, Input::AbilityID::lunge);
     EXPECT_THROW(serializer.PlayerInstantiateDataToBytes(CustomValue::Make(creature)),
@@ -312,8 +287,7 @@ TEST(ClientServerSerializerTest, OverlongCollectionsAndTextsAreRefused) {
     Status::LeaderboardPlayerData row;
     row.changes = Status::LeaderboardPlayerData::ChangeFlags::nickname;
     row.nickname.assign(40000, 'n');
-    EXPECT_THROW(serializer.LeaderboardPlayerDataToBytes(CustomValue::Make(row)),
-                 base::ArgumentOutOfRangeException);
+    EXPECT_THROW(serializer.LeaderboardPlayerDataToBytes(CustomValue::Make(row)), base::ArgumentOutOfRangeException);
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ TEST(InputDataTest, ChangesAreDirectionBeyondTheToleranceRadiusOrButtons) {
     // Moved by less than 0.00001: the same direction.
     EXPECT_FALSE(InputData({0.600005f, 0.8f}, 4.0f).IsChanged(previous));
     EXPECT_TRUE(InputData({0.60002f, 0.8f}, 4.0f).IsDirectionChanged(previous));
-    EXPECT_TRUE(InputData({std::numeric_limits<float>::quiet_NaN(), 0.8f}, 4.0f)
-                    .IsDirectionChanged(previous));
+    EXPECT_TRUE(InputData({std::numeric_limits<float>::quiet_NaN(), 0.8f}, 4.0f).IsDirectionChanged(previous));
     EXPECT_TRUE(InputData({0.6f, 0.8f}, 4.000001f).IsRadiusChanged(previous));
     InputData pressed({0.6f, 0.8f}, 4.0f);
     pressed.buttons = InputData::buttonMasks[3];

@@ -12,8 +12,7 @@ using Anim = NetworkTransformData::AnimationState;
 using Change = NetworkTransformData::ChangeFlags;
 
 NetworkTransformData Base() {
-    NetworkTransformData base({5.0f, -7.0f}, 45.0f, 3.0f, 1200, 0.5f, Anim::sprint, SkinID::bear,
-                              true);
+    NetworkTransformData base({5.0f, -7.0f}, 45.0f, 3.0f, 1200, 0.5f, Anim::sprint, SkinID::bear, true);
     return base;
 }
 
@@ -63,8 +62,7 @@ TEST(NetworkTransformDataTest, AStreamOfDeltasRebuildsEveryState) {
     for (size_t i = 1; i < states.size(); ++i) {
         NetworkTransformData delta = states[i];
         const NetworkTransformData& prev = states[i - 1];
-        if (!delta.position.Value().Equals(prev.position.Value()))
-            delta.changes |= Change::position;
+        if (!delta.position.Value().Equals(prev.position.Value())) delta.changes |= Change::position;
         if (delta.mass != prev.mass) delta.changes |= Change::mass;
         if (delta.animState != prev.animState) delta.changes |= Change::animState;
         if (delta.hasCrown != prev.hasCrown) delta.changes |= Change::hasCrown;
@@ -106,16 +104,14 @@ TEST(NetworkTransformDataTest, SizeGrowsWithTheFlags) {
 TEST(NetworkTransformDataTest, AnimationChangesComeInAscendingBitOrder) {
     std::vector<Anim> sets{Anim::egged};
     std::vector<Anim> unsets{Anim::egged};
-    NetworkTransformData::CheckAnimStateChanges(Anim::lunge | Anim::stun, Anim::lunge | Anim::fly,
-                                                sets, unsets);
+    NetworkTransformData::CheckAnimStateChanges(Anim::lunge | Anim::stun, Anim::lunge | Anim::fly, sets, unsets);
     EXPECT_EQ(sets, std::vector<Anim>{Anim::stun});
     EXPECT_EQ(unsets, std::vector<Anim>{Anim::fly});
 
     // Bits without a member (21 and 31) are reported too.
     const auto bit21 = static_cast<Anim>(1 << 21);
     const auto bit31 = static_cast<Anim>(INT32_MIN);
-    NetworkTransformData::CheckAnimStateChanges(bit31 | bit21 | Anim::lunge,
-                                                Anim::roar | Anim::sprint, sets, unsets);
+    NetworkTransformData::CheckAnimStateChanges(bit31 | bit21 | Anim::lunge, Anim::roar | Anim::sprint, sets, unsets);
     EXPECT_EQ(sets, (std::vector<Anim>{Anim::lunge, bit21, bit31}));
     EXPECT_EQ(unsets, (std::vector<Anim>{Anim::sprint, Anim::roar}));
 
@@ -125,14 +121,13 @@ TEST(NetworkTransformDataTest, AnimationChangesComeInAscendingBitOrder) {
 }
 
 TEST(NetworkTransformDataTest, TextForm) {
-    NetworkTransformData record({0.5f, -2.0f}, 90.0f, 1.0f, 250, 1.0f, Anim::sprint | Anim::lunge,
-                                SkinID::tigerWhite, false);
+    NetworkTransformData record({0.5f, -2.0f}, 90.0f, 1.0f, 250, 1.0f, Anim::sprint | Anim::lunge, SkinID::tigerWhite,
+                                false);
     record.changes = Change::mass | Change::position;
     record.dangerType = NetworkTransformData::DangerType::dangerous;
-    EXPECT_EQ(
-        record.ToString(),
-        "{ changes: 1001, position: (0.5, -2), rotation: 90, speed: 1, mass: 250, opacity: 1, "
-        "animState: 11, skin: tigerWhite, hasCrown: False, dangerType: dangerous }");
+    EXPECT_EQ(record.ToString(),
+              "{ changes: 1001, position: (0.5, -2), rotation: 90, speed: 1, mass: 250, opacity: 1, "
+              "animState: 11, skin: tigerWhite, hasCrown: False, dangerType: dangerous }");
 }
 
 }  // namespace

@@ -61,8 +61,7 @@ TEST(ProtocolHelperTest, PrimitivesAreLittleEndian) {
     ProtocolHelper::Serialize(int32_t{0x01020304}, bytes, offset);
     ProtocolHelper::Serialize(7.5f, bytes, offset);
     EXPECT_EQ(offset, 12);
-    EXPECT_EQ(bytes, (Bytes{0xAB, 0x01, 0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0xF0, 0x40,
-                            0, 0, 0, 0}));
+    EXPECT_EQ(bytes, (Bytes{0xAB, 0x01, 0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0xF0, 0x40, 0, 0, 0, 0}));
 
     bytes[1] = 0x7F;  // any non-zero byte reads as true
     offset = 0;
@@ -96,8 +95,7 @@ TEST(ProtocolHelperTest, ReadsPastTheEndFail) {
 
     Bytes target(3);
     offset = 0;
-    EXPECT_THROW(ProtocolHelper::Serialize(int32_t{1}, target, offset),
-                 base::IndexOutOfRangeException);
+    EXPECT_THROW(ProtocolHelper::Serialize(int32_t{1}, target, offset), base::IndexOutOfRangeException);
 }
 
 TEST(ProtocolHelperTest, TextsCarryTheirUtf8ByteCount) {
@@ -132,11 +130,9 @@ TEST(ProtocolHelperTest, MalformedUtf8BecomesReplacementCharacters) {
 TEST(ProtocolHelperTest, BadTextCountsFail) {
     std::string text;
     int32_t offset = 0;
-    EXPECT_THROW(ProtocolHelper::Deserialize(text, Bytes{0xFF, 0xFF}, offset),
-                 base::ArgumentOutOfRangeException);
+    EXPECT_THROW(ProtocolHelper::Deserialize(text, Bytes{0xFF, 0xFF}, offset), base::ArgumentOutOfRangeException);
     offset = 0;
-    EXPECT_THROW(ProtocolHelper::Deserialize(text, Bytes{0x05, 0x00, 'a'}, offset),
-                 base::IndexOutOfRangeException);
+    EXPECT_THROW(ProtocolHelper::Deserialize(text, Bytes{0x05, 0x00, 'a'}, offset), base::IndexOutOfRangeException);
 }
 
 TEST(ProtocolHelperTest, OverlongTextsAreRefusedInsteadOfWrapping) {
@@ -149,8 +145,7 @@ TEST(ProtocolHelperTest, OverlongTextsAreRefusedInsteadOfWrapping) {
     const std::string tooLong(32768, 'x');
     Bytes more(ProtocolHelper::GetStringBytesAmount(tooLong));
     offset = 0;
-    EXPECT_THROW(ProtocolHelper::Serialize(std::string_view(tooLong), more, offset),
-                 base::ArgumentOutOfRangeException);
+    EXPECT_THROW(ProtocolHelper::Serialize(std::string_view(tooLong), more, offset), base::ArgumentOutOfRangeException);
     EXPECT_EQ(offset, 0);
 }
 
@@ -193,8 +188,7 @@ TEST(ProtocolHelperTest, ListsBeyondTheCountByteAreRefused) {
     const std::vector<uint8_t> tooMany(256, 1);
     Bytes more(257);
     offset = 0;
-    EXPECT_THROW(ProtocolHelper::SerializeList(tooMany, offset, more, WriteByte),
-                 base::ArgumentOutOfRangeException);
+    EXPECT_THROW(ProtocolHelper::SerializeList(tooMany, offset, more, WriteByte), base::ArgumentOutOfRangeException);
 }
 
 TEST(ProtocolHelperTest, ATruncatedListFails) {

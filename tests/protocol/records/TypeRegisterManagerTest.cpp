@@ -27,10 +27,9 @@ public:
     void Register(CustomType type, uint8_t typeCode, SerializeTypeHandler serializeHandler,
                   DeserializeTypeHandler deserializeHandler) override {
         ++calls;
-        target_.RegisterCustomType(
-            type, typeCode,
-            SerializationTypeRegister::WriteHandler(std::move(serializeHandler.intoFrame)),
-            SerializationTypeRegister::DeserializeHandler(std::move(deserializeHandler)));
+        target_.RegisterCustomType(type, typeCode,
+                                   SerializationTypeRegister::WriteHandler(std::move(serializeHandler.intoFrame)),
+                                   SerializationTypeRegister::DeserializeHandler(std::move(deserializeHandler)));
     }
     int calls = 0;
 
@@ -50,8 +49,7 @@ std::vector<Row> Table() {
         {0, CustomValue::Make(engine::Vector2{1.0f, 2.0f})},
         {1, CustomValue::Make(engine::Vector3{1.0f, 2.0f, 3.0f})},
         {2, CustomValue::Make(engine::Vector4{1.0f, 2.0f, 3.0f, 4.0f})},
-        {4,
-         CustomValue::Make(Input::InstantiateData(7, Codes::ObjectTypeID::bomb, 5, false, {}, 0))},
+        {4, CustomValue::Make(Input::InstantiateData(7, Codes::ObjectTypeID::bomb, 5, false, {}, 0))},
         {5, CustomValue::Make(input)},
         {6, CustomValue::Make(Input::NetworkTransformData::ReaderDefaults())},
         {7, CustomValue::Make(Input::CreatureInstantiateData{})},
@@ -133,8 +131,7 @@ TEST(TypeRegisterManagerTest, CodesOutsideTheTableAreNotRegistered) {
     const Bytes data{0, 0, 0, 0};
     for (const int code : {3, 9, 13, 19, 21, 39, 42, 49, 52, 254}) {
         int32_t index = 0;
-        EXPECT_THROW(types.DeserializeCustomType(static_cast<uint8_t>(code), data, index),
-                     base::KeyNotFoundException)
+        EXPECT_THROW(types.DeserializeCustomType(static_cast<uint8_t>(code), data, index), base::KeyNotFoundException)
             << code;
     }
 }
@@ -156,16 +153,15 @@ TEST(TypeRegisterManagerTest, TheRealtimeLibrarySeesTheValuesOwnBytesFromIndexZe
     EXPECT_NO_THROW(TypeRegisterManager(photon).RegisterAll(ClientServerSerializer()));
 
     Bytes bytes;
-    const auto code = RealtimeLibraryTypes::Serialize(
-        CustomValue::Make(Input::PlayerProgressData(1, 7.5f, 100, 25, 2)), bytes);
+    const auto code =
+        RealtimeLibraryTypes::Serialize(CustomValue::Make(Input::PlayerProgressData(1, 7.5f, 100, 25, 2)), bytes);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 12);
     EXPECT_EQ(bytes.size(), 20u);
 
     const auto read = RealtimeLibraryTypes::Deserialize(12, bytes);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->Get<Input::PlayerProgressData>(),
-              Input::PlayerProgressData(1, 7.5f, 100, 25, 2));
+    EXPECT_EQ(read->Get<Input::PlayerProgressData>(), Input::PlayerProgressData(1, 7.5f, 100, 25, 2));
     EXPECT_FALSE(RealtimeLibraryTypes::Deserialize(3, bytes).has_value());
 }
 

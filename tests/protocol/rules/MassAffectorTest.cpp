@@ -14,8 +14,7 @@ struct Result {
 
 Result Affect(int32_t mass, Vector2 minScale = {0.3f, 0.3f}) {
     Result r;
-    MassAffector::AffectParams(mass, 100, 200, 10000, minScale, {2.0f, 4.0f}, 10.0f, 30.0f, r.scale,
-                               r.cameraSize);
+    MassAffector::AffectParams(mass, 100, 200, 10000, minScale, {2.0f, 4.0f}, 10.0f, 30.0f, r.scale, r.cameraSize);
     return r;
 }
 

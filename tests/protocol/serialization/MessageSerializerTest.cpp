@@ -18,11 +18,11 @@ TEST_F(MessageSerializerTest, OneMessageIsItsBytesExactly) {
 
 TEST_F(MessageSerializerTest, SeveralMessagesGoBehindTheMarkerEachWithItsLength) {
     const std::vector requests = {
-        Request(MessageType::operationType, 9, {{1, true}}),                // 5 bytes
+        Request(MessageType::operationType, 9, {{1, true}}),                  // 5 bytes
         Request(MessageType::eventType, 3, {{0, TypedValue()}, {1, false}}),  // 7 bytes
     };
-    const Bytes expected = {0x04,                                            // marker
-                            0x05, 0x00, 0x00, 0x09, 0x01, 0x02, 0x01,        // first
+    const Bytes expected = {0x04,                                      // marker
+                            0x05, 0x00, 0x00, 0x09, 0x01, 0x02, 0x01,  // first
                             0x07, 0x00, 0x01, 0x03, 0x00, 0xFE, 0x01, 0x02, 0x00};
     EXPECT_EQ(serializer.Serialize(requests), expected);
     EXPECT_EQ(expected.size(), 17u);
@@ -50,8 +50,7 @@ TEST_F(MessageSerializerTest, TheLoadBalancerFramesReadAsPingAndOperation) {
     EXPECT_EQ(operation[0].opRequest->Parameters->At(0), TypedValue(true));
 
     // And the writer makes exactly these frames.
-    EXPECT_EQ(serializer.Serialize(std::vector{
-                  Request(MessageType::pingType, 0, {{0, std::uint8_t{0}}})}),
+    EXPECT_EQ(serializer.Serialize(std::vector{Request(MessageType::pingType, 0, {{0, std::uint8_t{0}}})}),
               (Bytes{0x03, 0x00, 0x00, 0x00, 0x00}));
 }
 
@@ -64,8 +63,8 @@ TEST_F(MessageSerializerTest, AMarkerAloneIsAnEmptyFrameAndAFirstByteOfFourIsAlw
 }
 
 TEST_F(MessageSerializerTest, SendOptionsNeverTravel) {
-    const Bytes frame = serializer.Serialize(std::vector{
-        Request(MessageType::operationType, 14, {{3, "hi"}}, /*channel=*/1)});
+    const Bytes frame =
+        serializer.Serialize(std::vector{Request(MessageType::operationType, 14, {{3, "hi"}}, /*channel=*/1)});
     EXPECT_EQ(frame, (Bytes{0x00, 0x0E, 0x03, 0x0C, 0x02, 0x00, 0x68, 0x69}));
     const auto messages = serializer.Deserialize(frame);
     ASSERT_EQ(messages.size(), 1u);
@@ -87,8 +86,7 @@ TEST_F(MessageSerializerTest, ParametersKeepTheOrderTheyWereWrittenIn) {
 TEST_F(MessageSerializerTest, AMessageLengthEndsOnlyItsParameterLoop) {
     // The first message claims 3 bytes, but its parameter is read whole (8
     // bytes), and the second message starts where that reading stopped.
-    const Bytes frame = {0x04, 0x03, 0x00, 0x00, 0x05, 0x01, 0x06, 0x05, 0x00, 0x00, 0x00,
-                         0x02, 0x00, 0x01, 0x07};
+    const Bytes frame = {0x04, 0x03, 0x00, 0x00, 0x05, 0x01, 0x06, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x07};
     const auto messages = serializer.Deserialize(frame);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].opRequest->Parameters->At(1), TypedValue(std::int32_t{5}));
@@ -100,7 +98,9 @@ TEST_F(MessageSerializerTest, AMessageLengthEndsOnlyItsParameterLoop) {
 TEST_F(MessageSerializerTest, RoundTripOfMixedMessagesAndValues) {
     const std::vector requests = {
         Request(MessageType::eventType, 0,
-                {{1, std::int16_t{42}}, {2, std::int32_t{123456}}, {3, TypedValue::Custom(Point{7, 8})},
+                {{1, std::int16_t{42}},
+                 {2, std::int32_t{123456}},
+                 {3, TypedValue::Custom(Point{7, 8})},
                  {0, TypedValue()}}),
         Request(MessageType::operationType, 7, {{3, TypedArray::Of<Point>({{1, 1}, {2, 2}})}}),
         Request(MessageType::timestampFetchType, 0, {}),
@@ -141,8 +141,7 @@ TEST_F(MessageSerializerTest, EachMessageIsBoundedByTheWholeScratchBuffer) {
     EXPECT_THROW(bounded.Serialize(tooLong), base::IndexOutOfRangeException);
     EXPECT_TRUE(small.Holds());
     // The next call succeeds with the same buffer.
-    EXPECT_EQ(bounded.Serialize(std::vector{Request(MessageType::operationType, 1, {})}),
-              (Bytes{0x00, 0x01}));
+    EXPECT_EQ(bounded.Serialize(std::vector{Request(MessageType::operationType, 1, {})}), (Bytes{0x00, 0x01}));
 }
 
 TEST_F(MessageSerializerTest, AKeptArrayGetsEachFrameInPlaceAndNothingOnFailure) {
@@ -169,8 +168,8 @@ TEST_F(MessageSerializerTest, AKeptArrayGetsEachFrameInPlaceAndNothingOnFailure)
     EXPECT_EQ(kept.data(), storage);
     EXPECT_EQ(kept, (Bytes{0x01, 0x07, 0x01, 0x04, 0x05, 0x00}));
     // A failure, here in the last message, leaves no part of a frame to send.
-    const std::vector failing = {several[0], Request(MessageType::operationType, 1,
-                                                     {{1, TypedValue::Custom(Unregistered{})}})};
+    const std::vector failing = {several[0],
+                                 Request(MessageType::operationType, 1, {{1, TypedValue::Custom(Unregistered{})}})};
     EXPECT_THROW(serializer.Serialize(failing, kept), base::ArgumentException);
     EXPECT_TRUE(kept.empty());
     EXPECT_THROW(serializer.Serialize({}, kept), base::ArgumentException);
@@ -225,8 +224,8 @@ TEST_F(MessageSerializerTest, WriterFailuresReturnTheBufferAndNoFrame) {
     EXPECT_THROW(serializer.Serialize(std::vector{Request(MessageType::operationType, 1, {}), noTable}),
                  base::NullReferenceException);
 
-    EXPECT_THROW(serializer.Serialize(std::vector{Request(MessageType::operationType, 1,
-                                                          {{1, TypedValue::Custom(Unregistered{})}})}),
+    EXPECT_THROW(serializer.Serialize(
+                     std::vector{Request(MessageType::operationType, 1, {{1, TypedValue::Custom(Unregistered{})}})}),
                  base::ArgumentException);
     EXPECT_TRUE(pool.Holds());
     EXPECT_EQ(pool.taken, pool.returned);
@@ -270,8 +269,7 @@ TEST_F(MessageSerializerTest, ReaderFailuresReturnNothing) {
     EXPECT_THROW(serializer.Deserialize(Bytes{0x00, 0x01, 0x01, 0x02, 0x01, 0x01, 0x02, 0x00}),
                  base::DuplicateKeyException);
     EXPECT_THROW(serializer.Deserialize(Bytes{0x00, 0x01, 0x01, 0x14}), base::ArgumentException);
-    EXPECT_THROW(serializer.Deserialize(Bytes{0x00, 0x01, 0x01, 0xFF, 0x09}),
-                 base::KeyNotFoundException);
+    EXPECT_THROW(serializer.Deserialize(Bytes{0x00, 0x01, 0x01, 0xFF, 0x09}), base::KeyNotFoundException);
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ TEST_F(SerializationTypeRegisterTest, UnknownTypesFailWithTheSignatureOrTheValue
               }),
               "Unknown type or not simple/custom. Type: ProtocolTestTypes.Unregistered");
     // A list declared over an unknown type fails in its signature.
-    EXPECT_EQ(ErrorText<base::ArgumentException>(
-                  [&] { Encode(TypedList(TypeDescriptor::Of<Unregistered>())); }),
+    EXPECT_EQ(ErrorText<base::ArgumentException>([&] { Encode(TypedList(TypeDescriptor::Of<Unregistered>())); }),
               "Unknown type or not simple/custom. Type: ProtocolTestTypes.Unregistered");
     EXPECT_EQ(ErrorText<base::ArgumentException>([&] {
                   Bytes buffer(16);
@@ -71,8 +70,7 @@ TEST_F(SerializationTypeRegisterTest, InvalidCodesNameTheCodeOrItsEnumerator) {
     EXPECT_EQ(ErrorText<base::ArgumentException>(
                   [&] { typeRegister.DeserializeSimpleType(TypeCode::listType, data, index); }),
               "Invalid type code or not simple type. Type code: listType");
-    EXPECT_EQ(ErrorText<base::ArgumentException>(
-                  [&] { typeRegister.GetSimpleType(TypeCode::nullType); }),
+    EXPECT_EQ(ErrorText<base::ArgumentException>([&] { typeRegister.GetSimpleType(TypeCode::nullType); }),
               "Invalid type code or not simple type. Type code: nullType");
     EXPECT_THROW(typeRegister.GetCustomType(3), base::KeyNotFoundException);
     EXPECT_THROW(typeRegister.DeserializeCustomType(3, data, index), base::KeyNotFoundException);
@@ -80,11 +78,9 @@ TEST_F(SerializationTypeRegisterTest, InvalidCodesNameTheCodeOrItsEnumerator) {
 
 TEST_F(SerializationTypeRegisterTest, ACodeOrATypeIsRegisteredOnlyOnceAndARefusalChangesNothing) {
     struct Other {};
-    EXPECT_THROW(typeRegister.RegisterCustomType(CustomType::Of<Other>(), kPointCode, WriteNothing(),
-                                                 ReadNothing()),
+    EXPECT_THROW(typeRegister.RegisterCustomType(CustomType::Of<Other>(), kPointCode, WriteNothing(), ReadNothing()),
                  base::DuplicateKeyException);
-    EXPECT_THROW(typeRegister.RegisterCustomType(CustomType::Of<Point>(), 12, WriteNothing(),
-                                                 ReadNothing()),
+    EXPECT_THROW(typeRegister.RegisterCustomType(CustomType::Of<Point>(), 12, WriteNothing(), ReadNothing()),
                  base::DuplicateKeyException);
     // The refused type did not stay half entered, and code 12 stays free.
     EXPECT_THROW(Encode(TypedValue::Custom(Other{})), base::ArgumentException);
@@ -103,9 +99,7 @@ TEST_F(SerializationTypeRegisterTest, AFailingHandlerPassesItsErrorAndReleasesTh
         CustomType::Of<Faulty>(), 50,
         SerializationTypeRegister::SerializeIntoHandler(
             [](const CustomValue& value, Bytes&) { (void)value.Get<Point>(); }),
-        [](std::span<const std::uint8_t>, std::int32_t&) -> CustomValue {
-            throw base::FormatException("bad record");
-        });
+        [](std::span<const std::uint8_t>, std::int32_t&) -> CustomValue { throw base::FormatException("bad record"); });
     EXPECT_THROW(Encode(TypedValue::Custom(Faulty{})), base::InvalidCastException);
     EXPECT_THROW(Decode({0xFF, 50}), base::FormatException);
     // The lock is free again: other custom values still go through.
@@ -113,9 +107,9 @@ TEST_F(SerializationTypeRegisterTest, AFailingHandlerPassesItsErrorAndReleasesTh
 }
 
 TEST_F(SerializationTypeRegisterTest, CustomValuesCanBeWrittenAndReadOnTwoThreadsAtOnce) {
-    const Bytes frame = serializer.Serialize(std::vector{Request(
-        MessageSerializer::MessageType::eventType, 0,
-        {{3, TypedArray::Of<Point>(std::vector<Point>(100, Point{1, 2}))}})});
+    const Bytes frame =
+        serializer.Serialize(std::vector{Request(MessageSerializer::MessageType::eventType, 0,
+                                                 {{3, TypedArray::Of<Point>(std::vector<Point>(100, Point{1, 2}))}})});
     std::atomic<int> failures{0};
     const auto readMany = [&] {
         for (int i = 0; i < 200; ++i) {
@@ -142,8 +136,8 @@ struct Numbered {};
 
 template <int... N>
 void RegisterNumbered(SerializationTypeRegister& typeRegister, std::integer_sequence<int, N...>) {
-    (typeRegister.RegisterCustomType(CustomType::Of<Numbered<N>>(), static_cast<std::uint8_t>(50 + N),
-                                     WriteNothing(), ReadNothing()),
+    (typeRegister.RegisterCustomType(CustomType::Of<Numbered<N>>(), static_cast<std::uint8_t>(50 + N), WriteNothing(),
+                                     ReadNothing()),
      ...);
 }
 
@@ -154,16 +148,16 @@ TEST_F(SerializationTypeRegisterTest, RegisteringBesideFramesInFlightDisturbsNon
         RegisterTestTypes(fresh);
         CountingBufferPool freshPool;
         const MessageSerializer writer(fresh, freshPool);
-        const Bytes frame = writer.Serialize(std::vector{Request(
-            MessageSerializer::MessageType::eventType, 0, {{3, TypedValue::Custom(Point{1, 2})}})});
+        const Bytes frame = writer.Serialize(
+            std::vector{Request(MessageSerializer::MessageType::eventType, 0, {{3, TypedValue::Custom(Point{1, 2})}})});
         std::atomic<bool> started{false};
         std::atomic<bool> done{false};
         std::atomic<int> failures{0};
         std::thread other([&] {
             CountingBufferPool ownPool;  // the serializer's buffer is one thread's
             const MessageSerializer own(fresh, ownPool);
-            const auto label = std::vector{Request(MessageSerializer::MessageType::eventType, 0,
-                                                   {{3, TypedValue::Custom(Label{"x"})}})};
+            const auto label = std::vector{
+                Request(MessageSerializer::MessageType::eventType, 0, {{3, TypedValue::Custom(Label{"x"})}})};
             while (!done.load()) {
                 const auto messages = own.Deserialize(frame);
                 if (!(messages.at(0).opRequest->Parameters->At(3) == TypedValue::Custom(Point{1, 2}))) ++failures;

@@ -37,7 +37,8 @@ TEST_F(TypedValueTest, ValuesTravelAsTheirGoldenBytesAndReadBackAsTheirKind) {
         {"ulong", std::uint64_t{1}, {0x09, 0x01, 0, 0, 0, 0, 0, 0, 0}},
         {"float 1", 1.0f, {0x0A, 0x00, 0x00, 0x80, 0x3F}},
         {"double -2", -2.0, {0x0B, 0, 0, 0, 0, 0, 0, 0x00, 0xC0}},
-        {"array of shorts 1 2 3", TypedArray::Of<std::int16_t>({1, 2, 3}),
+        {"array of shorts 1 2 3",
+         TypedArray::Of<std::int16_t>({1, 2, 3}),
          {0x0D, 0x04, 0x03, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00}},
         {"empty list of texts", TypedList(TypeDescriptor::Of<std::string>()), {0x0E, 0x0C, 0x00}},
         {"dictionary byte to text {1: a}",
@@ -45,19 +46,18 @@ TEST_F(TypedValueTest, ValuesTravelAsTheirGoldenBytesAndReadBackAsTheirKind) {
                          {{std::uint8_t{1}, "a"}}),
          {0x0F, 0x00, 0x0C, 0x01, 0x01, 0x01, 0x00, 0x61}},
         {"custom code 11", point, {0xFF, 0x0B, 0x01, 0x00, 0xFF, 0xFF}},
-        {"array of customs", TypedArray::Of<Point>({{1, 2}, {3, 4}}),
+        {"array of customs",
+         TypedArray::Of<Point>({{1, 2}, {3, 4}}),
          {0x0D, 0xFF, 0x0B, 0x02, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00}},
         {"array of lists of ints",
          TypedArray(TypeDescriptor::ListOf(TypeDescriptor::Of<std::int32_t>()),
                     {TypedList::Of<std::int32_t>({7}), TypedList::Of<std::int32_t>({})}),
          {0x0D, 0x0E, 0x06, 0x02, 0x01, 0x07, 0x00, 0x00, 0x00, 0x00}},
         {"dictionary of text to list of customs",
-         TypedDictionary(TypeDescriptor::Of<std::string>(),
-                         TypeDescriptor::ListOf(TypeDescriptor::Of<Point>()),
+         TypedDictionary(TypeDescriptor::Of<std::string>(), TypeDescriptor::ListOf(TypeDescriptor::Of<Point>()),
                          {{"p", TypedList::Of<Point>({{5, 6}})}}),
          {0x0F, 0x0C, 0x0E, 0xFF, 0x0B, 0x01, 0x01, 0x00, 0x70, 0x01, 0x05, 0x00, 0x06, 0x00}},
-        {"custom with writer-returned bytes", TypedValue::Custom(Label{"hi"}),
-         {0xFF, 0x28, 0x02, 0x00, 0x68, 0x69}},
+        {"custom with writer-returned bytes", TypedValue::Custom(Label{"hi"}), {0xFF, 0x28, 0x02, 0x00, 0x68, 0x69}},
     };
     for (const GoldenValue& golden : table) {
         SCOPED_TRACE(golden.name);
@@ -76,8 +76,7 @@ TEST_F(TypedValueTest, EnumerationsTravelAsTheirUnderlyingIntegerAndReadBackAsIt
     EXPECT_EQ(read.Get<std::uint8_t>(), 5);
     EXPECT_EQ(read.GetEnum<AbilityID>(), AbilityID::fly);
     // A list of enumerations is declared over the underlying type.
-    EXPECT_EQ(Encode(TypedList::Of<AbilityID>({AbilityID::lunge})),
-              (Bytes{0x0E, 0x00, 0x01, 0x01}));
+    EXPECT_EQ(Encode(TypedList::Of<AbilityID>({AbilityID::lunge})), (Bytes{0x0E, 0x00, 0x01, 0x01}));
 }
 
 TEST_F(TypedValueTest, ArraysAndListsStayDistinctKinds) {
@@ -91,9 +90,14 @@ TEST_F(TypedValueTest, ArraysAndListsStayDistinctKinds) {
 
 TEST_F(TypedValueTest, ExtremesRoundTripBitForBit) {
     const std::vector<TypedValue> values = {
-        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(),
-        std::numeric_limits<float>::denorm_min(), -0.0, std::numeric_limits<double>::infinity(),
-        std::string(ByteSerializer::MaxTextBytes, 'x'), "gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80",
+        std::numeric_limits<std::int64_t>::min(),
+        std::numeric_limits<std::uint64_t>::max(),
+        std::numeric_limits<float>::denorm_min(),
+        -0.0,
+        std::numeric_limits<double>::infinity(),
+        std::string(ByteSerializer::MaxTextBytes, 'x'),
+        "gr\xC3\xBC\xC3\x9F"
+        "e \xF0\x9F\x98\x80",
         u'\xD800',  // a lone surrogate is still one code unit
     };
     for (const TypedValue& value : values) {
@@ -115,12 +119,11 @@ TEST_F(TypedValueTest, LimitsThatTheFormatWouldWrapOrTruncateAreRefused) {
     EXPECT_EQ(Encode(TypedList::Of<std::uint8_t>(std::vector<std::uint8_t>(255))).size(), 3u + 255);
     std::vector<TypedDictionary::Entry> entries;
     for (int i = 0; i < 256; ++i) entries.emplace_back(std::int32_t{i}, true);
-    EXPECT_THROW(Encode(TypedDictionary(TypeDescriptor::Of<std::int32_t>(),
-                                        TypeDescriptor::Of<bool>(), std::move(entries))),
-                 base::ArgumentOutOfRangeException);
+    EXPECT_THROW(
+        Encode(TypedDictionary(TypeDescriptor::Of<std::int32_t>(), TypeDescriptor::Of<bool>(), std::move(entries))),
+        base::ArgumentOutOfRangeException);
     // A count of 32,768 would wrap negative.
-    EXPECT_THROW(Encode(std::string(ByteSerializer::MaxTextBytes + 1, 'x')),
-                 base::ArgumentOutOfRangeException);
+    EXPECT_THROW(Encode(std::string(ByteSerializer::MaxTextBytes + 1, 'x')), base::ArgumentOutOfRangeException);
 }
 
 TEST_F(TypedValueTest, CollectionsRefuseElementsTheyCouldNotWriteReadably) {
@@ -129,21 +132,17 @@ TEST_F(TypedValueTest, CollectionsRefuseElementsTheyCouldNotWriteReadably) {
     EXPECT_THROW(TypedList(ints, {TypedValue()}), base::ArgumentException);
     // An element of another kind would travel under the element signature.
     EXPECT_THROW(TypedList(ints, {std::int16_t{1}}), base::ArgumentException);
-    EXPECT_THROW(TypedArray(TypeDescriptor::Of<Point>(), {TypedValue::Custom(Label{})}),
-                 base::ArgumentException);
-    EXPECT_THROW(TypedArray(TypeDescriptor::ListOf(ints), {TypedList::Of<std::int16_t>({})}),
-                 base::ArgumentException);
+    EXPECT_THROW(TypedArray(TypeDescriptor::Of<Point>(), {TypedValue::Custom(Label{})}), base::ArgumentException);
+    EXPECT_THROW(TypedArray(TypeDescriptor::ListOf(ints), {TypedList::Of<std::int16_t>({})}), base::ArgumentException);
     EXPECT_THROW(TypedList{TypeDescriptor::Null()}, base::ArgumentException);
-    EXPECT_THROW(TypedDictionary(ints, ints, {{std::int32_t{1}, std::int32_t{2}},
-                                              {std::int32_t{1}, std::int32_t{3}}}),
+    EXPECT_THROW(TypedDictionary(ints, ints, {{std::int32_t{1}, std::int32_t{2}}, {std::int32_t{1}, std::int32_t{3}}}),
                  base::DuplicateKeyException);
 }
 
 TEST_F(TypedValueTest, DictionaryKeysCompareAsTheOriginalRuntimeComparedThem) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(TypedDictionary::KeysEqual(nan, nan));
-    EXPECT_TRUE(TypedDictionary::KeysEqual(TypedValue::Custom(Point{1, 2}),
-                                           TypedValue::Custom(Point{1, 2})));
+    EXPECT_TRUE(TypedDictionary::KeysEqual(TypedValue::Custom(Point{1, 2}), TypedValue::Custom(Point{1, 2})));
     const TypedList list = TypedList::Of<std::int32_t>({1});
     EXPECT_TRUE(TypedDictionary::KeysEqual(list, list));
     EXPECT_FALSE(TypedDictionary::KeysEqual(list, TypedList::Of<std::int32_t>({1})));
@@ -158,8 +157,7 @@ TEST_F(TypedValueTest, TypeNamesInErrorTextsAreTheDottedFullNames) {
     EXPECT_EQ(TypeDescriptor::Of<Point>().FullName(), "ProtocolTestTypes.Point");
     EXPECT_EQ(TypeDescriptor::ListOf(TypeDescriptor::Of<std::int32_t>()).FullName(),
               "System.Collections.Generic.List`1[System.Int32]");
-    EXPECT_EQ(TypeDescriptor::ArrayOf(TypeDescriptor::Of<std::string>()).FullName(),
-              "System.String[]");
+    EXPECT_EQ(TypeDescriptor::ArrayOf(TypeDescriptor::Of<std::string>()).FullName(), "System.String[]");
 }
 
 struct BadValue {
@@ -222,7 +220,9 @@ TEST_F(TypedValueTest, SignatureNestingIsCapped) {
 
 TEST_F(TypedValueTest, MalformedUtf8ReadsAsReplacementCharacters) {
     const TypedValue read = Decode({0x0C, 0x03, 0x00, 0x61, 0xFF, 0x62});
-    EXPECT_EQ(read.Get<std::string>(), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(read.Get<std::string>(),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ LoopbackHttpServer::LoopbackHttpServer() : LoopbackHttpServer(Options()) {}
 LoopbackHttpServer::LoopbackHttpServer(Options options) : impl_(std::make_unique<Impl>()) {
     static int made = 0;
     impl_->server = options.crossOrigin ? "cross" : "main";
-    impl_->prefix = "/t" + std::to_string(static_cast<long long>(vornak_page_load_token())) + "-" +
-                    std::to_string(++made);
+    impl_->prefix =
+        "/t" + std::to_string(static_cast<long long>(vornak_page_load_token())) + "-" + std::to_string(++made);
     // Under node there is no program: the test skips before it sends anything.
     const std::string port = PageParameter(options.crossOrigin ? "cross" : "http");
     impl_->port = port.empty() ? 0 : std::stoi(port);
@@ -72,7 +72,8 @@ std::string LoopbackHttpServer::Url(std::string_view path) const {
 }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::Requests() const {
-    const nlohmann::json reply = Control({{"op", "http.requests"}, {"server", impl_->server}, {"prefix", impl_->prefix}});
+    const nlohmann::json reply =
+        Control({{"op", "http.requests"}, {"server", impl_->server}, {"prefix", impl_->prefix}});
     std::vector<Request> requests;
     for (const nlohmann::json& seen : reply.at("requests")) {
         Request request;

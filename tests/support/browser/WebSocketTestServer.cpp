@@ -45,7 +45,9 @@ public:
         if (reply.at("code").is_null()) return std::nullopt;
         return reply.at("code").get<std::uint16_t>();
     }
-    bool WaitForOpen(std::chrono::milliseconds limit) const override { return Wait("open", limit).at("ok").get<bool>(); }
+    bool WaitForOpen(std::chrono::milliseconds limit) const override {
+        return Wait("open", limit).at("ok").get<bool>();
+    }
     bool WaitForEnd(std::chrono::milliseconds limit) const override { return Wait("end", limit).at("ok").get<bool>(); }
 
 private:
@@ -91,7 +93,8 @@ WebSocketTestServer::WebSocketTestServer(Options options) : impl_(std::make_uniq
                                             {"testCertificate", options.testCertificate}}}});
     impl_->id = reply.at("id").get<int>();
     port_ = reply.at("port").get<std::uint16_t>();
-    impl_->base = std::string(options.testCertificate ? "wss://" : "ws://") + options.host + ":" + std::to_string(port_);
+    impl_->base =
+        std::string(options.testCertificate ? "wss://" : "ws://") + options.host + ":" + std::to_string(port_);
 }
 
 WebSocketTestServer::~WebSocketTestServer() {
@@ -104,7 +107,8 @@ WebSocketTestServer::~WebSocketTestServer() {
 
 std::string WebSocketTestServer::url(const std::string& target) const { return impl_->base + target; }
 
-std::shared_ptr<WebSocketTestServer::Connection> WebSocketTestServer::WaitForConnection(std::chrono::milliseconds limit) {
+std::shared_ptr<WebSocketTestServer::Connection> WebSocketTestServer::WaitForConnection(
+    std::chrono::milliseconds limit) {
     const nlohmann::json reply = Control({{"op", "ws.waitConnection"}, {"id", impl_->id}, {"limitMs", limit.count()}});
     if (reply.at("connection").is_null()) return nullptr;
     return std::make_shared<RemoteConnection>(reply.at("connection").get<int>());

@@ -65,7 +65,8 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds limi
             pending_.erase(0, newline + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return std::nullopt;
         pollfd entry{output_, POLLIN, 0};
         if (poll(&entry, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;

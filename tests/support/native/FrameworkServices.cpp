@@ -56,7 +56,9 @@ void FrameworkServices::PointAt(Service& service) const {
 
 std::string FrameworkServices::PathOf(const Service& service) { return "/" + service.Config.ServicePath; }
 
-void FrameworkServices::Script(const Service& service, Reply reply) { server_->Script(PathOf(service), std::move(reply)); }
+void FrameworkServices::Script(const Service& service, Reply reply) {
+    server_->Script(PathOf(service), std::move(reply));
+}
 
 void FrameworkServices::Script(const Service& service, engine::testing::LoopbackHttpServer::Handler handler) {
     server_->Script(PathOf(service), std::move(handler));

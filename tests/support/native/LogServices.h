@@ -30,7 +30,8 @@ public:
     using Form = FrameworkServices::Form;
 
     explicit LogServices(engine::testing::HeadlessEngine::Options options = {}) : h(std::move(options)) {
-        h.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h.AddScene("Start",
+                   [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h.Launch();
         h.Step();
         service = MakeAsset<Service>();
@@ -46,7 +47,8 @@ public:
     // Every request's value of one field, in order.
     std::vector<std::string> Sent(const std::string& field) const {
         std::vector<std::string> values;
-        for (const auto& request : services.RequestsTo(*service)) values.push_back(Field(FrameworkServices::FormFields(request), field));
+        for (const auto& request : services.RequestsTo(*service))
+            values.push_back(Field(FrameworkServices::FormFields(request), field));
         return values;
     }
     static std::string Field(const Form& form, const std::string& name) {

@@ -79,8 +79,8 @@ public:
     // Loops started and not ended.
     std::size_t running() const {
         const std::lock_guard lock(mutex_);
-        return static_cast<std::size_t>(std::count_if(
-            states_.begin(), states_.end(), [](const auto& state) { return !state->ended; }));
+        return static_cast<std::size_t>(
+            std::count_if(states_.begin(), states_.end(), [](const auto& state) { return !state->ended; }));
     }
 
 private:
@@ -92,8 +92,7 @@ private:
     };
     class Pacer final : public DWebSockets::ReceiveLoopPacer {
     public:
-        Pacer(SimulatedLoopPacing& owner, std::shared_ptr<State> state)
-            : owner_(owner), state_(std::move(state)) {}
+        Pacer(SimulatedLoopPacing& owner, std::shared_ptr<State> state) : owner_(owner), state_(std::move(state)) {}
         bool Wait(std::int32_t milliseconds) override {
             std::unique_lock lock(owner_.mutex_);
             state_->deadline = owner_.Now() + milliseconds;
@@ -105,8 +104,12 @@ private:
             state_->waiting = false;
             return !state_->stopped;
         }
-        void Stop() override { Change([&] { state_->stopped = true; }); }
-        void LoopEnded() override { Change([&] { state_->ended = true; }); }
+        void Stop() override {
+            Change([&] { state_->stopped = true; });
+        }
+        void LoopEnded() override {
+            Change([&] { state_->ended = true; });
+        }
 
     private:
         template <class F>
@@ -164,15 +167,17 @@ public:
     };
 
     LoopbackGameServer(HeadlessEngine& h, Options options)
-        : h_(h), options_(options), pacing_(h.clock()), random_(options.seed),
-          pool_(70000), serializer_(typeRegister_, pool_) {
+        : h_(h),
+          options_(options),
+          pacing_(h.clock()),
+          random_(options.seed),
+          pool_(70000),
+          serializer_(typeRegister_, pool_) {
         Vornak::Common::Protocol::Types::InHouseTypeRegister::RegisterGameTypes(typeRegister_);
         WebSocketTestServer::Options server;
         server.protocols = {"GpBinaryV16"};
         server.onMessage = [this](WebSocketTestServer::Connection& connection,
-                                  const WebSocketTestServer::Message& message) {
-            OnMessage(connection, message);
-        };
+                                  const WebSocketTestServer::Message& message) { OnMessage(connection, message); };
         server_ = std::make_unique<WebSocketTestServer>(std::move(server));
     }
     explicit LoopbackGameServer(HeadlessEngine& h) : LoopbackGameServer(h, Options()) {}
@@ -244,17 +249,22 @@ public:
     // Sends to the current connection once the server clock reaches serverTime, after the delay.
     void SendAt(std::int32_t serverTime, Bytes frame, bool text = false) {
         const std::lock_guard lock(mutex_);
-        const std::int64_t at = ClockMs() + static_cast<std::int32_t>(
-                                                static_cast<std::uint32_t>(serverTime) -
-                                                static_cast<std::uint32_t>(ServerTimeLocked()));
+        const std::int64_t at = ClockMs() + static_cast<std::int32_t>(static_cast<std::uint32_t>(serverTime) -
+                                                                      static_cast<std::uint32_t>(ServerTimeLocked()));
         ScheduleLocked(current_, at, std::move(frame), text);
     }
     void SendNow(Bytes frame, bool text = false) { SendAt(ServerTime(), std::move(frame), text); }
 
     // Ends the current connection now, as the server.
-    void Close(std::uint16_t code) { End([code](WebSocketTestServer::Connection& c) { c.Close(code); }); }
-    void CloseWithoutStatus() { End([](WebSocketTestServer::Connection& c) { c.CloseWithoutStatus(); }); }
-    void Drop() { End([](WebSocketTestServer::Connection& c) { c.Drop(); }); }
+    void Close(std::uint16_t code) {
+        End([code](WebSocketTestServer::Connection& c) { c.Close(code); });
+    }
+    void CloseWithoutStatus() {
+        End([](WebSocketTestServer::Connection& c) { c.CloseWithoutStatus(); });
+    }
+    void Drop() {
+        End([](WebSocketTestServer::Connection& c) { c.Drop(); });
+    }
     void Stall() {
         const std::lock_guard lock(mutex_);
         if (current_ < connections_.size()) {
@@ -409,8 +419,8 @@ private:
             std::stable_sort(outgoing_.begin(), outgoing_.end(), [](const Outgoing& a, const Outgoing& b) {
                 return a.due != b.due ? a.due < b.due : a.order < b.order;
             });
-            auto end = std::find_if(outgoing_.begin(), outgoing_.end(),
-                                    [now](const Outgoing& o) { return o.due > now; });
+            auto end =
+                std::find_if(outgoing_.begin(), outgoing_.end(), [now](const Outgoing& o) { return o.due > now; });
             due.assign(std::make_move_iterator(outgoing_.begin()), std::make_move_iterator(end));
             outgoing_.erase(outgoing_.begin(), end);
         }
@@ -507,8 +517,8 @@ private:
         const std::int32_t toServer = Delay();
         for (const Message& m : messages) {
             const std::int64_t at = ClockMs() + toServer + Delay();
-            const std::int32_t serverNow = static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(ServerTimeLocked()) + static_cast<std::uint32_t>(toServer));
+            const std::int32_t serverNow = static_cast<std::int32_t>(static_cast<std::uint32_t>(ServerTimeLocked()) +
+                                                                     static_cast<std::uint32_t>(toServer));
             if (m.type == MessageType::pingType && options_.answerPings && m.parameters.ContainsKey(0)) {
                 ScheduleLocked(connection, at, BuildLocked({PingEcho(m.parameters.At(0).Get<std::uint8_t>())}), false);
             } else if (m.type == MessageType::timestampFetchType && options_.answerFetch) {

@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <thread>
 
-
 namespace engine::testing {
 
 struct LoopbackHttpServer::Impl {

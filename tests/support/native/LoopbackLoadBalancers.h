@@ -58,12 +58,9 @@ public:
     static Bytes GetServerRequest() { return Frame(MessageType::operationType, 1, true); }
     // A get-server reply carrying `json`: the operation's 6-byte header (message type, operation
     // code, key, the text's type code and its 16-bit length), then the text.
-    static Bytes ServerReply(std::string_view json) {
-        return Frame(MessageType::operationType, 1, std::string(json));
-    }
+    static Bytes ServerReply(std::string_view json) { return Frame(MessageType::operationType, 1, std::string(json)); }
     static Bytes ServerReply(const std::string& address, std::int32_t port) {
-        return ServerReply(R"({"address":")" + address + R"(","port":)" + std::to_string(port) +
-                           "}");
+        return ServerReply(R"({"address":")" + address + R"(","port":)" + std::to_string(port) + "}");
     }
 
     explicit LoopbackLoadBalancers(std::vector<Script> scripts) : balancers_(scripts.size()) {
@@ -109,15 +106,12 @@ public:
     bool WaitForRequests(std::size_t index, std::size_t pings, std::size_t servers,
                          std::chrono::milliseconds limit = kHangLimit) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, limit, [&] {
-            return balancers_[index].pings >= pings && balancers_[index].servers >= servers;
-        });
+        return changed_.wait_for(
+            lock, limit, [&] { return balancers_[index].pings >= pings && balancers_[index].servers >= servers; });
     }
-    bool WaitForHeldPings(std::size_t index, std::size_t count,
-                          std::chrono::milliseconds limit = kHangLimit) {
+    bool WaitForHeldPings(std::size_t index, std::size_t count, std::chrono::milliseconds limit = kHangLimit) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, limit,
-                                 [&] { return balancers_[index].held.size() >= count; });
+        return changed_.wait_for(lock, limit, [&] { return balancers_[index].held.size() >= count; });
     }
     // Answers the held pings.
     void ReleasePings(std::size_t index) {
@@ -126,8 +120,7 @@ public:
             const std::lock_guard lock(mutex_);
             held.swap(balancers_[index].held);
         }
-        for (WebSocketTestServer::Connection* connection : held)
-            connection->SendBinary(PingRequest());
+        for (WebSocketTestServer::Connection* connection : held) connection->SendBinary(PingRequest());
     }
 
 private:
@@ -140,8 +133,7 @@ private:
     };
 
     // On the server's thread.
-    void Respond(std::size_t index, WebSocketTestServer::Connection& connection,
-                 const Bytes& message) {
+    void Respond(std::size_t index, WebSocketTestServer::Connection& connection, const Bytes& message) {
         const bool ping = message == PingRequest();
         const bool server = message == GetServerRequest();
         Answer answer = Answer::Silent;
@@ -172,18 +164,15 @@ private:
         return balancers_[index].*count;
     }
 
-    static Bytes Frame(MessageType type, std::uint8_t operation,
-                       DWebSockets::Serialization::TypedValue parameter) {
+    static Bytes Frame(MessageType type, std::uint8_t operation, DWebSockets::Serialization::TypedValue parameter) {
         using namespace DWebSockets::Serialization;
         SerializationTypeRegister typeRegister;
         Caching::SingleBufferPool pool(70000);
         const MessageSerializer serializer(typeRegister, pool);
         auto request = std::make_shared<OperationRequest>();
         request->OperationCode = operation;
-        request->Parameters =
-            std::make_shared<ParameterTable>(ParameterTable{{0, std::move(parameter)}});
-        const std::vector<MessageSerializer::SerializationRequestData> requests = {
-            {type, request, {}}};
+        request->Parameters = std::make_shared<ParameterTable>(ParameterTable{{0, std::move(parameter)}});
+        const std::vector<MessageSerializer::SerializationRequestData> requests = {{type, request, {}}};
         return serializer.Serialize(requests);
     }
 

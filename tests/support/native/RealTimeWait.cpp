@@ -1,5 +1,5 @@
-#include "tests/support/LoopbackServers.h"
 #include "tests/support/RealTimeWait.h"
+#include "tests/support/LoopbackServers.h"
 
 #include <thread>
 

@@ -28,9 +28,10 @@ void MakeCa(const std::filesystem::path& key, const std::filesystem::path& certi
 void MakeServer(const std::filesystem::path& folder, const std::string& stem, const std::string& names,
                 const std::filesystem::path& caKey, const std::filesystem::path& caCertificate) {
     const std::filesystem::path extensions = folder / (stem + ".ext");
-    std::ofstream(extensions) << "subjectAltName=" << names << "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
-    Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + Quoted(folder / (stem + ".key")) +
-        " -out " + Quoted(folder / (stem + ".csr")) + " -subj '/CN=" + stem + "'");
+    std::ofstream(extensions) << "subjectAltName=" << names
+                              << "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
+    Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " +
+        Quoted(folder / (stem + ".key")) + " -out " + Quoted(folder / (stem + ".csr")) + " -subj '/CN=" + stem + "'");
     Run("openssl x509 -req -days 2 -in " + Quoted(folder / (stem + ".csr")) + " -CA " + Quoted(caCertificate) +
         " -CAkey " + Quoted(caKey) + " -CAcreateserial -out " + Quoted(folder / (stem + ".pem")) + " -extfile " +
         Quoted(extensions));

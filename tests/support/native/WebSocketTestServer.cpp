@@ -55,12 +55,18 @@ protected:
         offeredProtocols_ = std::move(protocols);
         requestTarget_ = std::move(target);
     }
-    void RecordOpen() { Change([&] { opened_ = true; }); }
+    void RecordOpen() {
+        Change([&] { opened_ = true; });
+    }
     void RecordMessage(WebSocketTestServer::Message message) {
         Change([&] { messages_.push_back(std::move(message)); });
     }
-    void RecordClientClose(std::uint16_t code) { Change([&] { clientClose_ = code; }); }
-    void RecordEnd() { Change([&] { ended_ = true; }); }
+    void RecordClientClose(std::uint16_t code) {
+        Change([&] { clientClose_ = code; });
+    }
+    void RecordEnd() {
+        Change([&] { ended_ = true; });
+    }
 
 private:
     template <typename Action>
@@ -178,18 +184,19 @@ private:
     void Upgrade() {
         RecordRequest(std::string(request_[http::field::sec_websocket_protocol]), std::string(request_.target()));
         if (options_.refuse || !websocket::is_upgrade(request_)) {
-            auto response = std::make_shared<http::response<http::string_body>>(http::status::forbidden, request_.version());
+            auto response =
+                std::make_shared<http::response<http::string_body>>(http::status::forbidden, request_.version());
             response->body() = "refused";
             response->prepare_payload();
             response->keep_alive(false);
-            http::async_write(ws_.next_layer(), *response, [self = Self(), response](const error_code&, std::size_t) {
-                self->End();
-            });
+            http::async_write(ws_.next_layer(), *response,
+                              [self = Self(), response](const error_code&, std::size_t) { self->End(); });
             return;
         }
-        const std::string chosen = !options_.forcedProtocol.empty()
-                                       ? options_.forcedProtocol
-                                       : ChooseProtocol(std::string(request_[http::field::sec_websocket_protocol]), options_.protocols);
+        const std::string chosen =
+            !options_.forcedProtocol.empty()
+                ? options_.forcedProtocol
+                : ChooseProtocol(std::string(request_[http::field::sec_websocket_protocol]), options_.protocols);
         ws_.set_option(websocket::stream_base::decorator([chosen](websocket::response_type& response) {
             if (!chosen.empty()) response.set(http::field::sec_websocket_protocol, chosen);
         }));
@@ -314,12 +321,16 @@ struct WebSocketTestServer::Impl {
             std::shared_ptr<Connection> connection;
             if (secure) {
                 auto made = std::make_shared<TlsConnection>(options, std::move(socket), *tls);
-                ends.push_back([weak = std::weak_ptr<TlsConnection>(made)] { if (auto c = weak.lock()) c->End(); });
+                ends.push_back([weak = std::weak_ptr<TlsConnection>(made)] {
+                    if (auto c = weak.lock()) c->End();
+                });
                 made->Start();
                 connection = made;
             } else {
                 auto made = std::make_shared<PlainConnection>(options, std::move(socket));
-                ends.push_back([weak = std::weak_ptr<PlainConnection>(made)] { if (auto c = weak.lock()) c->End(); });
+                ends.push_back([weak = std::weak_ptr<PlainConnection>(made)] {
+                    if (auto c = weak.lock()) c->End();
+                });
                 made->Start();
                 connection = made;
             }
@@ -358,9 +369,11 @@ std::string WebSocketTestServer::url(const std::string& target) const {
     return std::string(impl_->secure ? "wss://" : "ws://") + impl_->options.host + ":" + std::to_string(port_) + target;
 }
 
-std::shared_ptr<WebSocketTestServer::Connection> WebSocketTestServer::WaitForConnection(std::chrono::milliseconds limit) {
+std::shared_ptr<WebSocketTestServer::Connection> WebSocketTestServer::WaitForConnection(
+    std::chrono::milliseconds limit) {
     std::unique_lock lock(impl_->mutex);
-    if (!impl_->changed.wait_for(lock, limit, [&] { return impl_->accepted.size() > impl_->handedOut; })) return nullptr;
+    if (!impl_->changed.wait_for(lock, limit, [&] { return impl_->accepted.size() > impl_->handedOut; }))
+        return nullptr;
     return impl_->accepted[impl_->handedOut++];
 }
 

@@ -12,10 +12,7 @@ public:
         : AgilityAbility(abilityID, upgradeID, manager, applicant) {}
 
 protected:
-    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/,
-                    bool /*isExternal*/) override {
-        return true;
-    }
+    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/, bool /*isExternal*/) override { return true; }
     bool OnDeactivate() override { return true; }
 };
 

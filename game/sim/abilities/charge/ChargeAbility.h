@@ -7,16 +7,12 @@ namespace Vornak::Game::SinglePlayer {
 
 class ChargeAbility final : public CreatureAbility {
 public:
-    ChargeAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager,
-                  CreatureController& applicant)
+    ChargeAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager, CreatureController& applicant)
         : CreatureAbility(abilityID, upgradeID, manager, applicant) {}
     AbilityFlags GetAbilityFlags() const override { return CreatureAbility::GetAbilityFlags(); }
 
 protected:
-    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/,
-                    bool /*isExternal*/) override {
-        return true;
-    }
+    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/, bool /*isExternal*/) override { return true; }
     bool OnDeactivate() override { return true; }
     void OnUpdate() override {}
     void OnCollisionEnter(engine::GameObject& /*own*/, engine::GameObject& /*other*/) override {}

@@ -24,10 +24,9 @@ struct AgilityAbilityData {
     float accelerationAfterPostEffectTime = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(AgilityAbilityData, activeStatModifiers, passiveStatModifier,
-                     postEffectStatModifier, reversedAdditionalStatModifier, activeTimes,
-                     postEffectTime, frenzyCooldown, upgradePerLevelCooldownIncrement,
-                     fastPassiveStatModifier, accelerationAfterPostEffectStatModifier,
+VORNAK_CONFIG_RECORD(AgilityAbilityData, activeStatModifiers, passiveStatModifier, postEffectStatModifier,
+                     reversedAdditionalStatModifier, activeTimes, postEffectTime, frenzyCooldown,
+                     upgradePerLevelCooldownIncrement, fastPassiveStatModifier, accelerationAfterPostEffectStatModifier,
                      accelerationAfterPostEffectTime)
 
 }  // namespace Vornak::Game::Abilities::Config

@@ -23,9 +23,8 @@ struct BurrowAbilityData {
     float stunDuration = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(BurrowAbilityData, prepareStatModifier, runStatModifier, prepareTime,
-                     aboveGroundTime, minActiveTime, upgradePerLevelStatModifier,
-                     fastRunStatModifier, damageSelfPercentage, maxDamageVictimPercentage,
-                     damageVictimPercentage, damageRadius, stunRadius, stunDuration)
+VORNAK_CONFIG_RECORD(BurrowAbilityData, prepareStatModifier, runStatModifier, prepareTime, aboveGroundTime,
+                     minActiveTime, upgradePerLevelStatModifier, fastRunStatModifier, damageSelfPercentage,
+                     maxDamageVictimPercentage, damageVictimPercentage, damageRadius, stunRadius, stunDuration)
 
 }  // namespace Vornak::Game::Abilities::Config

@@ -16,7 +16,7 @@ struct ChargeAbilityData {
     SinglePlayer::CreatureModifierSet upgradePerLevelStatModifier;
 };
 
-VORNAK_CONFIG_RECORD(ChargeAbilityData, prepareStatModifier, runStatModifier, victimsEffectModifier,
-                     victimsEffectTime, prepareTime, upgradePerLevelStatModifier)
+VORNAK_CONFIG_RECORD(ChargeAbilityData, prepareStatModifier, runStatModifier, victimsEffectModifier, victimsEffectTime,
+                     prepareTime, upgradePerLevelStatModifier)
 
 }  // namespace Vornak::Game::Abilities::Config

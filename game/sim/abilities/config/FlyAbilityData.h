@@ -19,7 +19,7 @@ struct FlyAbilityData {
     std::int32_t maxBombsAmount = 0;
 };
 
-VORNAK_CONFIG_RECORD(FlyAbilityData, statModifier, minActiveTime, upgradePerLevelCooldownIncrement,
-                     diveStatModifier, diveTime, bombSpawnInterval, maxBombsAmount)
+VORNAK_CONFIG_RECORD(FlyAbilityData, statModifier, minActiveTime, upgradePerLevelCooldownIncrement, diveStatModifier,
+                     diveTime, bombSpawnInterval, maxBombsAmount)
 
 }  // namespace Vornak::Game::Abilities::Config

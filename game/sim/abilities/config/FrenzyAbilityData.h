@@ -15,8 +15,7 @@ struct FrenzyAbilityData {
     float herbivoreActivationIncrement = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(FrenzyAbilityData, statModifier, poisonTouchIncrement,
-                     saberToothedBiteIncrement, suddenStrikeBiteIncrement,
-                     herbivoreActivationIncrement)
+VORNAK_CONFIG_RECORD(FrenzyAbilityData, statModifier, poisonTouchIncrement, saberToothedBiteIncrement,
+                     suddenStrikeBiteIncrement, herbivoreActivationIncrement)
 
 }  // namespace Vornak::Game::Abilities::Config

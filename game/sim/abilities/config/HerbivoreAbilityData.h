@@ -18,8 +18,8 @@ struct HerbivoreAbilityData {
     float upgradePerLevelBonusMassPercentageIncrement = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(HerbivoreAbilityData, fruitsToActivateFrom, fruitsToActivateTo,
-                     bonusMassFromPercentage, bonusMassToPercentage, maxUnfixedBonusMassThreshold,
-                     bonusMassFixed, upgradePerLevelBonusMassPercentageIncrement)
+VORNAK_CONFIG_RECORD(HerbivoreAbilityData, fruitsToActivateFrom, fruitsToActivateTo, bonusMassFromPercentage,
+                     bonusMassToPercentage, maxUnfixedBonusMassThreshold, bonusMassFixed,
+                     upgradePerLevelBonusMassPercentageIncrement)
 
 }  // namespace Vornak::Game::Abilities::Config

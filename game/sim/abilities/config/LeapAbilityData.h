@@ -28,10 +28,8 @@ struct LeapAbilityData {
     float damageRadius = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(LeapAbilityData, statModifier, activeTimes, minRadiusFrom, minRadiusTo,
-                     maxRadiusFrom, maxRadiusTo, coneAngle,
-                     upgradePerLevelDistancePercentageIncrement, stompVictimsSlowModifier,
-                     stompTime, stompRadius, damageSelfPercentage, maxDamageVictimPercentage,
-                     damageVictimPercentage, damageRadius)
+VORNAK_CONFIG_RECORD(LeapAbilityData, statModifier, activeTimes, minRadiusFrom, minRadiusTo, maxRadiusFrom, maxRadiusTo,
+                     coneAngle, upgradePerLevelDistancePercentageIncrement, stompVictimsSlowModifier, stompTime,
+                     stompRadius, damageSelfPercentage, maxDamageVictimPercentage, damageVictimPercentage, damageRadius)
 
 }  // namespace Vornak::Game::Abilities::Config

@@ -24,9 +24,8 @@ struct LungeAbilityData {
     float damageAdditionalActiveTime = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(LungeAbilityData, statModifiers, activeTimes, frenzyCooldown,
-                     upgradePerLevelStatModifier, longDelay, longActiveTimeMultiplier,
-                     longStatModifiers, damageSelfPercentage, damageVictimPercentage,
-                     damageMaxVictimPercentage, damageAdditionalActiveTime)
+VORNAK_CONFIG_RECORD(LungeAbilityData, statModifiers, activeTimes, frenzyCooldown, upgradePerLevelStatModifier,
+                     longDelay, longActiveTimeMultiplier, longStatModifiers, damageSelfPercentage,
+                     damageVictimPercentage, damageMaxVictimPercentage, damageAdditionalActiveTime)
 
 }  // namespace Vornak::Game::Abilities::Config

@@ -16,8 +16,8 @@ struct PoisonAbilityData {
     float upgradePerLevelDamagePercentageIncrement = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(PoisonAbilityData, damageSelfPercentage, damageVictimPercentage,
-                     maxDamageVictimPercentage, victimDamageStartInterval, victimDamageInterval,
-                     effectTime, upgradePerLevelDamagePercentageIncrement)
+VORNAK_CONFIG_RECORD(PoisonAbilityData, damageSelfPercentage, damageVictimPercentage, maxDamageVictimPercentage,
+                     victimDamageStartInterval, victimDamageInterval, effectTime,
+                     upgradePerLevelDamagePercentageIncrement)
 
 }  // namespace Vornak::Game::Abilities::Config

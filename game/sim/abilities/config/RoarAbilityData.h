@@ -13,7 +13,6 @@ struct RoarAbilityData {
     float upgradePerLevelCooldownIncrement = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(RoarAbilityData, victimsFearModifier, victimsFearTime, radius,
-                     upgradePerLevelCooldownIncrement)
+VORNAK_CONFIG_RECORD(RoarAbilityData, victimsFearModifier, victimsFearTime, radius, upgradePerLevelCooldownIncrement)
 
 }  // namespace Vornak::Game::Abilities::Config

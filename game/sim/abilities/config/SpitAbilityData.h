@@ -22,9 +22,8 @@ struct SpitAbilityData {
     float doublePuddleScaleMultiplier = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(SpitAbilityData, activeStatModifier, passiveStatModifier, minRadiusFrom,
-                     minRadiusTo, maxRadiusFrom, maxRadiusTo, maxEffectScaleRatio,
-                     noEffectScaleRatio, coneAngle, frenzyCooldown, upgradePerLevelStatModifier,
-                     doublePuddleScaleMultiplier)
+VORNAK_CONFIG_RECORD(SpitAbilityData, activeStatModifier, passiveStatModifier, minRadiusFrom, minRadiusTo,
+                     maxRadiusFrom, maxRadiusTo, maxEffectScaleRatio, noEffectScaleRatio, coneAngle, frenzyCooldown,
+                     upgradePerLevelStatModifier, doublePuddleScaleMultiplier)
 
 }  // namespace Vornak::Game::Abilities::Config

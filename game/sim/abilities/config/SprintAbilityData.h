@@ -18,7 +18,7 @@ struct SprintAbilityData {
     float footprintDistanceSpeedMultiplier = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(SprintAbilityData, statModifiers, frenzyCooldown, upgradePerLevelStatModifier,
-                     fastStatModifiers, footprintMinDistance, footprintDistanceSpeedMultiplier)
+VORNAK_CONFIG_RECORD(SprintAbilityData, statModifiers, frenzyCooldown, upgradePerLevelStatModifier, fastStatModifiers,
+                     footprintMinDistance, footprintDistanceSpeedMultiplier)
 
 }  // namespace Vornak::Game::Abilities::Config

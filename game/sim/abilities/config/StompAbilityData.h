@@ -15,7 +15,7 @@ struct StompAbilityData {
     float upgradePerLevelCooldownIncrement = 0.0f;
 };
 
-VORNAK_CONFIG_RECORD(StompAbilityData, statModifier, victimsSlowModifier, victimsSlowTime,
-                     victimsFreezeTime, radius, upgradePerLevelCooldownIncrement)
+VORNAK_CONFIG_RECORD(StompAbilityData, statModifier, victimsSlowModifier, victimsSlowTime, victimsFreezeTime, radius,
+                     upgradePerLevelCooldownIncrement)
 
 }  // namespace Vornak::Game::Abilities::Config

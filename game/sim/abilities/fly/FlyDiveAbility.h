@@ -7,8 +7,7 @@ namespace Vornak::Game::SinglePlayer {
 
 class FlyDiveAbility final : public FlyAbility {
 public:
-    FlyDiveAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager,
-                   CreatureController& applicant)
+    FlyDiveAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager, CreatureController& applicant)
         : FlyAbility(abilityID, upgradeID, manager, applicant) {}
 
 protected:

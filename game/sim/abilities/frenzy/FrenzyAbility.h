@@ -7,16 +7,12 @@ namespace Vornak::Game::SinglePlayer {
 
 class FrenzyAbility final : public CreatureAbility {
 public:
-    FrenzyAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager,
-                  CreatureController& applicant)
+    FrenzyAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager, CreatureController& applicant)
         : CreatureAbility(abilityID, upgradeID, manager, applicant) {}
 
 protected:
     void OnOtherActivate(Id /*abilityID*/) override {}
-    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/,
-                    bool /*isExternal*/) override {
-        return true;
-    }
+    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/, bool /*isExternal*/) override { return true; }
     bool OnDeactivate() override { return true; }
     void OnUpdate() override {}
     void OnEventTrigger(AbilityEvents /*eventID*/, EventParams /*eventParams*/) override {}

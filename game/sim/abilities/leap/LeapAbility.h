@@ -7,16 +7,12 @@ namespace Vornak::Game::SinglePlayer {
 
 class LeapAbility : public CreatureAbility {
 public:
-    LeapAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager,
-                CreatureController& applicant)
+    LeapAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager, CreatureController& applicant)
         : CreatureAbility(abilityID, upgradeID, manager, applicant) {}
     AbilityFlags GetAbilityFlags() const override { return CreatureAbility::GetAbilityFlags(); }
 
 protected:
-    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/,
-                    bool /*isExternal*/) override {
-        return true;
-    }
+    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/, bool /*isExternal*/) override { return true; }
     bool OnDeactivate() override { return true; }
     void OnUpdate() override {}
     virtual void OnLand() {}

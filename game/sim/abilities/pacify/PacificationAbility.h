@@ -13,10 +13,7 @@ public:
     AbilityFlags GetAbilityFlags() const override { return CreatureAbility::GetAbilityFlags(); }
 
 protected:
-    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/,
-                    bool /*isExternal*/) override {
-        return true;
-    }
+    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/, bool /*isExternal*/) override { return true; }
     bool OnDeactivate() override { return true; }
     void OnUpdate() override {}
 };

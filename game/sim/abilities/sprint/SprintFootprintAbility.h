@@ -13,10 +13,7 @@ public:
         : SprintAbility(abilityID, upgradeID, manager, applicant) {}
 
 protected:
-    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/,
-                    bool /*isExternal*/) override {
-        return true;
-    }
+    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/, bool /*isExternal*/) override { return true; }
     bool OnDeactivate() override { return true; }
     virtual engine::EnumeratorPtr SpawnFootprint() = 0;
 };

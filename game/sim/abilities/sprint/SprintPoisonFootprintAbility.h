@@ -7,8 +7,8 @@ namespace Vornak::Game::SinglePlayer {
 
 class SprintPoisonFootprintAbility final : public SprintFootprintAbility {
 public:
-    SprintPoisonFootprintAbility(Id abilityID, UpgradeId upgradeID,
-                                 CreatureAbilitiesManager& manager, CreatureController& applicant)
+    SprintPoisonFootprintAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager,
+                                 CreatureController& applicant)
         : SprintFootprintAbility(abilityID, upgradeID, manager, applicant) {}
 
 protected:

@@ -7,16 +7,12 @@ namespace Vornak::Game::SinglePlayer {
 
 class StalkAbility : public CreatureAbility {
 public:
-    StalkAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager,
-                 CreatureController& applicant)
+    StalkAbility(Id abilityID, UpgradeId upgradeID, CreatureAbilitiesManager& manager, CreatureController& applicant)
         : CreatureAbility(abilityID, upgradeID, manager, applicant) {}
 
 protected:
     void OnOtherActivate(Id /*abilityID*/) override {}
-    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/,
-                    bool /*isExternal*/) override {
-        return true;
-    }
+    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/, bool /*isExternal*/) override { return true; }
     bool OnDeactivate() override { return true; }
     void OnUpdate() override {}
     void OnCollisionEnter(engine::GameObject& /*own*/, engine::GameObject& /*other*/) override {}

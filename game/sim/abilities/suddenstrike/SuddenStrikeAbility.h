@@ -13,10 +13,7 @@ public:
 
 protected:
     void OnOtherDeactivate(Id /*abilityID*/) override {}
-    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/,
-                    bool /*isExternal*/) override {
-        return true;
-    }
+    bool OnActivate(engine::Vector2 /*target*/, int /*activationNumber*/, bool /*isExternal*/) override { return true; }
     bool OnDeactivate() override { return true; }
     void OnEventTrigger(AbilityEvents /*eventID*/, EventParams /*eventParams*/) override {}
 };

@@ -13,15 +13,15 @@
 #include "core/time/DateTimes.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ScriptableObject.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/core/native/SettlePromise.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace Quellix::Ostrel {
 namespace {
 
-using engine::testing::LoopbackHttpServer;
 using engine::PlayerPrefs;
+using engine::testing::LoopbackHttpServer;
 
 constexpr const char* kPath = "/quellixPlatform2/getCountryWithIP.php";
 constexpr const char* kHash = "0123456789abcdef0123456789abcdef";
@@ -40,9 +40,8 @@ protected:
         h.Launch();
         qonsole = engine::ScriptableObject::CreateInstance<Qonsole>();
         DeviceSpy::Install(std::make_unique<DeviceFacts>(std::make_unique<AustrianSources>()));
-        token = DeviceSpy::LittleBirdie::OnCheepCheep().Add([this](const std::string&, const std::any& value) {
-            heard.push_back(std::any_cast<std::string>(value));
-        });
+        token = DeviceSpy::LittleBirdie::OnCheepCheep().Add(
+            [this](const std::string&, const std::any& value) { heard.push_back(std::any_cast<std::string>(value)); });
         lookup = MakeLookup();
     }
     ~CountryLookupTest() override {
@@ -55,8 +54,8 @@ protected:
             h.engine().web(), CountryLookupSettings{"http://127.0.0.1:" + std::to_string(server.port()), kHash});
     }
     void Reply(std::string body, int status = 200) {
-        server.Script(kPath, LoopbackHttpServer::Reply{.status = status, .body = std::move(body),
-                                                        .contentType = "application/json"});
+        server.Script(kPath, LoopbackHttpServer::Reply{
+                                 .status = status, .body = std::move(body), .contentType = "application/json"});
     }
     void Settle(const Promise<std::string>& promise) { testing::Settle(h, promise); }
     // Settles, then steps the promise as its routine would; true when the
@@ -80,7 +79,7 @@ protected:
 
 TEST_F(CountryLookupTest, ConcurrentFetchesShareOneRequest) {
     server.Script(kPath, LoopbackHttpServer::Reply{.body = R"({"result":{"countryCode":"NZ"}})",
-                                                    .delay = std::chrono::milliseconds(100)});
+                                                   .delay = std::chrono::milliseconds(100)});
     const auto first = lookup->Fetch(10);
     EXPECT_EQ(lookup->Fetch(10), first);
     EXPECT_TRUE(lookup->IsFetching());

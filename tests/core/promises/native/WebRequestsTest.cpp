@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/web/WebForm.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/core/native/SettlePromise.h"
+#include "tests/support/HeadlessEngine.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace Quellix::Ostrel {
@@ -44,7 +44,8 @@ TEST_F(WebRequestsTest, OutcomesSettleThePromise) {
         SCOPED_TRACE(c.path);
         auto request = engine::WebRequest::Get(server.Url(c.path));
         request->SetTimeout(10);
-        const auto promise = WebRequests::PromiseText(h.engine().web(), request, c.errorSubstring, Promise<std::string>::Make(true));
+        const auto promise =
+            WebRequests::PromiseText(h.engine().web(), request, c.errorSubstring, Promise<std::string>::Make(true));
         EXPECT_FALSE(promise->IsCompleted());
         Await(*promise);
         EXPECT_EQ(promise->State(), c.state);
@@ -62,7 +63,8 @@ TEST_F(WebRequestsTest, NoInternetForgetsAndASecondSendFails) {
 
     auto request = engine::WebRequest::Get(server.Url("/ok"));
     request->SendWebRequest(h.engine().web());
-    const auto refused = WebRequests::PromiseText(h.engine().web(), request, std::nullopt, Promise<std::string>::Make(true));
+    const auto refused =
+        WebRequests::PromiseText(h.engine().web(), request, std::nullopt, Promise<std::string>::Make(true));
     EXPECT_EQ(refused->State(), PromiseState::Failed);  // sent once only: the error, not an exception
     EXPECT_TRUE(refused->Exception());
 }

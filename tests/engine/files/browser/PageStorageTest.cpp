@@ -83,7 +83,9 @@ protected:
     }
 
     Engine& engine() { return h->engine(); }
-    void AwaitStored() { ASSERT_TRUE(WaitUntil([] { return PersistentFolderStored(kFolder); }, 20s)); }
+    void AwaitStored() {
+        ASSERT_TRUE(WaitUntil([] { return PersistentFolderStored(kFolder); }, 20s));
+    }
     std::vector<std::string> Errors() const {
         std::vector<std::string> errors;
         for (const LogEntry& entry : h->logged()) {

@@ -9,8 +9,8 @@
 #include "engine/ui/EventSystem.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/PresentationScene.h"
-#include "tests/support/native/XvfbDisplay.h"
 #include "tests/support/SourceTree.h"
+#include "tests/support/native/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 

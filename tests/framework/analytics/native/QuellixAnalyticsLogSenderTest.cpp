@@ -5,11 +5,11 @@
 
 #include "framework/analytics/QuellixAnalyticsLogSender.h"
 
+#include "engine/log/Debug.h"
+#include "engine/system/SystemService.h"
 #include "framework/analytics/QuellixAnalyticsNetwork.h"
 #include "framework/app/ApplicationInfo.h"
 #include "framework/device/SystemInfoUtility.h"
-#include "engine/log/Debug.h"
-#include "engine/system/SystemService.h"
 #include "tests/support/native/LogServices.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,9 @@ using Strings = std::vector<std::string>;
 
 constexpr const char* kSpool = "qxLogs";
 
-AnalyticsEvent Event(const std::string& name, AnalyticsEventData data = {}) { return AnalyticsEvent(name, "Gameplay", data); }
+AnalyticsEvent Event(const std::string& name, AnalyticsEventData data = {}) {
+    return AnalyticsEvent(name, "Gameplay", data);
+}
 
 class EventLogTest : public ::testing::Test, protected testing::LogServices {
 protected:
@@ -57,25 +59,31 @@ TEST_F(EventLogTest, TheNetworkSendsOneLinePerEventOfItsCategories) {
     AnalyticsEvent ui("Button_Click", "UI");
     network->LogEvent(ui, 0);
     AnalyticsEvent ad("LTV_Ad_Interstitial", "LTV",
-                      AnalyticsEventData{{"ad_type", AnalyticsValue("video")}, {"placement", AnalyticsValue("menu")},
-                                         {"skin_name", AnalyticsValue("doggy")}, {"state", AnalyticsValue("fail")}});
+                      AnalyticsEventData{{"ad_type", AnalyticsValue("video")},
+                                         {"placement", AnalyticsValue("menu")},
+                                         {"skin_name", AnalyticsValue("doggy")},
+                                         {"state", AnalyticsValue("fail")}});
     network->LogEvent(ad, 0);
     ASSERT_TRUE(Settle());  // requests in flight together may arrive in any order
-    AnalyticsEvent exit("App_Exit", "Gameplay", AnalyticsEventData{{"game_mode", AnalyticsValue("ranked")},
-                                                                    {"uniqueid", AnalyticsValue("forged")}});
+    AnalyticsEvent exit(
+        "App_Exit", "Gameplay",
+        AnalyticsEventData{{"game_mode", AnalyticsValue("ranked")}, {"uniqueid", AnalyticsValue("forged")}});
     network->LogEvent(exit, 0);
     ASSERT_TRUE(Settle());
 
     const std::string udid = ";;;uniqueid=" + ApplicationInfo::Udid();
     const std::string version = ";;;version=" + ApplicationInfo::Version();
-    const std::string device = ";;;device=" + engine::SystemInfo::deviceModel() + ";;;ios=" +
-                               SystemInfoUtility::SystemVersion() + ";;;startdate=2024-01-01;;;starttime=00:00:00";
+    const std::string device = ";;;device=" + engine::SystemInfo::deviceModel() +
+                               ";;;ios=" + SystemInfoUtility::SystemVersion() +
+                               ";;;startdate=2024-01-01;;;starttime=00:00:00";
     // Added keys take the slots removed ones left, the most recently freed first, as the runtime's map does.
-    EXPECT_EQ(Sent("log"), (Strings{
-                               "event_category=LTV;;;event_name=Ad_Interstitial_Fail" + version + ";;;item=doggy" + udid +
-                                   ";;;state=fail;;;subtype=video[placement]menu" + device,
-                               "event_category=Gameplay;;;event_name=Ranked_App_Exit;;;game_mode=ranked" + udid + version + device,
-                           })) << "the UI event is not sent";
+    EXPECT_EQ(Sent("log"),
+              (Strings{
+                  "event_category=LTV;;;event_name=Ad_Interstitial_Fail" + version + ";;;item=doggy" + udid +
+                      ";;;state=fail;;;subtype=video[placement]menu" + device,
+                  "event_category=Gameplay;;;event_name=Ranked_App_Exit;;;game_mode=ranked" + udid + version + device,
+              }))
+        << "the UI event is not sent";
     EXPECT_EQ(Sent("uid"), (Strings{ApplicationInfo::Udid(), ApplicationInfo::Udid()}));
     EXPECT_TRUE(Files(kSpool).empty());
 }
@@ -91,7 +99,8 @@ TEST_F(EventLogTest, EveryEntryEndsSentOrSpooled) {
         {"success", FrameworkServices::Lines({"ok"}), false},
         {"an HTTP error", FrameworkServices::Status(500, "down"), true},
         {"a refusal line", FrameworkServices::ErrorLine(403, "Forbidden"), true},
-        {"a reply past the time-out", FrameworkServices::Delayed(FrameworkServices::Lines({"ok"}), std::chrono::seconds(3)), true},
+        {"a reply past the time-out",
+         FrameworkServices::Delayed(FrameworkServices::Lines({"ok"}), std::chrono::seconds(3)), true},
         {"a dropped connection", FrameworkServices::Dropped(FrameworkServices::Drop::BeforeStatusLine), true},
     };
     for (const Case& c : cases) {
@@ -107,7 +116,8 @@ TEST_F(EventLogTest, EveryEntryEndsSentOrSpooled) {
 
 TEST_F(EventLogTest, OverlappingRequestsSettleTheirOwnEntries) {
     services.Script(*service, [](const FrameworkServices::Request& request) {
-        return request.body.find("First") != std::string::npos ? FrameworkServices::Status(500) : FrameworkServices::Lines({"ok"});
+        return request.body.find("First") != std::string::npos ? FrameworkServices::Status(500)
+                                                               : FrameworkServices::Lines({"ok"});
     });
     const auto sender = Sender();
     sender->LogEvent(Event("First"));
@@ -143,7 +153,8 @@ TEST_F(EventLogTest, AfterAnOutageTheSpoolEmptiesInOrderOneRequestAtATime) {
     }
     ASSERT_EQ(Files(kSpool).size(), 3u);
     Plant(kSpool, "1.log", "{not json");
-    Plant(kSpool, "63839664000.log.tmp-1-0-0000", "{\"_Key\":1,\"Name\":\"Torn\",\"Category\":\"Gameplay\",\"EventData\":\"{}\"}");
+    Plant(kSpool, "63839664000.log.tmp-1-0-0000",
+          "{\"_Key\":1,\"Name\":\"Torn\",\"Category\":\"Gameplay\",\"EventData\":\"{}\"}");
 
     // Started again: the oldest readable entry is resent (and fails); nothing else goes.
     const auto sender = Sender();

@@ -39,7 +39,8 @@ using testing::MakeAsset;
 using Form = FrameworkServices::Form;
 using engine::json::Node;
 
-constexpr const char* kData = "dataType=QxInternalConfig;;;dataValue=ConfigKey=FlightsRequestInterval;ConfigValue=600;;;end";
+constexpr const char* kData =
+    "dataType=QxInternalConfig;;;dataValue=ConfigKey=FlightsRequestInterval;ConfigValue=600;;;end";
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -59,7 +60,8 @@ public:
 class FlightsTest : public ::testing::Test {
 protected:
     explicit FlightsTest(bool debugBuild = true) : h(Options(debugBuild)) {
-        h.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h.AddScene("Start",
+                   [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h.Launch();
         h.Step();
         service = MakeAsset<Service>();
@@ -71,12 +73,15 @@ protected:
         for (FlightsFacade* facade : {&Flights::Facade(), &QxAppUpdateFlights::Facade()}) {
             if (facade->Client() != nullptr) clients.push_back(facade->Client()->shared_from_this());
         }
-        engine::testing::StepUntil(h, [this] {
-            for (const auto& client : clients) {
-                if (client->PendingCacheWrites() > 0) return false;
-            }
-            return true;
-        }, 15.0f);
+        engine::testing::StepUntil(
+            h,
+            [this] {
+                for (const auto& client : clients) {
+                    if (client->PendingCacheWrites() > 0) return false;
+                }
+                return true;
+            },
+            15.0f);
         h.engine().files().ResetCalls();
         GlobalDispatcher::Shutdown();
     }
@@ -90,7 +95,8 @@ protected:
 
     // A client as a new start makes it.
     std::shared_ptr<FlightsInternal> Start() {
-        auto client = std::make_shared<FlightsInternal>(service, std::string(Flights::LastUpdateHashKey), Paths::ConfigCachePath());
+        auto client = std::make_shared<FlightsInternal>(service, std::string(Flights::LastUpdateHashKey),
+                                                        Paths::ConfigCachePath());
         client->Complete = [this](const Node& response) { completed.push_back(response.dump()); };
         client->Failed = [this](const std::string& error) { failed.push_back(error); };
         clients.push_back(client);
@@ -103,7 +109,8 @@ protected:
         EXPECT_TRUE(client.IsRequesting());
         ASSERT_TRUE(FrameworkServices::Settle(h));
         EXPECT_FALSE(client.IsRequesting());
-        ASSERT_TRUE(engine::testing::StepUntil(h, [&] { return client.PendingCacheWrites() == 0; }, 15.0f));
+        ASSERT_TRUE(engine::testing::StepUntil(
+            h, [&] { return client.PendingCacheWrites() == 0; }, 15.0f));
     }
     std::string SentHash() const {
         const Form form = services.FormOf(*service);
@@ -122,8 +129,9 @@ protected:
 TEST_F(FlightsTest, TheRequestCarriesItsItemsAndAnAcceptedReplyIsCachedThenPassedOn) {
     const auto client = Start();
     Request(*client, FrameworkServices::Lines({"flight=12", "lastUpdateHash=H1", kData}));
-    EXPECT_EQ(services.FormOf(*service),
-              (Form{{"appName", "app"}, {"version", "2.0"}, {"udid", "u1"}, {"flight", "test"}, {"lastUpdateHash", ""}}));
+    EXPECT_EQ(
+        services.FormOf(*service),
+        (Form{{"appName", "app"}, {"version", "2.0"}, {"udid", "u1"}, {"flight", "test"}, {"lastUpdateHash", ""}}));
     const std::string expected =
         R"({"FlightVersion":"12","LastUpdateHash":"H1","QxInternalConfig":{"FlightsRequestInterval":"600"}})";
     EXPECT_EQ(completed, std::vector<std::string>{expected});
@@ -137,8 +145,9 @@ TEST_F(FlightsTest, TheRequestCarriesItsItemsAndAnAcceptedReplyIsCachedThenPasse
     client->RequestForData("other", "9", "u3", "live");
     ASSERT_TRUE(FrameworkServices::Settle(h));
     EXPECT_EQ(services.RequestsTo(*service).size(), 2u);
-    EXPECT_EQ(services.FormOf(*service),
-              (Form{{"appName", "app"}, {"version", "2.0"}, {"udid", "u2"}, {"flight", "test"}, {"lastUpdateHash", "H1"}}));
+    EXPECT_EQ(
+        services.FormOf(*service),
+        (Form{{"appName", "app"}, {"version", "2.0"}, {"udid", "u2"}, {"flight", "test"}, {"lastUpdateHash", "H1"}}));
     EXPECT_EQ(client->FlightVersion, 0) << "a flight that is not a number";
     EXPECT_EQ(completed.size(), 2u);
 }
@@ -148,11 +157,11 @@ TEST_F(FlightsTest, TheUpdateHashOverARunOfStarts) {
     struct Case {
         const char* name;
         std::vector<std::string_view> reply;
-        bool deleteCache;       // a new version deleted it before this start
-        bool failWrite;         // this start's cache write fails
+        bool deleteCache;  // a new version deleted it before this start
+        bool failWrite;    // this start's cache write fails
         const char* sent;
         bool accepted;
-        const char* stored;     // afterwards
+        const char* stored;  // afterwards
     };
     const Case starts[] = {
         {"first start", {"lastUpdateHash=H1", kData}, false, false, "", true, "H1"},
@@ -242,7 +251,8 @@ TEST_F(FlightsFeatureTest, InitAndEveryResumeRaiseTheOutcomeAsAssetEvents) {
     ASSERT_TRUE(FrameworkServices::Settle(h));
     EXPECT_EQ(services.FormOf(*service)[0], (Form::value_type{"appName", "com.quellix.vornak"}));
     ASSERT_EQ(completeEvents.values.size(), 1u);
-    EXPECT_EQ(completeEvents.values[0], R"({"LastUpdateHash":"H1","QxInternalConfig":{"FlightsRequestInterval":"600"}})");
+    EXPECT_EQ(completeEvents.values[0],
+              R"({"LastUpdateHash":"H1","QxInternalConfig":{"FlightsRequestInterval":"600"}})");
 
     services.Script(*service, FrameworkServices::ErrorLine(3, "Down"));
     feature->OnResume();
@@ -280,7 +290,8 @@ TEST_F(FlightsFeatureTest, DebugBuildsAskForTestOrTheOverriddenFlight) {
         if (c.flag) engine::PlayerPrefs::SetInt("OverrideFlights", *c.flag);
         if (c.number) engine::PlayerPrefs::SetInt("OverrideFlightNumber", *c.number);
         engine::json::JsonUtility::FromJsonOverwrite(
-            R"({"_OverrideFlightsBoolKey":"OverrideFlights","_OverrideFlightsNumberKey":"OverrideFlightNumber"})", fields);
+            R"({"_OverrideFlightsBoolKey":"OverrideFlights","_OverrideFlightsNumberKey":"OverrideFlightNumber"})",
+            fields);
         EXPECT_EQ(feature->GetFlightParamString(), c.flight);
     }
     Flights::Init(service);
@@ -296,10 +307,13 @@ TEST_F(FlightsFeatureTest, TheAppUpdateTwinHasItsOwnNameVersionFlightAndHash) {
     services.Script(*service, FrameworkServices::Lines({"lastUpdateHash=U1"}));
     InitFeature(*update);
     ASSERT_TRUE(FrameworkServices::Settle(h));
-    ASSERT_TRUE(engine::testing::StepUntil(h, [] { return QxAppUpdateFlights::Facade().Client()->PendingCacheWrites() == 0; }, 15.0f));
-    EXPECT_EQ(services.FormOf(*service),
-              (Form{{"appName", "platform.qxAppUpdates"}, {"version", "1.0"}, {"udid", ApplicationInfo::Udid()},
-                    {"flight", "test"}, {"lastUpdateHash", ""}}));
+    ASSERT_TRUE(engine::testing::StepUntil(
+        h, [] { return QxAppUpdateFlights::Facade().Client()->PendingCacheWrites() == 0; }, 15.0f));
+    EXPECT_EQ(services.FormOf(*service), (Form{{"appName", "platform.qxAppUpdates"},
+                                               {"version", "1.0"},
+                                               {"udid", ApplicationInfo::Udid()},
+                                               {"flight", "test"},
+                                               {"lastUpdateHash", ""}}));
     EXPECT_EQ(engine::PlayerPrefs::GetString(QxAppUpdateFlights::LastUpdateHashKey), "U1");
     EXPECT_TRUE(std::filesystem::exists(Paths::AppUpdateConfigCachePath()));
     EXPECT_EQ(StoredHash(), "") << "the flights client's hash is its own";
@@ -314,7 +328,8 @@ TEST_F(ReleaseFlightsFeatureTest, ReleaseBuildsAskForTheLiveFlightAndIgnoreTheOv
     engine::PlayerPrefs::SetInt("OverrideFlights", 1);
     engine::PlayerPrefs::SetInt("OverrideFlightNumber", 7);
     engine::json::JsonUtility::FromJsonOverwrite(
-        R"({"_OverrideFlightsBoolKey":"OverrideFlights","_OverrideFlightsNumberKey":"OverrideFlightNumber"})", *feature);
+        R"({"_OverrideFlightsBoolKey":"OverrideFlights","_OverrideFlightsNumberKey":"OverrideFlightNumber"})",
+        *feature);
     EXPECT_EQ(feature->GetFlightParamString(), "live");
     Flights::Init(service);
     feature->RequestServerDataOverride(42);

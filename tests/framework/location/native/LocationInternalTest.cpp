@@ -29,7 +29,8 @@ using testing::MakeAsset;
 class LocationInternalTest : public ::testing::Test {
 protected:
     LocationInternalTest() : device(Austrian()) {
-        h.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h.AddScene("Start",
+                   [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h.Launch();
         h.Step();
         service = MakeAsset<Service>();
@@ -68,27 +69,34 @@ TEST_F(LocationInternalTest, RepliesGiveTheCountryOrTheRegionFallback) {
     };
     const Case cases[] = {
         {"country and refresh date",
-         FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"2024-02-01T00:00:00Z"}})"),
+         FrameworkServices::Json(
+             R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"2024-02-01T00:00:00Z"}})"),
          "NZ", true, 1'706'745'600},
         {"a date without a zone is taken as UTC",
-         FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"2024-02-01 06:00:00"}})"),
+         FrameworkServices::Json(
+             R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"2024-02-01 06:00:00"}})"),
          "NZ", true, 1'706'767'200},
         {"no refresh date: the stamp stays",
          FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":"DE"}})"), "DE", true, 0},
         {"no result", FrameworkServices::Json(R"({"status":"ok"})"), "AT", false, 0},
         {"a refresh date but no country is stored first",
-         FrameworkServices::Json(R"({"status":"ok","result":{"refreshDate":"2024-02-01"}})"), "AT", false, 1'706'745'600},
+         FrameworkServices::Json(R"({"status":"ok","result":{"refreshDate":"2024-02-01"}})"), "AT", false,
+         1'706'745'600},
         {"a refresh date that is no date",
-         FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"soon"}})"), "AT", false, 0},
+         FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"soon"}})"), "AT", false,
+         0},
         {"a refresh date past 2038",
-         FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"2100-01-01"}})"), "AT", false, 0},
-        {"a country code that is no text",
-         FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":554}})"), "AT", false, 0},
+         FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":"NZ","refreshDate":"2100-01-01"}})"), "AT",
+         false, 0},
+        {"a country code that is no text", FrameworkServices::Json(R"({"status":"ok","result":{"countryCode":554}})"),
+         "AT", false, 0},
         {"an error member", FrameworkServices::Json(R"({"error":{"message":"Unknown app"}})"), "AT", false, 0},
-        {"a failed status", FrameworkServices::Json(R"({"status":"fail","result":{"countryCode":"NZ"}})"), "AT", false, 0},
+        {"a failed status", FrameworkServices::Json(R"({"status":"fail","result":{"countryCode":"NZ"}})"), "AT", false,
+         0},
         {"no status", FrameworkServices::Json(R"({"result":{"countryCode":"NZ"}})"), "AT", false, 0},
         {"the error line", FrameworkServices::ErrorLine(403, "Forbidden"), "AT", false, 0},
-        {"an HTTP error", FrameworkServices::Status(503, R"({"status":"ok","result":{"countryCode":"NZ"}})"), "AT", false, 0},
+        {"an HTTP error", FrameworkServices::Status(503, R"({"status":"ok","result":{"countryCode":"NZ"}})"), "AT",
+         false, 0},
         {"not JSON", FrameworkServices::Lines({"NZ"}), "AT", false, 0},
         {"a dropped connection", FrameworkServices::Dropped(FrameworkServices::Drop::BeforeStatusLine), "AT", false, 0},
     };

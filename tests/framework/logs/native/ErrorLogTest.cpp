@@ -132,17 +132,19 @@ TEST_F(ErrorLogTest, ADisabledFeatureSetsUpNothing) {
 }
 
 TEST_F(ErrorLogTest, ACrashRecordGoesOutAsItsText) {
-    Plant("Crashes", "9.log",
-          R"({"ID":9,"ErrorDescription":"SIGSEGV","StackTrace":"main+12","BuildVersion":"1.4","Date":638396676000000000,)"
-          R"("DeviceID":"dev-1","DeviceModel":"Pixel","SystemName":"Android","SystemVersion":"33","VersionCode":14,)"
-          R"("TimeSinceSessionStart":12.5})");
+    Plant(
+        "Crashes", "9.log",
+        R"({"ID":9,"ErrorDescription":"SIGSEGV","StackTrace":"main+12","BuildVersion":"1.4","Date":638396676000000000,)"
+        R"("DeviceID":"dev-1","DeviceModel":"Pixel","SystemName":"Android","SystemVersion":"33","VersionCode":14,)"
+        R"("TimeSinceSessionStart":12.5})");
     const auto feature = MakeAsset<CrashLogger::CrashLoggerFeature>();
     feature->SubmitCrashLogServiceAndroid = service;
     feature->Init(context);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Sent("crashLog"), Strings{"date = 01/01/2024 01:00:00 AM\nbuildVersion = 1.4\nversionCode = 14\nmodel = Pixel\n"
-                                        "system = Android\nsystemVersion = 33\ntimeSpent = 12.5\nudid = dev-1\n"
-                                        "reason = SIGSEGV\nstrackTrace = main+12"});
+    EXPECT_EQ(Sent("crashLog"),
+              Strings{"date = 01/01/2024 01:00:00 AM\nbuildVersion = 1.4\nversionCode = 14\nmodel = Pixel\n"
+                      "system = Android\nsystemVersion = 33\ntimeSpent = 12.5\nudid = dev-1\n"
+                      "reason = SIGSEGV\nstrackTrace = main+12"});
     EXPECT_EQ(Sent("appName"), Strings{ApplicationInfo::AppName()});
     EXPECT_TRUE(Files("Crashes").empty());
 }

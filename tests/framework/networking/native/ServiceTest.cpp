@@ -29,7 +29,8 @@ using Form = FrameworkServices::Form;
 class ServiceTest : public ::testing::Test {
 protected:
     ServiceTest() {
-        h.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h.AddScene("Start",
+                   [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h.Launch();
         h.Step();
         service = MakeAsset<Service>();
@@ -67,7 +68,8 @@ TEST_F(ServiceTest, TheFormCarriesTheItemsAsTheyStoodAtExecute) {
     service->AndroidHashCalculator = calculator;
 
     std::optional<ServiceRequestInfo> completed;
-    const std::int32_t id = service->Execute([&](const ServiceRequestInfo& info) { completed = info; }, std::string("mine"));
+    const std::int32_t id =
+        service->Execute([&](const ServiceRequestInfo& info) { completed = info; }, std::string("mine"));
     service->SetQueryItem("version", "3.0");  // for the next request only
     ASSERT_TRUE(FrameworkServices::Settle(h));
     ASSERT_TRUE(completed);
@@ -117,8 +119,10 @@ TEST_F(ServiceTest, ASingleRunServiceRefusesWhileBusy) {
     // Several of one multi-run service are told apart by their identifiers.
     service->MultipleExecution = true;
     std::vector<std::int32_t> seen;
-    const std::int32_t first = service->Execute([&](const ServiceRequestInfo& info) { seen.push_back(info.RequestID); });
-    const std::int32_t second = service->Execute([&](const ServiceRequestInfo& info) { seen.push_back(info.RequestID); });
+    const std::int32_t first =
+        service->Execute([&](const ServiceRequestInfo& info) { seen.push_back(info.RequestID); });
+    const std::int32_t second =
+        service->Execute([&](const ServiceRequestInfo& info) { seen.push_back(info.RequestID); });
     EXPECT_NE(first, second);
     ASSERT_TRUE(FrameworkServices::Settle(h));
     std::sort(seen.begin(), seen.end());
@@ -136,12 +140,13 @@ TEST_F(ServiceTest, FailuresReachTheCompletionAsAnHttpError) {
         std::string body;
     };
     const Case cases[] = {
-        {"an HTTP error keeps its body", FrameworkServices::Status(404, "missing"), 404, "HTTP/1.1 404 Not Found", false,
-         "missing"},
-        {"a reply past the time-out", FrameworkServices::Delayed(FrameworkServices::Lines({"late"}), std::chrono::seconds(4)),
-         0, "Request timeout", true, ""},
-        {"dropped before the status line", FrameworkServices::Dropped(Drop::BeforeStatusLine), 0,
-         "Connection lost", true, ""},
+        {"an HTTP error keeps its body", FrameworkServices::Status(404, "missing"), 404, "HTTP/1.1 404 Not Found",
+         false, "missing"},
+        {"a reply past the time-out",
+         FrameworkServices::Delayed(FrameworkServices::Lines({"late"}), std::chrono::seconds(4)), 0, "Request timeout",
+         true, ""},
+        {"dropped before the status line", FrameworkServices::Dropped(Drop::BeforeStatusLine), 0, "Connection lost",
+         true, ""},
         {"dropped in the middle of the body", FrameworkServices::Dropped(Drop::MidBody, "0123456789"), 200,
          "Connection lost", true, "01234"},
     };
@@ -185,11 +190,13 @@ TEST_F(ServiceTest, WithoutAGlobalContextNothingIsSentAndASingleRunServiceStaysB
 }
 
 TEST(SecureService, OnlyACertificateOfATrustedAuthorityIsAccepted) {
-    for (const auto transport : {FrameworkServices::Transport::TrustedHttps, FrameworkServices::Transport::UntrustedHttps}) {
+    for (const auto transport :
+         {FrameworkServices::Transport::TrustedHttps, FrameworkServices::Transport::UntrustedHttps}) {
         const bool trusted = transport == FrameworkServices::Transport::TrustedHttps;
         SCOPED_TRACE(trusted ? "trusted" : "untrusted");
         engine::testing::HeadlessEngine h;
-        h.AddScene("Start", [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
+        h.AddScene("Start",
+                   [](engine::Scene) { engine::GameObject::Create("root").AddComponent<ApplicationContext>(); });
         h.Launch();
         h.Step();
         FrameworkServices services(transport);

@@ -35,7 +35,8 @@ TEST(ServerTimeInternalTest, RepliesGiveTheTimeOrAFailure) {
     services.PointAt(*service);
     ServerTime::Init(service);
     std::vector<std::int64_t> heard;
-    const base::EventToken token = ServerTime::OnServerTimeFetched().Add([&](std::int64_t time) { heard.push_back(time); });
+    const base::EventToken token =
+        ServerTime::OnServerTimeFetched().Add([&](std::int64_t time) { heard.push_back(time); });
     int published = 0;
     const Observing::GlobalObserver::Callback<Observing::OnServerTimeRequestCompleteEvent> count(
         [&](const Observing::OnServerTimeRequestCompleteEvent&) { ++published; });
@@ -48,9 +49,11 @@ TEST(ServerTimeInternalTest, RepliesGiveTheTimeOrAFailure) {
     };
     const Case cases[] = {
         {"the time", FrameworkServices::Json(R"({"status":"ok","result":{"timestamp":1700000000}})"), 1'700'000'000},
-        {"past 32 bits", FrameworkServices::Json(R"({"status":"ok","result":{"timestamp":4294967296}})"), 4'294'967'296},
+        {"past 32 bits", FrameworkServices::Json(R"({"status":"ok","result":{"timestamp":4294967296}})"),
+         4'294'967'296},
         {"no timestamp", FrameworkServices::Json(R"({"status":"ok","result":{}})"), -1},
-        {"a timestamp in a text", FrameworkServices::Json(R"({"status":"ok","result":{"timestamp":"1700000000"}})"), -1},
+        {"a timestamp in a text", FrameworkServices::Json(R"({"status":"ok","result":{"timestamp":"1700000000"}})"),
+         -1},
         {"a fraction", FrameworkServices::Json(R"({"status":"ok","result":{"timestamp":1.7e9}})"), -1},
         {"too large", FrameworkServices::Json(R"({"status":"ok","result":{"timestamp":18446744073709551615}})"), -1},
         {"the error line", FrameworkServices::ErrorLine(500, "Clock down"), -1},

@@ -79,7 +79,8 @@ TEST(BackEndFaultTest, MixedFaultsLoseNoRecordAndDeliverNoneTwice) {
         {.body = "{}", .delay = ZtrBackEnd::NEVER_IN_TIME},
     };
     back.SetPlan([&](int upload) {
-        return upload < static_cast<int>(faults.size()) ? faults[static_cast<size_t>(upload)] : ZtrBackEnd::Reply{.body = "{}"};
+        return upload < static_cast<int>(faults.size()) ? faults[static_cast<size_t>(upload)]
+                                                        : ZtrBackEnd::Reply{.body = "{}"};
     });
     ZtrTestbed run(back.Options([](ZtrTestbed::Options& o) { o.settings->interval = "2s"; }));
     run.Launch();
@@ -121,7 +122,8 @@ TEST(BackEndFaultTest, RefusedConnectionsKeepEveryRecordForALaterRun) {
         }));
         run.Launch();
         for (int burst = 0; burst < 4; ++burst) {
-            for (int i = 0; i < 3; ++i) ZelkorCloud::Advanced::LogEvent("Fault_" + std::to_string(++logged), RecordMap());
+            for (int i = 0; i < 3; ++i)
+                ZelkorCloud::Advanced::LogEvent("Fault_" + std::to_string(++logged), RecordMap());
             ASSERT_TRUE(StepUntilQuiet(run));
             run.h.clock().AdvanceSeconds(1);
         }

@@ -167,7 +167,8 @@ ZtrTestbed::Options ChildOptions(int port, const std::filesystem::path& folder) 
 pid_t Spawn(const std::string& role, int port, const std::filesystem::path& folder, int markFd) {
     const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=KillTest.ChildProcessOfTheKillTest";
-    std::string variable = std::string(kChildVariable) + "=" + role + ":" + std::to_string(port) + ":" + folder.string();
+    std::string variable =
+        std::string(kChildVariable) + "=" + role + ":" + std::to_string(port) + ":" + folder.string();
     std::vector<char*> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
     environment.push_back(variable.data());
@@ -216,7 +217,8 @@ int Reap(pid_t child, std::chrono::seconds limit) {
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return done();
 }
 
@@ -264,7 +266,8 @@ TEST(KillTest, RecordsOnDiskAtAKillReachTheBackEnd) {
         if (c.holds) back.Hold();
         int marks[2];
         ASSERT_EQ(::pipe(marks), 0);
-        const pid_t child = Spawn(std::to_string(static_cast<int>(c.moment)), back.server.port(), folder.path(), marks[1]);
+        const pid_t child =
+            Spawn(std::to_string(static_cast<int>(c.moment)), back.server.port(), folder.path(), marks[1]);
         ASSERT_GT(child, 0);
         ::close(marks[1]);
         KillOnExit guard{child};
@@ -273,11 +276,13 @@ TEST(KillTest, RecordsOnDiskAtAKillReachTheBackEnd) {
             // before it is answered); the next upload waits at the back end.
             ASSERT_TRUE(WaitUntil([&] { return back.UploadCount() >= 1; }, std::chrono::seconds(30)));
             back.Release(0);
-            ASSERT_TRUE(WaitUntil([&] { return back.UploadCount() == 2 && back.Waiting() == 1; }, std::chrono::seconds(30)))
+            ASSERT_TRUE(
+                WaitUntil([&] { return back.UploadCount() == 2 && back.Waiting() == 1; }, std::chrono::seconds(30)))
                 << "no upload in flight";
         }
         if (c.moment != Moment::UploadInFlight) {
-            ASSERT_TRUE(WaitForMark(marks[0], std::chrono::milliseconds(30'000))) << "the child did not reach the moment";
+            ASSERT_TRUE(WaitForMark(marks[0], std::chrono::milliseconds(30'000)))
+                << "the child did not reach the moment";
         }
         ::kill(child, SIGKILL);
         guard.pid = 0;
@@ -291,10 +296,12 @@ TEST(KillTest, RecordsOnDiskAtAKillReachTheBackEnd) {
         const auto uploads = back.Uploads();
         for (const ZtrBackEnd::Upload& upload : uploads) wentOut.insert(upload.uuids.begin(), upload.uuids.end());
         // Records in flight at a focus loss must reach the back end too.
-        if (c.moment == Moment::FocusLossInFlight) expected.insert(uploads.back().uuids.begin(), uploads.back().uuids.end());
+        if (c.moment == Moment::FocusLossInFlight)
+            expected.insert(uploads.back().uuids.begin(), uploads.back().uuids.end());
         // Uploads held at the kill are answered to no one: they count as not delivered.
         const int atKill = static_cast<int>(uploads.size());
-        back.SetPlan([atKill](int upload) { return ZtrBackEnd::Reply{.status = upload < atKill && upload > 0 ? 500 : 200}; });
+        back.SetPlan(
+            [atKill](int upload) { return ZtrBackEnd::Reply{.status = upload < atKill && upload > 0 ? 500 : 200}; });
         back.ReleaseAll();
 
         const pid_t fresh = Spawn("fresh", back.server.port(), folder.path(), -1);

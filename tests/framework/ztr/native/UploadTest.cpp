@@ -59,8 +59,8 @@ int64_t RoundedSeconds(int64_t ticks) {
 
 // After launch: the session start went out alone and the uploader waits its interval.
 void SettleFirstUpload(ZtrTestbed& run, ZtrBackEnd& back) {
-    STEP_UNTIL(run, back.UploadCount() == 1 && ZelkorCloud::Queue()->Pending().empty() &&
-                        ZelkorCloud::Queue()->IsYielding());
+    STEP_UNTIL(
+        run, back.UploadCount() == 1 && ZelkorCloud::Queue()->Pending().empty() && ZelkorCloud::Queue()->IsYielding());
 }
 
 TEST(UploadTest, OneRecordGoesToItsOwnAddressTwoAsOneBatchWithTheKey) {
@@ -206,8 +206,8 @@ TEST(UploadTest, OverlappingSendsEachAnswerForTheirOwnRecords) {
         int firstStatus;
         int secondStatus;
     };
-    for (const Case c : {Case{"first delivered, second fails", 200, 500}, Case{"first fails, second delivered", 500, 200},
-                         Case{"both delivered", 200, 200}}) {
+    for (const Case c : {Case{"first delivered, second fails", 200, 500},
+                         Case{"first fails, second delivered", 500, 200}, Case{"both delivered", 200, 200}}) {
         SCOPED_TRACE(c.name);
         ZtrBackEnd back;
         ZtrTestbed run(back.Options([](ZtrTestbed::Options& o) { o.settings->interval = "1000s"; }));
@@ -310,9 +310,9 @@ TEST(UploadTest, AFocusTimelineOverTwoLaunchesDeliversItsRecordsWithTheirColumns
     const auto event = ColumnsWith({"custom_dimensions", "name", "nth", "session_uuid"});
     const auto close = ColumnsWith({"closed_at", "custom_dimensions", "last_session_ended", "last_session_started",
                                     "session_uuid", "total_session_sec"});
-    const auto laterStart = ColumnsWith({"custom_dimensions", "first_session_today", "last_session_ended",
-                                         "last_session_started", "sec_since_last_session", "session_started",
-                                         "session_uuid"});
+    const auto laterStart =
+        ColumnsWith({"custom_dimensions", "first_session_today", "last_session_ended", "last_session_started",
+                     "sec_since_last_session", "session_started", "session_uuid"});
     EXPECT_EQ(Columns(start1),
               ColumnsWith({"custom_dimensions", "first_session_today", "session_started", "session_uuid"}));
     EXPECT_EQ(Columns(records[1]), ColumnsWith({"custom", "custom_dimensions", "name", "nth", "session_uuid"}));
@@ -345,8 +345,8 @@ TEST(UploadTest, AFocusTimelineOverTwoLaunchesDeliversItsRecordsWithTheirColumns
     // The first session: paused twice, closed at its last pause when the return came too late.
     EXPECT_EQ(Text(close1, "session_uuid"), first);
     EXPECT_EQ(Text(close1, "closed_at"), Schema::FormatTime(secondPause));
-    EXPECT_EQ(Integer(close1, "total_session_sec"),
-              RoundedSeconds(firstPause - firstStart + secondPause - (firstPause + 30 * base::TimeSpan::TicksPerSecond)));
+    EXPECT_EQ(Integer(close1, "total_session_sec"), RoundedSeconds(firstPause - firstStart + secondPause -
+                                                                   (firstPause + 30 * base::TimeSpan::TicksPerSecond)));
     EXPECT_EQ(Integer(close1, "last_session_started"), 0);
     EXPECT_EQ(Integer(close1, "last_session_ended"), 0);
     const std::string second = Text(start2, "session_uuid");
@@ -372,7 +372,8 @@ TEST(UploadTest, AFocusTimelineOverTwoLaunchesDeliversItsRecordsWithTheirColumns
 
 TEST(UploadTest, RecordsLoggedOfflineGoOutAtTheNextFocusGainOnceOnline) {
     ZtrBackEnd back;
-    ZtrTestbed run(back.Options([](ZtrTestbed::Options& o) { o.reachability = engine::NetworkReachability::NotReachable; }));
+    ZtrTestbed run(
+        back.Options([](ZtrTestbed::Options& o) { o.reachability = engine::NetworkReachability::NotReachable; }));
     run.Launch();
     LogEvents(7);  // five to a spool file, three in the queue with the session start
     run.Step(30);

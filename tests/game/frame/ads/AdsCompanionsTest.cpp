@@ -53,26 +53,23 @@ TEST(AdsCompanionsTest, TheBannerHeightIsThatOfItsDensityClassAndNeverNonFinite)
         std::int32_t expected;
     };
     const std::vector<Case> cases = {
-        {320, 1440, 1, false, 88},   // 720 dp: the small class
-        {320, 1442, 1, false, 78},   // just over 720 dp
-        {160, 720, 1, true, 88},
-        {480, 2400, 1, true, 78},
-        {320, 1440, 2, true, 44},
-        {320, 1440, 0.8f, true, 110},
-        {320, 1440, 16, true, 6},          // 5.5: halves to even
-        {320, 1440, 176, true, 0},         // 0.5
-        {480, 2400, 4, true, 20},          // 19.5
-        {320, 2400, 0.4f, true, 195},      // 195
-        {0, 1440, 1, true, 0},             // no density known
-        {320, 1440, 0, true, 0},           // a collapsed canvas
+        {320, 1440, 1, false, 88},  // 720 dp: the small class
+        {320, 1442, 1, false, 78},  // just over 720 dp
+        {160, 720, 1, true, 88},      {480, 2400, 1, true, 78}, {320, 1440, 2, true, 44},
+        {320, 1440, 0.8f, true, 110}, {320, 1440, 16, true, 6},  // 5.5: halves to even
+        {320, 1440, 176, true, 0},                               // 0.5
+        {480, 2400, 4, true, 20},                                // 19.5
+        {320, 2400, 0.4f, true, 195},                            // 195
+        {0, 1440, 1, true, 0},                                   // no density known
+        {320, 1440, 0, true, 0},                                 // a collapsed canvas
     };
     for (const Case& c : cases) {
         h.engine().application().screen().SetResolution(720, c.height);
         h.engine().application().screen().SetDpi(c.dpi);
         canvas.transform().SetLocalScale({1, c.scale, 1});
-        helper.CanvasRectTransform = c.withCanvas ? engine::Ref<engine::RectTransform>(
-                                                        static_cast<engine::RectTransform*>(&canvas.transform()))
-                                                  : engine::Ref<engine::RectTransform>();
+        helper.CanvasRectTransform =
+            c.withCanvas ? engine::Ref<engine::RectTransform>(static_cast<engine::RectTransform*>(&canvas.transform()))
+                         : engine::Ref<engine::RectTransform>();
         EXPECT_EQ(helper.AndroidBannerHeight(), c.expected) << c.dpi << " " << c.height << " " << c.scale;
         EXPECT_EQ(helper.BannerRect(0).height, static_cast<float>(c.expected));
     }

@@ -59,8 +59,12 @@ public:
 
 struct Outcome {
     int successes = 0, fails = 0;
-    AdsManager::Callback Success() { return [this] { ++successes; }; }
-    AdsManager::Callback Fail() { return [this] { ++fails; }; }
+    AdsManager::Callback Success() {
+        return [this] { ++successes; };
+    }
+    AdsManager::Callback Fail() {
+        return [this] { ++fails; };
+    }
 };
 
 class AdsManagerComponentTest : public ::testing::Test {
@@ -72,7 +76,8 @@ protected:
     }
 
     AdsManagerComponentTest()
-        : h(GameAssets()), hub(h, [this](engine::GameObject& root) { ads = &root.AddComponent<AdsManagerComponent>(); }) {
+        : h(GameAssets()),
+          hub(h, [this](engine::GameObject& root) { ads = &root.AddComponent<AdsManagerComponent>(); }) {
         Config::GameConfig::RegisterTemplate(h.engine().resources());
         // The silent driver: sounds load and play, nothing is heard.
         h.engine().audio().Open({});
@@ -259,10 +264,10 @@ TEST_F(AdsManagerComponentTest, ADeathAdIsDueAtTheThirdDeathOrAfterTheMinimumTim
         bool due;
     };
     const std::vector<Step> deaths = {
-        {0, true, false},  {10, false, false},  // 1st, 2nd within 45 s of the round start
-        {1, false, true},                       // 3rd: by count
-        {30, false, false},                     // 4th: count no longer counts
-        {15, false, true},                      // 5th: 46 s since the reset
+        {0, true, false},   {10, false, false},  // 1st, 2nd within 45 s of the round start
+        {1, false, true},                        // 3rd: by count
+        {30, false, false},                      // 4th: count no longer counts
+        {15, false, true},                       // 5th: 46 s since the reset
     };
     for (std::size_t i = 0; i < deaths.size(); ++i) {
         if (deaths[i].reset) AdsManager::ResetDeathAdsTimer();
@@ -282,7 +287,8 @@ TEST(AdsManagerTest, WithoutAComponentEveryCallTakesItsDefault) {
     h.Launch();
     int fails = 0;
     AdsManager::ShowInterstitial("death", nullptr, [&] { ++fails; });
-    AdsManager::ShowRV("revive", nullptr, [&] { ++fails; }, "revive", 0);
+    AdsManager::ShowRV(
+        "revive", nullptr, [&] { ++fails; }, "revive", 0);
     AdsManager::ResetDeathAdsTimer();
     EXPECT_EQ(fails, 2);
     EXPECT_FALSE(AdsManager::IsDeathAdsAvailable());

@@ -27,7 +27,7 @@ using testing::SentEvent;
 using State = AnalyticsHelper::AdEventState;
 using Keys = std::vector<std::string>;
 
-const Keys kBasic = {"flight",      "game_count", "game_count_today", "session_count", "session_count_today",
+const Keys kBasic = {"flight",       "game_count", "game_count_today", "session_count", "session_count_today",
                      "player_level", "fud_bal",    "day_of_playing",   "game_mode"};
 
 Keys Basic(const Keys& own) {
@@ -36,9 +36,7 @@ Keys Basic(const Keys& own) {
     return keys;
 }
 
-Keys KeysOf(const AnalyticsEvent& event) {
-    return SentEvent{event.Name, event.Category, 0, *event.EventData}.Keys();
-}
+Keys KeysOf(const AnalyticsEvent& event) { return SentEvent{event.Name, event.Category, 0, *event.EventData}.Keys(); }
 std::string TextOf(const AnalyticsEvent& event, const std::string& key) {
     return SentEvent{event.Name, event.Category, 0, *event.EventData}.Text(key);
 }
@@ -82,7 +80,9 @@ TEST_F(AnalyticsHelperTest, EveryBuilderGivesItsNameCategoryAndAttributeOrder) {
                 "perf_fps", "perf_ram", "score", "skin_id", "is_revive", "perf_ping", "is_multiplayer"})},
         {[] { return AnalyticsHelper::CreateSkinChangeEvent("bear", "doggy", 3); }, "Skin_Changed", "Gameplay",
          Basic({"skin_id", "prev_skin_id", "total_skins"})},
-        {[] { return AnalyticsHelper::CreateSoftCurrencyPurchaseEvent(200, "skin", "attempt", "shop", "panda", 1, "fud"); },
+        {[] {
+             return AnalyticsHelper::CreateSoftCurrencyPurchaseEvent(200, "skin", "attempt", "shop", "panda", 1, "fud");
+         },
          "Soft_Currency_Purchase", "Gameplay",
          Basic({"item_id", "type", "state", "value", "source", "count", "count_today", "items_gained",
                 "total_fud_spent", "soft_currency_type"})},
@@ -102,8 +102,8 @@ TEST_F(AnalyticsHelperTest, EveryBuilderGivesItsNameCategoryAndAttributeOrder) {
                                                                  10, "collect", 0.5, 3, "menu");
          },
          "Interact_With_Popup", "UI",
-         Basic({"state", "type", "reward", "items_gained", "player_choice", "perf_loading_time", "time_sec",
-                "source"})},
+         Basic(
+             {"state", "type", "reward", "items_gained", "player_choice", "perf_loading_time", "time_sec", "source"})},
         {[] {
              return AnalyticsHelper::CreateMenuInteractEvent(EventMenuID::SkinsMenu, EventMenuState::Close, "none", 0,
                                                              "back", 0.5, 3);
@@ -143,9 +143,10 @@ TEST_F(AnalyticsHelperTest, BasicAttributesComeFromTheStoreAndTheTrackers) {
     AnalyticsGame::IncrementCurrentUserLevel();
     const AnalyticsEvent event = AnalyticsHelper::CreateGameEndEvent();
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"flight", "0"},       {"game_count", "8"},    {"game_count_today", "1"},   {"session_count", "3"},
-        {"session_count_today", "0"}, {"player_level", "2"}, {"fud_bal", "120"}, {"day_of_playing", "1"},
-        {"game_mode", "unranked"},    {"skin_id", "doggy"},  {"is_multiplayer", "True"}, {"is_revive", "False"}};
+        {"flight", "0"},        {"game_count", "8"},          {"game_count_today", "1"},
+        {"session_count", "3"}, {"session_count_today", "0"}, {"player_level", "2"},
+        {"fud_bal", "120"},     {"day_of_playing", "1"},      {"game_mode", "unranked"},
+        {"skin_id", "doggy"},   {"is_multiplayer", "True"},   {"is_revive", "False"}};
     for (const auto& [key, text] : expected) EXPECT_EQ(TextOf(event, key), text) << key;
 }
 
@@ -197,10 +198,17 @@ TEST_F(AnalyticsHelperTest, AdTimesReadinessErrorsAndRevenue) {
 }
 
 TEST_F(AnalyticsHelperTest, RevenueTextsParseAsInvariantDecimalsAndOtherwiseCountAsZero) {
-    const std::vector<std::pair<const char*, double>> cases = {
-        {"0.002", 0.002}, {"12", 12},     {" 1,000.5 ", 1000.5}, {"-0.5", -0.5},   {"NaN", 0},
-        {"Infinity", 0},  {"1e-3", 0},    {"0,5", 5},            {"unset", 0},     {"", 0},
-        {"79228162514264337593543950336000", 0}};
+    const std::vector<std::pair<const char*, double>> cases = {{"0.002", 0.002},
+                                                               {"12", 12},
+                                                               {" 1,000.5 ", 1000.5},
+                                                               {"-0.5", -0.5},
+                                                               {"NaN", 0},
+                                                               {"Infinity", 0},
+                                                               {"1e-3", 0},
+                                                               {"0,5", 5},
+                                                               {"unset", 0},
+                                                               {"", 0},
+                                                               {"79228162514264337593543950336000", 0}};
     for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(LogManager::ParseRevenue(text), value) << text;
 }
 

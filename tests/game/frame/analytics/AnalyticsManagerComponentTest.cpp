@@ -30,7 +30,8 @@ Scene Build(bool withGate) {
     auto& hub = engine::GameObject::Create("LogManager");
     hub.SetActive(false);
     scene.hub = &hub;
-    scene.analytics = &engine::GameObject::Create("Analytics", &root.transform()).AddComponent<AnalyticsManagerComponent>();
+    scene.analytics =
+        &engine::GameObject::Create("Analytics", &root.transform()).AddComponent<AnalyticsManagerComponent>();
     scene.analytics->_LogManager = &hub;
     if (withGate) {
         auto& gateObject = engine::GameObject::Create("Gate", &root.transform());
@@ -39,8 +40,9 @@ Scene Build(bool withGate) {
         gate._UseLocalTime = true;
         gate._DailyFeatureDataKey = "LastLoginDateEpochSeconds";
         gateObject.SetActive(true);
-        engine::GameObject::Create("Played", &root.transform()).AddComponent<AnalyticsGamePlayedToday>()._DailyResetComponent =
-            &gate;
+        engine::GameObject::Create("Played", &root.transform())
+            .AddComponent<AnalyticsGamePlayedToday>()
+            ._DailyResetComponent = &gate;
     }
     scene.manager = &root.AddComponent<Quellix::Ambit::GameManagerComponent>();
     return scene;

@@ -36,8 +36,9 @@ TEST(AnalyticsPersistenceTest, AFirstStartStoresANewRecordWithNoForceQuit) {
     const auto stored = SavesController::AnalyticsPersistence<AnalyticsPersistenceFile>();
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->IsForceQuitFlagged);
-    EXPECT_EQ(engine::PlayerPrefs::GetString(SavesController::kAnalyticsPersistenceKey),
-              R"({"IsForceQuitFlagged":false,"IsFirstLaunchFlagged":false,"GameCount":0,"SessionCount":0,"ForceQuitSessionTime":0.0})");
+    EXPECT_EQ(
+        engine::PlayerPrefs::GetString(SavesController::kAnalyticsPersistenceKey),
+        R"({"IsForceQuitFlagged":false,"IsFirstLaunchFlagged":false,"GameCount":0,"SessionCount":0,"ForceQuitSessionTime":0.0})");
     ASSERT_TRUE(adapter.GetAnalyticsPersistenceFile());
 
     adapter.SaveAnalyticsPersistenceFile([](AnalyticsPersistenceFile& record) {

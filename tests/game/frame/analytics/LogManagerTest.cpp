@@ -241,9 +241,8 @@ TEST_F(LogManagerTest, DimensionsFollowTheLaunchTheConfigurationAndTheGames) {
         Quellix::Observing::ConfigUpdatedEvent(engine::ScriptableObject::CreateInstance<Quellix::AppConfig>()));
     SavesController::SetGameCount(4);
     hub.hub->HandleGameEnd();
-    EXPECT_EQ(hub.recording->dimensions,
-              (Names{"Flight_Number#6=12", "Day_Of_Playing#5=1", "Flight_Number#6=0", "Day_Of_Playing#5=1",
-                     "Game_Count#7=4"}));
+    EXPECT_EQ(hub.recording->dimensions, (Names{"Flight_Number#6=12", "Day_Of_Playing#5=1", "Flight_Number#6=0",
+                                                "Day_Of_Playing#5=1", "Game_Count#7=4"}));
 
     // Disabled, the hub no longer hears configuration updates.
     hub.recording->dimensions.clear();

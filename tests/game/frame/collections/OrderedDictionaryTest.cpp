@@ -57,8 +57,7 @@ TEST_F(OrderedDictionaryTest, AMovedDictionaryKeepsItsIndex) {
     OrderedDictionary<std::string, int> moved = std::move(dict);
     moved.Set("C", 30);
     moved.Add("D", 4);
-    EXPECT_EQ(Entries(moved),
-              (std::vector<std::pair<std::string, int>>{{"A", 1}, {"B", 2}, {"C", 30}, {"D", 4}}));
+    EXPECT_EQ(Entries(moved), (std::vector<std::pair<std::string, int>>{{"A", 1}, {"B", 2}, {"C", 30}, {"D", 4}}));
 }
 
 }  // namespace

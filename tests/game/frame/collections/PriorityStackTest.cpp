@@ -128,8 +128,8 @@ TEST_F(PriorityStackTest, ClearPopsNewestFirst) {
     stack.Push("c", "c", kForever);
     Take();
     stack.Clear();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"popped c", "top b", "popped b", "top a", "popped a",
-                                                "top - count 0"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"popped c", "top b", "popped b", "top a", "popped a", "top - count 0"}));
 }
 
 TEST_F(PriorityStackTest, AbsentIds) {

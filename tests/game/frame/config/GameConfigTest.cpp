@@ -29,8 +29,8 @@ using Common::Input::AbilityUpgradeID;
 class GameConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& entry : std::filesystem::directory_iterator(engine::testing::SourceDir() / "assets" /
-                                                                      "Common Configs")) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(engine::testing::SourceDir() / "assets" / "Common Configs")) {
             std::ifstream in(entry.path(), std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
@@ -121,7 +121,8 @@ TEST_F(GameConfigTest, TheAuthoredConfigurationNamesEveryAbilityUpgradeAndBodyCo
         ASSERT_TRUE(data.upgrades.has_value());
         for (const auto& [upgrade, unused] : *data.upgrades) {
             ++tuples;
-            EXPECT_NO_THROW(config.GetAbilityGUIData(GUI::AbilityTuple(id, upgrade))) << GUI::AbilityTuple(id, upgrade).ToString();
+            EXPECT_NO_THROW(config.GetAbilityGUIData(GUI::AbilityTuple(id, upgrade)))
+                << GUI::AbilityTuple(id, upgrade).ToString();
         }
     }
     EXPECT_EQ(config.AbilitiesData().size(), tuples);
@@ -171,9 +172,10 @@ TEST_F(ShareTest, ASkinShareIsAnnouncedOnTheBusWithTheSkin) {
     static std::vector<Common::Config::SkinID>* sink = nullptr;
     sink = &announced;
     using Events::Aggregators::EventAggregator;
-    EventAggregator::OnShareSuccess.Subscribe([](engine::Component*, const EventAggregator::CustomEventArgs<Common::Config::SkinID>* e) {
-        sink->push_back(e->value);
-    });
+    EventAggregator::OnShareSuccess.Subscribe(
+        [](engine::Component*, const EventAggregator::CustomEventArgs<Common::Config::SkinID>* e) {
+            sink->push_back(e->value);
+        });
     config.SocialShare(ShareType::twitter, Common::Config::SkinID::panda);
     h.Step();
     h.engine().NotifyPause(true);

@@ -48,10 +48,10 @@ TEST_F(DailyLoginTest, TheRewardComesOnceADayFromTheDailyTime) {
         DateTime local;
         bool available;
     };
-    for (const Moment moment : {Moment{Local(20, 17, 59), false}, Moment{Local(20, 18, 1), true},
-                                Moment{Local(20, 23, 59), false}, Moment{Local(21, 17, 0), false},
-                                Moment{Local(21, 18, 0), false}, Moment{Local(21, 18, 1), true},
-                                Moment{Local(25, 19, 0), true}}) {
+    for (const Moment moment :
+         {Moment{Local(20, 17, 59), false}, Moment{Local(20, 18, 1), true}, Moment{Local(20, 23, 59), false},
+          Moment{Local(21, 17, 0), false}, Moment{Local(21, 18, 0), false}, Moment{Local(21, 18, 1), true},
+          Moment{Local(25, 19, 0), true}}) {
         SCOPED_TRACE(moment.local.ToString());
         At(moment.local);
         EXPECT_EQ(login.IsRewardAvailable(), moment.available);
@@ -66,7 +66,8 @@ TEST_F(DailyLoginTest, TheDayOfAClaimIsTheLocalDay) {
     DailyLoginManagerComponent& login = Step("00:15");
     h.clock().SetUtcTicks(DateTime(2026, 12, 20, 23, 30, 0, DateTimeKind::Utc).Ticks());  // 00:30 on the 21st there
     EXPECT_TRUE(login.IsRewardAvailable());
-    h.clock().SetUtcTicks(DateTime(2026, 12, 21, 19, 0, 0, DateTimeKind::Utc).Ticks());  // a later UTC day, same local one
+    h.clock().SetUtcTicks(
+        DateTime(2026, 12, 21, 19, 0, 0, DateTimeKind::Utc).Ticks());  // a later UTC day, same local one
     EXPECT_FALSE(login.IsRewardAvailable());
     h.clock().SetUtcTicks(DateTime(2026, 12, 21, 23, 30, 0, DateTimeKind::Utc).Ticks());
     EXPECT_TRUE(login.IsRewardAvailable());

@@ -25,14 +25,12 @@ protected:
         h_.Launch();
         engine::GameObject& creature = engine::GameObject::Create("creature");
         changer_ = &creature.AddComponent<LayerOrderChanger>();
-        renderer_ = &engine::GameObject::Create("body", &creature.transform())
-                         .AddComponent<engine::SpriteRenderer>();
+        renderer_ = &engine::GameObject::Create("body", &creature.transform()).AddComponent<engine::SpriteRenderer>();
         renderer_->SetSortingOrder(2);
         canvas_ = &engine::GameObject::Create<engine::RectTransform>("hud", &creature.transform())
                        .AddComponent<engine::Canvas>();
         canvas_->SetSortingOrder(7);
-        group_ = &engine::GameObject::Create("parts", &creature.transform())
-                      .AddComponent<engine::SortingGroup>();
+        group_ = &engine::GameObject::Create("parts", &creature.transform()).AddComponent<engine::SortingGroup>();
         mask_ = &renderer_->gameObject().AddComponent<engine::SpriteMask>();
         mask_->SetFrontSortingOrder(5);
         mask_->SetBackSortingOrder(0);
@@ -44,8 +42,8 @@ protected:
 
     // Renderer, canvas, group, mask back and front.
     std::vector<int> Orders() const {
-        return {renderer_->sortingOrder(), canvas_->sortingOrder(), group_->sortingOrder(),
-                mask_->backSortingOrder(), mask_->frontSortingOrder()};
+        return {renderer_->sortingOrder(), canvas_->sortingOrder(), group_->sortingOrder(), mask_->backSortingOrder(),
+                mask_->frontSortingOrder()};
     }
 
     engine::testing::HeadlessEngine h_;

@@ -24,8 +24,7 @@ TEST(MaskUpdaterTest, TheMaskTakesTheRenderersSpriteLateInTheFrame) {
     auto& updater = body.AddComponent<MaskUpdater>();
     updater.spriteMask = &mask;
     updater.spriteRenderer = &renderer;
-    for (engine::Sprite* sprite :
-         {first.get(), second.get(), static_cast<engine::Sprite*>(nullptr)}) {
+    for (engine::Sprite* sprite : {first.get(), second.get(), static_cast<engine::Sprite*>(nullptr)}) {
         renderer.SetSprite(sprite);
         h.Step();
         EXPECT_EQ(mask.sprite(), sprite);

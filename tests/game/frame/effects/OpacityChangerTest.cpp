@@ -23,16 +23,13 @@ protected:
         h_.Launch();
         engine::GameObject& creature = engine::GameObject::Create("creature");
         changer_ = &creature.AddComponent<OpacityChanger>();
-        body_ = &engine::GameObject::Create("body", &creature.transform())
-                     .AddComponent<engine::SpriteRenderer>();
+        body_ = &engine::GameObject::Create("body", &creature.transform()).AddComponent<engine::SpriteRenderer>();
         body_->SetColor({1.0f, 0.5f, 0.25f, 0.8f});
-        head_ = &engine::GameObject::Create("head", &creature.transform())
-                     .AddComponent<engine::SpriteRenderer>();
+        head_ = &engine::GameObject::Create("head", &creature.transform()).AddComponent<engine::SpriteRenderer>();
         head_->SetSortingOrder(3);
         mask_ = &body_->gameObject().AddComponent<engine::SpriteMask>();
         mask_->SetEnabled(false);
-        engine::GameObject& label =
-            engine::GameObject::Create<engine::RectTransform>("name", &creature.transform());
+        engine::GameObject& label = engine::GameObject::Create<engine::RectTransform>("name", &creature.transform());
         image_ = &label.AddComponent<engine::Image>();
         shadow_ = &label.AddComponent<engine::Shadow>();
         shadow_->SetEffectColor({0.0f, 0.0f, 0.0f, 0.6f});
@@ -43,8 +40,7 @@ protected:
         changer_->shadows = {{shadow_, 0.2f}};
         changer_->outlines = {{outline_, 0.0f}};
         changer_->antiOverlayOpacityMasks = {mask_};
-        changer_->antiOverlayMaskedRenderers = {
-            {head_, SpriteMaskInteraction::VisibleOutsideMask, {}, 10}};
+        changer_->antiOverlayMaskedRenderers = {{head_, SpriteMaskInteraction::VisibleOutsideMask, {}, 10}};
     }
 
     engine::testing::HeadlessEngine h_;
@@ -67,11 +63,9 @@ TEST_F(OpacityChangerTest, AlphasFollowTheClampedOpacityFromTheStartColours) {
         float outlineAlpha;  // start 1, minimum 0
     };
     const Case cases[] = {
-        {0.5f, 0.0f, 0.5f, 0.4f, 0.4f, 0.5f},
-        {2.0f, 0.0f, 1.0f, 0.8f, 0.6f, 1.0f},    // the maximum
-        {0.0f, 0.2f, 0.2f, 0.16f, 0.28f, 0.2f},  // the minimum
-        {-1.0f, 0.0f, 0.0f, 0.0f, 0.2f, 0.0f},
-        {0.25f, 0.0f, 0.25f, 0.2f, 0.3f, 0.25f},
+        {0.5f, 0.0f, 0.5f, 0.4f, 0.4f, 0.5f},   {2.0f, 0.0f, 1.0f, 0.8f, 0.6f, 1.0f},  // the maximum
+        {0.0f, 0.2f, 0.2f, 0.16f, 0.28f, 0.2f},                                        // the minimum
+        {-1.0f, 0.0f, 0.0f, 0.0f, 0.2f, 0.0f},  {0.25f, 0.0f, 0.25f, 0.2f, 0.3f, 0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
@@ -94,15 +88,14 @@ TEST_F(OpacityChangerTest, MasksAreOnBelowTheThresholdAndOffFromItOn) {
     const struct {
         float opacity;
         bool masks;
-    } steps[] = {{1.0f, false}, {0.5f, true},  {0.2f, true},
-                 {1.0f, false}, {0.99f, true}, {1.5f, false}};
+    } steps[] = {{1.0f, false}, {0.5f, true}, {0.2f, true}, {1.0f, false}, {0.99f, true}, {1.5f, false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.opacity);
         changer_->SetOpacity(step.opacity);
         EXPECT_EQ(changer_->isMaskEnabled(), step.masks);
         EXPECT_EQ(mask_->enabled(), step.masks);
-        EXPECT_EQ(head_->maskInteraction(), step.masks ? SpriteMaskInteraction::VisibleOutsideMask
-                                                       : SpriteMaskInteraction::None);
+        EXPECT_EQ(head_->maskInteraction(),
+                  step.masks ? SpriteMaskInteraction::VisibleOutsideMask : SpriteMaskInteraction::None);
         EXPECT_EQ(head_->sortingOrder(), step.masks ? 13 : 3);  // shifted once, however often set
     }
 }

@@ -29,17 +29,14 @@ using engine::testing::Near;
 // 160 x 90 pixels, 10 pixels per unit, the origin at pixel (80, 45).
 class RenderEffectsScreenshotTest : public ::testing::Test {
 protected:
-    RenderEffectsScreenshotTest()
-        : render_(h_.engine().render()) {
+    RenderEffectsScreenshotTest() : render_(h_.engine().render()) {
         render_.SetDevice(engine::RenderDevice::CreateSoftware(160, 90));
         render_.defaultView().orthographicSize = 4.5f;
         h_.Launch();
         bodyTexture_ = engine::testing::SolidTexture(40, 40, {255, 0, 0, 255});
         headTexture_ = engine::testing::SolidTexture(30, 30, {0, 255, 0, 255});
-        bodySprite_ =
-            engine::Sprite::Create(*bodyTexture_, engine::Rect(0, 0, 40, 40), {0.5f, 0.5f}, 10.0f);
-        headSprite_ =
-            engine::Sprite::Create(*headTexture_, engine::Rect(0, 0, 30, 30), {0.5f, 0.5f}, 10.0f);
+        bodySprite_ = engine::Sprite::Create(*bodyTexture_, engine::Rect(0, 0, 40, 40), {0.5f, 0.5f}, 10.0f);
+        headSprite_ = engine::Sprite::Create(*headTexture_, engine::Rect(0, 0, 30, 30), {0.5f, 0.5f}, 10.0f);
         // The body spans pixels x 60..100, y 25..65; the head x 85..115, y 40..70.
         creature_ = &engine::GameObject::Create("creature");
         body_ = &Part("body", *bodySprite_, {0.0f, 0.0f, 0.0f}, 0);
@@ -53,8 +50,7 @@ protected:
         mask_->SetEnabled(false);
     }
 
-    engine::SpriteRenderer& Part(const char* name, engine::Sprite& sprite, engine::Vector3 at,
-                                 int order) {
+    engine::SpriteRenderer& Part(const char* name, engine::Sprite& sprite, engine::Vector3 at, int order) {
         engine::GameObject& part = engine::GameObject::Create(name, &creature_->transform());
         part.transform().SetLocalPosition(at);
         engine::SpriteRenderer& renderer = part.AddComponent<engine::SpriteRenderer>();
@@ -66,8 +62,7 @@ protected:
         OpacityChanger& changer = creature_->AddComponent<OpacityChanger>();
         changer.spriteRenderers = {body_, head_};
         changer.antiOverlayOpacityMasks = {mask_};
-        changer.antiOverlayMaskedRenderers = {
-            {head_, engine::SpriteMaskInteraction::VisibleOutsideMask, {}, 0}};
+        changer.antiOverlayMaskedRenderers = {{head_, engine::SpriteMaskInteraction::VisibleOutsideMask, {}, 0}};
         changer.antiOverlayThreshold = threshold;
         return changer;
     }
@@ -79,8 +74,7 @@ protected:
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(render_.SaveScreenshot(folder / file));
         const engine::SurfacePtr pixels = render_.device()->ReadPixels();
-        return {engine::testing::PixelAt(*pixels, 70, 35),
-                engine::testing::PixelAt(*pixels, 95, 55),
+        return {engine::testing::PixelAt(*pixels, 70, 35), engine::testing::PixelAt(*pixels, 95, 55),
                 engine::testing::PixelAt(*pixels, 110, 68)};
     }
 
@@ -117,8 +111,7 @@ TEST_F(RenderEffectsScreenshotTest, HalfOpaqueWithAntiOverlayMasksTheBodyHidesTh
 }
 
 TEST_F(RenderEffectsScreenshotTest, APushedIncrementBringsThePartInFront) {
-    LayerOrderChanger& changer =
-        engine::GameObject::Create("order").AddComponent<LayerOrderChanger>();
+    LayerOrderChanger& changer = engine::GameObject::Create("order").AddComponent<LayerOrderChanger>();
     changer.renderers = {body_};
     EXPECT_EQ(Shoot("layer-order-before-push.png")[1], (Color32{0, 255, 0, 255}));
     changer.PushIncrement("eaten", 5);

@@ -29,10 +29,8 @@ TEST(AnimatorHelperTest, TheDestinationTakesTheSourcesParametersAndSetTriggers) 
     h.WriteAsset("Animation/Button.json", kButtonGraph);
     h.Launch();
     auto make = [](const char* name) -> engine::Animator& {
-        engine::Animator& animator =
-            engine::GameObject::Create(name).AddComponent<engine::Animator>();
-        animator.SetRuntimeAnimatorController(
-            engine::Resources::Load<engine::AnimatorController>("Animation/Button"));
+        engine::Animator& animator = engine::GameObject::Create(name).AddComponent<engine::Animator>();
+        animator.SetRuntimeAnimatorController(engine::Resources::Load<engine::AnimatorController>("Animation/Button"));
         return animator;
     };
     engine::Animator& portrait = make("portrait");

@@ -66,19 +66,10 @@ TEST_F(FPSMeterTest, ReadingsShowTheMeanRateAndCountTheIntervalsBelowTheThreshol
     };
     const Reading readings[] = {
         {{at51_9, at51_9, at51_9, at51_9}, "51.90 FPS [0]", "52 FPS", true},
-        {{at52Low, at52High, at52Low, at52High},
-         "52.00 FPS [1]",
-         "52 FPS",
-         false},  // the threshold is no failure
-        {{at52Low, at52High, at53, at53},
-         "52.50 FPS [1]",
-         "52 FPS",
-         false},  // halves round to even
+        {{at52Low, at52High, at52Low, at52High}, "52.00 FPS [1]", "52 FPS", false},  // the threshold is no failure
+        {{at52Low, at52High, at53, at53}, "52.50 FPS [1]", "52 FPS", false},         // halves round to even
         {{at53, at54, at53, at54}, "53.50 FPS [1]", "54 FPS", false},
-        {{at40, 0.0f, at40, at40},
-         "40.00 FPS [1]",
-         "40 FPS",
-         true},  // a frame without time is left out
+        {{at40, 0.0f, at40, at40}, "40.00 FPS [1]", "40 FPS", true},  // a frame without time is left out
         {std::vector<float>(9, at128), "128.00 FPS [2]", "120 FPS", false},
     };
     for (const bool optimized : {false, true}) {
@@ -101,8 +92,7 @@ TEST_F(FPSMeterTest, ReadingsShowTheMeanRateAndCountTheIntervalsBelowTheThreshol
 TEST_F(FPSMeterTest, WithoutATextItWarnsAndSwitchesItselfOff) {
     FPSMeter& meter = Meter(false, false);
     EXPECT_FALSE(meter.enabled());
-    EXPECT_EQ(h_.LoggedMessages(engine::LogType::Warning),
-              std::vector<std::string>{"FPSMeter needs Text component!"});
+    EXPECT_EQ(h_.LoggedMessages(engine::LogType::Warning), std::vector<std::string>{"FPSMeter needs Text component!"});
     Frames({0.1f, 0.1f});
     EXPECT_EQ(text_->text(), "");
 }

@@ -22,8 +22,7 @@ TEST(MobileStoreManagerTest, TheClosedCallbackRunsOnceAtTheFirstResume) {
     std::vector<std::string> calls;
     MobileStoreManager store;
     store.Initialize("123456");
-    store.OpenGameStorePage([&] { calls.push_back("started"); },
-                            [&] { calls.push_back("closed"); });
+    store.OpenGameStorePage([&] { calls.push_back("started"); }, [&] { calls.push_back("closed"); });
     EXPECT_EQ(h.engine().application().openedUrls(),
               std::vector<std::string>{"market://details?id=com.example.vornak"});
     EXPECT_EQ(calls, std::vector<std::string>{"started"});

@@ -25,12 +25,9 @@ TEST(ScenesHelperTest, TheFirstActiveOneOfTheSceneLoadedFirstIsFound) {
         hidden = &off.AddComponent<Marker>();
         off.SetActive(false);
         firstRoot = &engine::GameObject::Create("level");
-        first =
-            &engine::GameObject::Create("child", &firstRoot->transform()).AddComponent<Marker>();
+        first = &engine::GameObject::Create("child", &firstRoot->transform()).AddComponent<Marker>();
     });
-    h.AddScene("Gui", [&](engine::Scene) {
-        second = &engine::GameObject::Create("gui").AddComponent<Marker>();
-    });
+    h.AddScene("Gui", [&](engine::Scene) { second = &engine::GameObject::Create("gui").AddComponent<Marker>(); });
     h.Launch();
     engine::SceneManager::LoadScene("Gui", engine::LoadSceneMode::Additive);
     h.Step();

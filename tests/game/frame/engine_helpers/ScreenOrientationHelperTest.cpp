@@ -18,10 +18,8 @@ TEST(ScreenOrientationHelperTest, OnlyTheTwoLandscapeSidesAreLandscape) {
         bool landscape;
     };
     const Case cases[] = {
-        {engine::ScreenOrientation::LandscapeLeft, true},
-        {engine::ScreenOrientation::Portrait, false},
-        {engine::ScreenOrientation::LandscapeRight, true},
-        {engine::ScreenOrientation::PortraitUpsideDown, false},
+        {engine::ScreenOrientation::LandscapeLeft, true},  {engine::ScreenOrientation::Portrait, false},
+        {engine::ScreenOrientation::LandscapeRight, true}, {engine::ScreenOrientation::PortraitUpsideDown, false},
         {engine::ScreenOrientation::AutoRotation, false},  // the device stands upright
     };
     for (const Case& c : cases) {

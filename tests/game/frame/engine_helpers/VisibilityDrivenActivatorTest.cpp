@@ -20,8 +20,7 @@ using DravEngine::Helpers::VisibilityDrivenActivator;
 
 class VisibilityDrivenActivatorTest : public ::testing::Test {
 protected:
-    VisibilityDrivenActivatorTest()
-        : render_(h_.engine().render()) {
+    VisibilityDrivenActivatorTest() : render_(h_.engine().render()) {
         render_.SetDevice(engine::RenderDevice::CreateSoftware(64, 64));
         h_.Launch();
         texture_ = engine::testing::SolidTexture(8, 8, {255, 255, 255, 255});

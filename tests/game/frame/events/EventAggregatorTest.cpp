@@ -91,16 +91,14 @@ TEST_F(EventAggregatorTest, DeferredEventsArriveAfterTheFramesUpdatesAndBeforeIt
         EventAggregator::OnFirstPlaceTaken.AddToQueue(sender, FlagEventArgs(true));
     });
     recorder->onUpdate = [](Recorder& r) { EventAggregator::OnLevelUp.AddToQueue(&r, IntEventArgs(1)); };
-    recorder->onLateUpdate = [](Recorder& r) {
-        EventAggregator::OnPlayerMassChanged.AddToQueue(&r, IntEventArgs(2));
-    };
+    recorder->onLateUpdate = [](Recorder& r) { EventAggregator::OnPlayerMassChanged.AddToQueue(&r, IntEventArgs(2)); };
 
     h.Step();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate", "levelUp 1",
-                                                      "mass 2", "endOfFrame"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate", "levelUp 1", "mass 2", "endOfFrame"}));
     h.Step();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Update", "r.LateUpdate", "firstPlace", "levelUp 1",
-                                                      "mass 2", "endOfFrame"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Update", "r.LateUpdate", "firstPlace", "levelUp 1", "mass 2",
+                                                "endOfFrame"}));
     EXPECT_EQ(aggregator->QueuedCount(), 1);  // the first place of this frame's end, waiting
 }
 
@@ -114,8 +112,8 @@ TEST_F(EventAggregatorTest, EventsDeferredDuringTheDrainArriveInThatDrainAfterTh
     EventAggregator::OnPlayerMassChanged.AddToQueue(recorder, IntEventArgs(10));
     EventAggregator::OnLevelUp.AddToQueue(recorder, IntEventArgs(2));
     h.Step();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate", "levelUp 1",
-                                                      "mass 10", "levelUp 2", "levelUp 3", "levelUp 4"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate", "levelUp 1", "mass 10",
+                                                "levelUp 2", "levelUp 3", "levelUp 4"}));
     EXPECT_EQ(aggregator->QueuedCount(), 0);
 }
 
@@ -128,8 +126,8 @@ TEST_F(EventAggregatorTest, AThrowingSubscriberDuringTheDrainStopsNothing) {
     h.Step();
     h.Step();
     // Delivered once each; the failure logged once.
-    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate", "levelUp 1",
-                                                      "mass 2", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate", "levelUp 1", "mass 2",
+                                                "r.Update", "r.LateUpdate"}));
     EXPECT_EQ(h.LoggedMessages(engine::LogType::Exception),
               std::vector<std::string>{"System.InvalidOperationException: listener failed"});
 }
@@ -215,7 +213,8 @@ TEST_F(EventAggregatorTest, EndOfFrameFiresOncePerFrameWhileTheCheckerLives) {
 TEST(EventAggregatorChannelsTest, AllChannelsBindInDeclarationOrder) {
     engine::testing::HeadlessEngine h;
     EventAggregator* aggregator = nullptr;
-    h.AddScene("Level", [&](engine::Scene) { aggregator = &GameObject::Create("bus").AddComponent<EventAggregator>(); });
+    h.AddScene("Level",
+               [&](engine::Scene) { aggregator = &GameObject::Create("bus").AddComponent<EventAggregator>(); });
     h.Launch();
     // A channel of each payload kind defers to the one aggregator.
     EventAggregator::OnEndOfFrame.AddToQueue(nullptr);

@@ -98,22 +98,26 @@ TEST(EventGroupTest, ChangesDuringADeliveryApplyAfterIt) {
     const Case cases[] = {
         {"a subscriber removed by an earlier one still runs",
          [](Channel& ch, Listener& x, Listener&) { ch.Unsubscribe(&x, &Listener::OnEvent); },
-         {"first", "x", "y"}, {"first", "y"}},
+         {"first", "x", "y"},
+         {"first", "y"}},
         {"a subscriber added during a delivery runs from the next one",
          [](Channel& ch, Listener&, Listener& late) { ch.Subscribe(&late, &Listener::OnEvent); },
-         {"first", "x", "y"}, {"first", "x", "y", "late"}},
+         {"first", "x", "y"},
+         {"first", "x", "y", "late"}},
         {"a new subscriber added and removed within one delivery stays",
          [](Channel& ch, Listener&, Listener& late) {
              ch.Subscribe(&late, &Listener::OnEvent);
              ch.Unsubscribe(&late, &Listener::OnEvent);
          },
-         {"first", "x", "y"}, {"first", "x", "y", "late"}},
+         {"first", "x", "y"},
+         {"first", "x", "y", "late"}},
         {"a subscriber removed and added again within one delivery is gone",
          [](Channel& ch, Listener& x, Listener&) {
              ch.Unsubscribe(&x, &Listener::OnEvent);
              ch.Subscribe(&x, &Listener::OnEvent);
          },
-         {"first", "x", "y"}, {"first", "y"}},
+         {"first", "x", "y"},
+         {"first", "y"}},
     };
     for (const Case& c : cases) {
         Channel channel;

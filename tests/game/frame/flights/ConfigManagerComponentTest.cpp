@@ -94,9 +94,11 @@ TEST_F(ConfigManagerComponentTest, APayloadReplacesOnlyTheKeysItHolds) {
          R"("UIConfig":{"DisplayLoginUI":false,"DisplayRankedToggle":true,"DisplayQuestButton":false}})"},
         {"a text field", R"({"GameplayConfig":{"DailyLoginTime":"06:30"},"LastUpdate":"H1"})",
          R"({"LastUpdate":"H1","GameplayConfig":{"DailyLoginTime":"06:30"}})"},
-        {"a text that is no number leaves the field", R"({"QxInternalConfig":{"FlightsRequestInterval":"soon"}})", "{}"},
+        {"a text that is no number leaves the field", R"({"QxInternalConfig":{"FlightsRequestInterval":"soon"}})",
+         "{}"},
         {"unknown keys", R"({"AdsConfig":{"Interval":"5"},"TestValue":"3"})", "{}"},
-        {"a member of the wrong kind is skipped", R"({"QxInternalConfig":[600],"UIConfig":{"DisplayLoginUI":{}}})", "{}"},
+        {"a member of the wrong kind is skipped", R"({"QxInternalConfig":[600],"UIConfig":{"DisplayLoginUI":{}}})",
+         "{}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,14 +68,18 @@ TEST_F(FlightsManagerTest, ARequestIsPassedOnWhenForcedOrWhenMoreWholeSecondsTha
     const Case cases[] = {
         {"the first of a run always goes", {}, {{0, false, true}, {0, false, false}}},
         // 1800.9 s are 1800 whole seconds, not more than 1800.
-        {"the interval's edge", {}, {{0, false, true}, {1800.9, false, false}, {1801, false, true},
-                                     {3601.9, false, false}, {3602, false, true}}},
+        {"the interval's edge",
+         {},
+         {{0, false, true}, {1800.9, false, false}, {1801, false, true}, {3601.9, false, false}, {3602, false, true}}},
         {"forced: at any time, and the interval starts again",
-         {}, {{0, false, true}, {10, true, true}, {10, true, true}, {1810.9, false, false}, {1811, false, true}}},
+         {},
+         {{0, false, true}, {10, true, true}, {10, true, true}, {1810.9, false, false}, {1811, false, true}}},
         {"the clock set back holds requests until the interval has passed from the stored date",
-         {}, {{0, false, true}, {-3600, false, false}, {-1, false, false}, {1800, false, false}, {1801, false, true}}},
+         {},
+         {{0, false, true}, {-3600, false, false}, {-1, false, false}, {1800, false, false}, {1801, false, true}}},
         {"a forced request after the clock was set back stores the earlier date",
-         {}, {{0, false, true}, {-3600, true, true}, {-1799.1, false, false}, {-1799, false, true}}},
+         {},
+         {{0, false, true}, {-3600, true, true}, {-1799.1, false, false}, {-1799, false, true}}},
         {"the shared configuration's interval", 600, {{0, false, true}, {600.9, false, false}, {601, false, true}}},
         {"an interval of 0 passes one a second later", 0, {{0, false, true}, {0.9, false, false}, {1, false, true}}},
     };

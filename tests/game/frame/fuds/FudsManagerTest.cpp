@@ -33,8 +33,8 @@ TEST(FudsManagerTest, ChangesFollowTheRulesAndReachTheRecordAndThePreferenceCopy
     const std::vector<FudsCase> cases = {
         {"AddFuds(30)", 10, [](FudsManagerComponent& f) { f.AddFuds(30); }, 40, 40, 40, true},
         {"AddFuds(-5) is ignored", 10, [](FudsManagerComponent& f) { f.AddFuds(-5); }, 10, 10, 10, false},
-        {"SubtractFuds(50) from 30 has no floor", 30, [](FudsManagerComponent& f) { f.SubtractFuds(50); }, -20, 30,
-         30, true},
+        {"SubtractFuds(50) from 30 has no floor", 30, [](FudsManagerComponent& f) { f.SubtractFuds(50); }, -20, 30, 30,
+         true},
         {"SubtractFuds(-5) is ignored", 30, [](FudsManagerComponent& f) { f.SubtractFuds(-5); }, 30, 30, 30, false},
         {"SetFuds(-1) sets 0", 40, [](FudsManagerComponent& f) { f.SetFuds(-1); }, 0, 40, 40, true},
         {"SetFuds(100) from 40 adds 60 to the lifetime", 40, [](FudsManagerComponent& f) { f.SetFuds(100); }, 100, 100,

@@ -2,9 +2,9 @@
 
 #include "base/Base64.h"
 #include "base/DateTime.h"
-#include "engine/prefs/ProtectedStore.h"
 #include "engine/math/Rect.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/ProtectedStore.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/HeadlessEngine.h"
 

@@ -27,9 +27,7 @@ protected:
     engine::Text& Label(const char* name) {
         return s.Box(name, {0, 0, 100, 20}).gameObject().AddComponent<engine::Text>();
     }
-    void Landscape(bool landscape) {
-        landscape ? s.SetScreen(1920, 1080) : s.SetScreen(1080, 1920);
-    }
+    void Landscape(bool landscape) { landscape ? s.SetScreen(1920, 1080) : s.SetScreen(1080, 1920); }
 
     engine::testing::GuiScene s;
 };
@@ -72,8 +70,7 @@ TEST_F(GUIOrientationItemTest, TheCacheKeepsTheFirstSetterAndUnknownNamesFail) {
     item.CacheAndSet("title", [](engine::Text& t) { t.SetText("second"); });  // applied, not cached
     EXPECT_EQ(portrait.text(), "second");
     EXPECT_TRUE(item.HasSetterCached("title"));
-    EXPECT_FALSE(item.HasSetterCached(
-        "title", OrientationItemParam{}));  // the one-parameter cache is separate
+    EXPECT_FALSE(item.HasSetterCached("title", OrientationItemParam{}));  // the one-parameter cache is separate
     item.SetFromCache("title");
     EXPECT_EQ(landscape.text(), "first");
     EXPECT_EQ(portrait.text(), "first");
@@ -81,11 +78,7 @@ TEST_F(GUIOrientationItemTest, TheCacheKeepsTheFirstSetterAndUnknownNamesFail) {
     OrientationItemParam param;
     param.intValue = 7;
     item.CacheAndSet(
-        "count",
-        [](engine::Text& t, const OrientationItemParam& p) {
-            t.SetText(std::to_string(p.intValue));
-        },
-        param);
+        "count", [](engine::Text& t, const OrientationItemParam& p) { t.SetText(std::to_string(p.intValue)); }, param);
     param.intValue = 9;
     item.SetFromCache("count", param);
     EXPECT_EQ(landscape.text(), "9");
@@ -108,15 +101,11 @@ TEST_F(GUIOrientationItemTest, MembersJudgeTheirCopiesByTheirOwnRules) {
     Landscape(true);
     EXPECT_EQ(empty.Get(), nullptr);  // an empty array is not a copy
     int calls = 0;
-    empty.Set([&calls](const std::vector<engine::Ref<engine::GameObject>>& objects) {
-        calls += int(objects.size());
-    });
+    empty.Set([&calls](const std::vector<engine::Ref<engine::GameObject>>& objects) { calls += int(objects.size()); });
     EXPECT_EQ(calls, 1);
 
-    engine::Animator& inactive =
-        s.Box("inactive", {0, 0, 1, 1}).gameObject().AddComponent<engine::Animator>();
-    engine::Animator& active =
-        s.Box("active", {0, 0, 1, 1}).gameObject().AddComponent<engine::Animator>();
+    engine::Animator& inactive = s.Box("inactive", {0, 0, 1, 1}).gameObject().AddComponent<engine::Animator>();
+    engine::Animator& active = s.Box("active", {0, 0, 1, 1}).gameObject().AddComponent<engine::Animator>();
     inactive.gameObject().SetActive(false);
     GUIOrientationAnimator animators(&inactive, &active);
     EXPECT_EQ(animators.Get(), nullptr);
@@ -128,10 +117,8 @@ TEST_F(GUIOrientationItemTest, ATurnCarriesTheAnimatorParametersToTheNewCopy) {
       "parameters": [ {"name": "Level", "type": "int", "default": 1}, {"name": "Lit", "type": "bool", "default": false} ],
       "layers": [ { "name": "Base", "defaultState": "Idle", "states": [ { "name": "Idle" } ] } ] })");
     auto make = [this](const char* name) -> engine::Animator& {
-        engine::Animator& animator =
-            s.Box(name, {0, 0, 1, 1}).gameObject().AddComponent<engine::Animator>();
-        animator.SetRuntimeAnimatorController(
-            engine::Resources::Load<engine::AnimatorController>("Animation/Badge"));
+        engine::Animator& animator = s.Box(name, {0, 0, 1, 1}).gameObject().AddComponent<engine::Animator>();
+        animator.SetRuntimeAnimatorController(engine::Resources::Load<engine::AnimatorController>("Animation/Badge"));
         return animator;
     };
     engine::Animator& landscape = make("landscape");

@@ -22,8 +22,8 @@ TEST(GUIOrientationSwitcherTest, ATurnAnnouncesItWithBothCopiesActiveThenKeepsTh
     switcher._portraitObject = &portrait;
     std::vector<std::string> heard;
     switcher.OnOrientationChanged.AddListener([&](bool isLandscape) {
-        heard.push_back(std::string(isLandscape ? "landscape" : "portrait") +
-                        (landscape.activeSelf() ? " L" : "") + (portrait.activeSelf() ? " P" : ""));
+        heard.push_back(std::string(isLandscape ? "landscape" : "portrait") + (landscape.activeSelf() ? " L" : "") +
+                        (portrait.activeSelf() ? " P" : ""));
     });
 
     s.h.Step();  // the first frame only remembers

@@ -59,8 +59,7 @@ protected:
         // to the switcher.
         animator = &root.AddComponent<engine::Animator>();
         switcher = &root.AddComponent<GUISwitcher>();
-        animator->SetRuntimeAnimatorController(
-            engine::Resources::Load<engine::AnimatorController>("Animation/Switch"));
+        animator->SetRuntimeAnimatorController(engine::Resources::Load<engine::AnimatorController>("Animation/Switch"));
         EventAggregator::OnGUITransitionOver.Subscribe(&GUISwitcherTest::RecordEnd);
         ends = &endsSeen;
     }
@@ -81,9 +80,7 @@ protected:
         }
         return shown;
     }
-    bool Playing(const char* state) const {
-        return animator->GetCurrentAnimatorStateInfo(0).IsName(state);
-    }
+    bool Playing(const char* state) const { return animator->GetCurrentAnimatorStateInfo(0).IsName(state); }
 
     engine::testing::HeadlessEngine h;
     std::vector<engine::GameObject*> screens;
@@ -106,8 +103,7 @@ TEST_F(GUISwitcherTest, TheLastMatchingRowPlaysAndAChangeWithoutARowOnlyMovesThe
         {GUIState::mainMenu, GUIState::mainMenu, "Idle", "ABMenu"},  // no row: nothing plays
         {GUIState::gameOver, GUIState::gameOver, "ShowB", "B"},      // any state to gameOver
         {GUIState::upgrades, GUIState::upgrades, "ShowB", "B"},
-        {GUIState::game, GUIState::game, "ShowB",
-         "B"},  // mainMenu to game only: upgrades to game plays nothing
+        {GUIState::game, GUIState::game, "ShowB", "B"},  // mainMenu to game only: upgrades to game plays nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.to));

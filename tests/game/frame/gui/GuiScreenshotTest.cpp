@@ -27,9 +27,7 @@ protected:
         GuiDemoScreens::Change(to);
         s.h.Step(GuiDemoScreens::kSwitchFrames);
     }
-    Color32 Shoot(const char* file, int x, int y) {
-        return GuiDemoScreens::Shoot(*s.render(), file, x, y);
-    }
+    Color32 Shoot(const char* file, int x, int y) { return GuiDemoScreens::Shoot(*s.render(), file, x, y); }
 
     engine::testing::GuiScene s;
     std::optional<GuiDemoScreens> screens;
@@ -55,10 +53,8 @@ TEST_F(GuiScreenshotTest, TheKnobTravelsAQuarterOfTheRingWithTheFingerBeyondIt) 
     EXPECT_EQ(screens->joystick->GetInputMagnitude(), 1.0f);
     // The knob's centre 50 pixels right of the ring's, the ring's edge at 100.
     EXPECT_EQ(Shoot("gui-joystick-150.png", 250, 180), GuiDemoScreens::kKnob);
-    EXPECT_EQ(engine::testing::PixelAt(*s.render()->device()->ReadPixels(), 210, 180),
-              GuiDemoScreens::kRing);
-    EXPECT_EQ(engine::testing::PixelAt(*s.render()->device()->ReadPixels(), 320, 180),
-              GuiDemoScreens::kGameLandscape);
+    EXPECT_EQ(engine::testing::PixelAt(*s.render()->device()->ReadPixels(), 210, 180), GuiDemoScreens::kRing);
+    EXPECT_EQ(engine::testing::PixelAt(*s.render()->device()->ReadPixels(), 320, 180), GuiDemoScreens::kGameLandscape);
 }
 
 }  // namespace

@@ -31,10 +31,8 @@ protected:
     // knob in the ring.
     MobileJoystick& Make(bool dynamic, bool returns = false) {
         panel = &s.ImageBox("panel", {0, 0, 600, 600}).gameObject();
-        engine::Image& ring =
-            s.ImageBox("ring", {400, 300, 200, 200}, {0.5f, 0.5f}, &panel->transform());
-        engine::Image& knob =
-            s.ImageBox("knob", {100, 100, 60, 60}, {0.5f, 0.5f}, &ring.transform());
+        engine::Image& ring = s.ImageBox("ring", {400, 300, 200, 200}, {0.5f, 0.5f}, &panel->transform());
+        engine::Image& knob = s.ImageBox("knob", {100, 100, 60, 60}, {0.5f, 0.5f}, &ring.transform());
         auto& knobRect = static_cast<engine::RectTransform&>(knob.transform());
         knobRect.SetAnchorMin({0.5f, 0.5f});
         knobRect.SetAnchorMax({0.5f, 0.5f});
@@ -184,8 +182,7 @@ TEST_F(MobileJoystickTest, WithTwoFingersLiftingTheUntrackedOneChangesNothing) {
     s.Release({550, 400}, 3);
     EXPECT_EQ(joystick.GetInputDirection(), Vector2::zero);
     // It returns where it was placed.
-    EXPECT_EQ(static_cast<engine::RectTransform&>(panel->transform()).anchoredPosition(),
-              Vector2::zero);
+    EXPECT_EQ(static_cast<engine::RectTransform&>(panel->transform()).anchoredPosition(), Vector2::zero);
 }
 
 class MobileJoystickInTheBrowserTest : public MobileJoystickTest {

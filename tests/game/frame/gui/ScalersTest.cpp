@@ -150,8 +150,7 @@ TEST(ScalersTest, TheCustomColliderLetsTheEventSystemHitOnlyInsideIt) {
         engine::Vector2 at;
         bool hit;
     };
-    const Case cases[] = {
-        {{200, 100}, true}, {{290, 100}, true}, {{110, 10}, false}, {{290, 190}, false}};
+    const Case cases[] = {{{200, 100}, true}, {{290, 100}, true}, {{110, 10}, false}, {{290, 190}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.x);
         EXPECT_EQ(s.ui().Raycast(c.at) == &button, c.hit);
@@ -163,8 +162,7 @@ protected:
     SortedImagesLinesTest() : s(400, 200) {
         texture_ = engine::testing::SolidTexture(4, 4, {255, 255, 255, 255});
         for (int i = 0; i < 3; ++i) {
-            sprites_.push_back(
-                engine::Sprite::Create(*texture_, engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}, 100.0f));
+            sprites_.push_back(engine::Sprite::Create(*texture_, engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}, 100.0f));
         }
         engine::GameObject& holder = engine::GameObject::Create("lines");
         holder.SetActive(false);
@@ -175,8 +173,7 @@ protected:
             engine::RectTransform& line = s.Box("row", {0, 0, 300, 10});
             for (int i = 0; i < 3; ++i) {
                 engine::Transform* parent = &line.transform();
-                if (row == 1 && i == 2)
-                    parent = &s.Box("nested", {0, 0, 1, 1}, {0, 0}, parent).transform();
+                if (row == 1 && i == 2) parent = &s.Box("nested", {0, 0, 1, 1}, {0, 0}, parent).transform();
                 slots.push_back(&s.ImageBox("slot", {0, 0, 10, 10}, {0, 0}, parent));
             }
             lines->lines.emplace_back(&line.gameObject());
@@ -184,9 +181,7 @@ protected:
         slots.back()->gameObject().SetActive(false);
         none = &s.Box("none", {0, 0, 1, 1}).gameObject();
         lines->noneObject = none;
-        lines->imageTypes = {{"gold", sprites_[0].get()},
-                             {"silver", sprites_[1].get()},
-                             {"bronze", sprites_[2].get()}};
+        lines->imageTypes = {{"gold", sprites_[0].get()}, {"silver", sprites_[1].get()}, {"bronze", sprites_[2].get()}};
         holder.SetActive(true);
     }
     std::string Shown() const {
@@ -219,9 +214,7 @@ TEST_F(SortedImagesLinesTest, TypesFillTheSlotsInTheirOrder) {
         bool noneShown;
     };
     const Case cases[] = {
-        {{{"bronze", 5}, {"silver", 0}, {"gold", 2}},
-         "ggbbbb",
-         false},  // by type order, not by the given order
+        {{{"bronze", 5}, {"silver", 0}, {"gold", 2}}, "ggbbbb", false},  // by type order, not by the given order
         {{{"gold", 0}, {"silver", 0}, {"bronze", 0}}, "......", true},
         {{{"silver", 1}}, "s.....", false},
     };
@@ -255,8 +248,7 @@ TEST(ScalersTest, TheBatcherMovesObjectsUnderItAndBackOnceEach) {
     engine::GameObject& nickname = engine::GameObject::Create("nickname", &creature.transform());
     engine::GameObject& loose = engine::GameObject::Create("loose");
     s.h.Step();
-    EXPECT_EQ(static_cast<engine::RectTransform&>(batch.transform()).sizeDelta(),
-              engine::Vector2(800, 600));
+    EXPECT_EQ(static_cast<engine::RectTransform&>(batch.transform()).sizeDelta(), engine::Vector2(800, 600));
 
     batcher.BatchObject(nickname);
     batcher.BatchObject(loose);

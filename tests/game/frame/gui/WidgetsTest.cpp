@@ -41,14 +41,12 @@ protected:
     WidgetsTest() : s(400, 200) {
         texture_ = engine::testing::SolidTexture(4, 4, {255, 255, 255, 255});
         for (int i = 0; i < 2; ++i) {
-            sprites_.push_back(
-                engine::Sprite::Create(*texture_, engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}, 100.0f));
+            sprites_.push_back(engine::Sprite::Create(*texture_, engine::Rect(0, 0, 4, 4), {0.5f, 0.5f}, 100.0f));
         }
     }
     std::vector<engine::Ref<engine::Image>> Segments(engine::Transform& parent, int count) {
         std::vector<engine::Ref<engine::Image>> images;
-        for (int i = 0; i < count; ++i)
-            images.emplace_back(&s.ImageBox("segment", {0, 0, 10, 10}, {0, 0}, &parent));
+        for (int i = 0; i < count; ++i) images.emplace_back(&s.ImageBox("segment", {0, 0, 10, 10}, {0, 0}, &parent));
         return images;
     }
     static std::vector<bool> Enabled(const std::vector<engine::Ref<engine::Image>>& images) {
@@ -71,8 +69,7 @@ TEST_F(WidgetsTest, TheDiscreteBarLaysItsSegmentsOutOnceAndIgnoresValuesAboveIts
     s.h.Step();  // its start: laid out with all five, then the value again
     const auto* group = row.gameObject().GetComponent<engine::HorizontalLayoutGroup>();
     EXPECT_FALSE(group->enabled());
-    EXPECT_EQ(static_cast<engine::RectTransform&>(bar.images[4]->transform()).anchoredPosition().x,
-              80.0f);
+    EXPECT_EQ(static_cast<engine::RectTransform&>(bar.images[4]->transform()).anchoredPosition().x, 80.0f);
     EXPECT_EQ(Enabled(bar.images), (std::vector<bool>{true, true, false, false, false}));
     struct Case {
         int set;
@@ -107,12 +104,10 @@ TEST_F(WidgetsTest, TheFreezerFollowsTheLastBusEvent) {
     engine::CanvasGroup& group = s.canvas->gameObject().AddComponent<engine::CanvasGroup>();
     GUIFreezer& freezer = s.canvas->gameObject().AddComponent<GUIFreezer>();
     freezer.canvasGroup = &group;
-    EventAggregator::OnGUIFreezeStateChanged.Force(nullptr,
-                                                   Vornak::Events::EventArgs::FlagEventArgs(true));
+    EventAggregator::OnGUIFreezeStateChanged.Force(nullptr, Vornak::Events::EventArgs::FlagEventArgs(true));
     EXPECT_FALSE(group.blocksRaycasts());
     EXPECT_FALSE(group.interactable());
-    EventAggregator::OnGUIFreezeStateChanged.AddToQueue(
-        nullptr, Vornak::Events::EventArgs::FlagEventArgs(false));
+    EventAggregator::OnGUIFreezeStateChanged.AddToQueue(nullptr, Vornak::Events::EventArgs::FlagEventArgs(false));
     s.h.Step();
     EXPECT_TRUE(group.blocksRaycasts());
     EXPECT_TRUE(group.interactable());
@@ -146,8 +141,7 @@ TEST_F(WidgetsTest, TheRandomizerNeverRepeatsTheShownTextWhileAnotherExists) {
 }
 
 TEST_F(WidgetsTest, TheActivatorLeavesAnObjectOfBothListsOnInBothStates) {
-    engine::Toggle& toggle =
-        s.Box("toggle", {0, 0, 10, 10}).gameObject().AddComponent<engine::Toggle>();
+    engine::Toggle& toggle = s.Box("toggle", {0, 0, 10, 10}).gameObject().AddComponent<engine::Toggle>();
     engine::GameObject& on = s.Box("on", {0, 0, 1, 1}).gameObject();
     engine::GameObject& off = s.Box("off", {0, 0, 1, 1}).gameObject();
     engine::GameObject& both = s.Box("both", {0, 0, 1, 1}).gameObject();
@@ -175,8 +169,7 @@ TEST_F(WidgetsTest, TheAnimatedToggleMirrorsTheToggleIntoItsParameter) {
     engine::GameObject& tab = s.Box("tab", {0, 0, 10, 10}).gameObject();
     engine::Toggle& toggle = tab.AddComponent<engine::Toggle>();
     engine::Animator& animator = tab.AddComponent<engine::Animator>();
-    animator.SetRuntimeAnimatorController(
-        engine::Resources::Load<engine::AnimatorController>("Animation/Tab"));
+    animator.SetRuntimeAnimatorController(engine::Resources::Load<engine::AnimatorController>("Animation/Tab"));
     toggle.SetIsOn(true);
     tab.SetActive(false);
     GUIAnimatedToggle& mirror = tab.AddComponent<GUIAnimatedToggle>();
@@ -212,8 +205,7 @@ TEST_F(WidgetsTest, ColouredButtonsFollowTheirInteractableState) {
 }
 
 TEST_F(WidgetsTest, TheGroupFollowerCopiesTheSourcesAlpha) {
-    engine::CanvasGroup& source =
-        s.Box("source", {0, 0, 1, 1}).gameObject().AddComponent<engine::CanvasGroup>();
+    engine::CanvasGroup& source = s.Box("source", {0, 0, 1, 1}).gameObject().AddComponent<engine::CanvasGroup>();
     engine::GameObject& follower = s.Box("follower", {0, 0, 1, 1}).gameObject();
     engine::CanvasGroup& own = follower.AddComponent<engine::CanvasGroup>();
     follower.AddComponent<GUICanvasGroupSynchronizer>()._sourceCanvasGroup = &source;
@@ -223,11 +215,9 @@ TEST_F(WidgetsTest, TheGroupFollowerCopiesTheSourcesAlpha) {
 }
 
 TEST_F(WidgetsTest, TheTriggerCarriesTheEventSystemItWokeWith) {
-    GUIEventTrigger& trigger =
-        engine::GameObject::Create("trigger").AddComponent<GUIEventTrigger>();
+    GUIEventTrigger& trigger = engine::GameObject::Create("trigger").AddComponent<GUIEventTrigger>();
     const engine::Component* seen = nullptr;
-    trigger.onTrigger.AddListener(
-        [&seen](const engine::BaseEventData& data) { seen = data.eventSystem.get(); });
+    trigger.onTrigger.AddListener([&seen](const engine::BaseEventData& data) { seen = data.eventSystem.get(); });
     trigger.OnTrigger();
     EXPECT_EQ(seen, s.events);
 }
@@ -244,8 +234,7 @@ TEST_F(WidgetsTest, TheImageSwitcherIgnoresAnIndexOutsideItsSprites) {
         EXPECT_EQ(image.sprite(), sprites_[1].get());
     }
     EXPECT_EQ(s.h.LoggedMessages(engine::LogType::Warning),
-              (std::vector<std::string>{"ImageSwitcher: no sprite 2 among 2",
-                                        "ImageSwitcher: no sprite -1 among 2"}));
+              (std::vector<std::string>{"ImageSwitcher: no sprite 2 among 2", "ImageSwitcher: no sprite -1 among 2"}));
 }
 
 }  // namespace

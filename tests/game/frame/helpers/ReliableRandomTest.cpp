@@ -119,7 +119,8 @@ TEST_F(ReliableRandomTest, EnumerationsInAscendingOrderOfValue) {
         ASSERT_EQ(ReliableRandom::NextEnumWeighted<Kind>(std::vector<int>{}), Kind::low);
     }
     int first = 0;
-    for (int i = 0; i < 40000; ++i) first += ReliableRandom::NextEnumWeighted<Kind>(std::vector<int>{1, 3}) == Kind::low;
+    for (int i = 0; i < 40000; ++i)
+        first += ReliableRandom::NextEnumWeighted<Kind>(std::vector<int>{1, 3}) == Kind::low;
     EXPECT_NEAR(first, 10000, 400);
 
     std::array<int, 3> counts{};

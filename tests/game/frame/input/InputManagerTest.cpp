@@ -17,11 +17,8 @@ using KeyEvent = InputManager::KeyEvent;
 // The base's key handling, with no direction of its own.
 class KeysOnly : public InputManager {
 public:
-    engine::Vector2 GetDirectionToCursor(engine::Vector2 prevDirection) override {
-        return prevDirection;
-    }
-    bool TryGetDirectionToCursor(engine::Vector2 prevDirection,
-                                 engine::Vector2& outputDirection) override {
+    engine::Vector2 GetDirectionToCursor(engine::Vector2 prevDirection) override { return prevDirection; }
+    bool TryGetDirectionToCursor(engine::Vector2 prevDirection, engine::Vector2& outputDirection) override {
         outputDirection = prevDirection;
         return false;
     }
@@ -47,8 +44,7 @@ TEST_F(InputManagerTest, KeysAreRaisedOnceEachInTheNextStepInTheOrderFirstRecord
     input_->SetKeyDown(KeyEvent::secondAbilityUse);
     EXPECT_TRUE(raised_.empty());
     h_.Step();
-    EXPECT_EQ(raised_,
-              (std::vector<KeyEvent>{KeyEvent::secondAbilityUse, KeyEvent::firstAbilityUse}));
+    EXPECT_EQ(raised_, (std::vector<KeyEvent>{KeyEvent::secondAbilityUse, KeyEvent::firstAbilityUse}));
     h_.Step();
     EXPECT_EQ(raised_.size(), 2u);
 }

@@ -27,8 +27,7 @@ protected:
         // A ring 200 x 200 centred at (300, 300) on the landscape screen; the portrait copy is
         // missing.
         engine::Image& ring = s.ImageBox("ring", {300, 300, 200, 200}, {0.5f, 0.5f});
-        engine::Image& knob =
-            s.ImageBox("knob", {100, 100, 40, 40}, {0.5f, 0.5f}, &ring.transform());
+        engine::Image& knob = s.ImageBox("knob", {100, 100, 40, 40}, {0.5f, 0.5f}, &ring.transform());
         joystick = &ring.gameObject().AddComponent<DravEngine::GUI::MobileJoystick>();
         joystick->_bgImage = &ring;
         joystick->_joystickKnobImage = &knob;
@@ -42,8 +41,7 @@ protected:
         EventAggregator::OnAbilityButtonClicked.Unsubscribe(&MobileInputManagerTest::Clicked);
         clicked = nullptr;
     }
-    static void Clicked(engine::Component* sender,
-                        const EventAggregator::CustomEventArgs<KeyEvent>* e) {
+    static void Clicked(engine::Component* sender, const EventAggregator::CustomEventArgs<KeyEvent>* e) {
         EXPECT_NE(dynamic_cast<MobileInputManager*>(sender), nullptr);
         clicked->push_back(e->value);
     }
@@ -89,8 +87,7 @@ TEST_F(MobileInputManagerTest, AMultiplayerPressIsRaisedAtTheNextStepOnce) {
     manager->OnFirstAbilityClicked();
     EXPECT_TRUE(raisedDown.empty());
     s.h.Step();
-    EXPECT_EQ(raisedDown,
-              (std::vector<KeyEvent>{KeyEvent::firstAbilityUse, KeyEvent::thirdAbilityUse}));
+    EXPECT_EQ(raisedDown, (std::vector<KeyEvent>{KeyEvent::firstAbilityUse, KeyEvent::thirdAbilityUse}));
     EXPECT_TRUE(clickedKeys.empty());
 }
 

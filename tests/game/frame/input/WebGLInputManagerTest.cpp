@@ -55,7 +55,7 @@ TEST_F(WebGLInputManagerTest, TheDirectionIsTheMousesFromTheCentreBeyondTheMinim
         engine::Vector2 direction;
     };
     const Case cases[] = {
-        {{404, 300}, false, previous},  // 4 pixels: the previous direction
+        {{404, 300}, false, previous},                                        // 4 pixels: the previous direction
         {{400, 300}, false, previous},    {{397, 304}, true, {-0.6f, 0.8f}},  // exactly 5
         {{400, 310}, true, {0.0f, 1.0f}}, {{100, 300}, true, {-1.0f, 0.0f}},
     };
@@ -106,8 +106,7 @@ TEST_F(WebGLInputManagerTest, KeysPressedInAFrameAreRaisedInTheNext) {
     // In the order of the keys, not of the presses.
     EXPECT_EQ(raised_, (std::vector<KeyEvent>{KeyEvent::firstAbilityUse, KeyEvent::chat}));
     h_.Step();
-    EXPECT_EQ(raised_, (std::vector<KeyEvent>{KeyEvent::firstAbilityUse, KeyEvent::chat,
-                                              KeyEvent::thirdAbilityUse}));
+    EXPECT_EQ(raised_, (std::vector<KeyEvent>{KeyEvent::firstAbilityUse, KeyEvent::chat, KeyEvent::thirdAbilityUse}));
     h_.Step();
     EXPECT_EQ(raised_.size(), 3u);
 }

@@ -1,8 +1,8 @@
 #include "game/frame/logging/MobileLogHandler.h"
 
 #include "base/DateTime.h"
-#include "engine/files/FileService.h"
 #include "engine/application/ApplicationState.h"
+#include "engine/files/FileService.h"
 #include "engine/log/LogService.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"

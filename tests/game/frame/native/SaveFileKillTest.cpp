@@ -184,8 +184,8 @@ TEST(SaveFileKillTest, KillsAtRandomMomentsNeverLoseOrResetTheRecord) {
         ExpectLastOrNext(loaded, slot.lastSaved, sawNext);
         if (loaded.fuds == slot.lastSaved) ++loadedLast;
     }
-    std::cout << "random kills: " << kKills << "; the start after each loaded the last reported record "
-              << loadedLast << " times, the one after it " << sawNext << " times\n";
+    std::cout << "random kills: " << kKills << "; the start after each loaded the last reported record " << loadedLast
+              << " times, the one after it " << sawNext << " times\n";
 }
 
 }  // namespace

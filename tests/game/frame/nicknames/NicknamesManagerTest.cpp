@@ -49,7 +49,8 @@ protected:
         auto& tuning = root.AddComponent<Global::VornakConfigManagerComponent>();
         tuning._generatorsConfig = engine::ScriptableObject::CreateInstance<Global::VornakGeneratorsConfig>();
         engine::json::JsonUtility::FromJsonOverwrite(
-            R"({"_botGen_defaultNicknameProbability_f":)" + std::to_string(probability) + "}", *tuning._generatorsConfig);
+            R"({"_botGen_defaultNicknameProbability_f":)" + std::to_string(probability) + "}",
+            *tuning._generatorsConfig);
         Global::VornakConfigManager::SetManager(&tuning);
         auto& step = root.AddComponent<NicknamesManagerComponent>();
         if (text) {

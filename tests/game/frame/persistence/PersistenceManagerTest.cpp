@@ -107,14 +107,18 @@ TEST_F(SaveFileStartTest, EachStartStateGivesItsRecordAndLeavesBothFilesAndTheHa
         {"the save file alone", [](SaveFileStartTest& t) { std::filesystem::remove(t.backup); }, none, 40, {}},
         {"the backup alone", [](SaveFileStartTest& t) { std::filesystem::remove(t.saveFile); }, none, 40, {}},
         {"no files",
-         [](SaveFileStartTest& t) { std::filesystem::remove(t.saveFile), std::filesystem::remove(t.backup); }, none, 0,
+         [](SaveFileStartTest& t) { std::filesystem::remove(t.saveFile), std::filesystem::remove(t.backup); },
+         none,
+         0,
          {}},
-        {"no hash and no flag (a file older than hashes)", noFiles,
+        {"no hash and no flag (a file older than hashes)",
+         noFiles,
          [] {
              engine::PlayerPrefs::DeleteKey("SaveFileHashKey");
              engine::PlayerPrefs::DeleteKey("DidSetSaveFileHashKey");
          },
-         40, {}},
+         40,
+         {}},
         {"no hash but the flag", noFiles, [] { engine::PlayerPrefs::DeleteKey("SaveFileHashKey"); }, 0, {exists}},
         {"one character edited (the backup untried)",
          [](SaveFileStartTest& t) {
@@ -122,17 +126,21 @@ TEST_F(SaveFileStartTest, EachStartStateGivesItsRecordAndLeavesBothFilesAndTheHa
              text[3] = text[3] == 'A' ? 'B' : 'A';
              WriteFile(t.saveFile, text);
          },
-         none, 0, {mismatch}},
+         none,
+         0,
+         {mismatch}},
         {"passes the check but does not parse: the backup",
          [](SaveFileStartTest& t) { WriteFile(t.saveFile, "bm90IGpzb24="); },
-         [] { SavesController::SetSaveFileHash(Quellix::Ambit::StringUtility::GenerateMd5Hash("bm90IGpzb24=")); }, 40,
+         [] { SavesController::SetSaveFileHash(Quellix::Ambit::StringUtility::GenerateMd5Hash("bm90IGpzb24=")); },
+         40,
          {}},
         {"a save file equal to the backup but for case is another text: the backup",
          [caseSwapped](SaveFileStartTest& t) { WriteFile(t.saveFile, caseSwapped(t.recordText)); },
          [this, caseSwapped] {
              SavesController::SetSaveFileHash(Quellix::Ambit::StringUtility::GenerateMd5Hash(caseSwapped(recordText)));
          },
-         40, {}},
+         40,
+         {}},
         {"ResetOnNextLaunch", noFiles, [] { SavesController::SetResetOnNextLaunch(true); }, 0, {}},
     };
     const std::string original = recordText;
@@ -186,8 +194,9 @@ TEST(SaveFileTextTest, UnknownSkinsReadAsTheDefaultWhenEquippedAndAreDroppedWhen
     HeadlessEngine h;
     GameServices services(h);
     services.Start();
-    const std::string json = R"({"SkinData":{"currentSkinObject":{"skinID":200},)"
-                             R"("ownedSkins":[{"skinID":4},{"skinID":0},{"instanceID":3},{"skinID":-1},{"skinID":1}]}})";
+    const std::string json =
+        R"({"SkinData":{"currentSkinObject":{"skinID":200},)"
+        R"("ownedSkins":[{"skinID":4},{"skinID":0},{"instanceID":3},{"skinID":-1},{"skinID":1}]}})";
     const std::optional<SaveFile> record =
         PersistenceManager::DecryptSaveFile(Quellix::Security::XorEncryption::Default().Encode(json));
     ASSERT_TRUE(record.has_value());
@@ -202,7 +211,9 @@ TEST(SaveFileTextTest, UnknownSkinsReadAsTheDefaultWhenEquippedAndAreDroppedWhen
 
 TEST(SaveFileTextTest, UnreadableTextsGiveNoRecord) {
     HeadlessEngine h;
-    const auto scrambled = [](const std::string& bytes) { return Quellix::Security::XorEncryption::Default().Encode(bytes); };
+    const auto scrambled = [](const std::string& bytes) {
+        return Quellix::Security::XorEncryption::Default().Encode(bytes);
+    };
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"not Base64", "not base64!"},
         {"empty", ""},

@@ -113,15 +113,13 @@ TEST_F(PoolControllerTest, DisableAllAndRequestsSkipAnInstanceDestroyedWithItsSc
 }
 
 TEST_F(PoolControllerTest, ThePooledComponentIsTheFirstOnAnActiveObjectOfTheInstance) {
-    engine::Template& nested =
-        engine::Resources::RegisterTemplate("Nested", [](engine::GameObject& root) {
-            engine::GameObject& hidden = engine::GameObject::Create("hidden", &root.transform());
-            hidden.AddComponent<StandardPoolObject>();
-            hidden.SetActive(false);
-            engine::GameObject& body = engine::GameObject::Create("body", &root.transform());
-            engine::GameObject::Create("inner", &body.transform())
-                .AddComponent<StandardPoolObject>();
-        });
+    engine::Template& nested = engine::Resources::RegisterTemplate("Nested", [](engine::GameObject& root) {
+        engine::GameObject& hidden = engine::GameObject::Create("hidden", &root.transform());
+        hidden.AddComponent<StandardPoolObject>();
+        hidden.SetActive(false);
+        engine::GameObject& body = engine::GameObject::Create("body", &root.transform());
+        engine::GameObject::Create("inner", &body.transform()).AddComponent<StandardPoolObject>();
+    });
     PoolController<StandardPoolObject> pool(&nested, 1, 1);
     pool.CreateImmediately(&parent_->transform());
     EXPECT_EQ(pool.GetFreeObject(false), nullptr);  // in use: its object is active as made
@@ -130,15 +128,13 @@ TEST_F(PoolControllerTest, ThePooledComponentIsTheFirstOnAnActiveObjectOfTheInst
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->name(), "inner");
 
-    engine::Template& empty =
-        engine::Resources::RegisterTemplate("Empty", [](engine::GameObject&) {});
+    engine::Template& empty = engine::Resources::RegisterTemplate("Empty", [](engine::GameObject&) {});
     PoolController<StandardPoolObject> none(&empty, 1, 1);
     try {
         none.CreateImmediately(nullptr);
         ADD_FAILURE() << "made";
     } catch (const base::InvalidOperationException& e) {
-        EXPECT_STREQ(e.what(),
-                     "The template \"Empty\" has no pooled component on an active object");
+        EXPECT_STREQ(e.what(), "The template \"Empty\" has no pooled component on an active object");
     }
 }
 
@@ -147,11 +143,9 @@ TEST_F(PoolControllerTest, ThePoolableBaseLeavesEveryOperationToItsKind) {
     EXPECT_FALSE(base.IsPooled());
     base.SetIsPooled(true);
     EXPECT_TRUE(base.IsPooled());
-    const std::function<void()> operations[] = {
-        [&] { static_cast<void>(base.IsInUse()); }, [&] { base.Activate(); },
-        [&] { base.Deactivate(); }, [&] { base.ResetState(); }};
-    for (const auto& operation : operations)
-        EXPECT_THROW(operation(), base::NotImplementedException);
+    const std::function<void()> operations[] = {[&] { static_cast<void>(base.IsInUse()); }, [&] { base.Activate(); },
+                                                [&] { base.Deactivate(); }, [&] { base.ResetState(); }};
+    for (const auto& operation : operations) EXPECT_THROW(operation(), base::NotImplementedException);
 }
 
 }  // namespace

@@ -161,7 +161,8 @@ TEST_F(PopupTest, TheEntryAndTheDismissAnimateAndTheirCallbacksRunOnce) {
     Initialize({"Rules"});
     int shown = 0;
     int dismissed = 0;
-    PopupComponent* popup = PopupManager::ShowPopup("rules", [&] { ++shown; }, [&] { ++dismissed; });
+    PopupComponent* popup = PopupManager::ShowPopup(
+        "rules", [&] { ++shown; }, [&] { ++dismissed; });
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IsInitialized());
     EXPECT_EQ(Opacity(*popup), 1.0f);
@@ -212,7 +213,8 @@ TEST_F(PopupTest, WithoutAnimationShowLeavesItTransparentAndRunsNoCallback) {
     manager->_popupComponents[0]->shouldAnimate = false;
     int shown = 0;
     int dismissed = 0;
-    PopupComponent* popup = PopupManager::ShowPopup("rules", [&] { ++shown; }, [&] { ++dismissed; });
+    PopupComponent* popup = PopupManager::ShowPopup(
+        "rules", [&] { ++shown; }, [&] { ++dismissed; });
     h.Step(10);
     EXPECT_EQ(Opacity(*popup), 0.0f);
     popup->Dismiss();

@@ -137,9 +137,9 @@ TEST(SkinObjectsManagerTest, EquippedAndOwnedSkinsSurviveARestart) {
 
 TEST(SkinObjectsManagerTest, BotsDrawAmongAllButTheLastTwoSkins) {
     HeadlessEngine h;
-    GameServices services(h, {SkinID::doggy, SkinID::piggy, SkinID::bear, SkinID::panda, SkinID::foxy, SkinID::eleph,
-                              SkinID::racoon, SkinID::birdy, SkinID::cow, SkinID::tiger, SkinID::tigerWhite,
-                              static_cast<SkinID>(12)});
+    GameServices services(
+        h, {SkinID::doggy, SkinID::piggy, SkinID::bear, SkinID::panda, SkinID::foxy, SkinID::eleph, SkinID::racoon,
+            SkinID::birdy, SkinID::cow, SkinID::tiger, SkinID::tigerWhite, static_cast<SkinID>(12)});
     services.Start();
     Helpers::ReliableRandom::Seed(7);
     std::set<SkinID> drawn;

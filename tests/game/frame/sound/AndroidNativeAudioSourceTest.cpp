@@ -24,8 +24,7 @@ using DravEngine::Sound::AndroidNativeAudioSource;
 
 class AndroidNativeAudioSourceTest : public ::testing::Test {
 protected:
-    AndroidNativeAudioSourceTest()
-        : audio_(h_.engine().audio()) {
+    AndroidNativeAudioSourceTest() : audio_(h_.engine().audio()) {
         audio_.Open({"dummy", 44100, 8});
         h_.Launch();
         file_ = h_.folder() / "tone.wav";

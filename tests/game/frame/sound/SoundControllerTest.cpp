@@ -33,8 +33,7 @@ using DravEngine::Sound::SoundTableRow;
 constexpr const char* kLong = "Sounds/long";
 constexpr const char* kShort = "Sounds/short";
 
-SoundTableRow Row(SoundIDs id, const char* clip, float volume = 1.0f, bool loop = false,
-                  std::string native = {}) {
+SoundTableRow Row(SoundIDs id, const char* clip, float volume = 1.0f, bool loop = false, std::string native = {}) {
     SoundTableRow row;
     row.soundID = id;
     row.clip = clip;
@@ -60,14 +59,13 @@ protected:
     // The test table: a theme, a long and a short effect, a pause exception,
     // a long and a short step sound, two fade slots.
     SoundController& Build() {
-        return Build({Row(SoundIDs::game1, kLong, 0.6f, true), Row(SoundIDs::gameOver, kLong),
-                      Row(SoundIDs::bite, kShort), Row(SoundIDs::uiClick, kLong, 0.8f),
-                      Row(SoundIDs::fly, kLong), Row(SoundIDs::charge, kShort)},
-                     {SoundIDs::game1}, {SoundIDs::uiClick}, {SoundIDs::fly, SoundIDs::charge}, 2);
+        return Build(
+            {Row(SoundIDs::game1, kLong, 0.6f, true), Row(SoundIDs::gameOver, kLong), Row(SoundIDs::bite, kShort),
+             Row(SoundIDs::uiClick, kLong, 0.8f), Row(SoundIDs::fly, kLong), Row(SoundIDs::charge, kShort)},
+            {SoundIDs::game1}, {SoundIDs::uiClick}, {SoundIDs::fly, SoundIDs::charge}, 2);
     }
     SoundController& Build(std::vector<SoundTableRow> rows, std::vector<SoundIDs> themes,
-                           std::vector<SoundIDs> exceptions, std::vector<SoundIDs> steps,
-                           int fades) {
+                           std::vector<SoundIDs> exceptions, std::vector<SoundIDs> steps, int fades) {
         engine::Ref<SoundTable> table = engine::ScriptableObject::CreateInstance<SoundTable>();
         table->soundsData = std::move(rows);
         table->mainThemeIDs = std::move(themes);
@@ -119,12 +117,10 @@ TEST_F(SoundControllerTest, IdsWithoutARowRaiseErrorsNamingThem) {
          "Sound with id reward is missing"},
         {"PlaySoundStep of an effect", [&] { c.PlaySoundStep(SoundIDs::bite); },
          "Sound with id bite is missing for stepping"},
-        {"PlaySoundStep", [&] { c.PlaySoundStep(SoundIDs::topTen); },
-         "Sound with id topTen is missing for stepping"},
+        {"PlaySoundStep", [&] { c.PlaySoundStep(SoundIDs::topTen); }, "Sound with id topTen is missing for stepping"},
         {"SetVolume", [&] { c.SetVolume(SoundIDs::topOne, 1.0f); }, ""},
         {"SetSoundState fading",
-         [&] { c.SetSoundState(SoundIDs::topOne, SoundState::fading, 1, 0, SoundState::stop, {}); },
-         ""},
+         [&] { c.SetSoundState(SoundIDs::topOne, SoundState::fading, 1, 0, SoundState::stop, {}); }, ""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.call);
@@ -138,8 +134,7 @@ TEST_F(SoundControllerTest, IdsWithoutARowRaiseErrorsNamingThem) {
         }
     }
     // An unknown id in a state change that changes nothing is no error.
-    EXPECT_NO_THROW(
-        c.SetSoundState(SoundIDs::topOne, SoundState::current, 0, 0, SoundState::current, {}));
+    EXPECT_NO_THROW(c.SetSoundState(SoundIDs::topOne, SoundState::current, 0, 0, SoundState::current, {}));
 }
 
 TEST_F(SoundControllerTest, ATableThatCannotBeBuiltIsLoggedAndHoldsNoSounds) {
@@ -157,16 +152,8 @@ TEST_F(SoundControllerTest, ATableThatCannotBeBuiltIsLoggedAndHoldsNoSounds) {
          {},
          {},
          "An item with the same key has already been added"},
-        {"a theme without a row",
-         {Row(SoundIDs::bite, kShort)},
-         {SoundIDs::game1},
-         {},
-         "KeyNotFoundException"},
-        {"a step sound without a row",
-         {Row(SoundIDs::bite, kShort)},
-         {},
-         {SoundIDs::fly},
-         "KeyNotFoundException"},
+        {"a theme without a row", {Row(SoundIDs::bite, kShort)}, {SoundIDs::game1}, {}, "KeyNotFoundException"},
+        {"a step sound without a row", {Row(SoundIDs::bite, kShort)}, {}, {SoundIDs::fly}, "KeyNotFoundException"},
         {"a native file that does not load",
          {Row(SoundIDs::bite, kShort, 1.0f, false, "Sounds/missing.wav")},
          {},
@@ -189,10 +176,8 @@ TEST_F(SoundControllerTest, ATableThatCannotBeBuiltIsLoggedAndHoldsNoSounds) {
 
 TEST_F(SoundControllerTest, ARowWhoseClipIsMissingPlaysNothingReportedOnce) {
     SoundController& c =
-        Build({Row(SoundIDs::topOne, "Sounds/none"), Row(SoundIDs::topTen, "Sounds/none")}, {}, {},
-              {}, 0);
-    EXPECT_EQ(h_.LoggedMessages(engine::LogType::Error),
-              std::vector<std::string>{"Sound not found: Sounds/none"});
+        Build({Row(SoundIDs::topOne, "Sounds/none"), Row(SoundIDs::topTen, "Sounds/none")}, {}, {}, {}, 0);
+    EXPECT_EQ(h_.LoggedMessages(engine::LogType::Error), std::vector<std::string>{"Sound not found: Sounds/none"});
     c.PlaySound(SoundIDs::topOne, Record(1));
     EXPECT_FALSE(Source(SoundIDs::topOne).isPlaying());
     EXPECT_EQ(calls_, std::vector<int>{1});  // nothing to wait for
@@ -205,8 +190,7 @@ TEST_F(SoundControllerTest, ASecondPlayWithACallbackReplacesTheFirstAndItIsCalle
     EXPECT_TRUE(calls_.empty());
     ASSERT_TRUE(RunUntil([&] { return !calls_.empty(); }));
     h_.Step(3);
-    EXPECT_EQ(calls_,
-              std::vector<int>{2});  // both end checks saw the end; the first emptied the list
+    EXPECT_EQ(calls_, std::vector<int>{2});  // both end checks saw the end; the first emptied the list
 }
 
 TEST_F(SoundControllerTest, ACallbackThatPlaysTheSoundAgainKeepsItsOwnCallback) {
@@ -311,8 +295,7 @@ TEST_F(SoundControllerTest, AFadeToZeroStopsAndASecondFadeOfTheSoundTakesOverIts
     h_.Step(121);
     EXPECT_EQ(theme.volume(), 0.0f);
     EXPECT_FALSE(theme.isPlaying());
-    EXPECT_TRUE(
-        calls_.empty());  // a fade's callback goes to the stop's list: only an end check calls it
+    EXPECT_TRUE(calls_.empty());  // a fade's callback goes to the stop's list: only an end check calls it
 }
 
 TEST_F(SoundControllerTest, AFadeOfASoundAlreadyFadingStaysInThatSlotWhenAnEarlierOneIsFree) {
@@ -361,8 +344,7 @@ TEST_F(SoundControllerTest, MusicVolumeSetsTheThemesOrTheirFadesAndSoundVolumeTh
     EXPECT_TRUE(theme.ignoreListenerVolume() && theme.ignoreListenerPause());
     EXPECT_TRUE(Source(SoundIDs::uiClick).ignoreListenerPause());
     EXPECT_FALSE(Source(SoundIDs::uiClick).ignoreListenerVolume());
-    EXPECT_FALSE(Source(SoundIDs::gameOver).ignoreListenerVolume() ||
-                 Source(SoundIDs::gameOver).ignoreListenerPause());
+    EXPECT_FALSE(Source(SoundIDs::gameOver).ignoreListenerVolume() || Source(SoundIDs::gameOver).ignoreListenerPause());
 
     SoundEventArgs request;
     request.id = SoundIDs::gameOver;
@@ -376,8 +358,7 @@ TEST_F(SoundControllerTest, MusicVolumeSetsTheThemesOrTheirFadesAndSoundVolumeTh
 
 TEST_F(SoundControllerTest, TheGlobalPauseHoldsEffectsButNotThemesAndExceptions) {
     SoundController& c = Build();
-    for (const SoundIDs id : {SoundIDs::game1, SoundIDs::gameOver, SoundIDs::uiClick})
-        c.PlaySound(id);
+    for (const SoundIDs id : {SoundIDs::game1, SoundIDs::gameOver, SoundIDs::uiClick}) c.PlaySound(id);
     c.PauseAllSounds(true);
     EXPECT_TRUE(audio_.paused());
     RunUntil([] { return false; }, 0.1f);
@@ -393,8 +374,7 @@ TEST_F(SoundControllerTest, TheGlobalPauseHoldsEffectsButNotThemesAndExceptions)
 }
 
 TEST_F(SoundControllerTest, ANativeSoundReportsNoEndSoItsCallbackWaitsForTheStop) {
-    SoundController& c =
-        Build({Row(SoundIDs::bitten, kShort, 1.0f, false, "Sounds/short.wav")}, {}, {}, {}, 0);
+    SoundController& c = Build({Row(SoundIDs::bitten, kShort, 1.0f, false, "Sounds/short.wav")}, {}, {}, {}, 0);
     c.PlaySound(SoundIDs::bitten, Record(1));
     RunUntil([] { return false; }, 0.4f);  // four times the clip
     EXPECT_TRUE(calls_.empty());
@@ -406,12 +386,11 @@ TEST_F(SoundControllerTest, ANativeSoundReportsNoEndSoItsCallbackWaitsForTheStop
 TEST_F(SoundControllerTest, ANativeStreamThePoolRefusesCallsBackAtOnce) {
     // Seventeen native rows of one priority: the pool has sixteen streams.
     std::vector<SoundTableRow> rows;
-    const SoundIDs ids[] = {SoundIDs::mainMenu1,    SoundIDs::mainMenu2,   SoundIDs::game1,
-                            SoundIDs::game2,        SoundIDs::burrow,      SoundIDs::unburrow,
-                            SoundIDs::charge,       SoundIDs::fly,         SoundIDs::lunge,
-                            SoundIDs::pacification, SoundIDs::pacificated, SoundIDs::roar,
-                            SoundIDs::stomp,        SoundIDs::spit,        SoundIDs::spitPuddle,
-                            SoundIDs::bumpObject,   SoundIDs::bumpVornak};
+    const SoundIDs ids[] = {SoundIDs::mainMenu1, SoundIDs::mainMenu2,    SoundIDs::game1,       SoundIDs::game2,
+                            SoundIDs::burrow,    SoundIDs::unburrow,     SoundIDs::charge,      SoundIDs::fly,
+                            SoundIDs::lunge,     SoundIDs::pacification, SoundIDs::pacificated, SoundIDs::roar,
+                            SoundIDs::stomp,     SoundIDs::spit,         SoundIDs::spitPuddle,  SoundIDs::bumpObject,
+                            SoundIDs::bumpVornak};
     for (const SoundIDs id : ids) rows.push_back(Row(id, kLong, 1.0f, false, "Sounds/long.wav"));
     SoundController& c = Build(rows, {}, {}, {}, 0);
     for (int i = 0; i < 16; ++i) c.PlaySound(ids[i], Record(i));

@@ -104,8 +104,7 @@ TEST_F(SoundTableTest, EverySoundHasARowAndAClipThatLoads) {
     // Native rows go to short effects that nobody steps.
     for (const SoundController::Sounds& row : controller_->soundsData) {
         if (row.androidNativeAudioPath.empty()) continue;
-        EXPECT_EQ(std::count(controller_->stepOnlySoundIDs.begin(),
-                             controller_->stepOnlySoundIDs.end(), row.soundID),
+        EXPECT_EQ(std::count(controller_->stepOnlySoundIDs.begin(), controller_->stepOnlySoundIDs.end(), row.soundID),
                   0);
         EXPECT_LT(row.sound->clip()->length(), 0.5f);
         EXPECT_FALSE(row.sound->loop());
@@ -126,16 +125,14 @@ TEST_F(SoundTableTest, WithTheSoundVolumeAtZeroTheThemesAreHeardAndTheEffectsAre
 TEST_F(SoundTableTest, AFadeIsHeardFallingToSilence) {
     controller_->PlaySound(SoundIDs::mainMenu1);
     const double full = LevelOver(0.1f);
-    controller_->SetSoundState(SoundIDs::mainMenu1, SoundState::fading, 1.0f, 0.0f,
-                               SoundState::stop, {});
+    controller_->SetSoundState(SoundIDs::mainMenu1, SoundState::fading, 1.0f, 0.0f, SoundState::stop, {});
     std::vector<double> heard{full};
     for (int window = 0; window < 3; ++window) {
         // A third of the fade's frames in each window.
         h_.Step(20);
         heard.push_back(LevelOver(0.1f));
     }
-    for (std::size_t i = 1; i < heard.size(); ++i)
-        EXPECT_LT(heard[i], heard[i - 1]) << "window " << i;
+    for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_LT(heard[i], heard[i - 1]) << "window " << i;
     h_.Step(5);
     EXPECT_FALSE(Source(SoundIDs::mainMenu1).isPlaying());
     EXPECT_EQ(LevelOver(0.1f), 0.0);
@@ -158,8 +155,7 @@ public:
 
 protected:
     void Update() override {
-        for (const SoundIDs id :
-             {SoundIDs::charge, SoundIDs::fly, SoundIDs::pacificated, SoundIDs::spitPuddle}) {
+        for (const SoundIDs id : {SoundIDs::charge, SoundIDs::fly, SoundIDs::pacificated, SoundIDs::spitPuddle}) {
             sounds->PlaySoundStep(id);
         }
     }
@@ -180,9 +176,8 @@ TEST_F(SoundTableTest, StepSoundsAndFadesAllocateNothingFrameByFrame) {
     // The frames without the manager's work (nothing natively).
     const long without = allocations();
     engine::GameObject::Create("walker").AddComponent<Walker>().sounds = controller_;
-    const SoundIDs faded[] = {SoundIDs::mainMenu1, SoundIDs::mainMenu2, SoundIDs::game1,
-                              SoundIDs::game2,     SoundIDs::roar,      SoundIDs::stomp,
-                              SoundIDs::eaten,     SoundIDs::levelUp};
+    const SoundIDs faded[] = {SoundIDs::mainMenu1, SoundIDs::mainMenu2, SoundIDs::game1, SoundIDs::game2,
+                              SoundIDs::roar,      SoundIDs::stomp,     SoundIDs::eaten, SoundIDs::levelUp};
     for (const SoundIDs id : faded)
         controller_->SetSoundState(id, SoundState::fading, 60.0f, 0.0f, SoundState::stop, {});
     h_.Step(10);

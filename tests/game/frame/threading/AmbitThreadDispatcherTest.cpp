@@ -7,8 +7,8 @@
 #include "base/Exceptions.h"
 #include "engine/log/LogType.h"
 #include "engine/object/GameObject.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/BrowserBuild.h"
+#include "tests/support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +92,8 @@ TEST_F(AmbitThreadDispatcherTest, AnActionMayWaitForAWorkerThatDispatches) {
     bool workerFinished = false;
     dispatcher->Dispatch([&] {
         ran.push_back("A");
-        std::future<void> worker = std::async(std::launch::async, [this] {
-            dispatcher->Dispatch([this] { ran.push_back("from worker"); });
-        });
+        std::future<void> worker =
+            std::async(std::launch::async, [this] { dispatcher->Dispatch([this] { ran.push_back("from worker"); }); });
         // Were the lock held while actions run, the worker would stall here.
         workerFinished = worker.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     });
@@ -133,7 +132,8 @@ TEST_F(AmbitThreadDispatcherTest, TheFrameDrainLogsAThrowingActionAndGoesOn) {
     dispatcher->Dispatch([] { throw base::InvalidOperationException("bad action"); });
     dispatcher->Dispatch([this] { ran.push_back("behind"); });
     h.Step();
-    EXPECT_EQ(h.LoggedMessages(engine::LogType::Exception), std::vector<std::string>{"System.InvalidOperationException: bad action"});
+    EXPECT_EQ(h.LoggedMessages(engine::LogType::Exception),
+              std::vector<std::string>{"System.InvalidOperationException: bad action"});
     EXPECT_TRUE(ran.empty());
     h.Step();
     EXPECT_EQ(ran, std::vector<std::string>{"behind"});

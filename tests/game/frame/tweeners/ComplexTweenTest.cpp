@@ -18,9 +18,8 @@ using DravEngine::Tweeners::ComplexTween;
 class ComplexTweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.AddScene("Start", [this](engine::Scene) {
-            tween = &engine::GameObject::Create("fade").AddComponent<ComplexTween>();
-        });
+        h.AddScene("Start",
+                   [this](engine::Scene) { tween = &engine::GameObject::Create("fade").AddComponent<ComplexTween>(); });
         h.Launch();
         tween->curve = engine::AnimationCurve::Linear(0.0f, 10.0f, 1.0f, 20.0f);
         tween->BindID(7);
@@ -57,7 +56,7 @@ TEST_F(ComplexTweenTest, DurationInUnscaledOrScaledTime) {
         int frames;
     };
     const Case cases[] = {
-        {true, 1.0f, 2.0f, 8}, {true, 0.5f, 2.0f, 8},  {false, 0.5f, 2.0f, 16},
+        {true, 1.0f, 2.0f, 8},  {true, 0.5f, 2.0f, 8}, {false, 0.5f, 2.0f, 16},
         {false, 2.0f, 2.0f, 4}, {true, 1.0f, 0.0f, 4}, {true, 1.0f, -3.0f, 4},
     };
     for (const Case& c : cases) {
@@ -65,8 +64,8 @@ TEST_F(ComplexTweenTest, DurationInUnscaledOrScaledTime) {
         tween->isUnscaled = c.unscaled;
         tween->SetTime(c.duration);
         tween->Play();
-        EXPECT_EQ(FramesToOver(), c.frames) << "unscaled " << c.unscaled << " scale " << c.timeScale
-                                            << " duration " << c.duration;
+        EXPECT_EQ(FramesToOver(), c.frames)
+            << "unscaled " << c.unscaled << " scale " << c.timeScale << " duration " << c.duration;
         EXPECT_TRUE(tween->IsOver());
         EXPECT_FALSE(tween->enabled());
         EXPECT_EQ(tween->GetNormalT(), 10.0f);  // the curve at 0 again

@@ -14,15 +14,13 @@ namespace Vornak::Network {
 namespace {
 
 std::vector<std::uint8_t> Reply(const std::string& json) {
-    std::vector<std::uint8_t> reply = {
-        0x00, 0x01, 0x00, 0x0C, static_cast<std::uint8_t>(json.size()), 0x00};
+    std::vector<std::uint8_t> reply = {0x00, 0x01, 0x00, 0x0C, static_cast<std::uint8_t>(json.size()), 0x00};
     reply.insert(reply.end(), json.begin(), json.end());
     return reply;
 }
 
 TEST(ServerGetResponseTest, TheJsonBehindTheHeaderIsRead) {
-    const auto response =
-        ServerGetResponse::Read(Reply(R"({"address":"game.example","port":7000})"));
+    const auto response = ServerGetResponse::Read(Reply(R"({"address":"game.example","port":7000})"));
     ASSERT_TRUE(response.has_value());
     EXPECT_EQ(response->address, "game.example");
     EXPECT_EQ(response->port, 7000);
@@ -39,20 +37,18 @@ TEST(ServerGetResponseTest, TheJsonBehindTheHeaderIsRead) {
     EXPECT_EQ(replaced->address, "a\xEF\xBF\xBD");
     EXPECT_FALSE(replaced->NamesUsableServer());
 
-    for (const char* malformed :
-         {R"({"address":)", "[7000]", R"("game.example")", R"({"port":"many"})"}) {
+    for (const char* malformed : {R"({"address":)", "[7000]", R"("game.example")", R"({"port":"many"})"}) {
         SCOPED_TRACE(malformed);
         EXPECT_THROW(ServerGetResponse::Read(Reply(malformed)), base::JsonException);
     }
 }
 
 TEST(ServerGetResponseTest, AServerHostIsANameOrAnAddressAndNothingMore) {
-    for (const char* host :
-         {"game.example", "GAME-1.example", "10.0.0.7", "[::1]", "[2001:db8::7]", "localhost"}) {
+    for (const char* host : {"game.example", "GAME-1.example", "10.0.0.7", "[::1]", "[2001:db8::7]", "localhost"}) {
         EXPECT_TRUE(IsServerHost(host)) << host;
     }
-    for (const char* host : {"", "a@b", "a/b", "a?b", "a#b", "a:1", "[::1]:5", "[::1", "[zz]",
-                             "[fe80::1%25eth0]", "a b", "a\tb", "h\xC3\xA9te", "a\\b"}) {
+    for (const char* host : {"", "a@b", "a/b", "a?b", "a#b", "a:1", "[::1]:5", "[::1", "[zz]", "[fe80::1%25eth0]",
+                             "a b", "a\tb", "h\xC3\xA9te", "a\\b"}) {
         EXPECT_FALSE(IsServerHost(host)) << host;
     }
 }

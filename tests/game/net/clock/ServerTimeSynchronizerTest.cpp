@@ -66,9 +66,9 @@ TEST(ServerTimeSynchronizerTest, SmoothingClosesItsShareOfTheGapEachFrame) {
     struct Case {
         const char* name;
         float smooth;
-        float target;        // measured by a ping
+        float target;  // measured by a ping
         float frameTime;
-        float expected;      // after one frame, from 300
+        float expected;  // after one frame, from 300
     };
     const Case cases[] = {
         {"half a second jumps to a target of 0 (k clamped to 1)", 5.0f, 0.0f, 0.5f, 0.0f},
@@ -136,10 +136,18 @@ TEST(InterpolationTimesTest, RoundTripShareRoundsTheSinglePrecisionProductHalfTo
         std::int32_t share;
     };
     const Case cases[] = {
-        {0.5f, 101, 50}, {0.5f, 103, 52}, {0.5f, 100, 50}, {0.5f, 1, 0},
-        {0.5f, 3, 2},    {0.5f, 0, 0},    {0.5f, -3, -2},  {0.75f, 101, 76},
+        {0.5f, 101, 50},
+        {0.5f, 103, 52},
+        {0.5f, 100, 50},
+        {0.5f, 1, 0},
+        {0.5f, 3, 2},
+        {0.5f, 0, 0},
+        {0.5f, -3, -2},
+        {0.75f, 101, 76},
         // 0.1f x 5 is 0.5 in single precision (0.50000000745 in double): it rounds to 0, not 1.
-        {0.1f, 5, 0},    {0.1f, 25, 2},   {1.0f, 300, 300},
+        {0.1f, 5, 0},
+        {0.1f, 25, 2},
+        {1.0f, 300, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.multiplier << " x " << c.roundTrip);

@@ -82,8 +82,8 @@ TEST(NetworkBuffer, LookupTable) {
         NBData<Sample> to = from;
         bool outOfStates = false;
         buffer.GetCurrentInterpolationStates(c.currTime, lastId, from, to, outOfStates);
-        const std::string where = "at " + std::to_string(c.currTime) + " over " +
-                                  std::to_string(c.stamps.size()) + " states";
+        const std::string where =
+            "at " + std::to_string(c.currTime) + " over " + std::to_string(c.stamps.size()) + " states";
         if (c.from < 0) {
             EXPECT_TRUE(outOfStates) << where;
             EXPECT_EQ(from, NBData<Sample>{}) << where;
@@ -119,11 +119,9 @@ TEST(NetworkBuffer, LateStatesTakeTheirPlaceAndIdsNameInsertions) {
 }
 
 TEST(NetworkBuffer, AFullBufferDropsItsEarliestHeldState) {
-    EXPECT_EQ(Stamps(Filled(3, {1000, 1100, 1200, 1300})),
-              (std::vector<std::int32_t>{1100, 1200, 1300}));
+    EXPECT_EQ(Stamps(Filled(3, {1000, 1100, 1200, 1300})), (std::vector<std::int32_t>{1100, 1200, 1300}));
     // A late state older than all enters at the front; 1000 is the one that leaves.
-    EXPECT_EQ(Stamps(Filled(3, {1000, 1100, 1200, 900})),
-              (std::vector<std::int32_t>{900, 1100, 1200}));
+    EXPECT_EQ(Stamps(Filled(3, {1000, 1100, 1200, 900})), (std::vector<std::int32_t>{900, 1100, 1200}));
 }
 
 TEST(NetworkBuffer, OrderAndLookupHoldAcrossTheClockWrap) {
@@ -168,8 +166,7 @@ struct ReferenceBuffer {
     }
 
     // Indices of (from, to), or nothing.
-    std::optional<std::pair<std::size_t, std::size_t>> Lookup(std::int64_t currTime,
-                                                              std::int32_t lastId) const {
+    std::optional<std::pair<std::size_t, std::size_t>> Lookup(std::int64_t currTime, std::int32_t lastId) const {
         std::optional<std::size_t> latestStarted;
         for (std::size_t i = 0; i < states.size(); ++i)
             if (states[i].stamp <= currTime) latestStarted = i;
@@ -268,9 +265,9 @@ TEST(CircularBuffer, AnInsertionDropsAtMostOneElement) {
 TEST(NBData, EqualityAndHashCoverEveryField) {
     const NBData<Sample> base{Sample{1}, 100, 2, false, false};
     const NBData<Sample> variants[] = {
-        {Sample{2}, 100, 2, false, false}, {Sample{1}, 101, 2, false, false},
+        {Sample{2}, 100, 2, false, false},          {Sample{1}, 101, 2, false, false},
         {Sample{1}, std::nullopt, 2, false, false}, {Sample{1}, 100, 3, false, false},
-        {Sample{1}, 100, 2, true, false}, {Sample{1}, 100, 2, false, true},
+        {Sample{1}, 100, 2, true, false},           {Sample{1}, 100, 2, false, true},
     };
     std::unordered_set<std::size_t> hashes{std::hash<NBData<Sample>>{}(base)};
     for (const NBData<Sample>& other : variants) {

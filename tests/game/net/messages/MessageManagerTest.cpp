@@ -48,7 +48,9 @@ public:
     }
 
 protected:
-    void Awake() override { EventAggregator::OnPlayerProgressSaveReceived.Subscribe(this, &ProgressListener::OnProgress); }
+    void Awake() override {
+        EventAggregator::OnPlayerProgressSaveReceived.Subscribe(this, &ProgressListener::OnProgress);
+    }
     void OnDestroy() override {
         EventAggregator::OnPlayerProgressSaveReceived.Unsubscribe(this, &ProgressListener::OnProgress);
     }
@@ -68,12 +70,10 @@ protected:
             GameObject& bus = GameObject::Create("bus");
             bus.AddComponent<EventAggregator>();
             bus.AddComponent<ProgressListener>(trace);
-            Vornak::Network::NetworkTemplates creature{ObjectTypeID::player,
-                                                       &engine::testing::RegisterReplicaTemplate("Creature", trace, false),
-                                                       false, 0};
-            Vornak::Network::NetworkTemplates fruit{ObjectTypeID::fruit,
-                                                    &engine::testing::RegisterReplicaTemplate("Fruit", trace, true),
-                                                    true, 2};
+            Vornak::Network::NetworkTemplates creature{
+                ObjectTypeID::player, &engine::testing::RegisterReplicaTemplate("Creature", trace, false), false, 0};
+            Vornak::Network::NetworkTemplates fruit{
+                ObjectTypeID::fruit, &engine::testing::RegisterReplicaTemplate("Fruit", trace, true), true, 2};
             manager = &GameObject::Create("network").AddComponent<MessageManager>();
             manager->networkTemplates = {creature, fruit};
             manager->OnRPCHandle.AddListener([this](const Vornak::Common::OperationResponse& r) {
@@ -100,9 +100,8 @@ protected:
     }
     std::vector<std::string> Take() {
         std::vector<std::string> entries = trace.Take();
-        std::erase_if(entries, [](const std::string& e) {
-            return e.ends_with("OnNetworkSend") || e.starts_with("received");
-        });
+        std::erase_if(entries,
+                      [](const std::string& e) { return e.ends_with("OnNetworkSend") || e.starts_with("received"); });
         return entries;
     }
     TestReplica* Replica(std::int16_t id) {
@@ -159,7 +158,8 @@ TEST_F(MessageManagerTest, SpawnsPlaceTheObjectAndHandItsIdentity) {
         float rotation;
         bool mine;
     };
-    for (const Expected& e : {Expected{3, {2.0f, -3.0f, 0.0f}, 90.0f, true}, Expected{4, {5.0f, 6.0f, 0.0f}, 45.0f, false}}) {
+    for (const Expected& e :
+         {Expected{3, {2.0f, -3.0f, 0.0f}, 90.0f, true}, Expected{4, {5.0f, 6.0f, 0.0f}, 45.0f, false}}) {
         TestReplica* replica = Replica(e.id);
         ASSERT_NE(replica, nullptr) << e.id;
         const auto* view = replica->GetComponent<DravEngine::Network::DravNetworkView>();
@@ -202,12 +202,13 @@ TEST_F(MessageManagerTest, EdgeCasesOfSpawnDestroyAndCalls) {
     h.ClearLog();
     manager->OnEvent(State(9, 0));
     const Vornak::Common::Input::PlayerProgressData progress(1, 2.0f, 3, 44, 5);
-    EXPECT_EQ(Run({Spawn(1, ObjectTypeID::fruit, 0),  // an existing id: nothing changes
-                   Spawn(2, ObjectTypeID::none, 0),   // type none: nothing at all
-                   Destroy(9, 0),                     // unknown: its buffered states go
-                   Call(OperationCodes::massGet, 6, 0),
-                   Message(OperationCodes::gameOver, {{1, std::int16_t{1}}, {2, 0}, {3, TypedValue::Custom(progress)}})}),
-              (Strings{"handled 50", "progress 44"}));
+    EXPECT_EQ(
+        Run({Spawn(1, ObjectTypeID::fruit, 0),  // an existing id: nothing changes
+             Spawn(2, ObjectTypeID::none, 0),   // type none: nothing at all
+             Destroy(9, 0),                     // unknown: its buffered states go
+             Call(OperationCodes::massGet, 6, 0),
+             Message(OperationCodes::gameOver, {{1, std::int16_t{1}}, {2, 0}, {3, TypedValue::Custom(progress)}})}),
+        (Strings{"handled 50", "progress 44"}));
     EXPECT_EQ(h.LoggedMessages(engine::LogType::Warning),
               (Strings{"I'm already here! ID = 1; Type = fruit", "There's nothing to destroy. ID = 9",
                        "RPC massGet was dropped because object with ID: 6 is not exist"}));
@@ -228,9 +229,9 @@ TEST_F(MessageManagerTest, EdgeCasesOfSpawnDestroyAndCalls) {
 }
 
 TEST_F(MessageManagerTest, ACallThatThrowsIsLoggedAndDroppedAndTheRestRun) {
-    EXPECT_EQ(Run({Spawn(1, ObjectTypeID::player, 0), Spawn(2, ObjectTypeID::spit, 0),
-                   Call(OperationCodes::massGet, 1, 0)}),
-              (Strings{"1.OnNetworkCreate(null)", "handled 0", "1.OnRPC(massGet)", "handled 4"}));
+    EXPECT_EQ(
+        Run({Spawn(1, ObjectTypeID::player, 0), Spawn(2, ObjectTypeID::spit, 0), Call(OperationCodes::massGet, 1, 0)}),
+        (Strings{"1.OnNetworkCreate(null)", "handled 0", "1.OnRPC(massGet)", "handled 4"}));
     const Strings errors = h.LoggedMessages(engine::LogType::Exception);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("No network template fits the object type"), std::string::npos) << errors[0];
@@ -263,8 +264,9 @@ TEST_F(MessageManagerTest, MalformedArrivalsAreLoggedAndNeverQueued) {
     EXPECT_EQ(Run(), Strings{});
     EXPECT_EQ(trace.entries(), Strings{});
 
-    for (const ParameterTable& table : {ParameterTable{{1, std::int32_t{7}}, {2, 0}}, ParameterTable{{1, std::int16_t{7}}, {2, 0.5f}},
-                                        ParameterTable{{1, std::int16_t{7}}}, ParameterTable{{1, nullptr}, {2, 0}}}) {
+    for (const ParameterTable& table :
+         {ParameterTable{{1, std::int32_t{7}}, {2, 0}}, ParameterTable{{1, std::int16_t{7}}, {2, 0.5f}},
+          ParameterTable{{1, std::int16_t{7}}}, ParameterTable{{1, nullptr}, {2, 0}}}) {
         h.ClearLog();
         manager->OnEvent(Vornak::Common::OperationResponse(0, std::make_shared<ParameterTable>(table)));
         EXPECT_EQ(h.LoggedMessages(engine::LogType::Error), Strings{"Event data is invalid"});

@@ -38,7 +38,9 @@ protected:
     }
     std::vector<Line> Draw() const {
         std::vector<Line> lines;
-        visualizer->DrawShapes([&](engine::Vector3 s, engine::Vector3 e, engine::Color c) { lines.push_back({s, e, c}); });
+        visualizer->DrawShapes([&](engine::Vector3 s, engine::Vector3 e, engine::Color c) {
+            lines.push_back({s, e, c});
+        });
         return lines;
     }
     engine::testing::HeadlessEngine h;
@@ -56,7 +58,8 @@ TEST_F(PhysicsDebugVisualizerTest, EachShapeKindDrawsItsLines) {
     EXPECT_EQ(lines[0].end, engine::Vector3(3.0f, 4.0f, 0.0f));
     EXPECT_EQ(lines[0].color, visualizer->raycastColor);
     for (int i = 1; i <= 32; ++i) {
-        EXPECT_NEAR((lines[static_cast<std::size_t>(i)].start - engine::Vector3(1.0f, 1.0f, 0.0f)).magnitude(), 2.0f, 1e-5);
+        EXPECT_NEAR((lines[static_cast<std::size_t>(i)].start - engine::Vector3(1.0f, 1.0f, 0.0f)).magnitude(), 2.0f,
+                    1e-5);
         EXPECT_EQ(lines[static_cast<std::size_t>(i)].color, visualizer->circleColliderColor);
     }
     // The outline closes: the last vertex back to the first.

@@ -116,8 +116,8 @@ TEST_F(PhotonClientPeerTest, TheTransportSkipsSendsWhileNotConnectedAndNeverWrit
     EXPECT_EQ(socket.Send(frame.data(), 5), SocketWebTcp::SendResults::Exception);
     EXPECT_EQ(socket.SocketState(), SocketWebTcp::State::Disconnected);
     peer->Service();
-    EXPECT_EQ(raised.all, (std::vector<std::string>{"debug Sending: 5 bytes",
-                                                    "debug Cannot send to: . the socket is not open"}));
+    EXPECT_EQ(raised.all,
+              (std::vector<std::string>{"debug Sending: 5 bytes", "debug Cannot send to: . the socket is not open"}));
 
     raised.all.clear();
     EXPECT_TRUE(socket.Disconnect());

@@ -189,9 +189,15 @@ TEST_F(SessionStandInTest, TheEndsAndWhatTheMessageManagerIsTold) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"close", [](StandInPeer& p) { p.disconnect.Invoke(1000); }, "disconnect",
-         "Disconnected from the server. Reason code: 1000", {"connect", "disconnect"}},
-        {"time-out", [](StandInPeer& p) { p.timeout.Invoke(); }, "disconnect", "Timeout disconnect",
+        {"close",
+         [](StandInPeer& p) { p.disconnect.Invoke(1000); },
+         "disconnect",
+         "Disconnected from the server. Reason code: 1000",
+         {"connect", "disconnect"}},
+        {"time-out",
+         [](StandInPeer& p) { p.timeout.Invoke(); },
+         "disconnect",
+         "Timeout disconnect",
          {"connect", "disconnect"}},
         {"failed", [](StandInPeer& p) { p.failed.Invoke(); }, "failed", "Failed to connect", {}},
     };
@@ -217,7 +223,7 @@ TEST_F(SessionStandInTest, TheEndsAndWhatTheMessageManagerIsTold) {
         engine::Object::DestroyImmediate(session);
         EXPECT_EQ(peer->disconnects, 1);  // Disconnect as it goes
         EXPECT_EQ(factory->released, 1);
-        peer->disconnect.Invoke(1000);     // a late end reaches nobody
+        peer->disconnect.Invoke(1000);  // a late end reaches nobody
         EXPECT_EQ(raised.size(), 1u);
     }
 }

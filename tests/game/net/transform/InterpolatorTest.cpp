@@ -82,7 +82,8 @@ TEST_F(InterpolatorTest, PlaybackWaitsForTheFirstStateThenBlendsTheStatesAroundT
         float x;
         bool interpolating;
     };
-    for (const Case c : {Case{1025, 12.5f, true}, Case{1050, 15.0f, true}, Case{1100, 20.0f, false}, Case{1300, 20.0f, false}}) {
+    for (const Case c :
+         {Case{1025, 12.5f, true}, Case{1050, 15.0f, true}, Case{1100, 20.0f, false}, Case{1300, 20.0f, false}}) {
         EXPECT_TRUE(StepAt(c.render)) << c.render;
         EXPECT_FLOAT_EQ(output.position.x, c.x) << c.render;
         EXPECT_EQ(interpolator->IsInterpolating(), c.interpolating) << c.render;

@@ -82,9 +82,9 @@ TEST_F(VariantsTest, RotationTurnsTheShorterWay) {
     struct Case {
         float from, to, t, expected;
     };
-    for (const Case c : {Case{350.0f, 10.0f, 0.5f, 360.0f}, Case{10.0f, 350.0f, 0.25f, 5.0f},
-                         Case{0.0f, 180.0f, 0.5f, 90.0f}, Case{0.0f, 190.0f, 0.5f, -85.0f},
-                         Case{-720.0f, 30.0f, 1.0f, -690.0f}}) {
+    for (const Case c :
+         {Case{350.0f, 10.0f, 0.5f, 360.0f}, Case{10.0f, 350.0f, 0.25f, 5.0f}, Case{0.0f, 180.0f, 0.5f, 90.0f},
+          Case{0.0f, 190.0f, 0.5f, -85.0f}, Case{-720.0f, 30.0f, 1.0f, -690.0f}}) {
         EXPECT_FLOAT_EQ(c.from + PlayerInterpolator::RotationDelta(c.from, c.to) * c.t, c.expected)
             << c.from << " to " << c.to;
     }
@@ -185,8 +185,8 @@ TEST_F(VariantsTest, BlendingOffShowsTheNewestCreatureState) {
     EXPECT_TRUE(creature.Step(output, 16));
     EXPECT_EQ(creature.transform().position(), engine::Vector3(7.0f, 8.0f, 0.0f));
     EXPECT_NEAR(creature.transform().eulerAngles().z, 120.0f, 1e-3f);
-    EXPECT_EQ(output, (PlayerInterpolationOutput{9, 2.0f, 1.0f, Anim::roar, {}, true,
-                                                 NetworkTransformData::DangerType::safe}));
+    EXPECT_EQ(output,
+              (PlayerInterpolationOutput{9, 2.0f, 1.0f, Anim::roar, {}, true, NetworkTransformData::DangerType::safe}));
 }
 
 TEST_F(VariantsTest, AMarkersFlagsChangeOnlyWhenItsBlendIsComplete) {
@@ -225,7 +225,8 @@ TEST_F(VariantsTest, AProjectileBlendsItsPosition) {
 TEST_F(VariantsTest, ACreatureStepAllocatesNothing) {
     auto& creature = Make<PlayerInterpolator>();
     std::int32_t stamp = peer->IdealInterpolationTime() - 100;
-    for (int i = 0; i < 10; ++i) creature.Insert(Creature({static_cast<float>(i), 0.0f}, 10.0f * i, i), stamp += 100, false, false);
+    for (int i = 0; i < 10; ++i)
+        creature.Insert(Creature({static_cast<float>(i), 0.0f}, 10.0f * i, i), stamp += 100, false, false);
     PlayerInterpolationOutput output;
     creature.Step(output, 16);
     engine::testing::AllocationCounter count;

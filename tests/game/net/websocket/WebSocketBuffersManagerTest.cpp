@@ -29,9 +29,8 @@ TEST(WebSocketBuffersManagerTest, ThePeersPoolsLendExactLengthsOfBothRangesOnly)
         bool lent;
         std::int64_t held;
     };
-    for (const Case& c :
-         {Case{0, true, 50}, Case{1, true, 50}, Case{256, true, 50}, Case{257, true, 10},
-          Case{300, true, 10}, Case{2200, true, 10}, Case{2201, false, 0}, Case{3000, false, 0}}) {
+    for (const Case& c : {Case{0, true, 50}, Case{1, true, 50}, Case{256, true, 50}, Case{257, true, 10},
+                          Case{300, true, 10}, Case{2200, true, 10}, Case{2201, false, 0}, Case{3000, false, 0}}) {
         SCOPED_TRACE(c.size);
         EXPECT_EQ(buffers.FreeBuffersCount(c.size), c.held);
         const std::optional<std::vector<std::uint8_t>> buffer = buffers.GetFreeBuffer(c.size);
@@ -109,8 +108,7 @@ TEST(WebSocketBuffersManagerTest, TakesAndReturnsFromTwoThreadsKeepEveryList) {
     for (int round = 0; round < 200; ++round) {
         for (std::size_t size = 0; size <= 130; ++size) {
             // As the client does: its own array when the pool has none.
-            std::vector<std::uint8_t> buffer =
-                buffers.GetFreeBuffer(size).value_or(std::vector<std::uint8_t>(size));
+            std::vector<std::uint8_t> buffer = buffers.GetFreeBuffer(size).value_or(std::vector<std::uint8_t>(size));
             ASSERT_EQ(buffer.size(), size);
             {
                 const std::lock_guard lock(mutex);

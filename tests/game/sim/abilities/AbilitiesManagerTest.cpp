@@ -19,33 +19,24 @@ class AbilitiesManagerTest : public AbilityTest {
 protected:
     void SetUp() override {
         AbilityTest::SetUp();
-        manager.OnAbilitySlotAssigned.Add(
-            [this](std::uint8_t slot, AbilityID id, UpgradeID upgrade, int charges) {
-                Note("assigned", slot, id, upgrade, std::to_string(charges));
-            });
-        manager.OnAbilityActivate.Add([this](std::uint8_t slot, AbilityID id, UpgradeID upgrade,
-                                             engine::Vector2,
+        manager.OnAbilitySlotAssigned.Add([this](std::uint8_t slot, AbilityID id, UpgradeID upgrade, int charges) {
+            Note("assigned", slot, id, upgrade, std::to_string(charges));
+        });
+        manager.OnAbilityActivate.Add([this](std::uint8_t slot, AbilityID id, UpgradeID upgrade, engine::Vector2,
                                              bool) { Note("activate", slot, id, upgrade); });
-        manager.OnAbilityDeactivate.Add([this](std::uint8_t slot, AbilityID id, UpgradeID upgrade) {
-            Note("deactivate", slot, id, upgrade);
-        });
-        manager.OnAbilityActiveTimeChanged.Add([this](std::uint8_t position, AbilityID id,
-                                                      UpgradeID upgrade, float seconds,
-                                                      int charges) {
-            Note("active time", position, id, upgrade,
-                 base::Format("{0} s, {1}", seconds, charges));
-        });
-        manager.OnAbilityCooldownTimeChanged.Add([this](std::uint8_t position, AbilityID id,
-                                                        UpgradeID upgrade, float seconds,
-                                                        bool inner) {
-            Note("cooldown", position, id, upgrade,
-                 base::Format("{0} s{1}", seconds, inner ? " inner" : ""));
-        });
+        manager.OnAbilityDeactivate.Add(
+            [this](std::uint8_t slot, AbilityID id, UpgradeID upgrade) { Note("deactivate", slot, id, upgrade); });
+        manager.OnAbilityActiveTimeChanged.Add(
+            [this](std::uint8_t position, AbilityID id, UpgradeID upgrade, float seconds, int charges) {
+                Note("active time", position, id, upgrade, base::Format("{0} s, {1}", seconds, charges));
+            });
+        manager.OnAbilityCooldownTimeChanged.Add(
+            [this](std::uint8_t position, AbilityID id, UpgradeID upgrade, float seconds, bool inner) {
+                Note("cooldown", position, id, upgrade, base::Format("{0} s{1}", seconds, inner ? " inner" : ""));
+            });
     }
-    void Note(const char* what, int at, AbilityID id, UpgradeID upgrade,
-              const std::string& more = {}) {
-        notes.push_back(base::Format("{0} {1} {2}/{3}", what, at,
-                                     *base::EnumNamesOf<AbilityID>.NameOf(id),
+    void Note(const char* what, int at, AbilityID id, UpgradeID upgrade, const std::string& more = {}) {
+        notes.push_back(base::Format("{0} {1} {2}/{3}", what, at, *base::EnumNamesOf<AbilityID>.NameOf(id),
                                      *base::EnumNamesOf<UpgradeID>.NameOf(upgrade)) +
                         (more.empty() ? "" : " " + more));
     }
@@ -56,8 +47,7 @@ protected:
 TEST_F(AbilitiesManagerTest, TimeNotificationsCarryThePositionAmongTheChosenOnes) {
     const auto a = Take(AbilityID::lunge);
     const auto p = Make(AbilityID::herbivore);
-    ASSERT_TRUE(manager.AssignSlot(manager.NextEmptySlotReverse(), AbilityID::herbivore,
-                                   UpgradeID::none, p));
+    ASSERT_TRUE(manager.AssignSlot(manager.NextEmptySlotReverse(), AbilityID::herbivore, UpgradeID::none, p));
     p->SetIsPassive(true);
     const auto b = Make(AbilityID::stalk);
     ASSERT_TRUE(manager.AssignSlot(manager.NextEmptySlot(), AbilityID::stalk, UpgradeID::none, b));
@@ -65,10 +55,9 @@ TEST_F(AbilitiesManagerTest, TimeNotificationsCarryThePositionAmongTheChosenOnes
     EXPECT_EQ(manager.NextEmptySlotReverse(), -1);
     ASSERT_TRUE(Activate(AbilityID::stalk));
     Frame(300);
-    EXPECT_EQ(TakeNotes(), (Strings{"assigned 0 lunge/none 1", "assigned 2 herbivore/none 1",
-                                    "assigned 1 stalk/none 1", "activate 1 stalk/none",
-                                    "active time 2 stalk/none 0.3 s, 1", "deactivate 1 stalk/none",
-                                    "cooldown 2 stalk/none 0.6 s"}));
+    EXPECT_EQ(TakeNotes(), (Strings{"assigned 0 lunge/none 1", "assigned 2 herbivore/none 1", "assigned 1 stalk/none 1",
+                                    "activate 1 stalk/none", "active time 2 stalk/none 0.3 s, 1",
+                                    "deactivate 1 stalk/none", "cooldown 2 stalk/none 0.6 s"}));
     EXPECT_EQ(b->SlotIndex(), 1);
 }
 
@@ -85,8 +74,8 @@ TEST_F(AbilitiesManagerTest, AssignSlotReplacesAPlainAbilityInPlaceAndRefusesThe
     EXPECT_EQ(manager.GetAbility(1), again.get());
     EXPECT_EQ(manager.GetAbility(2), nullptr);
     EXPECT_FALSE(plain->IsActivated());
-    EXPECT_EQ(trace.Take(), (Strings{"lunge.OnDeactivate", "lunge.OnCooldownStart",
-                                     "sprint.OnOtherDeactivate(lunge)", "lunge.OnSlotAssigned"}));
+    EXPECT_EQ(trace.Take(), (Strings{"lunge.OnDeactivate", "lunge.OnCooldownStart", "sprint.OnOtherDeactivate(lunge)",
+                                     "lunge.OnSlotAssigned"}));
 
     // Slot -1 refuses even an upgrade; then the upgrade takes the plain one's slot and place.
     const auto upgrade = Make(AbilityID::lunge, UpgradeID::lungeLong);
@@ -95,15 +84,14 @@ TEST_F(AbilitiesManagerTest, AssignSlotReplacesAPlainAbilityInPlaceAndRefusesThe
     ASSERT_TRUE(manager.AssignSlot(2, AbilityID::lunge, UpgradeID::lungeLong, upgrade));
     EXPECT_EQ(manager.GetAbility(1), upgrade.get());
     // ...and an upgraded ability is not replaced.
-    EXPECT_FALSE(manager.AssignSlot(2, AbilityID::lunge, UpgradeID::lungeLong,
-                                    Make(AbilityID::lunge, UpgradeID::lungeLong)));
+    EXPECT_FALSE(
+        manager.AssignSlot(2, AbilityID::lunge, UpgradeID::lungeLong, Make(AbilityID::lunge, UpgradeID::lungeLong)));
     EXPECT_FALSE(manager.AssignSlot(2, AbilityID::empty, UpgradeID::none, Make(AbilityID::lunge)));
 
     ASSERT_TRUE(Activate(AbilityID::lunge));
-    EXPECT_EQ(TakeNotes(),
-              (Strings{"deactivate 1 lunge/none", "cooldown 1 lunge/none 1 s",
-                       "assigned 1 lunge/none 1", "assigned 1 lunge/lungeLong 1",
-                       "activate 1 lunge/lungeLong", "active time 1 lunge/lungeLong 0.65 s, 1"}));
+    EXPECT_EQ(TakeNotes(), (Strings{"deactivate 1 lunge/none", "cooldown 1 lunge/none 1 s", "assigned 1 lunge/none 1",
+                                    "assigned 1 lunge/lungeLong 1", "activate 1 lunge/lungeLong",
+                                    "active time 1 lunge/lungeLong 0.65 s, 1"}));
     EXPECT_EQ(manager.GetAbility(AbilityID::sprint), sprint.get());
 }
 
@@ -120,8 +108,7 @@ TEST_F(AbilitiesManagerTest, AssignSlotRefusesASlotOutsideTheArrayOrHeldByAnothe
     };
     for (const Case& c : cases) {
         h.ClearLog();
-        EXPECT_FALSE(
-            manager.AssignSlot(c.slot, AbilityID::lunge, UpgradeID::none, Make(AbilityID::lunge)));
+        EXPECT_FALSE(manager.AssignSlot(c.slot, AbilityID::lunge, UpgradeID::none, Make(AbilityID::lunge)));
         EXPECT_EQ(h.LoggedMessages(engine::LogType::Error), Strings{c.error});
     }
     EXPECT_EQ(manager.GetAbility(0), sprint.get());
@@ -133,16 +120,15 @@ TEST_F(AbilitiesManagerTest, AssignSlotRefusesASlotOutsideTheArrayOrHeldByAnothe
 TEST_F(AbilitiesManagerTest, AnAbilityOfAnotherCreatureIsAnArgumentError) {
     TestOwner other(&h.engine().clock());
     TestManager otherManager(other, 3, {}, 3, [] { return true; });
-    const auto foreign = std::make_shared<RecordingAbility>(
-        AbilityID::agility, UpgradeID::agilityDouble, otherManager, other, trace);
+    const auto foreign =
+        std::make_shared<RecordingAbility>(AbilityID::agility, UpgradeID::agilityDouble, otherManager, other, trace);
     try {
         manager.AssignSlot(0, AbilityID::agility, UpgradeID::agilityDouble, foreign);
         FAIL() << "no error";
     } catch (const base::ArgumentException& e) {
-        EXPECT_STREQ(
-            e.what(),
-            "Incompatible ability and manager applicants. AbilityID: agility, AbilityUpgradeID: "
-            "agilityDouble");
+        EXPECT_STREQ(e.what(),
+                     "Incompatible ability and manager applicants. AbilityID: agility, AbilityUpgradeID: "
+                     "agilityDouble");
     }
     EXPECT_EQ(manager.NextEmptySlot(), 0);
 }
@@ -156,8 +142,8 @@ TEST_F(AbilitiesManagerTest, DeactivateAllSparesPassiveAbilities) {
     Activate(AbilityID::stalk);
     TakeNotes();
     manager.DeactivateAll();
-    EXPECT_EQ(TakeNotes(), (Strings{"deactivate 0 lunge/none", "cooldown 0 lunge/none 1 s",
-                                    "deactivate 2 stalk/none", "cooldown 2 stalk/none 0.6 s"}));
+    EXPECT_EQ(TakeNotes(), (Strings{"deactivate 0 lunge/none", "cooldown 0 lunge/none 1 s", "deactivate 2 stalk/none",
+                                    "cooldown 2 stalk/none 0.6 s"}));
     EXPECT_TRUE(herbivore->IsActivated());
     EXPECT_FALSE(manager.IsAbilityActivated(AbilityID::lunge));
 
@@ -170,8 +156,8 @@ TEST_F(AbilitiesManagerTest, DeactivateAllSparesPassiveAbilities) {
     const AbilityID range[] = {AbilityID::stalk, AbilityID::herbivore};
     manager.DeactivateRange(range);
     manager.DeactivateRange({});
-    EXPECT_EQ(TakeNotes(), (Strings{"deactivate 0 lunge/none", "cooldown 0 lunge/none 1 s",
-                                    "deactivate 2 stalk/none", "cooldown 2 stalk/none 0.6 s"}));
+    EXPECT_EQ(TakeNotes(), (Strings{"deactivate 0 lunge/none", "cooldown 0 lunge/none 1 s", "deactivate 2 stalk/none",
+                                    "cooldown 2 stalk/none 0.6 s"}));
 }
 
 TEST_F(AbilitiesManagerTest, HooksActivateAndDeactivateOthersFromInsideTheLoops) {
@@ -196,9 +182,8 @@ TEST_F(AbilitiesManagerTest, HooksActivateAndDeactivateOthersFromInsideTheLoops)
     EXPECT_FALSE(stalk->IsActivated());
     EXPECT_TRUE(frenzy->IsActivated());
     EXPECT_EQ(trace.entries(),
-              (Strings{"lunge.OnActivate(1, external)", "stalk.OnDeactivate",
-                       "frenzy.OnActivate(1)", "lunge.OnOtherActivate(frenzy)",
-                       "stalk.OnOtherActivate(frenzy)", "stalk.OnCooldownStart",
+              (Strings{"lunge.OnActivate(1, external)", "stalk.OnDeactivate", "frenzy.OnActivate(1)",
+                       "lunge.OnOtherActivate(frenzy)", "stalk.OnOtherActivate(frenzy)", "stalk.OnCooldownStart",
                        "lunge.OnOtherDeactivate(stalk)", "frenzy.OnOtherDeactivate(stalk)",
                        "stalk.OnOtherActivate(lunge)", "frenzy.OnOtherActivate(lunge)"}));
 
@@ -209,29 +194,26 @@ TEST_F(AbilitiesManagerTest, HooksActivateAndDeactivateOthersFromInsideTheLoops)
     h.Launch();
     engine::GameObject& object = engine::GameObject::Create("creature");
     owner.OnCollisionEnter2DEvent().Invoke(object, object);
-    EXPECT_EQ(trace.entries(),
-              (Strings{"lunge.OnEventTrigger(onBite, 0)", "frenzy.OnEventTrigger(onBite, 0)",
-                       "lunge.OnCollisionEnter", "frenzy.OnCollisionEnter"}));
+    EXPECT_EQ(trace.entries(), (Strings{"lunge.OnEventTrigger(onBite, 0)", "frenzy.OnEventTrigger(onBite, 0)",
+                                        "lunge.OnCollisionEnter", "frenzy.OnCollisionEnter"}));
 }
 
 TEST_F(AbilitiesManagerTest, AnAbilityReplacedFromItsOwnHookLivesUntilTheCallReturns) {
     std::weak_ptr<RecordingAbility> first = Take(AbilityID::lunge);
     const auto second = Make(AbilityID::lunge);
     first.lock()->onActivate = [&] {
-        EXPECT_TRUE(
-            manager.AssignSlot(manager.NextEmptySlot(), AbilityID::lunge, UpgradeID::none, second));
+        EXPECT_TRUE(manager.AssignSlot(manager.NextEmptySlot(), AbilityID::lunge, UpgradeID::none, second));
         EXPECT_FALSE(first.expired());
     };
     EXPECT_TRUE(Activate(AbilityID::lunge));  // the first one's activation runs to its end
     EXPECT_TRUE(first.expired());
     EXPECT_EQ(manager.GetAbility(0), second.get());
-    EXPECT_EQ(trace.entries(), (Strings{"lunge.OnActivate(1, external)", "lunge.OnSlotAssigned",
-                                        "lunge.OnOtherActivate(lunge)"}));
+    EXPECT_EQ(trace.entries(),
+              (Strings{"lunge.OnActivate(1, external)", "lunge.OnSlotAssigned", "lunge.OnOtherActivate(lunge)"}));
 }
 
 TEST_F(AbilitiesManagerTest, UpgradeLevelsStayWithinOneAndTheMaximum) {
-    TestManager levels(owner, 3,
-                       {{AbilityID::lunge, 0}, {AbilityID::sprint, 2}, {AbilityID::fly, 7}}, 3,
+    TestManager levels(owner, 3, {{AbilityID::lunge, 0}, {AbilityID::sprint, 2}, {AbilityID::fly, 7}}, 3,
                        [] { return true; });
     EXPECT_EQ(levels.GetAbilityUpgradeLevel(AbilityID::stalk), 1);
     EXPECT_EQ(levels.GetAbilityUpgradeLevel(AbilityID::lunge), 1);

@@ -88,11 +88,9 @@ const std::vector<Pair>& Expected() {
         {AbilityID::sprint, UpgradeID::sprintFast, typeid(SprintFastAbility)},
         {AbilityID::crittersSprint, UpgradeID::sprintFast, typeid(SprintFastAbility)},
         {AbilityID::sprint, UpgradeID::sprintFireFootprint, typeid(SprintFireFootprintAbility)},
-        {AbilityID::crittersSprint, UpgradeID::sprintFireFootprint,
-         typeid(SprintFireFootprintAbility)},
+        {AbilityID::crittersSprint, UpgradeID::sprintFireFootprint, typeid(SprintFireFootprintAbility)},
         {AbilityID::sprint, UpgradeID::sprintPoisonFootprint, typeid(SprintPoisonFootprintAbility)},
-        {AbilityID::crittersSprint, UpgradeID::sprintPoisonFootprint,
-         typeid(SprintPoisonFootprintAbility)},
+        {AbilityID::crittersSprint, UpgradeID::sprintPoisonFootprint, typeid(SprintPoisonFootprintAbility)},
         {AbilityID::stalk, UpgradeID::none, typeid(StalkAbility)},
         {AbilityID::crittersStalk, UpgradeID::none, typeid(StalkAbility)},
         {AbilityID::stalk, UpgradeID::stalkGhost, typeid(StalkGhostAbility)},
@@ -203,19 +201,16 @@ TEST_F(AbilitiesMapperTest, PairsWithoutAClassGiveNone) {
     std::vector<UpgradeID> upgrades;
     for (const auto& entry : base::EnumNamesOf<UpgradeID>.names) upgrades.push_back(entry.value);
     upgrades.push_back(static_cast<UpgradeID>(99));
-    for (const AbilityID id :
-         {AbilityID::empty, AbilityID::harden, AbilityID::dropTail, static_cast<AbilityID>(7),
-          static_cast<AbilityID>(38), static_cast<AbilityID>(255)}) {
-        for (const UpgradeID upgrade : upgrades)
-            EXPECT_EQ(Build(id, upgrade), nullptr) << static_cast<int>(id);
+    for (const AbilityID id : {AbilityID::empty, AbilityID::harden, AbilityID::dropTail, static_cast<AbilityID>(7),
+                               static_cast<AbilityID>(38), static_cast<AbilityID>(255)}) {
+        for (const UpgradeID upgrade : upgrades) EXPECT_EQ(Build(id, upgrade), nullptr) << static_cast<int>(id);
     }
     // A listed identifier builds only its own rows' upgrades.
     for (const auto& entry : base::EnumNamesOf<AbilityID>.names) {
         if (entry.value == AbilityID::reversedAgility) continue;
         for (const UpgradeID upgrade : upgrades) {
             bool listed = false;
-            for (const Pair& pair : Expected())
-                listed = listed || (pair.id == entry.value && pair.upgrade == upgrade);
+            for (const Pair& pair : Expected()) listed = listed || (pair.id == entry.value && pair.upgrade == upgrade);
             EXPECT_EQ(Build(entry.value, upgrade) != nullptr, listed) << Name(entry.value, upgrade);
         }
     }
@@ -229,19 +224,16 @@ TEST_F(AbilitiesMapperTest, ReversedAgilityTakesAnyUpgradeTheTableHolds) {
     ASSERT_NE(ability, nullptr);
     EXPECT_EQ(DynamicType(*ability), std::type_index(typeid(ReversedAgilityAbility)));
     EXPECT_EQ(ability->UpgradeID(), UpgradeID::lungeFrequent);
-    EXPECT_THROW(Build(AbilityID::reversedAgility, UpgradeID::spitDouble),
-                 base::KeyNotFoundException);
+    EXPECT_THROW(Build(AbilityID::reversedAgility, UpgradeID::spitDouble), base::KeyNotFoundException);
     EXPECT_EQ(Build(AbilityID::agility, UpgradeID::lungeFrequent), nullptr);
     EXPECT_THROW(Build(AbilityID::agility, UpgradeID::none), base::KeyNotFoundException);
 }
 
 TEST_F(AbilitiesMapperTest, EveryPairOfTheShippedAbilitiesTextBuilds) {
-    std::ifstream in(engine::testing::SourceDir() / "assets" / "Common Configs" / "abilities.json",
-                     std::ios::binary);
+    std::ifstream in(engine::testing::SourceDir() / "assets" / "Common Configs" / "abilities.json", std::ios::binary);
     ASSERT_TRUE(in.good());
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Info::SetAbilitiesData(
-        engine::json::JsonConvert::DeserializeObject<Info::CommonAbilitiesData>(text));
+    Info::SetAbilitiesData(engine::json::JsonConvert::DeserializeObject<Info::CommonAbilitiesData>(text));
     int built = 0;
     for (const auto& [id, ability] : Info::AbilitiesData().data) {
         ASSERT_TRUE(ability.upgrades) << static_cast<int>(id);

@@ -48,9 +48,8 @@ TEST_F(AbilityBaseTest, TwoChargesAsInTheExample) {
     EXPECT_FALSE(agility->IsCooldown());
     EXPECT_EQ(agility->Charges(), 2);
     EXPECT_EQ(trace.entries(),
-              (Strings{"agility.OnActivate(1, external)", "agility.OnDeactivate",
-                       "agility.OnCooldownStart(inner)", "agility.OnActivate(1, external)",
-                       "agility.OnCooldownOver(inner)", "agility.OnDeactivate",
+              (Strings{"agility.OnActivate(1, external)", "agility.OnDeactivate", "agility.OnCooldownStart(inner)",
+                       "agility.OnActivate(1, external)", "agility.OnCooldownOver(inner)", "agility.OnDeactivate",
                        "agility.OnCooldownStart", "agility.OnCooldownOver"}));
     EXPECT_EQ(cooldowns, (std::vector<Cooldown>{{0, 0.4f, true}, {0, 3.0f, false}}));
 }
@@ -98,10 +97,9 @@ TEST_F(AbilityBaseTest, AnActiveTimeOf500MsEndsAcrossTheTickCountsWrap) {
     Frame(1);
     EXPECT_FALSE(lunge->IsActivated());
     EXPECT_TRUE(lunge->IsCooldown());
-    EXPECT_EQ(trace.entries(),
-              (Strings{"lunge.OnActivate(1, external)", "lunge.OnUpdate", "lunge.OnUpdate",
-                       "lunge.OnUpdate", "lunge.OnUpdate", "lunge.OnUpdate", "lunge.OnUpdate",
-                       "lunge.OnDeactivate", "lunge.OnCooldownStart"}));
+    EXPECT_EQ(trace.entries(), (Strings{"lunge.OnActivate(1, external)", "lunge.OnUpdate", "lunge.OnUpdate",
+                                        "lunge.OnUpdate", "lunge.OnUpdate", "lunge.OnUpdate", "lunge.OnUpdate",
+                                        "lunge.OnDeactivate", "lunge.OnCooldownStart"}));
     EXPECT_EQ(cooldowns, (std::vector<Cooldown>{{0, 1.0f, false}}));
 }
 
@@ -128,13 +126,11 @@ TEST_F(AbilityBaseTest, BlockEverythingStopsAllButIgnoringAbilitiesAndItsOwnNext
     EXPECT_FALSE(Activate(AbilityID::lunge));
     EXPECT_EQ(
         trace.entries(),
-        (Strings{"frenzy.OnActivate(1, external)", "lunge.OnOtherActivate(frenzy)",
-                 "stalk.OnOtherActivate(frenzy)", "stalk.OnActivate(1, external)",
-                 "frenzy.OnOtherActivate(stalk)", "lunge.OnOtherActivate(stalk)", "frenzy.OnUpdate",
-                 "stalk.OnUpdate", "frenzy.OnActivate(2, external)",
-                 "lunge.OnOtherActivate(frenzy)", "stalk.OnOtherActivate(frenzy)",
-                 "frenzy.OnDeactivate", "frenzy.OnCooldownStart", "lunge.OnOtherDeactivate(frenzy)",
-                 "stalk.OnOtherDeactivate(frenzy)", "lunge.OnActivate(1, external)",
+        (Strings{"frenzy.OnActivate(1, external)", "lunge.OnOtherActivate(frenzy)", "stalk.OnOtherActivate(frenzy)",
+                 "stalk.OnActivate(1, external)", "frenzy.OnOtherActivate(stalk)", "lunge.OnOtherActivate(stalk)",
+                 "frenzy.OnUpdate", "stalk.OnUpdate", "frenzy.OnActivate(2, external)", "lunge.OnOtherActivate(frenzy)",
+                 "stalk.OnOtherActivate(frenzy)", "frenzy.OnDeactivate", "frenzy.OnCooldownStart",
+                 "lunge.OnOtherDeactivate(frenzy)", "stalk.OnOtherDeactivate(frenzy)", "lunge.OnActivate(1, external)",
                  "frenzy.OnOtherActivate(lunge)", "stalk.OnOtherActivate(lunge)"}));
 }
 
@@ -154,8 +150,7 @@ TEST_F(AbilityBaseTest, RefusalsChangeNothing) {
     EXPECT_FALSE(manager.ActivateAbility(1, {}, true));  // an empty slot
     EXPECT_FALSE(Activate(AbilityID::fly));              // not chosen
     EXPECT_THROW(manager.ActivateAbility(3, {}, true), base::IndexOutOfRangeException);
-    EXPECT_EQ(trace.entries(), (Strings{"lunge.OnActivate(1, external)", "lunge.OnActivate(1)",
-                                        "lunge.OnDeactivate"}));
+    EXPECT_EQ(trace.entries(), (Strings{"lunge.OnActivate(1, external)", "lunge.OnActivate(1)", "lunge.OnDeactivate"}));
     EXPECT_TRUE(cooldowns.empty());
 }
 
@@ -182,9 +177,8 @@ TEST_F(AbilityBaseTest, APassiveAbilityIsActiveForGood) {
 TEST_F(AbilityBaseTest, TheValueIsClampedAndAnnouncedWhenItChanges) {
     const auto frenzy = Take(AbilityID::frenzy);
     std::vector<std::pair<int, float>> values;
-    manager.OnAbilityValueChanged.Add([&](std::uint8_t slot, AbilityID, UpgradeID, float value) {
-        values.emplace_back(slot, value);
-    });
+    manager.OnAbilityValueChanged.Add(
+        [&](std::uint8_t slot, AbilityID, UpgradeID, float value) { values.emplace_back(slot, value); });
     frenzy->SetValue(1.3f);
     frenzy->SetValue(1.0f);
     frenzy->SetValue(0.5000001f);
@@ -193,8 +187,8 @@ TEST_F(AbilityBaseTest, TheValueIsClampedAndAnnouncedWhenItChanges) {
     frenzy->SetValue(0.9999999f);  // near-equal to 1 but not exactly 1...
     frenzy->SetValue(1.0f);        // ...so exactly 1 is announced
     frenzy->SetValue(-1.0f);
-    EXPECT_EQ(values, (std::vector<std::pair<int, float>>{
-                          {0, 1.0f}, {0, 0.5000001f}, {0, 0.9999999f}, {0, 1.0f}, {0, 0.0f}}));
+    EXPECT_EQ(values,
+              (std::vector<std::pair<int, float>>{{0, 1.0f}, {0, 0.5000001f}, {0, 0.9999999f}, {0, 1.0f}, {0, 0.0f}}));
 }
 
 TEST_F(AbilityBaseTest, ConstructionReadsTheAbilityTable) {

@@ -39,8 +39,7 @@ TEST(ComponentBase, InitialisesAndTearsDownOnceEachAndMayStartAgain) {
 
     probe.Initialize();
     EXPECT_TRUE(probe.IsInitialized());
-    EXPECT_EQ(MessageOf(&ComponentBase::Initialize, probe),
-              "Component cannot be initialized twice");
+    EXPECT_EQ(MessageOf(&ComponentBase::Initialize, probe), "Component cannot be initialized twice");
     EXPECT_TRUE(probe.IsInitialized());
 
     probe.Destroy();

@@ -40,26 +40,22 @@ TEST(ConfigRecordJson, ReadsFieldsByNameAndKeepsTheDefaultsOfMissingOnes) {
     EXPECT_EQ(lunge.upgradePerLevelStatModifier.Count(), 0u);
 
     const auto text = JsonConvert::SerializeObject(lunge);
-    EXPECT_EQ(JsonConvert::SerializeObject(JsonConvert::DeserializeObject<LungeAbilityData>(text)),
-              text);
+    EXPECT_EQ(JsonConvert::SerializeObject(JsonConvert::DeserializeObject<LungeAbilityData>(text)), text);
 }
 
 TEST(ConfigRecordJson, ErrorsNameTheRecord) {
-    EXPECT_EQ(ErrorOf<ProjectilesData>(
-                  R"({"spitPuddleEffectModifier": {"maxspeed": {"add": 1}, "slow": {}}})"),
+    EXPECT_EQ(ErrorOf<ProjectilesData>(R"({"spitPuddleEffectModifier": {"maxspeed": {"add": 1}, "slow": {}}})"),
               "ProjectilesData: Unknown stat 'slow' in a modifier set.");
-    EXPECT_EQ(ErrorOf<LungeAbilityData>(
-                  R"({"longStatModifiers": [{}, {"acceleration": {"mulBuff": 1e40}}]})"),
+    EXPECT_EQ(ErrorOf<LungeAbilityData>(R"({"longStatModifiers": [{}, {"acceleration": {"mulBuff": 1e40}}]})"),
               "LungeAbilityData: Cannot read the mulBuff of stat 'acceleration': 1E+40 is not a "
               "finite float.");
     EXPECT_EQ(ErrorOf<PoisonAbilityData>(R"({"effectTime": "soon"})"),
               "PoisonAbilityData: Could not convert string to double: soon. Path 'effectTime'.");
-    EXPECT_EQ(
-        ErrorOf<PoisonAbilityData>("[]"),
-        "PoisonAbilityData: Cannot deserialize the current JSON array (e.g. [1,2,3]) into type "
-        "'PoisonAbilityData' because the type requires a JSON object (e.g. {\"name\":\"value\"}) "
-        "to deserialize "
-        "correctly.");
+    EXPECT_EQ(ErrorOf<PoisonAbilityData>("[]"),
+              "PoisonAbilityData: Cannot deserialize the current JSON array (e.g. [1,2,3]) into type "
+              "'PoisonAbilityData' because the type requires a JSON object (e.g. {\"name\":\"value\"}) "
+              "to deserialize "
+              "correctly.");
 }
 
 }  // namespace

@@ -48,16 +48,14 @@ protected:
 };
 
 TEST_F(CreatureStatsTableTest, RegistersInTheCreaturesOrderWithExactlyFiveLinks) {
-    const std::vector<int> order = {51, 52, 53, 54, 44, 45, 46, 47, 48, 49, 50, 0,  1,  2,  25,
-                                    27, 7,  8,  9,  3,  6,  10, 11, 12, 29, 13, 15, 14, 16, 17,
-                                    18, 19, 20, 21, 28, 26, 30, 31, 32, 33, 34, 35, 38, 39, 36,
-                                    37, 40, 41, 42, 43, 55, 57, 56, 22, 23, 24, 4,  5};
+    const std::vector<int> order = {51, 52, 53, 54, 44, 45, 46, 47, 48, 49, 50, 0,  1,  2,  25, 27, 7,  8,  9,  3,
+                                    6,  10, 11, 12, 29, 13, 15, 14, 16, 17, 18, 19, 20, 21, 28, 26, 30, 31, 32, 33,
+                                    34, 35, 38, 39, 36, 37, 40, 41, 42, 43, 55, 57, 56, 22, 23, 24, 4,  5};
     std::vector<int> registered;
     std::map<S, S> links;
     for (const S stat : stats->RegisteredStats()) {
         registered.push_back(static_cast<int>(stat));
-        if (const auto parent = stats->GetStatBaseData(stat)->parentStat)
-            links.emplace(stat, *parent);
+        if (const auto parent = stats->GetStatBaseData(stat)->parentStat) links.emplace(stat, *parent);
     }
     EXPECT_EQ(registered, order);
     EXPECT_EQ(links, (std::map<S, S>{{S::acceleration_max, S::acceleration},
@@ -107,10 +105,8 @@ TEST_F(CreatureStatsTableTest, TakesTheTunedBasesAndFloor) {
     EXPECT_EQ(stats->GetStatBaseData(S::maxSpeed)->immuneStat, S::maxSpeed_immune);
     EXPECT_EQ(stats->GetStatBaseData(S::directionControl)->immuneStat, S::directionControl_immune);
 
-    stats->AddModifier(
-        "smooth",
-        std::make_shared<CreatureModifierSet>(CreatureModifierSet{{S::opacitySmooth, {}}}), 1,
-        StatModifierFlags::buff);
+    stats->AddModifier("smooth", std::make_shared<CreatureModifierSet>(CreatureModifierSet{{S::opacitySmooth, {}}}), 1,
+                       StatModifierFlags::buff);
     EXPECT_EQ(stats->GetStatChangedValue(S::opacitySmooth), 0.5f);
     EXPECT_FALSE(stats->IsInitialized());
 }

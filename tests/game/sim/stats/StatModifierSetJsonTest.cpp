@@ -14,9 +14,7 @@ using namespace Vornak::Game::SinglePlayer;
 using engine::json::JsonConvert;
 using S = CreatureStats;
 
-CreatureModifierSet Read(const std::string& text) {
-    return JsonConvert::DeserializeObject<CreatureModifierSet>(text);
-}
+CreatureModifierSet Read(const std::string& text) { return JsonConvert::DeserializeObject<CreatureModifierSet>(text); }
 
 std::string ErrorOf(const std::string& text) {
     try {
@@ -33,8 +31,8 @@ TEST(StatModifierSetJson, ReadsStatsByNameWithMissingPartsZero) {
         R"( "DIRECTIONCONTROL": {"MulDebuff": "-0.5"}, "7": {"add": 2}, "opacity_max": {"mulDebuff": 3.4028235e38}})");
     std::vector<S> order;
     for (const auto& [stat, modifier] : set) order.push_back(stat);
-    EXPECT_EQ(order, (std::vector<S>{S::maxSpeed, S::acceleration_immune, S::directionControl,
-                                     S::biteAbility, S::opacity_max}));
+    EXPECT_EQ(order, (std::vector<S>{S::maxSpeed, S::acceleration_immune, S::directionControl, S::biteAbility,
+                                     S::opacity_max}));
     EXPECT_EQ(set.At(S::maxSpeed), (StatModifier{1.5f, 0.25f, 0}));
     EXPECT_EQ(set.At(S::acceleration_immune), StatModifier());
     EXPECT_EQ(set.At(S::directionControl), (StatModifier{0, 0, -0.5f}));
@@ -54,8 +52,7 @@ TEST(StatModifierSetJson, RefusesWhatNoStatOrFloatCanHold) {
         {R"({"": {"add": 1}})", "Unknown stat '' in a modifier set."},
         {R"({"maxSpeed": 1})", "The modifier of stat 'maxSpeed' must be a JSON object."},
         {R"([1, 2])", "A modifier set must be a JSON object."},
-        {R"({"maxSpeed": {"add": true}})",
-         "Cannot read the add of stat 'maxSpeed': True is not a number."},
+        {R"({"maxSpeed": {"add": true}})", "Cannot read the add of stat 'maxSpeed': True is not a number."},
         {R"({"maxSpeed": {"add": "fast"}})",
          "Cannot read the add of stat 'maxSpeed': Could not convert string to double: fast."},
         {R"({"maxSpeed": {"mulBuff": 1e39}})",
@@ -64,15 +61,13 @@ TEST(StatModifierSetJson, RefusesWhatNoStatOrFloatCanHold) {
          "Cannot read the mulDebuff of stat 'maxSpeed': -3.4028236E+38 is not a finite float."},
         {R"({"maxSpeed": {"add": "Infinity"}})",
          "Cannot read the add of stat 'maxSpeed': \"Infinity\" is not a finite float."},
-        {R"({"maxSpeed": {"add": "NaN"}})",
-         "Cannot read the add of stat 'maxSpeed': \"NaN\" is not a finite float."},
+        {R"({"maxSpeed": {"add": "NaN"}})", "Cannot read the add of stat 'maxSpeed': \"NaN\" is not a finite float."},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
 }
 
 TEST(StatModifierSetJson, WritesWhatItReads) {
-    const CreatureModifierSet set{{S::leapCooldown, {-1000, 0, 0}},
-                                  {S::maxSpeed, {0.1f, 0.3f, -0.7f}}};
+    const CreatureModifierSet set{{S::leapCooldown, {-1000, 0, 0}}, {S::maxSpeed, {0.1f, 0.3f, -0.7f}}};
     const std::string text = JsonConvert::SerializeObject(set);
     EXPECT_EQ(text, R"({"leapCooldown":{"add":-1000.0,"mulBuff":0.0,"mulDebuff":0.0},)"
                     R"("maxSpeed":{"add":0.1,"mulBuff":0.3,"mulDebuff":-0.7}})");

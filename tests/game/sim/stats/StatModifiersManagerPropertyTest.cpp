@@ -63,8 +63,7 @@ struct Live {
 // The formula, written out again over whatever modifiers live.
 class Reference {
 public:
-    Reference(const Stats& stats, const std::map<std::string, Live>& live)
-        : stats_(stats), live_(live) {}
+    Reference(const Stats& stats, const std::map<std::string, Live>& live) : stats_(stats), live_(live) {}
 
     float Value(S stat) const {
         const StatBaseData<S>& data = *stats_.GetStatBaseData(stat);
@@ -97,8 +96,7 @@ std::uint32_t Bits(float value) { return base::BitCast<std::uint32_t>(value); }
 
 class Scenario {
 public:
-    explicit Scenario(std::uint32_t seed)
-        : random_(seed), stats_(CreatureStatsTable::Build(owner_, Tuning())) {}
+    explicit Scenario(std::uint32_t seed) : random_(seed), stats_(CreatureStatsTable::Build(owner_, Tuning())) {}
 
     void Operate() {
         const int kind = Pick(0, 99);
@@ -139,8 +137,8 @@ public:
             const float value = stats_->GetStatChangedValue(stat);
             const float expected = reference.Value(stat);
             if (Bits(value) != Bits(expected)) {
-                where = std::string(*base::EnumNamesOf<S>.NameOf(stat)) + ": " +
-                        std::to_string(value) + " != " + std::to_string(expected);
+                where = std::string(*base::EnumNamesOf<S>.NameOf(stat)) + ": " + std::to_string(value) +
+                        " != " + std::to_string(expected);
                 return false;
             }
         }
@@ -170,14 +168,12 @@ private:
         auto set = std::make_shared<CreatureModifierSet>();
         for (int n = Pick(1, 4); n > 0; --n) {
             set->Set(pool[static_cast<std::size_t>(Pick(0, static_cast<int>(pool.size()) - 1))],
-                     StatModifier(static_cast<float>(Pick(-32, 32)) / 8,
-                                  static_cast<float>(Pick(-8, 8)) / 8,
+                     StatModifier(static_cast<float>(Pick(-32, 32)) / 8, static_cast<float>(Pick(-8, 8)) / 8,
                                   static_cast<float>(Pick(-8, 8)) / 8));
         }
         const int timeKind = Pick(0, 17);
         const float time = timeKind == 0 ? kInf : static_cast<float>(timeKind - 1) / 16;
-        const Flags flags[] = {Flags::unblockable, Flags::buff, Flags::debuff,
-                               Flags::unblockable | Flags::debuff};
+        const Flags flags[] = {Flags::unblockable, Flags::buff, Flags::debuff, Flags::unblockable | Flags::debuff};
         const Flags flag = flags[Pick(0, 3)];
         const std::string id = RandomId();
         stats_->AddModifier(id, set, time, flag);
@@ -198,13 +194,11 @@ TEST(StatModifiersManagerProperty, EveryStatFollowsTheLiveModifiersAndReturnsToI
         std::string where;
         for (int step = 0; step < 400; ++step) {
             run.Operate();
-            ASSERT_TRUE(run.Matches(where))
-                << "seed " << seed << ", operation " << step << ", " << where;
+            ASSERT_TRUE(run.Matches(where)) << "seed " << seed << ", operation " << step << ", " << where;
         }
         run.RemoveAll();
         for (const S stat : untouched->RegisteredStats()) {
-            EXPECT_EQ(Bits(run.stats().GetStatChangedValue(stat)),
-                      Bits(untouched->GetStatChangedValue(stat)))
+            EXPECT_EQ(Bits(run.stats().GetStatChangedValue(stat)), Bits(untouched->GetStatChangedValue(stat)))
                 << "seed " << seed << ", " << *base::EnumNamesOf<S>.NameOf(stat);
         }
     }

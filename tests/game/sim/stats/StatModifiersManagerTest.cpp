@@ -25,8 +25,7 @@ using test::TestOwner;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-std::shared_ptr<CreatureModifierSet> Set(
-    std::initializer_list<std::pair<const S, StatModifier>> entries) {
+std::shared_ptr<CreatureModifierSet> Set(std::initializer_list<std::pair<const S, StatModifier>> entries) {
     return std::make_shared<CreatureModifierSet>(entries);
 }
 
@@ -38,10 +37,9 @@ Table SmallTable() {
     table.Add(S::acceleration_immune, StatBaseData<S>(0, -kInf, kInf));
     table.Add(S::directionControl_immune, StatBaseData<S>(0, -kInf, kInf));
     table.Add(S::treeEatBonusPercentage, StatBaseData<S>(0, -kInf, kInf));
-    table.Add(S::acceleration, StatBaseData<S>(2, 0.1f, kInf, std::nullopt, S::acceleration_max,
-                                               S::acceleration_immune));
-    table.Add(S::directionControl,
-              StatBaseData<S>(1, 0, 1, std::nullopt, std::nullopt, S::directionControl_immune));
+    table.Add(S::acceleration,
+              StatBaseData<S>(2, 0.1f, kInf, std::nullopt, S::acceleration_max, S::acceleration_immune));
+    table.Add(S::directionControl, StatBaseData<S>(1, 0, 1, std::nullopt, std::nullopt, S::directionControl_immune));
     table.Add(S::maxSpeed, StatBaseData<S>(4, 0, kInf));
     table.Add(S::fruitMass, StatBaseData<S>(3, 5, 4));
     table.Add(S::maxMass, StatBaseData<S>(4, 1, kInf, S::treeEatBonusPercentage));
@@ -128,8 +126,8 @@ TEST(StatModifiersManager, RecomputesByTheFormula) {
              t.Add("slow", Set({{S::maxMass, {0, 0, -0.5f}}}));
          },
          S::maxMass, 3},
-        {"the floor wins over a lower cap",
-         [](auto& t) { t.stats.SetStatBaseValue(S::fruitMass, 3); }, S::fruitMass, 5},
+        {"the floor wins over a lower cap", [](auto& t) { t.stats.SetStatBaseValue(S::fruitMass, 3); }, S::fruitMass,
+         5},
         {"an immune stat at 8 x 2^-149 is set",
          [denormal](auto& t) {
              t.Add("immune", Set({{S::acceleration_immune, {denormal, 0, 0}}}));
@@ -186,8 +184,7 @@ TEST_F(StatModifiersManagerTest, OnlyALinkedImmuneStatActsAtOnce) {
     EXPECT_EQ(Value(S::directionControl), 0);
     EXPECT_EQ(Value(S::acceleration), 1);
 
-    Add("immune",
-        Set({{S::directionControl_immune, {1, 0, 0}}, {S::acceleration_immune, {1, 0, 0}}}));
+    Add("immune", Set({{S::directionControl_immune, {1, 0, 0}}, {S::acceleration_immune, {1, 0, 0}}}));
     EXPECT_EQ(Value(S::directionControl), 1);  // linked to its immune stat
     EXPECT_EQ(Value(S::acceleration), 1);      // linked to its cap: waits
     stats.SetStatBaseValue(S::acceleration, 2);
@@ -200,8 +197,7 @@ TEST_F(StatModifiersManagerTest, AnUnlinkedStatHoldsItsBaseUnclampedUntilRecompu
     EXPECT_EQ(Value(S::fruitMass), 3);  // registered above its cap, never recomputed
     stats.SetStatMinValue(S::biteHitRestitution, 0);
     EXPECT_EQ(Value(S::biteHitRestitution), 1);
-    EXPECT_THROW(stats.AddStat(S::biteHitRestitution, StatBaseData<S>(1, 0, 1)),
-                 base::ArgumentException);
+    EXPECT_THROW(stats.AddStat(S::biteHitRestitution, StatBaseData<S>(1, 0, 1)), base::ArgumentException);
 }
 
 TEST_F(StatModifiersManagerTest, UnregisteredStatsAreIgnoredBySettersAndFailWhenRead) {
@@ -250,8 +246,7 @@ TEST_F(StatModifiersManagerTest, AModifierEndsAtTheStepWhereTheFrameTimesReachIt
         [&] { calls.push_back("ended " + std::to_string(stats.ContainsModifier("half"))); },
         [&] { calls.push_back("update"); });
     stats.AddModifier("zero", nullptr, 0.0f, Flags::buff, [&] { calls.push_back("zero ended"); });
-    stats.AddModifier("forever", nullptr, kInf, Flags::buff, {},
-                      [&] { calls.push_back("forever"); });
+    stats.AddModifier("forever", nullptr, kInf, Flags::buff, {}, [&] { calls.push_back("forever"); });
     stats.Initialize();
     owner.Simulate(0.125f);
     EXPECT_EQ(calls, (std::vector<std::string>{"update", "zero ended", "forever"}));
@@ -260,8 +255,7 @@ TEST_F(StatModifiersManagerTest, AModifierEndsAtTheStepWhereTheFrameTimesReachIt
     owner.Simulate(0.125f);
     EXPECT_EQ(Value(S::maxSpeed), 5);
     owner.Simulate(0.125f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"update", "forever", "update", "forever", "ended 1",
-                                               "forever"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"update", "forever", "update", "forever", "ended 1", "forever"}));
     EXPECT_FALSE(stats.ContainsModifier("half"));
     EXPECT_EQ(Value(S::maxSpeed), 4);
     stats.Destroy();
@@ -311,8 +305,7 @@ TEST_F(StatModifiersManagerTest, RemoveModifiersEndsTheFlaggedOnesAtTheNextStep)
         Engine engine(owner, SmallTable());
         std::vector<std::string> ended;
         const auto add = [&](const std::string& id, Flags flag) {
-            engine.AddModifier(id, Set({{S::maxSpeed, {1, 0, 0}}}), kInf, flag,
-                               [&ended, id] { ended.push_back(id); });
+            engine.AddModifier(id, Set({{S::maxSpeed, {1, 0, 0}}}), kInf, flag, [&ended, id] { ended.push_back(id); });
         };
         add("buff", Flags::buff);
         add("debuff", Flags::debuff);
@@ -355,10 +348,8 @@ TEST_F(StatModifiersManagerTest, LerpClampsItsFactorAndSkipsChildStats) {
     EXPECT_EQ(target.At(S::maxSpeed), (StatModifier{1, 9, 9}));
 
     CreatureModifierSet missing{{S::maxSpeed, {0, 0, 0}}};
-    EXPECT_THROW(stats.LerpStats(from, to, missing, 0.5f, false, true, true, true),
-                 base::KeyNotFoundException);
-    EXPECT_THROW(stats.LerpStats(to, missing, target, 0.5f, false, true, true, true),
-                 base::KeyNotFoundException);
+    EXPECT_THROW(stats.LerpStats(from, to, missing, 0.5f, false, true, true, true), base::KeyNotFoundException);
+    EXPECT_THROW(stats.LerpStats(to, missing, target, 0.5f, false, true, true, true), base::KeyNotFoundException);
 }
 
 TEST_F(StatModifiersManagerTest, MultiplyAndCombineTouchTheSelectedParts) {
@@ -368,8 +359,7 @@ TEST_F(StatModifiersManagerTest, MultiplyAndCombineTouchTheSelectedParts) {
     EXPECT_EQ(target.At(S::maxSpeed), (StatModifier{1, 6, -12}));
     EXPECT_EQ(target.At(S::acceleration_max), (StatModifier{1, 2, -4}));  // a child stat
     CreatureModifierSet empty;
-    EXPECT_THROW(stats.MultiplyStats(origin, empty, 3, true, true, true, true),
-                 base::KeyNotFoundException);
+    EXPECT_THROW(stats.MultiplyStats(origin, empty, 3, true, true, true, true), base::KeyNotFoundException);
 
     const CreatureModifierSet first{{S::maxSpeed, {1, 1, -1}}, {S::acceleration, {1, 0, 0}}};
     const CreatureModifierSet second{{S::maxSpeed, {2, 2, -2}}, {S::fruitMass, {5, 0, 0}}};

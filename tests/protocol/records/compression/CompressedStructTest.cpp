@@ -22,8 +22,7 @@ TEST(CompressedStructTest, SpitPayloadPacksTypeScaleAndPuddle) {
 }
 
 TEST(CompressedStructTest, ShortPayloads) {
-    const int16_t footprint =
-        CompressedStruct::CompressFootprintProjectileData(FootprintType::poison, 1.0f);
+    const int16_t footprint = CompressedStruct::CompressFootprintProjectileData(FootprintType::poison, 1.0f);
     EXPECT_EQ(footprint, 0x02FF);
     FootprintType type{};
     float scale = 0;
@@ -31,9 +30,7 @@ TEST(CompressedStructTest, ShortPayloads) {
     EXPECT_EQ(type, FootprintType::poison);
     EXPECT_EQ(scale, 1.0f);
 
-    EXPECT_EQ(
-        CompressedStruct::CompressAbilityPickData(AbilityID::leap, AbilityUpgradeID::leapDamage),
-        0x2513);
+    EXPECT_EQ(CompressedStruct::CompressAbilityPickData(AbilityID::leap, AbilityUpgradeID::leapDamage), 0x2513);
 
     BushColor bush{};
     CompressedStruct::DecompressBushData(static_cast<int16_t>(0x0633), bush, scale);
@@ -45,8 +42,7 @@ TEST(CompressedStructTest, ShortPayloads) {
     EXPECT_EQ(scale, 0.0f);
 
     AbilityID ability{};
-    CompressedStruct::DecompressAbilityValueChangedData(static_cast<int16_t>(0xFF0D), ability,
-                                                        scale);
+    CompressedStruct::DecompressAbilityValueChangedData(static_cast<int16_t>(0xFF0D), ability, scale);
     EXPECT_EQ(ability, AbilityID::spit);
     EXPECT_EQ(scale, 1.0f);
 }
@@ -55,8 +51,7 @@ TEST(CompressedStructTest, LandscapePayloads) {
     StoneType stone{};
     StoneColor stoneColor{};
     float scale = 0;
-    CompressedStruct::DecompressStoneData(static_cast<int32_t>(0xAB040280), stone, stoneColor,
-                                          scale);
+    CompressedStruct::DecompressStoneData(static_cast<int32_t>(0xAB040280), stone, stoneColor, scale);
     EXPECT_EQ(stone, StoneType::stone2);
     EXPECT_EQ(stoneColor, StoneColor::red);
     EXPECT_FLOAT_EQ(scale, 128.0f / 255.0f);
@@ -71,8 +66,7 @@ TEST(CompressedStructTest, AbilityTimesAreFractionsOf500Seconds) {
     AbilityID ability{};
     float time = 0;
     int32_t charges = 0;
-    CompressedStruct::DecompressAbilityActiveTimeChangedData(static_cast<int32_t>(0xC8FFFF01),
-                                                             ability, time, charges);
+    CompressedStruct::DecompressAbilityActiveTimeChangedData(static_cast<int32_t>(0xC8FFFF01), ability, time, charges);
     EXPECT_EQ(ability, AbilityID::lunge);
     EXPECT_EQ(time, 500.0f);
     EXPECT_EQ(charges, 200);
@@ -87,8 +81,7 @@ TEST(CompressedStructTest, AbilityTimesAreFractionsOf500Seconds) {
     EXPECT_TRUE(inner);
 
     AbilityUpgradeID upgrade{};
-    CompressedStruct::DecompressAbilityChosenData(static_cast<int32_t>(0xEEFF0202), ability,
-                                                  upgrade, charges);
+    CompressedStruct::DecompressAbilityChosenData(static_cast<int32_t>(0xEEFF0202), ability, upgrade, charges);
     EXPECT_EQ(ability, AbilityID::sprint);
     EXPECT_EQ(upgrade, AbilityUpgradeID::lungeLong);
     EXPECT_EQ(charges, 255);

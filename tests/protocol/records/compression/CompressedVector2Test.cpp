@@ -60,39 +60,31 @@ TEST(CompressedVector2Test, GoldenEncodings) {
 }
 
 TEST(CompressedVector2Test, DecodedDirectionsHaveUnitLength) {
-    for (const engine::Vector2 v : {engine::Vector2{3.0f, 4.0f}, engine::Vector2{-0.1f, -0.2f},
-                                    engine::Vector2{0.7071f, 0.7071f}}) {
-        const engine::Vector2 back = Decode(CompressedVector2Settings::direction,
-                                            Encode(CompressedVector2Settings::direction, v));
+    for (const engine::Vector2 v :
+         {engine::Vector2{3.0f, 4.0f}, engine::Vector2{-0.1f, -0.2f}, engine::Vector2{0.7071f, 0.7071f}}) {
+        const engine::Vector2 back =
+            Decode(CompressedVector2Settings::direction, Encode(CompressedVector2Settings::direction, v));
         EXPECT_NEAR(back.magnitude(), 1.0f, 1e-6f);
     }
 }
 
 TEST(CompressedVector2Test, SizesComeFromTheSetting) {
-    EXPECT_EQ(CompressionSettings::Vector(CompressedVector2Settings::direction).GetCompressedSize(),
-              2);
-    EXPECT_EQ(CompressionSettings::Vector(CompressedVector2Settings::position).GetCompressedSize(),
-              6);
-    EXPECT_EQ(CompressionSettings::Vector(CompressedVector2Settings::normalizedVector)
-                  .GetCompressedSize(),
-              2);
+    EXPECT_EQ(CompressionSettings::Vector(CompressedVector2Settings::direction).GetCompressedSize(), 2);
+    EXPECT_EQ(CompressionSettings::Vector(CompressedVector2Settings::position).GetCompressedSize(), 6);
+    EXPECT_EQ(CompressionSettings::Vector(CompressedVector2Settings::normalizedVector).GetCompressedSize(), 2);
     EXPECT_EQ(CompressionSettings::Float(CompressedFloatSettings::rotation).GetCompressedSize(), 2);
-    EXPECT_EQ(
-        CompressionSettings::Float(CompressedFloatSettings::normalizedValue).GetCompressedSize(),
-        1);
+    EXPECT_EQ(CompressionSettings::Float(CompressedFloatSettings::normalizedValue).GetCompressedSize(), 1);
     EXPECT_EQ(CompressionSettings::Float(CompressedFloatSettings::radius).GetCompressedSize(), 1);
     EXPECT_EQ(CompressionSettings::Float(CompressedFloatSettings::speed).GetCompressedSize(), 1);
-    EXPECT_THROW(
-        CompressionSettings::vectorCompressionSettings(static_cast<CompressedVector2Settings>(3)),
-        base::KeyNotFoundException);
+    EXPECT_THROW(CompressionSettings::vectorCompressionSettings(static_cast<CompressedVector2Settings>(3)),
+                 base::KeyNotFoundException);
 }
 
 TEST(CompressedVector2Test, FieldsStartAtTheirByteAndKeepPaddingBits) {
     // A direction uses 9 of its 16 bits; the 7 padding bits keep what was there.
     Bytes bytes{0xAA, 0xFF, 0xFF};
     int32_t offset = 1;
-    CompressionSettings::Vector(CompressedVector2Settings::direction, {0.0f, 1.0f})
-        .Compress(bytes, offset);
+    CompressionSettings::Vector(CompressedVector2Settings::direction, {0.0f, 1.0f}).Compress(bytes, offset);
     EXPECT_EQ(offset, 3);
     EXPECT_EQ(bytes, (Bytes{0xAA, 0x01, 0xFF}));
 }

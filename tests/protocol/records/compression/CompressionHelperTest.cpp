@@ -44,8 +44,7 @@ TEST(CompressionHelperTest, DequantizeFloatReturnsGridValues) {
     EXPECT_EQ(CompressionHelper::DequantizeFloat(8, 255, 0.0f, 11.0f), 11.0f);
     EXPECT_EQ(CompressionHelper::DequantizeFloat(7, 64, -1.0f, 1.0f), 0.0078740157f);
     // The double step keeps the half step of the position grid.
-    EXPECT_FLOAT_EQ(CompressionHelper::DequantizeFloat(24, 8388608, -128.0f, 128.0f),
-                    0.0000076293945f);
+    EXPECT_FLOAT_EQ(CompressionHelper::DequantizeFloat(24, 8388608, -128.0f, 128.0f), 0.0000076293945f);
     EXPECT_EQ(CompressionHelper::DequantizeFloat(8, 0, 0.0f, 1.0f), 0.0f);
     // Codes above the grid are capped at the top of the range.
     EXPECT_EQ(CompressionHelper::DequantizeFloat(8, 1000, 0.0f, 1.0f), 1.0f);
@@ -64,10 +63,8 @@ TEST(CompressionHelperTest, SizesAndBitCountsOutsideTheCodeWidth) {
     EXPECT_EQ(CompressionHelper::GetSizeInBytesToFit(8), 1);
     EXPECT_EQ(CompressionHelper::GetSizeInBytesToFit(9), 2);
     EXPECT_EQ(CompressionHelper::GetSizeInBytesToFit(48), 6);
-    EXPECT_THROW(CompressionHelper::QuantizeFloat(33, 0.5f, 0.0f, 1.0f),
-                 base::ArgumentOutOfRangeException);
-    EXPECT_THROW(CompressionHelper::DequantizeFloat(-1, 0, 0.0f, 1.0f),
-                 base::ArgumentOutOfRangeException);
+    EXPECT_THROW(CompressionHelper::QuantizeFloat(33, 0.5f, 0.0f, 1.0f), base::ArgumentOutOfRangeException);
+    EXPECT_THROW(CompressionHelper::DequantizeFloat(-1, 0, 0.0f, 1.0f), base::ArgumentOutOfRangeException);
 }
 
 }  // namespace

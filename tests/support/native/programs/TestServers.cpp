@@ -66,8 +66,8 @@ std::string KeyHash(const std::filesystem::path& keyFile) {
 json Messages(const std::vector<WebSocketTestServer::Message>& messages) {
     json list = json::array();
     for (const auto& message : messages) {
-        list.push_back({{"data", base::Base64::Encode(std::span<const std::uint8_t>(message.data))},
-                        {"text", message.text}});
+        list.push_back(
+            {{"data", base::Base64::Encode(std::span<const std::uint8_t>(message.data))}, {"text", message.text}});
     }
     return list;
 }
@@ -75,9 +75,10 @@ json Messages(const std::vector<WebSocketTestServer::Message>& messages) {
 class Servers {
 public:
     explicit Servers(const std::filesystem::path& page) {
-        const std::map<std::string, std::string> types = {
-            {".html", "text/html"}, {".js", "text/javascript"}, {".wasm", "application/wasm"},
-            {".data", "application/octet-stream"}};
+        const std::map<std::string, std::string> types = {{".html", "text/html"},
+                                                          {".js", "text/javascript"},
+                                                          {".wasm", "application/wasm"},
+                                                          {".data", "application/octet-stream"}};
         for (const auto& [extension, type] : types) {
             std::filesystem::path file = page;
             file.replace_extension(extension);
@@ -89,8 +90,7 @@ public:
     }
 
     json Ports() const {
-        return {{"http", main_.port()}, {"cross", cross_.port()},
-                {"spki", KeyHash(TestCertificates::Get().serverKey)}};
+        return {{"http", main_.port()}, {"cross", cross_.port()}, {"spki", KeyHash(TestCertificates::Get().serverKey)}};
     }
 
 private:
@@ -126,8 +126,11 @@ private:
                 if (!seen.path.starts_with(prefix + "/")) continue;
                 json headers = json::array();
                 for (const auto& [name, value] : seen.headers) headers.push_back({name, value});
-                list.push_back({{"method", seen.method}, {"path", seen.path}, {"query", seen.query},
-                                {"body", base::Base64::Encode(seen.body)}, {"headers", headers}});
+                list.push_back({{"method", seen.method},
+                                {"path", seen.path},
+                                {"query", seen.query},
+                                {"body", base::Base64::Encode(seen.body)},
+                                {"headers", headers}});
             }
             return {{"requests", list}};
         }

@@ -187,7 +187,8 @@ TEST(AdsShowTest, BothFormatsShowOnTheOverlayWhileTheThemeIsSilenced) {
     EXPECT_GT(run.LevelOver(0.08f), 100.0);
 
     int successes = 0;
-    AdsManager::ShowRV("revive", [&] { ++successes; }, nullptr, "revive", 0);
+    AdsManager::ShowRV(
+        "revive", [&] { ++successes; }, nullptr, "revive", 0);
     run.Frames(2);
     ASSERT_TRUE(AdsManager::IsAdShowing());
     EXPECT_TRUE(OverlayPanel(run.Shoot("ads-rewarded-overlay.png", 320, 180)));
@@ -197,7 +198,8 @@ TEST(AdsShowTest, BothFormatsShowOnTheOverlayWhileTheThemeIsSilenced) {
     EXPECT_GT(run.LevelOver(0.08f), 100.0);
 
     ASSERT_TRUE(run.FramesUntil([&] { return run.BothReady(); }));
-    AdsManager::ShowInterstitial("death", [&] { ++successes; }, nullptr);
+    AdsManager::ShowInterstitial(
+        "death", [&] { ++successes; }, nullptr);
     run.Frames(2);
     ASSERT_TRUE(AdsManager::IsAdShowing());
     EXPECT_TRUE(OverlayPanel(run.Shoot("ads-interstitial-overlay.png", 320, 180)));
@@ -208,8 +210,8 @@ TEST(AdsShowTest, BothFormatsShowOnTheOverlayWhileTheThemeIsSilenced) {
 
     // Each show went to analytics: attempt, impression, and the return from it.
     const std::vector<std::string> names = run.hub.recording->Names();
-    for (const char* expected : {"LTV_RV_attempt/8", "LTV_RV_success/8", "LTV_Interstitial_attempt/8",
-                                 "LTV_Interstitial_success/8"}) {
+    for (const char* expected :
+         {"LTV_RV_attempt/8", "LTV_RV_success/8", "LTV_Interstitial_attempt/8", "LTV_Interstitial_success/8"}) {
         EXPECT_EQ(std::count(names.begin(), names.end(), expected), 1) << expected;
     }
     EXPECT_EQ(std::count(names.begin(), names.end(), "App_Launch/24"), 2);

@@ -37,13 +37,12 @@ protected:
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         window.emplace(engine::Window::Options{"Vornak", 640, 360, false, true, false});
         shown.emplace(*window, h.engine().render());
-        pump = std::make_unique<engine::SdlWindowPump>(*window, h.engine().application(),
-                                                       &h.engine().input());
+        pump = std::make_unique<engine::SdlWindowPump>(*window, h.engine().application(), &h.engine().input());
         GuiDemoScreens::WriteAssets(h);
         h.Launch();
         engine::GameObject::Create("bus").AddComponent<EventAggregator>();
-        engine::Canvas& canvas = engine::GameObject::Create<engine::RectTransform>("Canvas")
-                                     .AddComponent<engine::Canvas>();
+        engine::Canvas& canvas =
+            engine::GameObject::Create<engine::RectTransform>("Canvas").AddComponent<engine::Canvas>();
         engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
         screens.emplace(canvas);
         Frames(3);
@@ -80,9 +79,7 @@ protected:
         SDL_PushEvent(&e);
         Frames(1);
     }
-    Color32 Shoot(const char* file, int x, int y) {
-        return GuiDemoScreens::Shoot(h.engine().render(), file, x, y);
-    }
+    Color32 Shoot(const char* file, int x, int y) { return GuiDemoScreens::Shoot(h.engine().render(), file, x, y); }
     void Change(GUIState to) {
         GuiDemoScreens::Change(to);
         Frames(GuiDemoScreens::kSwitchFrames);

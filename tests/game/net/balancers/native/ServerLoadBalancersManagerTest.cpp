@@ -49,12 +49,9 @@ Script Replying(Bytes serverReply) {
 
 class TestLevel : public Global::ILevelContext {
 public:
-    explicit TestLevel(DravEngine::Threading::AmbitThreadDispatcher& dispatcher)
-        : dispatcher_(&dispatcher) {}
+    explicit TestLevel(DravEngine::Threading::AmbitThreadDispatcher& dispatcher) : dispatcher_(&dispatcher) {}
     DravEngine::Sound::SoundController* GetSoundController() override { return nullptr; }
-    DravEngine::Threading::AmbitThreadDispatcher* GetThreadDispatcher() override {
-        return dispatcher_;
-    }
+    DravEngine::Threading::AmbitThreadDispatcher* GetThreadDispatcher() override { return dispatcher_; }
 
 private:
     DravEngine::Threading::AmbitThreadDispatcher* dispatcher_;
@@ -92,14 +89,13 @@ protected:
     }
 
     void BindLevel() {
-        auto& dispatcher = engine::GameObject::Create("Level")
-                               .AddComponent<DravEngine::Threading::AmbitThreadDispatcher>();
+        auto& dispatcher =
+            engine::GameObject::Create("Level").AddComponent<DravEngine::Threading::AmbitThreadDispatcher>();
         level = std::make_unique<TestLevel>(dispatcher);
         controller->BindLevelController(level.get());
     }
 
-    ServerLoadBalancersManager& MakeManager(const Urls& hosts, std::uint16_t port,
-                                            bool secure = false) {
+    ServerLoadBalancersManager& MakeManager(const Urls& hosts, std::uint16_t port, bool secure = false) {
         engine::GameObject& object = engine::GameObject::Create("LoadBalancers");
         object.SetActive(false);
         auto& manager = object.AddComponent<ServerLoadBalancersManager>();
@@ -114,8 +110,7 @@ protected:
     }
 
     // Steps frames, letting the balancers' threads work in between, until `done`.
-    bool StepUntil(const std::function<bool()>& done,
-                   std::chrono::seconds limit = engine::testing::kHangLimit) {
+    bool StepUntil(const std::function<bool()>& done, std::chrono::seconds limit = engine::testing::kHangLimit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -137,8 +132,7 @@ protected:
     // A whole ping round; the hosts it gave.
     std::optional<Urls> PingRound(ServerLoadBalancersManager& manager, int retries = 5) {
         std::optional<Urls> reachable;
-        manager.GetOptimalBalancer([&](const auto& balancers) { reachable = HostsOf(balancers); },
-                                   retries);
+        manager.GetOptimalBalancer([&](const auto& balancers) { reachable = HostsOf(balancers); }, retries);
         if (!StepUntil([&] { return reachable.has_value(); })) return std::nullopt;
         return reachable;
     }
@@ -230,8 +224,7 @@ TEST_F(LoadBalancersTest, APingRoundSortsByPingAndKeepsTheReachableHosts) {
         bool sentNow = false;
         for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
             if (sentAt[i]) continue;
-            if (balancers.WaitForHeldPings(
-                    i, 1, sentNow ? std::chrono::seconds(5) : std::chrono::seconds(1))) {
+            if (balancers.WaitForHeldPings(i, 1, sentNow ? std::chrono::seconds(5) : std::chrono::seconds(1))) {
                 sentAt[i] = now;
                 sentNow = true;
             }
@@ -257,22 +250,19 @@ TEST_F(LoadBalancersTest, APingRoundSortsByPingAndKeepsTheReachableHosts) {
         EXPECT_EQ(thirdPing, 40);
         EXPECT_EQ(firstPing, 80);
     }
-    const Urls sorted =
-        thirdPing < firstPing ? Urls{"127.0.0.3", "127.0.0.1"} : Urls{"127.0.0.1", "127.0.0.3"};
+    const Urls sorted = thirdPing < firstPing ? Urls{"127.0.0.3", "127.0.0.1"} : Urls{"127.0.0.1", "127.0.0.3"};
 
     ASSERT_TRUE(StepUntil([&] { return reachable.has_value(); }));
     EXPECT_EQ(*reachable, sorted);
     EXPECT_EQ(ServerLoadBalancersManagerImpl::PrevLoadBalancersUrls(), sorted);
     const Urls pings = Logged(engine::LogType::Log, "127.0.0.");
-    const auto logged = [&](const std::string& line) {
-        return std::count(pings.begin(), pings.end(), line);
-    };
+    const auto logged = [&](const std::string& line) { return std::count(pings.begin(), pings.end(), line); };
     EXPECT_EQ(logged("127.0.0.3 ping: " + std::to_string(thirdPing) + " ms"), 1);
     EXPECT_EQ(logged("127.0.0.1 ping: " + std::to_string(firstPing) + " ms"), 1);
     EXPECT_EQ(logged("127.0.0.2 ping: -1 ms"), 1);
     EXPECT_EQ(pings.size(), 3u);
-    ExpectOneWarning("An error occurred while connecting to load balancer. Url: " +
-                     Url(balancers, 1) + ", Error: Web-socket handshake failed / ");
+    ExpectOneWarning("An error occurred while connecting to load balancer. Url: " + Url(balancers, 1) +
+                     ", Error: Web-socket handshake failed / ");
     for (const std::size_t reached : {0u, 2u}) {
         EXPECT_EQ(balancers.server(reached).acceptedCount(), 1u);
         EXPECT_EQ(balancers.otherMessages(reached), 0u);
@@ -338,9 +328,8 @@ TEST_F(LoadBalancersTest, AFailedSendIsLoggedAndThePingIsUnreachable) {
     ASSERT_TRUE(connection->WaitForEnd());
     ASSERT_TRUE(StepUntil([&] { return reachable.has_value(); }));
     EXPECT_EQ(*reachable, Urls{});
-    EXPECT_EQ(Logged(engine::LogType::Warning),
-              Urls{"An error occurred while sending ping request. Url: " + Url(balancers, 0) +
-                   ", Error: The connection is not open."});
+    EXPECT_EQ(Logged(engine::LogType::Warning), Urls{"An error occurred while sending ping request. Url: " +
+                                                     Url(balancers, 0) + ", Error: The connection is not open."});
 }
 
 TEST_F(LoadBalancersTest, TwoBalancersWithoutServersAreAskedInTurnUntilTheRetriesEnd) {
@@ -368,8 +357,7 @@ TEST_F(LoadBalancersTest, TheSearchMovesOnFromABalancerWithoutAServer) {
     ASSERT_TRUE(PingRound(manager).has_value());
     const Search search = SearchServer(manager, 5);
     EXPECT_EQ(search.server, (Server{"game.example", 7000}));
-    EXPECT_EQ(Logged(engine::LogType::Log, "Optimal server: "),
-              Urls{"Optimal server: game.example; Port: 7000"});
+    EXPECT_EQ(Logged(engine::LogType::Log, "Optimal server: "), Urls{"Optimal server: game.example; Port: 7000"});
 }
 
 TEST_F(LoadBalancersTest, EachAnswerOfABalancer) {
@@ -390,25 +378,17 @@ TEST_F(LoadBalancersTest, EachAnswerOfABalancer) {
     Script dropping;
     dropping.server = Answer::Drop;
     const Case cases[] = {
-        {"a server", Replying(Balancers::ServerReply("game.example", 7000)),
-         Server{"game.example", 7000}, "", true},
+        {"a server", Replying(Balancers::ServerReply("game.example", 7000)), Server{"game.example", 7000}, "", true},
         {"six bytes", Replying(Balancers::ServerReply("")), std::nullopt, "", true},
-        {"no server", Replying(Balancers::ServerReply(R"({"address":"NONE","port":0})")),
-         std::nullopt, "", true},
-        {"an empty address", Replying(Balancers::ServerReply(R"({"address":"","port":7000})")),
-         std::nullopt, "", true},
+        {"no server", Replying(Balancers::ServerReply(R"({"address":"NONE","port":0})")), std::nullopt, "", true},
+        {"an empty address", Replying(Balancers::ServerReply(R"({"address":"","port":7000})")), std::nullopt, "", true},
         {"not JSON", Replying(Balancers::ServerReply(R"({"address":)")), std::nullopt,
-         "An error occurred while deserializing load balancer response. Url: " + url + ", Error: ",
-         true},
+         "An error occurred while deserializing load balancer response. Url: " + url + ", Error: ", true},
         {"not an object", Replying(Balancers::ServerReply("[7000]")), std::nullopt,
-         "An error occurred while deserializing load balancer response. Url: " + url + ", Error: ",
-         true},
-        {"no answer", silent, std::nullopt, "The load balancer did not answer in time. Url: " + url,
-         true},
+         "An error occurred while deserializing load balancer response. Url: " + url + ", Error: ", true},
+        {"no answer", silent, std::nullopt, "The load balancer did not answer in time. Url: " + url, true},
         {"the connection dropped", dropping, std::nullopt,
-         "An error occurred while connecting to load balancer. Url: " + url +
-             ", Error: Connection lost / ",
-         false},
+         "An error occurred while connecting to load balancer. Url: " + url + ", Error: Connection lost / ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,13 +439,10 @@ TEST_F(LoadBalancersTest, OnlyAHostAndAPortNameAServer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address + " " + std::to_string(c.port));
         h.ClearLog();
-        balancers.SetScript(
-            0, Replying(Balancers::ServerReply(R"({"address":")" + c.address + R"(","port":)" +
-                                               std::to_string(c.port) + "}")));
+        balancers.SetScript(0, Replying(Balancers::ServerReply(R"({"address":")" + c.address + R"(","port":)" +
+                                                               std::to_string(c.port) + "}")));
         std::vector<Server> answers;
-        balancer->GetServer([&](const std::string& name, std::int32_t port) {
-            answers.push_back({name, port});
-        });
+        balancer->GetServer([&](const std::string& name, std::int32_t port) { answers.push_back({name, port}); });
         ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
         ASSERT_EQ(answers.size(), 1u);
         if (c.usable) {
@@ -473,8 +450,7 @@ TEST_F(LoadBalancersTest, OnlyAHostAndAPortNameAServer) {
             EXPECT_TRUE(Logged(engine::LogType::Warning).empty());
         } else {
             EXPECT_EQ(answers[0], (Server{"NONE", 0}));
-            ExpectOneWarning("The load balancer named an unusable server. Url: " +
-                             Url(balancers, 0) + ", Address: \"");
+            ExpectOneWarning("The load balancer named an unusable server. Url: " + Url(balancers, 0) + ", Address: \"");
         }
     }
 }
@@ -498,8 +474,7 @@ TEST_F(LoadBalancersTest, ASearchNeedsTheHostsOfAnEarlierRoundAmongItsBalancers)
     Balancers balancers({Script{}});
     {
         ServerLoadBalancersManager& manager = MakeManager(balancers);
-        EXPECT_EQ(SearchServer(manager, 5).error,
-                  "Cannot get an optimal server URL. No load balancers available");
+        EXPECT_EQ(SearchServer(manager, 5).error, "Cannot get an optimal server URL. No load balancers available");
         ASSERT_EQ(PingRound(manager), Urls{"127.0.0.1"});
         engine::Object::DestroyImmediate(&manager.gameObject());
     }
@@ -530,9 +505,7 @@ TEST_F(LoadBalancersTest, AComponentDestroyedMidRequestIsNeverCalledBack) {
     {
         // A server request under way: its socket closes with the component.
         ServerLoadBalancersManager& manager = MakeManager(balancers);
-        manager.FindBalancer("127.0.0.1")->GetServer([&](const std::string&, std::int32_t) {
-            ++calls;
-        });
+        manager.FindBalancer("127.0.0.1")->GetServer([&](const std::string&, std::int32_t) { ++calls; });
         ASSERT_TRUE(StepUntil([&] { return balancers.serverRequests(0) == 1; }));
         const auto connection = balancers.server(0).WaitForConnection();
         ASSERT_NE(connection, nullptr);
@@ -546,8 +519,7 @@ TEST_F(LoadBalancersTest, AComponentDestroyedMidRequestIsNeverCalledBack) {
 }
 
 TEST_F(LoadBalancersTest, SecureBalancersAreReachedWithTheEnginesAuthorities) {
-    const engine::testing::TestCertificates& certificates =
-        engine::testing::TestCertificates::Get();
+    const engine::testing::TestCertificates& certificates = engine::testing::TestCertificates::Get();
     Script secure = Replying(Balancers::ServerReply("game.example", 7000));
     secure.certificateFile = certificates.serverCertificate.string();
     secure.keyFile = certificates.serverKey.string();

@@ -161,12 +161,14 @@ protected:
 
     LoopbackGameServer::Message SpawnMessage(std::int16_t id) const {
         return LoopbackGameServer::Operation(
-            0, {{1, TypedValue::Custom(InstantiateData(id, ObjectTypeID::spit, server.ServerTime(), false, {0.0f, 0.0f}, 0.0f))}});
+            0, {{1, TypedValue::Custom(
+                        InstantiateData(id, ObjectTypeID::spit, server.ServerTime(), false, {0.0f, 0.0f}, 0.0f))}});
     }
     LoopbackGameServer::Message StateMessage(std::int16_t id) const {
         const std::int32_t stamp = server.ServerTime();
         return LoopbackGameServer::Event(
-            0, {{1, id}, {2, stamp}, {3, TypedValue::Custom(SimpleProjectileTransformData({PositionAt(stamp), 1.0f}))}});
+            0,
+            {{1, id}, {2, stamp}, {3, TypedValue::Custom(SimpleProjectileTransformData({PositionAt(stamp), 1.0f}))}});
     }
     ProjectileReplica* Replica(std::int16_t id) {
         return dynamic_cast<ProjectileReplica*>(manager->GetNetworkBehaviour(id).get());
@@ -175,9 +177,11 @@ protected:
     void ExpectPlaybackOnTime(const std::vector<std::int16_t>& ids, int& checked) {
         for (const std::int16_t id : ids) {
             const ProjectileReplica* replica = Replica(id);
-            if (replica == nullptr || !replica->stepped || replica->renderWentBack || replica->steppedReceived < 2) continue;
+            if (replica == nullptr || !replica->stepped || replica->renderWentBack || replica->steppedReceived < 2)
+                continue;
             const std::int32_t shown = std::clamp(replica->render, replica->steppedEarliest, replica->steppedNewest);
-            ASSERT_NEAR(replica->output.position.x, PositionAt(shown), 1e-3) << "id " << id << " render " << replica->render;
+            ASSERT_NEAR(replica->output.position.x, PositionAt(shown), 1e-3)
+                << "id " << id << " render " << replica->render;
             ++checked;
         }
     }
@@ -208,9 +212,9 @@ TEST_P(EndToEndTest, ObjectsSpawnStreamAndPlayBackAtTheirRenderTime) {
             // Calls half a second ahead, in reverse id order.
             std::vector<LoopbackGameServer::Message> calls;
             for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
-                calls.push_back(LoopbackGameServer::Operation(
-                    static_cast<std::uint8_t>(OperationCodes::massGet),
-                    {{1, *id}, {2, server.ServerTime() + 500}, {3, std::int32_t{1}}}));
+                calls.push_back(
+                    LoopbackGameServer::Operation(static_cast<std::uint8_t>(OperationCodes::massGet),
+                                                  {{1, *id}, {2, server.ServerTime() + 500}, {3, std::int32_t{1}}}));
             }
             server.SendNow(server.Build(calls));
         }
@@ -276,16 +280,18 @@ TEST_P(EndToEndTest, HostileFramesAreLoggedAndTheLoopRunsOn) {
     Connect();
     h.ClearLog();
     std::vector<LoopbackGameServer::Message> hostile;
-    for (std::int16_t id = 1000; id < 4000; ++id) hostile.push_back(StateMessage(id));        // never spawned
+    for (std::int16_t id = 1000; id < 4000; ++id) hostile.push_back(StateMessage(id));  // never spawned
     hostile.push_back(LoopbackGameServer::Operation(7, {{1, std::int16_t{5}}, {2, std::int32_t{0}}, {3, 0}}));
-    hostile.push_back(LoopbackGameServer::Operation(0, {{1, std::int32_t{5}}}));              // no record
-    hostile.push_back(LoopbackGameServer::Operation(4, {{1, std::int16_t{5}}}));              // no stamp
-    hostile.push_back(LoopbackGameServer::Event(0, {{1, 3.5f}, {2, std::int32_t{0}}}));       // wrong id type
+    hostile.push_back(LoopbackGameServer::Operation(0, {{1, std::int32_t{5}}}));         // no record
+    hostile.push_back(LoopbackGameServer::Operation(4, {{1, std::int16_t{5}}}));         // no stamp
+    hostile.push_back(LoopbackGameServer::Event(0, {{1, 3.5f}, {2, std::int32_t{0}}}));  // wrong id type
     hostile.push_back(LoopbackGameServer::Operation(
-        0, {{1, TypedValue::Custom(InstantiateData(9, static_cast<ObjectTypeID>(77), server.ServerTime(), false, {}, 0.0f))}}));
+        0, {{1, TypedValue::Custom(
+                    InstantiateData(9, static_cast<ObjectTypeID>(77), server.ServerTime(), false, {}, 0.0f))}}));
     for (std::size_t start = 0; start < hostile.size(); start += 200) {
-        server.SendNow(server.Build({hostile.begin() + static_cast<std::ptrdiff_t>(start),
-                                     hostile.begin() + static_cast<std::ptrdiff_t>(std::min(start + 200, hostile.size()))}));
+        server.SendNow(
+            server.Build({hostile.begin() + static_cast<std::ptrdiff_t>(start),
+                          hostile.begin() + static_cast<std::ptrdiff_t>(std::min(start + 200, hostile.size()))}));
     }
     server.Frames(120);
     EXPECT_EQ(manager->BufferedObjectCount(), manager->maxBufferedObjects);
@@ -306,7 +312,8 @@ TEST_P(EndToEndTest, HostileFramesAreLoggedAndTheLoopRunsOn) {
     manager->maxQueuedRPCs = 300;
     std::vector<LoopbackGameServer::Message> far;
     for (int i = 0; i < 301; ++i) {
-        far.push_back(LoopbackGameServer::Operation(4, {{1, std::int16_t{2}}, {2, server.ServerTime() + 1'000'000}, {3, 0}}));
+        far.push_back(
+            LoopbackGameServer::Operation(4, {{1, std::int16_t{2}}, {2, server.ServerTime() + 1'000'000}, {3, 0}}));
     }
     server.SendNow(server.Build({far.begin(), far.begin() + 150}));
     server.SendNow(server.Build({far.begin() + 150, far.end()}));

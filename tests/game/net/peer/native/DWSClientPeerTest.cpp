@@ -23,8 +23,8 @@
 namespace DWebSockets {
 namespace {
 
-using engine::testing::LoopbackGameServer;
 using DravEngine::Threading::AmbitThreadDispatcher;
+using engine::testing::LoopbackGameServer;
 using Serialization::ParameterTable;
 using MessageType = Serialization::MessageSerializer::MessageType;
 
@@ -57,8 +57,8 @@ protected:
             access.queue = [this] { return levelBound ? dispatcher->Gate() : nullptr; };
             access.dispatcher = [this] { return levelBound ? dispatcher : nullptr; };
         }
-        peer = std::make_unique<DWSClientPeer>(h.engine(), *host, std::move(typeRegister), settings,
-                                               std::move(access), server.pacing().Factory());
+        peer = std::make_unique<DWSClientPeer>(h.engine(), *host, std::move(typeRegister), settings, std::move(access),
+                                               server.pacing().Factory());
         peer->SetTimePingInterval(1000);
         peer->OnDebugMessage().Add([this](const std::string& text) { debug.push_back(text); });
         peer->OnOperationResponse().Add([this](const Vornak::Common::OperationResponse& r) {
@@ -169,14 +169,14 @@ TEST_P(PeerTest, AFrameOfEchoEventAndOperationSetsTheTargetAtOnceAndRaisesBothIn
     ASSERT_GE(Sent(MessageType::pingType), 2u);
     events.clear();
     levelBound = false;  // nothing runs on the main thread: the echo alone is handled
-    server.SendNow(server.Build({LoopbackGameServer::PingEcho(1), LoopbackGameServer::Event(12),
-                                 LoopbackGameServer::Operation(30)}));
+    server.SendNow(server.Build(
+        {LoopbackGameServer::PingEcho(1), LoopbackGameServer::Event(12), LoopbackGameServer::Operation(30)}));
     server.Frames(2);
     EXPECT_LT(peer->Synchronizer().TargetRoundTripTime(), 300.0f);
     EXPECT_TRUE(events.empty());
     levelBound = true;
-    server.SendNow(server.Build({LoopbackGameServer::Event(13), LoopbackGameServer::Operation(31),
-                                 LoopbackGameServer::Event(14)}));
+    server.SendNow(server.Build(
+        {LoopbackGameServer::Event(13), LoopbackGameServer::Operation(31), LoopbackGameServer::Event(14)}));
     server.Frames(2);
     EXPECT_EQ(events, (std::vector<std::string>{"event 13", "operation 31", "event 14"}));
 }
@@ -275,7 +275,8 @@ TEST_P(PeerTest, AThrowingListenerIsLoggedAndTheLoopGoesOn) {
     server.Frames(3);
     EXPECT_EQ(events, (std::vector<std::string>{"operation 40", "operation 41"}));
     bool logged = false;
-    for (const auto& entry : h.logged()) logged |= entry.message.find("remote call without its stamp") != std::string::npos;
+    for (const auto& entry : h.logged())
+        logged |= entry.message.find("remote call without its stamp") != std::string::npos;
     EXPECT_TRUE(logged);
     Queue(1);
     server.Frames(2);
@@ -296,7 +297,8 @@ TEST_P(PeerTest, ARequestTooLongToWriteIsDroppedAloneWithItsText) {
     EXPECT_EQ((*frames[0].messages)[0].code, 1);
     EXPECT_EQ((*frames[0].messages)[1].code, 3);
     int issues = 0;
-    for (const std::string& text : debug) issues += StartsWith(text, "Send issue. Server: '" + server.url() + "' Exception: ");
+    for (const std::string& text : debug)
+        issues += StartsWith(text, "Send issue. Server: '" + server.url() + "' Exception: ");
     EXPECT_EQ(issues, 1);
     EXPECT_TRUE(ends.empty());
 }

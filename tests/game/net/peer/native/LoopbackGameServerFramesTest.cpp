@@ -22,13 +22,12 @@ TEST(LoopbackGameServerFramesTest, BuildersGiveTheProtocolsExampleBytes) {
     HeadlessEngine h;
     LoopbackGameServer server(h);
     EXPECT_EQ(server.Build({LoopbackGameServer::PingEcho(0)}), (Bytes{0x03, 0x00, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(server.Build({LoopbackGameServer::Operation(1, {{0, true}})}),
-              (Bytes{0x00, 0x01, 0x00, 0x02, 0x01}));
+    EXPECT_EQ(server.Build({LoopbackGameServer::Operation(1, {{0, true}})}), (Bytes{0x00, 0x01, 0x00, 0x02, 0x01}));
     // A spawn's record travels as its 16 example bytes.
-    const Vornak::Common::Input::InstantiateData spawn(7, Vornak::Common::Codes::ObjectTypeID::player, 1000,
-                                                       true, {0.0f, 0.0f}, 0.0f);
-    const Bytes frame = server.Build(
-        {LoopbackGameServer::Operation(0, {{3, DWebSockets::Serialization::TypedValue::Custom(spawn)}})});
+    const Vornak::Common::Input::InstantiateData spawn(7, Vornak::Common::Codes::ObjectTypeID::player, 1000, true,
+                                                       {0.0f, 0.0f}, 0.0f);
+    const Bytes frame =
+        server.Build({LoopbackGameServer::Operation(0, {{3, DWebSockets::Serialization::TypedValue::Custom(spawn)}})});
     const Bytes record = {0x07, 0x00, 0x01, 0xE8, 0x03, 0x00, 0x00, 0x01,
                           0x00, 0x00, 0x80, 0x00, 0x00, 0x80, 0x00, 0x80};
     EXPECT_NE(std::search(frame.begin(), frame.end(), record.begin(), record.end()), frame.end());

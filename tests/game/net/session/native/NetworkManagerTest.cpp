@@ -40,8 +40,7 @@ public:
     void OnEvent(const Common::OperationResponse& eventData) override {
         calls.push_back("event " + std::to_string(eventData.OperationCode));
     }
-    void OnOperationResponse(const Common::OperationResponse& response,
-                             std::shared_ptr<Common::IClientPeer>) override {
+    void OnOperationResponse(const Common::OperationResponse& response, std::shared_ptr<Common::IClientPeer>) override {
         calls.push_back("operation " + std::to_string(response.OperationCode));
     }
     std::vector<std::string> calls;
@@ -50,8 +49,7 @@ public:
 
 class SessionTest : public ::testing::TestWithParam<bool> {
 protected:
-    explicit SessionTest(LoopbackGameServer::Options options = {.oneWayDelayMs = 40,
-                                                                 .serverClockOffsetMs = 5'000'000})
+    explicit SessionTest(LoopbackGameServer::Options options = {.oneWayDelayMs = 40, .serverClockOffsetMs = 5'000'000})
         : server(h, options) {
         h.Launch();
         MakeSession();
@@ -68,9 +66,7 @@ protected:
         factory = &level->AddComponent<DWSProtocolFactory>();
         factory->runInSeparateThread = GetParam();
         DWSClientPeer::LevelAccess access;
-        access.queue = [d = engine::Ref<AmbitThreadDispatcher>(*dispatcher)] {
-            return d ? d->Gate() : nullptr;
-        };
+        access.queue = [d = engine::Ref<AmbitThreadDispatcher>(*dispatcher)] { return d ? d->Gate() : nullptr; };
         access.dispatcher = [d = engine::Ref<AmbitThreadDispatcher>(*dispatcher)] { return d.get(); };
         factory->SetLevelAccess(std::move(access));
         factory->SetReceiveLoopPacers(server.pacing().Factory());
@@ -91,9 +87,7 @@ protected:
         session->Connect("127.0.0.1", server.port(), active);
         ASSERT_TRUE(server.FramesUntil([&] { return Count("connect") == 1; }, 100));
     }
-    int Count(const std::string& what) const {
-        return static_cast<int>(std::count(ends.begin(), ends.end(), what));
-    }
+    int Count(const std::string& what) const { return static_cast<int>(std::count(ends.begin(), ends.end(), what)); }
     bool Logged(const std::string& text) const {
         const auto logged = h.LoggedMessages(engine::LogType::Log);
         return std::find(logged.begin(), logged.end(), text) != logged.end();

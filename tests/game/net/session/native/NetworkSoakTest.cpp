@@ -78,8 +78,8 @@ class NetworkSoakTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(NetworkSoakTest, TwentyMinutesOfStatesAcrossLostConnections) {
     engine::testing::HeadlessEngine h;
-    LoopbackGameServer server(h, {.oneWayDelayMs = 40, .jitterMs = 30, .seed = 7,
-                                  .serverClockOffsetMs = kServerOffsetMs});
+    LoopbackGameServer server(h,
+                              {.oneWayDelayMs = 40, .jitterMs = 30, .seed = 7, .serverClockOffsetMs = kServerOffsetMs});
     h.Launch();
 
     const auto open = [&](int number) {
@@ -131,10 +131,10 @@ TEST_P(NetworkSoakTest, TwentyMinutesOfStatesAcrossLostConnections) {
                 for (int entity = 0; entity < kEntities; ++entity) {
                     Common::Input::NetworkTransformData record({static_cast<float>(entity), 1.0f}, 0.0f, 2.0f,
                                                                1000 + entity, 1.0f, {}, {}, false);
-                    states.push_back(LoopbackGameServer::Event(
-                        0, {{1, static_cast<std::int16_t>(number * 1000 + entity)},
-                            {2, server.ServerTime()},
-                            {3, TypedValue::Custom(record)}}));
+                    states.push_back(
+                        LoopbackGameServer::Event(0, {{1, static_cast<std::int16_t>(number * 1000 + entity)},
+                                                      {2, server.ServerTime()},
+                                                      {3, TypedValue::Custom(record)}}));
                 }
                 nextStates += kStatePeriodMs;
             }

@@ -9,8 +9,8 @@
 #include "tests/support/HangLimit.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/RealTimeSteps.h"
-#include "tests/support/native/TestCertificates.h"
 #include "tests/support/WebSocketTestServer.h"
+#include "tests/support/native/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,7 @@ using engine::testing::WebSocketTestServer;
 class Host : public engine::Component {};
 
 // Waits in real time for what the client's thread does.
-bool WaitFor(const std::function<bool()>& done,
-             std::chrono::milliseconds limit = engine::testing::kHangLimit) {
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = engine::testing::kHangLimit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -64,11 +63,9 @@ protected:
 
     // Connects, stepping frames until the routine ends; true when it ended.
     bool Connect(WebSocket& socket, int timeoutSeconds = -1) {
-        const engine::RoutineHandle connecting =
-            host->StartCoroutine(socket.Connect(timeoutSeconds));
+        const engine::RoutineHandle connecting = host->StartCoroutine(socket.Connect(timeoutSeconds));
         return engine::testing::StepUntil(
-            h, [&] { return !connecting.IsRunning(); },
-            static_cast<float>(engine::testing::kHangLimit.count()));
+            h, [&] { return !connecting.IsRunning(); }, static_cast<float>(engine::testing::kHangLimit.count()));
     }
     // The server's side of the next connection once its opening completed: it sends and closes only
     // then.
@@ -95,7 +92,7 @@ TEST_F(WebSocketConnectionTest, ConnectOutcomes) {
     struct Case {
         const char* name;
         std::optional<WebSocketTestServer::Options> server;  // none: nothing listens
-        const char* error;  // the start of the error text; none: it opens
+        const char* error;                                   // the start of the error text; none: it opens
     };
     WebSocketTestServer::Options refusing = Server();
     refusing.refuse = true;
@@ -106,8 +103,7 @@ TEST_F(WebSocketConnectionTest, ConnectOutcomes) {
         {"upgrade refused", refusing, "Web-socket handshake failed / "},
         {"nothing listening", std::nullopt, "Could not connect to 127.0.0.1:1 / "},
         // A failure without a text of its own has none after the message.
-        {"subprotocol not offered", otherProtocol,
-         "The server chose the subprotocol 'Other', which was not offered"},
+        {"subprotocol not offered", otherProtocol, "The server chose the subprotocol 'Other', which was not offered"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,16 +119,14 @@ TEST_F(WebSocketConnectionTest, ConnectOutcomes) {
             ASSERT_NE(connection, nullptr);
             EXPECT_EQ(connection->offeredProtocols(), "GpBinaryV16");
             // The client's own entries reach the engine log as they are.
-            EXPECT_TRUE(WaitFor([&] {
-                return LoggedThreaded(engine::LogType::Log, "Connected. Url: " + server->url());
-            }));
+            EXPECT_TRUE(
+                WaitFor([&] { return LoggedThreaded(engine::LogType::Log, "Connected. Url: " + server->url()); }));
             continue;
         }
         EXPECT_FALSE(socket.IsConnected());
         ASSERT_TRUE(socket.Error().has_value());
         EXPECT_EQ(socket.Error()->rfind(c.error, 0), 0u) << *socket.Error();
-        EXPECT_EQ(std::string(c.error).ends_with(" / "),
-                  socket.Error()->size() > std::string(c.error).size())
+        EXPECT_EQ(std::string(c.error).ends_with(" / "), socket.Error()->size() > std::string(c.error).size())
             << *socket.Error();
         EXPECT_TRUE(WaitFor([&] { return socket.LastDisconnectReasonCode() == 1006; }));
         EXPECT_TRUE(socket.IsDisconnected());
@@ -146,8 +140,7 @@ TEST_F(WebSocketConnectionTest, AStalledOpeningEndsAtTheLimitOfTheTickCountAlsoA
     WebSocketTestServer server(stalling);
     const std::string timedOut = "Connection timed out. Url: " + server.url();
     // Milliseconds at the start: the count's wrap from 2^31 - 1 to -2^31, and from -1 to 0.
-    for (const std::int64_t start :
-         {std::int64_t{0}, (std::int64_t{1} << 31) - 500, (std::int64_t{1} << 32) - 1000}) {
+    for (const std::int64_t start : {std::int64_t{0}, (std::int64_t{1} << 31) - 500, (std::int64_t{1} << 32) - 1000}) {
         SCOPED_TRACE(start);
         h.ClearLog();
         h.clock().SetMonotonicNanoseconds(start * 1'000'000);
@@ -186,12 +179,9 @@ TEST_F(WebSocketConnectionTest, EachEndGivesItsCloseCodeAfterItsError) {
     };
     const Case cases[] = {
         {"normal close", [](WebSocketTestServer::Connection& c) { c.Close(1000); }, 1000, nullptr},
-        {"application code", [](WebSocketTestServer::Connection& c) { c.Close(4002); }, 4002,
-         nullptr},
-        {"no status", [](WebSocketTestServer::Connection& c) { c.CloseWithoutStatus(); }, 1005,
-         nullptr},
-        {"connection dropped", [](WebSocketTestServer::Connection& c) { c.Drop(); }, 1006,
-         "Connection lost / "},
+        {"application code", [](WebSocketTestServer::Connection& c) { c.Close(4002); }, 4002, nullptr},
+        {"no status", [](WebSocketTestServer::Connection& c) { c.CloseWithoutStatus(); }, 1005, nullptr},
+        {"connection dropped", [](WebSocketTestServer::Connection& c) { c.Drop(); }, 1006, "Connection lost / "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,8 +230,7 @@ TEST_F(WebSocketConnectionTest, MessagesAreQueuedInOrderAfterTheThreadedListener
     for (const Bytes& message : sent) connection->SendBinary(message);
     std::vector<Bytes> received;
     ASSERT_TRUE(WaitFor([&] {
-        while (std::optional<Bytes> message = socket.Recv())
-            received.push_back(std::move(*message));
+        while (std::optional<Bytes> message = socket.Recv()) received.push_back(std::move(*message));
         return received.size() >= sent.size();
     }));
     EXPECT_EQ(received, sent);
@@ -275,8 +264,7 @@ TEST_F(WebSocketConnectionTest, ReceivedArraysComeFromTheBufferHook) {
     connection->SendBinary(Bytes(3000, 2));
     std::vector<Bytes> received;
     ASSERT_TRUE(WaitFor([&] {
-        while (std::optional<Bytes> message = socket.Recv())
-            received.push_back(std::move(*message));
+        while (std::optional<Bytes> message = socket.Recv()) received.push_back(std::move(*message));
         return received.size() >= 2;
     }));
     EXPECT_EQ(received[0], Bytes(300, 1));
@@ -287,8 +275,7 @@ TEST_F(WebSocketConnectionTest, ReceivedArraysComeFromTheBufferHook) {
 }
 
 TEST_F(WebSocketConnectionTest, SecureConnectionsTrustTheEnginesAuthorities) {
-    const engine::testing::TestCertificates& certificates =
-        engine::testing::TestCertificates::Get();
+    const engine::testing::TestCertificates& certificates = engine::testing::TestCertificates::Get();
     WebSocketTestServer::Options secure = Server();
     secure.certificateFile = certificates.serverCertificate.string();
     secure.keyFile = certificates.serverKey.string();
