@@ -7,6 +7,8 @@
 #include "game/frame/global/SavesController.h"
 #include "game/frame/sound/SoundController.h"
 
+#include <utility>
+
 namespace Vornak::Ads {
 namespace {
 
@@ -47,24 +49,35 @@ std::string AdsManagerComponent::FailureText(const AdEventResult& result) {
     return result.Info && !result.Info->empty() ? *result.Info : std::string(NO_ERROR_MESSAGE);
 }
 
-void AdsManagerComponent::ShowInterstitial(const std::string& source, Callback success, Callback fail) {
+// What differs between the two full-screen kinds: the feature's calls and the hub's log of attempts and failures.
+struct AdsManagerComponent::FullScreenAd {
+    bool (Quellix::Quvads::QuvadsFeature::*available)() const;
+    void (Quellix::Quvads::QuvadsFeature::*show)(Quellix::Quvads::AdEventDelegate, Quellix::Quvads::AdEventDelegate,
+                                                 Quellix::Quvads::AdEventDelegate,
+                                                 Quellix::Quvads::AdImpressionDelegate);
+    void (LogManager::*log)(const AdProvider*, AdEventState, const LogManager::Text&, const LogManager::Text&);
+};
+
+void AdsManagerComponent::ShowFullScreen(const FullScreenAd& ad, const std::string& source, Callback success,
+                                         Callback fail, Quellix::Quvads::AdImpressionDelegate impression) {
     if (Global::SavesController::IsAdsFree()) {
         Call(success);
         return;
     }
     Quellix::Quvads::QuvadsFeature* feature = _adsFeature.get();
-    if (feature == nullptr || !feature->IsInterstitialAdAvailable()) {
+    if (feature == nullptr || !(feature->*ad.available)()) {
         Call(fail);
         return;
     }
     SetLevelVolume(true);
     const engine::Ref<AdsManagerComponent> self(this);
-    feature->ShowInterstitialAd(
-        [self, source](const AdEventResult& result) {
+    const auto log = ad.log;
+    (feature->*ad.show)(
+        [self, source, log](const AdEventResult& result) {
             if (!self) return;
             self->_isAdShowing = true;
             if (LogManager* hub = LogManager::SharedInstance()) {
-                hub->HandleInterstitialAd(result.Provider.get(), AdEventState::Attempt, source, std::nullopt);
+                (hub->*log)(result.Provider.get(), AdEventState::Attempt, source, std::nullopt);
             }
         },
         [self, success](const AdEventResult&) {
@@ -73,58 +86,40 @@ void AdsManagerComponent::ShowInterstitial(const std::string& source, Callback s
             if (LogManager* hub = LogManager::SharedInstance()) hub->OnApplicationResume();
             Call(success);
         },
-        [self, source, fail](const AdEventResult& result) {
+        [self, source, fail, log](const AdEventResult& result) {
             if (self) self->_isAdShowing = false;
             if (LogManager* hub = LogManager::SharedInstance()) {
-                hub->HandleInterstitialAd(result.Provider.get(), AdEventState::Fail, source, FailureText(result));
+                (hub->*log)(result.Provider.get(), AdEventState::Fail, source, FailureText(result));
             }
             SetLevelVolume(false);
             Call(fail);
         },
-        [self, source](const ImpressionDataObject* impressionData, AdProvider* provider) {
-            if (self) ++self->TotalInterstitialAdImpressionsToday_;
-            Global::SavesController::AddTotalInterstitialImpressions(1);
-            if (LogManager* hub = LogManager::SharedInstance()) {
-                hub->HandleInterstitialAdImpressionEvent(impressionData, source, provider);
-            }
-        });
+        std::move(impression));
+}
+
+void AdsManagerComponent::ShowInterstitial(const std::string& source, Callback success, Callback fail) {
+    static constexpr FullScreenAd kInterstitial{&Quellix::Quvads::QuvadsFeature::IsInterstitialAdAvailable,
+                                                &Quellix::Quvads::QuvadsFeature::ShowInterstitialAd,
+                                                &LogManager::HandleInterstitialAd};
+    const engine::Ref<AdsManagerComponent> self(this);
+    ShowFullScreen(kInterstitial, source, std::move(success), std::move(fail),
+                   [self, source](const ImpressionDataObject* impressionData, AdProvider* provider) {
+                       if (self) ++self->TotalInterstitialAdImpressionsToday_;
+                       Global::SavesController::AddTotalInterstitialImpressions(1);
+                       if (LogManager* hub = LogManager::SharedInstance()) {
+                           hub->HandleInterstitialAdImpressionEvent(impressionData, source, provider);
+                       }
+                   });
 }
 
 void AdsManagerComponent::ShowRV(const std::string& source, Callback success, Callback fail, const std::string& reward,
                                  std::int32_t itemsGained) {
-    if (Global::SavesController::IsAdsFree()) {
-        Call(success);
-        return;
-    }
-    Quellix::Quvads::QuvadsFeature* feature = _adsFeature.get();
-    if (feature == nullptr || !feature->IsRewardedVideoAdAvailable()) {
-        Call(fail);
-        return;
-    }
-    SetLevelVolume(true);
+    static constexpr FullScreenAd kRewardedVideo{&Quellix::Quvads::QuvadsFeature::IsRewardedVideoAdAvailable,
+                                                 &Quellix::Quvads::QuvadsFeature::ShowRewardedVideoAd,
+                                                 &LogManager::HandleRewardedVideo};
     const engine::Ref<AdsManagerComponent> self(this);
-    feature->ShowRewardedVideoAd(
-        [self, source](const AdEventResult& result) {
-            if (!self) return;
-            self->_isAdShowing = true;
-            if (LogManager* hub = LogManager::SharedInstance()) {
-                hub->HandleRewardedVideo(result.Provider.get(), AdEventState::Attempt, source, std::nullopt);
-            }
-        },
-        [self, success](const AdEventResult&) {
-            if (self) self->_isAdShowing = false;
-            SetLevelVolume(false);
-            if (LogManager* hub = LogManager::SharedInstance()) hub->OnApplicationResume();
-            Call(success);
-        },
-        [self, source, fail](const AdEventResult& result) {
-            if (self) self->_isAdShowing = false;
-            if (LogManager* hub = LogManager::SharedInstance()) {
-                hub->HandleRewardedVideo(result.Provider.get(), AdEventState::Fail, source, FailureText(result));
-            }
-            SetLevelVolume(false);
-            Call(fail);
-        },
+    ShowFullScreen(
+        kRewardedVideo, source, std::move(success), std::move(fail),
         [self, source, reward, itemsGained](const ImpressionDataObject* impressionData, AdProvider* provider) {
             if (self) ++self->TotalRVAdImpressionsToday_;
             Global::SavesController::AddTotalRVImpressions(1);

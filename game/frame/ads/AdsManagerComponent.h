@@ -69,6 +69,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct FullScreenAd;
+    // An interstitial or a rewarded video: the rules both kinds share.
+    void ShowFullScreen(const FullScreenAd& ad, const std::string& source, Callback success, Callback fail,
+                        Quellix::Quvads::AdImpressionDelegate impression);
     // The bound level's music and sounds: 0, or back to the player's setting.
     static void SetLevelVolume(bool muted);
     static std::string FailureText(const Quellix::Quvads::AdEventResult& result);
