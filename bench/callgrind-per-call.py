@@ -24,6 +24,7 @@ import os, re, subprocess, sys, tempfile
 def split_name(name):
     """The qualified name and the rest (the parameters), of a demangled name."""
     name = name.replace('(anonymous namespace)', '{anonymous}')
+    name = re.sub(r'\[abi:\w+\]', '', name)  # a tag of functions that return std::string
     depth = 0
     for i, c in enumerate(name):
         if c in '<{':
@@ -88,7 +89,11 @@ def main():
     costed = sys.argv[4] if len(sys.argv) > 4 else called
     is_called, is_costed = matcher(called), matcher(costed)
     calls1, cost1 = measure(binary, filt, '0.02', is_called, is_costed)
-    calls2, cost2 = measure(binary, filt, '0.3', is_called, is_costed)
+    # A call that takes longer than the short run under callgrind needs a longer second run.
+    for seconds in ('0.3', '3', '30'):
+        calls2, cost2 = measure(binary, filt, seconds, is_called, is_costed)
+        if calls2 > calls1:
+            break
     if calls2 <= calls1:
         sys.exit(f'{filt}: no more calls of {called} in the longer run ({calls1}, {calls2}): '
                  'is it inlined, or named otherwise?')
