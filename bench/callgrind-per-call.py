@@ -22,18 +22,32 @@ import os, re, subprocess, sys, tempfile
 
 
 def split_name(name):
-    """The qualified name and the rest (the parameters), of a demangled name."""
+    """The qualified name (without a function template's return type) and the whole, of a demangled name."""
     name = name.replace('(anonymous namespace)', '{anonymous}')
     name = re.sub(r'\[abi:\w+\]', '', name)  # a tag of functions that return std::string
-    depth = 0
+    depth, start = 0, 0
     for i, c in enumerate(name):
         if c in '<{':
             depth += 1
         elif c in '>}':
             depth -= 1
+        elif c == ' ' and depth == 0:
+            start = i + 1  # what stood before was the return type
         elif c == '(' and depth == 0 and not name.endswith('operator', 0, i):
-            return name[:i], name
-    return name, name
+            return name[start:i], name[start:]
+    return name[start:], name[start:]
+
+
+def without_template_arguments(qualified):
+    """`a::f<int>` as `a::f`."""
+    if not qualified.endswith('>'):
+        return qualified
+    depth = 0
+    for i in range(len(qualified) - 1, -1, -1):
+        depth += {'>': 1, '<': -1}.get(qualified[i], 0)
+        if depth == 0:
+            return qualified[:i]
+    return qualified
 
 
 def matcher(wanted):
@@ -45,7 +59,7 @@ def matcher(wanted):
     def matches(name):
         qualified = split_name(name)[0]
         # A function template's instances answer to its plain name.
-        candidates = (qualified,) if '<' in wanted else (qualified, re.sub(r'<.*>$', '', qualified))
+        candidates = (qualified,) if '<' in wanted else (qualified, without_template_arguments(qualified))
         return any(c == wanted or c.endswith('::' + wanted) for c in candidates)
 
     return matches
