@@ -8,6 +8,7 @@
 #include "engine/runtime/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -19,7 +20,20 @@ using ParameterType = AnimatorControllerParameterType;
 struct Animator::Channel {
     std::function<void(float)> setFloat;
     std::function<void(std::string_view)> setText;
+    // An axis of a transform vector instead: written with the other axes of its vector (AxisWrite).
+    int write = -1;
+    int axis = 0;
     std::vector<int> sourceOfClip;  // per clip: curve or track index, -1 when it does not write it
+};
+
+// A transform's local position or scale, of which the clips animate some axes: the axes a frame
+// gives are written in one move, not one move an axis.
+struct Animator::AxisWrite {
+    Ref<GameObject> target;
+    bool scale = false;
+    // During ApplyClips: the axes given so far, and their values.
+    int given = 0;
+    Vector3 value{};
 };
 
 struct Animator::BoundEvent {
@@ -40,28 +54,16 @@ float SampleTime(const AnimationClip& clip, float normalized) {
     return std::clamp(normalized, 0.0f, 1.0f) * clip.length;
 }
 
-// The setter of a transform property or the active flag; none for another name.
+// The axis (0 to 2) of `prefix`.x|y|z; -1 for another name.
+int AxisOf(std::string_view property, std::string_view prefix) {
+    if (property.size() != prefix.size() + 2 || !property.starts_with(prefix) || property[prefix.size()] != '.')
+        return -1;
+    const char c = property.back();
+    return c == 'x' ? 0 : c == 'y' ? 1 : c == 'z' ? 2 : -1;
+}
+
+// The setter of the rotation or the active flag; none for another name.
 std::function<void(float)> BuiltInSetter(const Ref<GameObject>& target, std::string_view property) {
-    auto axis = [](std::string_view p, std::string_view prefix) -> int {
-        if (p.size() != prefix.size() + 2 || p.substr(0, prefix.size()) != prefix || p[prefix.size()] != '.') return -1;
-        const char c = p.back();
-        return c == 'x' ? 0 : c == 'y' ? 1 : c == 'z' ? 2 : -1;
-    };
-    auto setAxis = [](Vector3 v, int a, float value) {
-        (a == 0 ? v.x : a == 1 ? v.y : v.z) = value;
-        return v;
-    };
-    if (const int a = axis(property, "localPosition"); a >= 0) {
-        return [target, a, setAxis](float v) {
-            if (GameObject* o = target.get())
-                o->transform().SetLocalPosition(setAxis(o->transform().localPosition(), a, v));
-        };
-    }
-    if (const int a = axis(property, "localScale"); a >= 0) {
-        return [target, a, setAxis](float v) {
-            if (GameObject* o = target.get()) o->transform().SetLocalScale(setAxis(o->transform().localScale(), a, v));
-        };
-    }
     if (property == "localRotation.z" || property == "localEulerAngles.z") {
         return [target](float v) {
             if (GameObject* o = target.get()) o->transform().SetLocalRotationZ(v);
@@ -82,7 +84,7 @@ bool AnimatorStateInfo::IsName(std::string_view name) const { return StringToHas
 // Out of line: the channel and event lists hold types complete only here.
 Animator::Animator() = default;
 
-Animator::~Animator() { system_->Remove(*this); }
+Animator::~Animator() { system_->Forget(*this); }
 
 void Animator::BindServices(Engine& engine) { system_ = &engine.animation(); }
 
@@ -105,9 +107,11 @@ void Animator::Rebind() {
 }
 
 void Animator::Unbind() {
+    ++binding_;
     initialized_ = false;
     layers_.clear();
     channels_.clear();
+    writes_.clear();
     events_.clear();
     parameters_.clear();
 }
@@ -131,6 +135,10 @@ void Animator::Bind() {
                 behaviours.push_back(std::move(made));
             }
             run.behaviours.push_back(std::move(behaviours));
+            const AnimationClip* clip = state.clip ? &graph.clips()[static_cast<std::size_t>(*state.clip)] : nullptr;
+            run.states.push_back({state.nameHash, state.speed, state.speedParameter.value_or(-1),
+                                  state.clip.value_or(-1), clip != nullptr ? clip->length : 1.0f,
+                                  clip != nullptr && clip->loop, clip != nullptr && !clip->events.empty()});
         }
         layers_.push_back(std::move(run));
     }
@@ -140,7 +148,7 @@ void Animator::Bind() {
         const auto it = std::find(keys.begin(), keys.end(), key);
         if (it != keys.end()) return channels_[static_cast<std::size_t>(it - keys.begin())];
         keys.push_back(key);
-        channels_.push_back({{}, {}, std::vector<int>(graph.clips().size(), -1)});
+        channels_.push_back({{}, {}, -1, 0, std::vector<int>(graph.clips().size(), -1)});
         return channels_.back();
     };
     auto targetOf = [&](const AnimationClip& clip, const std::string& path) -> GameObject& {
@@ -169,7 +177,17 @@ void Animator::Bind() {
             const ClipCurve& curve = clip.curves[k];
             GameObject& target = targetOf(clip, curve.path);
             Channel& channel = channelFor(curve.path + "|" + curve.type + "|" + curve.property);
-            if (curve.type.empty()) {
+            const int position = AxisOf(curve.property, "localPosition");
+            const int scale = AxisOf(curve.property, "localScale");
+            if (curve.type.empty() && (position >= 0 || scale >= 0)) {
+                const Ref<GameObject> ref(target);
+                const bool isScale = scale >= 0;
+                const auto same = [&](const AxisWrite& w) { return w.target == ref && w.scale == isScale; };
+                const auto found = std::find_if(writes_.begin(), writes_.end(), same);
+                channel.write = static_cast<int>(found - writes_.begin());
+                if (found == writes_.end()) writes_.push_back({ref, isScale});
+                channel.axis = isScale ? scale : position;
+            } else if (curve.type.empty()) {
                 channel.setFloat = BuiltInSetter(Ref<GameObject>(target), curve.property);
                 if (!channel.setFloat)
                     fail("clip '" + clip.name + "' animates the unknown property '" + curve.property + "'");
@@ -312,28 +330,22 @@ void Animator::SetLayerWeight(int layer, float weight) {
         layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
-float Animator::StateLength(int layer, int state) const {
-    const AnimatorState& s =
-        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    return s.clip ? controller_->clips()[static_cast<std::size_t>(*s.clip)].length : 1.0f;
-}
+float Animator::StateLength(int layer, int state) const { return StateOf(layer, state).length; }
 
 float Animator::StateSpeed(int layer, int state) const {
-    const AnimatorState& s =
-        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    const float multiplier = s.speedParameter ? parameters_[static_cast<std::size_t>(*s.speedParameter)].f : 1.0f;
+    const LayerRun::State& s = StateOf(layer, state);
+    const float multiplier = s.speedParameter >= 0 ? parameters_[static_cast<std::size_t>(s.speedParameter)].f : 1.0f;
     return s.speed * multiplier * speed_;
 }
 
 AnimatorStateInfo Animator::InfoOf(int layer, int state, float time) const {
-    const AnimatorState& s =
-        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    const LayerRun::State& s = StateOf(layer, state);
     AnimatorStateInfo info;
     info.shortNameHash = s.nameHash;
     info.normalizedTime = time;
-    info.length = StateLength(layer, state);
+    info.length = s.length;
     info.speed = StateSpeed(layer, state);
-    info.loop = s.clip && controller_->clips()[static_cast<std::size_t>(*s.clip)].loop;
+    info.loop = s.loop;
     return info;
 }
 
@@ -398,8 +410,15 @@ void Animator::Notify(int layer, int state, float time,
     auto& behaviours = layers_[static_cast<std::size_t>(layer)].behaviours[static_cast<std::size_t>(state)];
     if (behaviours.empty()) return;
     const AnimatorStateInfo info = InfoOf(layer, state, time);
-    for (const auto& behaviour : behaviours)
-        CallHook(system_->log(), *this, [&] { ((*behaviour).*hook)(*this, info, layer); });
+    if (behaviours.size() == 1) {
+        CallHook(system_->log(), *this, [&] { ((*behaviours.front()).*hook)(*this, info, layer); });
+        return;
+    }
+    // A behaviour that destroys or rebinds the animator frees the rest of the list.
+    const Ref<Animator> self(this);
+    const unsigned binding = binding_;
+    for (std::size_t i = 0; self && binding_ == binding && i < behaviours.size(); ++i)
+        CallHook(system_->log(), *this, [&] { ((*behaviours[i]).*hook)(*this, info, layer); });
 }
 
 void Animator::Enter(int layer, int state, float time) {
@@ -455,12 +474,10 @@ void Animator::BeginTransition(int layer, const AnimatorStateTransition& t) {
     Enter(layer, run.next, 0.0f);
 }
 
-void Animator::FireEvents(int layer, int state, float from, float to, bool includeStart) {
-    const AnimatorState& s =
-        controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
-    if (!s.clip || events_.empty() || !(to >= from) || !std::isfinite(from) || !std::isfinite(to)) return;
-    const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(*s.clip)];
-    if (clip.events.empty()) return;
+void Animator::FireEvents(int layer, int state, float from, float to, bool includeStart, const Ref<Animator>& self) {
+    const LayerRun::State& s = StateOf(layer, state);
+    if (!s.hasEvents || events_.empty() || !(to >= from) || !std::isfinite(from) || !std::isfinite(to)) return;
+    const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(s.clip)];
     const double len = clip.length;
     double a = from * len;
     double b = to * len;
@@ -468,9 +485,8 @@ void Animator::FireEvents(int layer, int state, float from, float to, bool inclu
         a = std::min(a, len);
         b = std::min(b, len);
     }
-    const Ref<Animator> self(this);
     for (const BoundEvent& bound : events_) {
-        if (bound.clip != *s.clip) continue;
+        if (bound.clip != s.clip) continue;
         const AnimationEvent& event = clip.events[static_cast<std::size_t>(bound.event)];
         double passes = 0.0;
         if (clip.loop) {
@@ -494,28 +510,37 @@ void Animator::FireEvents(int layer, int state, float from, float to, bool inclu
     }
 }
 
-void Animator::UpdateLayer(int index, float deltaTime) {
+void Animator::UpdateLayer(int index, float deltaTime, const Ref<Animator>& self) {
     LayerRun& run = layers_[static_cast<std::size_t>(index)];
     const AnimatorControllerLayer& layer = controller_->layers()[static_cast<std::size_t>(index)];
-    std::vector<int> entered;
+    // The states entered in this update: the default one, a request's and a transition's at the most.
+    std::array<int, 3> entered{};
+    std::size_t enteredCount = 0;
+    // A behaviour may destroy the animator or bind it anew, which frees `run`.
+    const unsigned binding = binding_;
+    const auto gone = [&] { return !self || binding_ != binding; };
     if (!run.entered) {
         run.entered = true;
         run.currentStart = true;
         Enter(index, run.current, run.time);
-        entered.push_back(run.current);
+        if (gone()) return;
+        entered[enteredCount++] = run.current;
     }
     if (run.request) {
         const Request request = *run.request;
         run.request.reset();
         if (run.next >= 0) Exit(index, run.next, run.nextTime);
+        if (gone()) return;
         run.next = -1;
         if (!request.duration) {
             Exit(index, run.current, run.time);
+            if (gone()) return;
             run.current = request.state;
             run.time = request.time;
             run.currentStart = true;
             Enter(index, run.current, run.time);
-            entered.push_back(run.current);
+            if (gone()) return;
+            entered[enteredCount++] = run.current;
         } else {
             const float speed = std::abs(StateSpeed(index, run.current));
             run.next = request.state;
@@ -524,7 +549,8 @@ void Animator::UpdateLayer(int index, float deltaTime) {
             run.duration = *request.duration * StateLength(index, run.current) / (speed > 0.0f ? speed : 1.0f);
             run.nextStart = true;
             Enter(index, run.next, run.nextTime);
-            entered.push_back(run.next);
+            if (gone()) return;
+            entered[enteredCount++] = run.next;
         }
     }
 
@@ -536,12 +562,13 @@ void Animator::UpdateLayer(int index, float deltaTime) {
         run.elapsed += deltaTime * std::abs(speed_);
     }
     // Events up to where the playing states are now, before any of them is left.
-    const Ref<Animator> self(this);
-    FireEvents(index, run.current, previous, run.time, std::exchange(run.currentStart, false));
-    if (run.next >= 0) FireEvents(index, run.next, previousNext, run.nextTime, std::exchange(run.nextStart, false));
-    if (!self) return;
+    FireEvents(index, run.current, previous, run.time, std::exchange(run.currentStart, false), self);
+    if (run.next >= 0)
+        FireEvents(index, run.next, previousNext, run.nextTime, std::exchange(run.nextStart, false), self);
+    if (gone()) return;
     if (run.next >= 0 && run.elapsed >= run.duration) {
         Exit(index, run.current, run.time);
+        if (gone()) return;
         run.current = run.next;
         run.time = run.nextTime;
         run.currentStart = run.nextStart;
@@ -567,9 +594,11 @@ void Animator::UpdateLayer(int index, float deltaTime) {
         }
         if (chosen != nullptr) {
             BeginTransition(index, *chosen);
-            entered.push_back(run.next);
+            if (gone()) return;
+            entered[enteredCount++] = run.next;
             if (run.duration <= 0.0f) {
                 Exit(index, run.current, run.time);
+                if (gone()) return;
                 run.current = run.next;
                 run.time = run.nextTime;
                 run.currentStart = run.nextStart;
@@ -577,15 +606,30 @@ void Animator::UpdateLayer(int index, float deltaTime) {
             }
         }
     }
-    auto justEntered = [&](int state) { return std::find(entered.begin(), entered.end(), state) != entered.end(); };
+    const auto justEntered = [&](int state) {
+        return std::find(entered.begin(), entered.begin() + static_cast<std::ptrdiff_t>(enteredCount), state) !=
+               entered.begin() + static_cast<std::ptrdiff_t>(enteredCount);
+    };
     if (!justEntered(run.current)) Notify(index, run.current, run.time, &StateMachineBehaviour::OnStateUpdate);
+    if (gone()) return;
     if (run.next >= 0 && !justEntered(run.next))
         Notify(index, run.next, run.nextTime, &StateMachineBehaviour::OnStateUpdate);
 }
 
 void Animator::ApplyClips() {
     const auto& clips = controller_->clips();
-    const auto& graphLayers = controller_->layers();
+    // What each layer plays, sampled once for all channels.
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        LayerRun& run = layers_[i];
+        const auto sample = [&](int state, float time, LayerRun::Sample& into) {
+            into.clip = state >= 0 ? run.states[static_cast<std::size_t>(state)].clip : -1;
+            if (into.clip >= 0) into.time = SampleTime(clips[static_cast<std::size_t>(into.clip)], time);
+        };
+        sample(run.current, run.time, run.from);
+        sample(run.next, run.nextTime, run.to);
+        run.progress = run.next >= 0 && run.duration > 0.0f ? std::min(run.elapsed / run.duration, 1.0f) : 0.0f;
+    }
+    for (AxisWrite& write : writes_) write.given = 0;
     for (const Channel& channel : channels_) {
         bool has = false;
         float value = 0.0f;
@@ -594,38 +638,54 @@ void Animator::ApplyClips() {
             const LayerRun& run = layers_[i];
             const float weight = i == 0 ? 1.0f : run.weight;
             if (weight <= 0.0f) continue;
-            auto sourceOf = [&](int state) -> std::pair<const AnimationClip*, int> {
-                if (state < 0) return {nullptr, -1};
-                const auto& clip = graphLayers[i].states[static_cast<std::size_t>(state)].clip;
-                if (!clip) return {nullptr, -1};
-                return {&clips[static_cast<std::size_t>(*clip)], channel.sourceOfClip[static_cast<std::size_t>(*clip)]};
+            const auto sourceOf = [&](const LayerRun::Sample& sample) {
+                return sample.clip < 0 ? -1 : channel.sourceOfClip[static_cast<std::size_t>(sample.clip)];
             };
-            const auto [fromClip, fromSource] = sourceOf(run.current);
-            const auto [toClip, toSource] = sourceOf(run.next);
-            const float progress =
-                run.next >= 0 && run.duration > 0.0f ? std::min(run.elapsed / run.duration, 1.0f) : 0.0f;
-            if (channel.setFloat) {
+            const int fromSource = sourceOf(run.from);
+            const int toSource = sourceOf(run.to);
+            if (fromSource < 0 && toSource < 0) continue;
+            const AnimationClip* const fromClip =
+                fromSource >= 0 ? &clips[static_cast<std::size_t>(run.from.clip)] : nullptr;
+            const AnimationClip* const toClip = toSource >= 0 ? &clips[static_cast<std::size_t>(run.to.clip)] : nullptr;
+            if (channel.setText == nullptr) {
                 std::optional<float> from, to;
-                if (fromSource >= 0)
-                    from = fromClip->curves[static_cast<std::size_t>(fromSource)].curve.Evaluate(
-                        SampleTime(*fromClip, run.time));
-                if (toSource >= 0)
-                    to = toClip->curves[static_cast<std::size_t>(toSource)].curve.Evaluate(
-                        SampleTime(*toClip, run.nextTime));
-                if (!from && !to) continue;
-                const float layerValue = from && to ? *from + (*to - *from) * progress : from ? *from : *to;
+                if (fromClip != nullptr)
+                    from = fromClip->curves[static_cast<std::size_t>(fromSource)].curve.Evaluate(run.from.time);
+                if (toClip != nullptr)
+                    to = toClip->curves[static_cast<std::size_t>(toSource)].curve.Evaluate(run.to.time);
+                const float layerValue = from && to ? *from + (*to - *from) * run.progress : from ? *from : *to;
                 value = has ? value + (layerValue - value) * weight : layerValue;
                 has = true;
             } else if (weight >= 0.5f) {
-                if (toSource >= 0 && (progress >= 0.5f || fromSource < 0)) {
-                    text = &toClip->sprites[static_cast<std::size_t>(toSource)].At(SampleTime(*toClip, run.nextTime));
-                } else if (fromSource >= 0) {
-                    text = &fromClip->sprites[static_cast<std::size_t>(fromSource)].At(SampleTime(*fromClip, run.time));
+                if (toClip != nullptr && (run.progress >= 0.5f || fromClip == nullptr)) {
+                    text = &toClip->sprites[static_cast<std::size_t>(toSource)].At(run.to.time);
+                } else if (fromClip != nullptr) {
+                    text = &fromClip->sprites[static_cast<std::size_t>(fromSource)].At(run.from.time);
                 }
             }
         }
-        if (has && channel.setFloat) channel.setFloat(value);
+        if (has && channel.write >= 0) {
+            AxisWrite& write = writes_[static_cast<std::size_t>(channel.write)];
+            (channel.axis == 0 ? write.value.x : channel.axis == 1 ? write.value.y : write.value.z) = value;
+            write.given |= 1 << channel.axis;
+        } else if (has && channel.setFloat) {
+            channel.setFloat(value);
+        }
         if (text != nullptr && channel.setText) channel.setText(*text);
+    }
+    for (const AxisWrite& write : writes_) {
+        GameObject* const object = write.given != 0 ? write.target.get() : nullptr;
+        if (object == nullptr) continue;
+        Transform& transform = object->transform();
+        const Vector3 old = write.scale ? transform.localScale() : transform.localPosition();
+        // Built from values, not by storing axes one by one: a vector read back whole from single-axis
+        // stores waits for them (store forwarding fails).
+        const Vector3 v{(write.given & 1) != 0 ? write.value.x : old.x, (write.given & 2) != 0 ? write.value.y : old.y,
+                        (write.given & 4) != 0 ? write.value.z : old.z};
+        if (write.scale)
+            transform.SetLocalScale(v);
+        else
+            transform.SetLocalPosition(v);
     }
 }
 
@@ -633,7 +693,7 @@ void Animator::Update(float deltaTime) {
     if (!initialized_) return;
     const Ref<Animator> self(this);
     for (int i = 0; i < layerCount(); ++i) {
-        UpdateLayer(i, deltaTime);
+        UpdateLayer(i, deltaTime, self);
         if (!self || !initialized_) return;
     }
     ApplyClips();

@@ -160,35 +160,62 @@ private:
         std::optional<Request> request;
         // Per state, its behaviours (made at binding, kept).
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;
+        // Per state, what each step reads of it and of its clip, taken from the graph at binding.
+        struct State {
+            int nameHash = 0;
+            float speed = 1.0f;
+            int speedParameter = -1;
+            int clip = -1;
+            float length = 1.0f;  // of its clip; 1 without one
+            bool loop = false;
+            bool hasEvents = false;
+        };
+        std::vector<State> states;
+        // Set by ApplyClips for its channels: the clips of the playing states (-1: none) at their
+        // sample times, and the transition's progress.
+        struct Sample {
+            int clip = -1;
+            float time = 0.0f;
+        };
+        Sample from, to;
+        float progress = 0.0f;
     };
     struct Channel;
+    struct AxisWrite;
     struct BoundEvent;
 
     int ParameterIndex(int hash, AnimatorControllerParameterType type) const;
     void Bind();
     void Unbind();
     void ResetToDefaults();
-    void UpdateLayer(int index, float deltaTime);
+    // `self` tells whether a behaviour or an event destroyed the animator.
+    void UpdateLayer(int index, float deltaTime, const Ref<Animator>& self);
     bool ConditionsHold(const AnimatorStateTransition& transition, int layer, float previousTime) const;
     void BeginTransition(int layer, const AnimatorStateTransition& transition);
     void Enter(int layer, int state, float time);
     void Exit(int layer, int state, float time);
     void Notify(int layer, int state, float time,
                 void (StateMachineBehaviour::*hook)(Animator&, const AnimatorStateInfo&, int));
+    const LayerRun::State& StateOf(int layer, int state) const {
+        return layers_[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    }
     AnimatorStateInfo InfoOf(int layer, int state, float time) const;
     float StateSpeed(int layer, int state) const;
     float StateLength(int layer, int state) const;
-    void FireEvents(int layer, int state, float from, float to, bool includeStart);
+    void FireEvents(int layer, int state, float from, float to, bool includeStart, const Ref<Animator>& self);
     void ApplyClips();
 
     // Its object's engine's animator system, from the moment it is added to the object.
     AnimatorSystem* system_ = nullptr;
     Ref<AnimatorController> controller_;
     bool initialized_ = false;
+    // Counts the unbindings, so that a step can tell that a behaviour rebound the animator.
+    unsigned binding_ = 0;
     float speed_ = 1.0f;
     std::vector<ParameterValue> parameters_;
     std::vector<LayerRun> layers_;
     std::vector<Channel> channels_;
+    std::vector<AxisWrite> writes_;
     std::vector<BoundEvent> events_;
 };
 

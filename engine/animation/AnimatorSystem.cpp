@@ -18,12 +18,19 @@ AnimatorSystem::~AnimatorSystem() { loop_.slot(FrameSlot::Animator).Remove(slotT
 LogService& AnimatorSystem::log() const { return loop_.log(); }
 
 void AnimatorSystem::UpdateAll(float deltaTime) {
-    // Animators enabled or disabled by a behaviour take effect in the next frame's list.
-    const std::vector<Ref<Animator>> animators(playing_.begin(), playing_.end());
-    for (const Ref<Animator>& animator : animators) {
-        if (animator && animator->isActiveAndEnabled())
+    // Animators enabled or disabled by a behaviour take effect in the next frame's list. One destroyed
+    // meanwhile is cleared from the list by its destructor (Forget), so the list holds plain pointers.
+    std::vector<Animator*> nested;
+    std::vector<Animator*>& animators = pass_ == nullptr ? passList_ : nested;
+    animators.assign(playing_.begin(), playing_.end());
+    Pass pass{animators, pass_};
+    pass_ = &pass;
+    for (std::size_t i = 0; i < animators.size(); ++i) {
+        Animator* const animator = animators[i];
+        if (animator != nullptr && animator->alive() && animator->isActiveAndEnabled())
             CallHook(log(), *animator, [&] { animator->Update(deltaTime); });
     }
+    pass_ = pass.outer;
 }
 
 void AnimatorSystem::Add(Animator& animator) {
@@ -31,5 +38,11 @@ void AnimatorSystem::Add(Animator& animator) {
 }
 
 void AnimatorSystem::Remove(Animator& animator) { std::erase(playing_, &animator); }
+
+void AnimatorSystem::Forget(Animator& animator) {
+    Remove(animator);
+    for (Pass* pass = pass_; pass != nullptr; pass = pass->outer)
+        std::replace(pass->animators.begin(), pass->animators.end(), &animator, static_cast<Animator*>(nullptr));
+}
 
 }  // namespace engine

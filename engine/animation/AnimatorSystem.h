@@ -35,11 +35,22 @@ private:
     friend class Animator;
     void Add(Animator& animator);
     void Remove(Animator& animator);
+    // Also clears it from the lists of the updates running now.
+    void Forget(Animator& animator);
+
+    // The animators one UpdateAll walks: those playing when it began.
+    struct Pass {
+        std::vector<Animator*>& animators;
+        Pass* outer;
+    };
 
     ClockService& clock_;
     FrameLoop& loop_;
     AnimationRegistry registry_;
     std::vector<Animator*> playing_;
+    // The outermost pass's list, kept between frames so that a frame does not allocate.
+    std::vector<Animator*> passList_;
+    Pass* pass_ = nullptr;
     base::EventToken slotToken_;
 };
 

@@ -8,6 +8,8 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ObjectChanges.h"
+#include "engine/object/ObjectSystem.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/Recorder.h"
@@ -17,6 +19,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -423,6 +426,84 @@ TEST_F(AnimatorTest, EventWalkIsBoundedPerFrame) {
     animator.SetFloat("Speed", std::numeric_limits<float>::quiet_NaN());
     animator.Update(0.75f);
     EXPECT_TRUE(fader->calls.empty());
+}
+
+// The axes a frame gives of one vector reach the transform in one move;
+// those no clip animates keep what the transform had.
+TEST_F(AnimatorTest, AxesOfOneVectorMoveTheirTransformOnce) {
+    h.WriteAsset("Animation/Squash.json", R"({
+      "layers": [ {"name": "Base", "states": [{"name": "Squash", "clip": "Squash"}]} ],
+      "clips": [ {"name": "Squash", "length": 1, "curves": [
+          {"property": "localScale.x", "keys": [[0, 2], [1, 2]]},
+          {"property": "localPosition.y", "keys": [[0, 5], [1, 5]]},
+          {"property": "localScale.y", "keys": [[0, 3], [1, 3]]},
+          {"path": "Body", "property": "localPosition.x", "keys": [[0, 9], [1, 9]]} ]} ]
+    })");
+    GameObject& bot = GameObject::Create("squash");
+    GameObject& child = GameObject::Create("Body", &bot.transform());
+    bot.transform().SetLocalScale({1.0f, 1.0f, 4.0f});
+    bot.transform().SetLocalPosition({7.0f, 0.0f, 0.0f});
+    child.transform().SetLocalPosition({0.0f, 6.0f, 0.0f});
+    Animator& animator = bot.AddComponent<Animator>();
+    animator.SetRuntimeAnimatorController(Resources::Load<AnimatorController>("Animation/Squash"));
+
+    std::map<std::string, int> moves;
+    const base::EventToken token =
+        h.engine().objects().changes().on(ObjectChange::Moved).Add([&](GameObject& moved) { ++moves[moved.name()]; });
+    animator.Update(0.25f);
+    h.engine().objects().changes().on(ObjectChange::Moved).Remove(token);
+
+    const auto axes = [](Vector3 v) { return std::vector<float>{v.x, v.y, v.z}; };
+    EXPECT_EQ(axes(bot.transform().localScale()), (std::vector<float>{2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(axes(bot.transform().localPosition()), (std::vector<float>{7.0f, 5.0f, 0.0f}));
+    EXPECT_EQ(axes(child.transform().localPosition()), (std::vector<float>{9.0f, 6.0f, 0.0f}));
+    // The object's scale and position, each with its child; the child's own position.
+    EXPECT_EQ(moves, (std::map<std::string, int>{{"squash", 2}, {"Body", 3}}));
+}
+
+// Lengths, speeds and loops are the graph's the animator plays: taken anew
+// when it is given another graph or rebound.
+TEST_F(AnimatorTest, StateFiguresFollowTheGraphPlayed) {
+    h.WriteAsset("Animation/Slow.json", R"({
+      "layers": [ {"name": "Base", "states": [{"name": "Run", "clip": "Run"}]} ],
+      "clips": [ {"name": "Run", "length": 2, "loop": true, "curves": [{"property": "localPosition.x", "keys": [[0, 0], [2, 2]]}]} ]
+    })");
+    h.WriteAsset("Animation/Fast.json", R"({
+      "parameters": [ {"name": "Pace", "type": "float", "default": 3} ],
+      "layers": [ {"name": "Base", "states": [{"name": "Run", "clip": "Run", "speed": 2, "speedParameter": "Pace"}]} ],
+      "clips": [ {"name": "Run", "length": 0.5, "curves": [{"property": "localPosition.x", "keys": [[0, 0], [0.5, 1]]}]} ]
+    })");
+    GameObject& runner = GameObject::Create("runner");
+    Animator& animator = runner.AddComponent<Animator>();
+    struct Step {
+        const char* graph;
+        float speed, normalizedTime, length;
+        bool loop;
+    };
+    const Step steps[] = {
+        {"Animation/Slow", 1.0f, 0.125f, 2.0f, true},
+        {"Animation/Fast", 6.0f, 3.0f, 0.5f, false},  // 0.25 s at 2 × 3 of a 0.5 s clip
+        {"Animation/Slow", 1.0f, 0.125f, 2.0f, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.graph);
+        animator.SetRuntimeAnimatorController(Resources::Load<AnimatorController>(step.graph));
+        animator.Update(0.0f);
+        animator.Update(0.25f);
+        const AnimatorStateInfo info = animator.GetCurrentAnimatorStateInfo(0);
+        EXPECT_FLOAT_EQ(info.speed, step.speed);
+        EXPECT_FLOAT_EQ(info.normalizedTime, step.normalizedTime);
+        EXPECT_FLOAT_EQ(info.length, step.length);
+        EXPECT_EQ(info.loop, step.loop);
+    }
+    animator.SetFloat("Pace", 5.0f);  // the slow graph has no such parameter: logged, nothing changes
+    animator.SetRuntimeAnimatorController(Resources::Load<AnimatorController>("Animation/Fast"));
+    animator.SetFloat("Pace", 1.0f);
+    animator.Update(0.0f);
+    EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).speed, 2.0f);
+    animator.Rebind();  // back to the defaults
+    animator.Update(0.0f);
+    EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).speed, 6.0f);
 }
 
 TEST_F(AnimatorTest, EnabledAnimatorsRunInTheFrameAfterUpdate) {
