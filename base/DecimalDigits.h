@@ -44,35 +44,39 @@ inline int DecimalLength(std::uint64_t value) {
     return guess + (odd >= kPowersOf10[guess] ? 1 : 0);
 }
 
+// The eight digits of value < 10^8 (leading zeros kept) as the bytes of a
+// little-endian word, first digit lowest: the number is split 4+4, 2+2
+// and 1+1 in parallel lanes by multiplications that divide exactly in
+// these ranges (by 100 for below 10^4, by 10 for below 179).
+inline std::uint64_t EightDigits(std::uint32_t value) {
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t high = value / 10000;
+    std::uint64_t lanes = high | ((value - high * 10000) << 32);
+    std::uint64_t quotients = ((lanes * 10486) >> 20) & 0x0000007F0000007Full;
+    lanes = quotients | ((lanes - quotients * 100) << 16);
+    quotients = ((lanes * 103) >> 10) & 0x000F000F000F000Full;
+    lanes = quotients | ((lanes - quotients * 10) << 8);
+    return lanes + 0x3030303030303030ull;
+}
+
 // The `length` digits of `value` (DecimalLength's, or more for leading
 // zeros) into first[0, length).
 inline void WriteDecimal(char* first, std::uint64_t value, int length) {
     char* p = first + length;
-    const auto pair = [&p](std::uint32_t twoDigits) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * twoDigits, 2);
-    };
-    while (value >= 100000000) {
-        const auto low = static_cast<std::uint32_t>(value % 100000000);
+    while (p - first >= 8) {
+        const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(value % 100000000));
         value /= 100000000;
-        const std::uint32_t high = low / 10000;
-        const std::uint32_t rest = low % 10000;
-        pair(rest % 100);
-        pair(rest / 100);
-        pair(high % 100);
-        pair(high / 100);
+        p -= 8;
+        std::memcpy(p, &digits, 8);
     }
+    // Fewer than eight left: two at a time.
     auto small = static_cast<std::uint32_t>(value);
-    while (small >= 100) {
-        pair(small % 100);
+    while (p - first >= 2) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (small % 100), 2);
         small /= 100;
     }
-    if (small >= 10) {
-        pair(small);
-    } else {
-        *--p = static_cast<char>('0' + small);
-    }
-    while (p > first) *--p = '0';
+    if (p > first) *--p = static_cast<char>('0' + small);
 }
 
 }  // namespace base::detail

@@ -149,7 +149,12 @@ bool HasShortSymbols(const NumberFormatInfo& info) {
 }
 
 char* Put(char* o, std::string_view symbol) {
-    std::memcpy(o, symbol.data(), symbol.size());
+    // Most symbols are one character: no call for those.
+    if (symbol.size() == 1) {
+        *o = symbol[0];
+    } else {
+        std::memcpy(o, symbol.data(), symbol.size());
+    }
     return o + symbol.size();
 }
 
