@@ -1,39 +1,27 @@
 #include "base/NumberChars.h"
 
 #include "base/BitCast.h"
+#include "base/DecimalDigits.h"
+#include "base/ExactDecimal.h"
 
 #include <dragonbox/dragonbox.h>
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <string>
+#include <vector>
 
 namespace base {
 namespace {
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The decimal digits of `value` (no leading zeros, "0" for zero) ending at
-// `end`; returns where they start.
+// The decimal digits of `value` ending at `end`; returns where they start.
 char* DigitsBackwards(char* end, std::uint64_t value) {
-    while (value >= 100) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * (value % 100), 2);
-        value /= 100;
-    }
-    if (value >= 10) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * value, 2);
-    } else {
-        *--end = static_cast<char>('0' + value);
-    }
-    return end;
+    const int length = detail::DecimalLength(value);
+    detail::WriteDecimal(end - length, value, length);
+    return end - length;
 }
 
 std::to_chars_result CopyOut(char* first, char* last, const char* text, std::size_t length) {
@@ -47,22 +35,85 @@ int NumberOfExponentDigits(int exponent) {
     return magnitude >= 100 ? 3 : 2;
 }
 
-// printf's exact digits: %.*f, %.*e or %.*g of the value (a float widens
-// to double exactly).
-std::to_chars_result PrintfChars(char* first, char* last, double value, std::chars_format format, int precision) {
+// Digits of the exact value, rounded as printf rounds them: %.*f, %.*e or
+// %.*g of a finite number, or its sign and "inf" or "nan". Hexadecimal
+// digits are printf's own.
+std::to_chars_result ExactChars(char* first, char* last, double value, std::chars_format format, int precision) {
     if (precision < 0) precision = 6;
-    const char* const pattern = format == std::chars_format::fixed        ? "%.*f"
-                                : format == std::chars_format::scientific ? "%.*e"
-                                : format == std::chars_format::hex        ? "%.*a"
-                                                                          : "%.*g";
-    const auto room = static_cast<std::size_t>(last - first);
-    const int length = std::snprintf(first, room, pattern, precision, value);
-    if (length < 0) return {last, std::errc::value_too_large};
-    if (static_cast<std::size_t>(length) < room) return {first + length, std::errc()};
-    // printf also wants room for its terminating zero, which the result has not.
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), pattern, precision, value);
-    return CopyOut(first, last, text.data(), static_cast<std::size_t>(length));
+    if (format == std::chars_format::hex) {
+        const auto room = static_cast<std::size_t>(last - first);
+        const int length = std::snprintf(first, room, "%.*a", precision, value);
+        if (length < 0) return {last, std::errc::value_too_large};
+        if (static_cast<std::size_t>(length) < room) return {first + length, std::errc()};
+        // printf also wants room for its terminating zero, which the result has not.
+        std::vector<char> text(std::max<std::size_t>(static_cast<std::size_t>(length) + 1, 64));
+        std::snprintf(text.data(), text.size(), "%.*a", precision, value);
+        return CopyOut(first, last, text.data(), static_cast<std::size_t>(length));
+    }
+    char* o = first;
+    const auto room = [&](std::ptrdiff_t size) { return last - o >= size; };
+    if (std::signbit(value)) {
+        if (!room(1)) return {last, std::errc::value_too_large};
+        *o++ = '-';
+    }
+    if (!std::isfinite(value)) {
+        if (!room(3)) return {last, std::errc::value_too_large};
+        std::memcpy(o, std::isnan(value) ? "nan" : "inf", 3);
+        return {o + 3, std::errc()};
+    }
+    detail::ExactDecimal exact(value);
+    // No double has a digit past its 1074th place (nor 767 significant
+    // ones): a larger precision only adds zeros.
+    constexpr int kLastPlace = 1100;
+    bool trimZeros = false;
+    if (format == std::chars_format::general) {
+        // Scientific when the exponent of the rounded number is below -4 or
+        // not below the precision; trailing zeros go either way.
+        const int significant = std::min(precision == 0 ? 1 : precision, kLastPlace);
+        exact.RoundToEven(significant);
+        const int exponent = exact.count == 0 ? 0 : exact.scale - 1;
+        if (exponent >= -4 && exponent < significant) {
+            format = std::chars_format::fixed;
+            precision = significant - 1 - exponent;
+        } else {
+            format = std::chars_format::scientific;
+            precision = significant - 1;
+        }
+        trimZeros = true;
+    }
+    const auto digitAt = [&](int i) { return i >= 0 && i < exact.count ? exact.digits[i] : '0'; };
+    if (format == std::chars_format::fixed) {
+        exact.RoundToEven(exact.scale + std::min(precision, kLastPlace));
+        if (trimZeros) precision = std::max(0, std::min(precision, exact.count - exact.scale));
+        const int whole = std::max(exact.scale, 1);
+        if (!room(std::ptrdiff_t{whole} + (precision > 0 ? std::ptrdiff_t{precision} + 1 : 0))) {
+            return {last, std::errc::value_too_large};
+        }
+        // A zero's scale is 0, which writes its one "0" before the point.
+        for (int i = 0; i < whole; ++i) *o++ = digitAt(i - whole + exact.scale);
+        if (precision > 0) {
+            *o++ = '.';
+            for (int i = 0; i < precision; ++i) *o++ = digitAt(exact.scale + i);
+        }
+        return {o, std::errc()};
+    }
+    exact.RoundToEven(std::min(precision, kLastPlace) + 1);
+    if (trimZeros) precision = std::max(0, std::min(precision, exact.count - 1));
+    const int exponent = exact.count == 0 ? 0 : exact.scale - 1;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    const int exponentDigits = magnitude >= 100 ? 3 : 2;
+    if (!room(std::ptrdiff_t{3 + exponentDigits} + (precision > 0 ? std::ptrdiff_t{precision} + 1 : 0))) {
+        return {last, std::errc::value_too_large};
+    }
+    *o++ = digitAt(0);
+    if (precision > 0) {
+        *o++ = '.';
+        for (int i = 1; i <= precision; ++i) *o++ = digitAt(i);
+    }
+    *o++ = 'e';
+    *o++ = exponent < 0 ? '-' : '+';
+    if (magnitude < 10) *o++ = '0';
+    return {std::to_chars(o, o + 3, magnitude).ptr, std::errc()};
 }
 
 // Digits to a precision from the shortest digits: when the number's ulp is
@@ -71,7 +122,7 @@ std::to_chars_result PrintfChars(char* first, char* last, double value, std::cha
 // number. The number is within ulp/2 of s, so the cut is safe when the
 // digits of s past it are more than an ulp away from the midpoint (twice
 // what is needed, which absorbs the rounding of the floating comparison);
-// otherwise printf decides. Digits before the cut are not affected by the
+// otherwise the exact digits decide. Digits before the cut are not affected by the
 // number lying just across a multiple of the last place: both round to it.
 class RoundedDigits {
 public:
@@ -100,7 +151,7 @@ public:
         const double lastPlace = Pow10(leadExponent - significant + 1) * (m_Decimal.digits == 1 ? 0.1 : 1.0);
         if (!(m_Ulp < 0.5 * lastPlace)) return false;
         if (!Cut(m_Count - significant, rounded)) return false;
-        if (rounded == kPositivePowers[significant]) {  // 9.99 up to 10.0
+        if (rounded == detail::kPowersOf10[significant]) {  // 9.99 up to 10.0
             rounded /= 10;
             ++leadExponent;
         }
@@ -109,31 +160,11 @@ public:
 
 private:
     static constexpr int kMaxPlaces = 19;
-    static constexpr std::uint64_t kPositivePowers[] = {1ull,
-                                                        10ull,
-                                                        100ull,
-                                                        1000ull,
-                                                        10000ull,
-                                                        100000ull,
-                                                        1000000ull,
-                                                        10000000ull,
-                                                        100000000ull,
-                                                        1000000000ull,
-                                                        10000000000ull,
-                                                        100000000000ull,
-                                                        1000000000000ull,
-                                                        10000000000000ull,
-                                                        100000000000000ull,
-                                                        1000000000000000ull,
-                                                        10000000000000000ull,
-                                                        100000000000000000ull,
-                                                        1000000000000000000ull,
-                                                        10000000000000000000ull};
     static constexpr double kNegativePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
                                                  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19};
 
     static double Pow10(int exponent) {
-        if (exponent >= 0 && exponent <= kMaxPlaces) return static_cast<double>(kPositivePowers[exponent]);
+        if (exponent >= 0 && exponent <= kMaxPlaces) return static_cast<double>(detail::kPowersOf10[exponent]);
         if (exponent < 0 && exponent >= -kMaxPlaces) return kNegativePowers[-exponent];
         return std::pow(10.0, exponent);
     }
@@ -144,7 +175,7 @@ private:
         if (dropped <= 0) {
             // s ends at or before the cut: the rest are zeros.
             if (-dropped > kMaxPlaces) return false;
-            const std::uint64_t scale = kPositivePowers[-dropped];
+            const std::uint64_t scale = detail::kPowersOf10[-dropped];
             if (digits > ~std::uint64_t{0} / scale) return false;
             rounded = digits * scale;
             return true;
@@ -154,7 +185,7 @@ private:
             rounded = 0;
             return true;
         }
-        const std::uint64_t unit = kPositivePowers[dropped];
+        const std::uint64_t unit = detail::kPowersOf10[dropped];
         const std::uint64_t tail = digits % unit;
         const std::uint64_t half = unit / 2;
         const std::uint64_t gap = tail > half ? tail - half : half - tail;
@@ -171,7 +202,7 @@ private:
 };
 
 // %.*f or %.*e of a finite non-zero number from its shortest digits, into
-// text (room for 64); the length, or 0 when printf must decide.
+// text (room for 64); the length, or 0 when the exact digits must decide.
 int RoundedChars(char* text, double value, std::chars_format format, int precision) {
     const RoundedDigits digits(std::fabs(value));
     char* o = text;
@@ -211,7 +242,8 @@ int RoundedChars(char* text, double value, std::chars_format format, int precisi
     return static_cast<int>(o - text);
 }
 
-// The precision forms: from the shortest digits where that is exact, else printf.
+// The precision forms: from the shortest digits where that is exact, else
+// from every digit of the value.
 std::to_chars_result PrecisionChars(char* first, char* last, double value, std::chars_format format, int precision) {
     if (precision < 0) precision = 6;
     const bool fixedOrScientific = format == std::chars_format::fixed || format == std::chars_format::scientific;
@@ -220,7 +252,7 @@ std::to_chars_result PrecisionChars(char* first, char* last, double value, std::
         const int length = RoundedChars(text, value, format, precision);
         if (length > 0) return CopyOut(first, last, text, static_cast<std::size_t>(length));
     }
-    return PrintfChars(first, last, value, format, precision);
+    return ExactChars(first, last, value, format, precision);
 }
 
 template <typename T>
@@ -271,7 +303,7 @@ std::to_chars_result ShortestChars(char* first, char* last, T value) {
         // A whole number is written exact, which beyond the type's integer
         // precision may be more digits than the shortest ones.
         if (std::fabs(value) >= static_cast<T>(std::uint64_t{1} << std::numeric_limits<T>::digits)) {
-            return PrintfChars(first, last, static_cast<double>(value), std::chars_format::fixed, 0);
+            return ExactChars(first, last, static_cast<double>(value), std::chars_format::fixed, 0);
         }
         std::memcpy(o, digits, static_cast<std::size_t>(count));
         o += count;

@@ -2,8 +2,9 @@
 // Numbers as text and back without the locale: the texts of std::to_chars
 // and std::from_chars, with one implementation of the floating-point forms
 // for every build (the browser build's C++ library has only the integer
-// ones). Shortest round-trip digits come from Dragonbox, digits to a
-// precision from the C library's exact printf, reading from fast_float.
+// ones). Shortest round-trip digits come from Dragonbox; digits to a
+// precision from those where that is exact, else from every digit of the
+// value (hexadecimal from printf); reading from fast_float.
 // Integers go straight to the standard functions, so templated callers can
 // call base::ToChars and base::FromChars for every arithmetic type.
 

@@ -4,8 +4,11 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "base/BitCast.h"
+#include "base/DecimalDigits.h"
 #include "base/Exceptions.h"
 #include "base/NumberBuffer.h"
 #include "base/NumberChars.h"
@@ -134,6 +137,158 @@ char ParseFormatSpecifier(std::string_view format, int& digits) {
     if (n > kMaxPrecision) ThrowBadFormatSpecifier();
     if (i > 1) digits = n;
     return c;
+}
+
+// The fast paths below write into a small buffer; longer symbols take the
+// general way.
+constexpr std::size_t kMaxFastSymbol = 8;
+
+bool HasShortSymbols(const NumberFormatInfo& info) {
+    return info.negativeSign.size() <= kMaxFastSymbol && info.positiveSign.size() <= kMaxFastSymbol &&
+           info.decimalSeparator.size() <= kMaxFastSymbol;
+}
+
+char* Put(char* o, std::string_view symbol) {
+    // Most symbols are one character: no call for those.
+    if (symbol.size() == 1) {
+        *o = symbol[0];
+    } else {
+        std::memcpy(o, symbol.data(), symbol.size());
+    }
+    return o + symbol.size();
+}
+
+char* PutZeros(char* o, int count) {
+    // Fixed-size stores: the buffers have room past the text.
+    std::memset(o, '0', 16);
+    return o + count;
+}
+
+// "G" of the shortest digits as AppendGeneral writes them, straight from
+// Dragonbox's digits into one append.
+template <typename T>
+void AppendShortest(std::string& out, T value, char expChar, const NumberFormatInfo& info) {
+    constexpr int precision = std::is_same_v<T, float> ? 7 : 15;
+    // A sign, 17 digits, up to 16 zeros, a separator and an exponent, and
+    // room for the fixed-size stores past them.
+    char text[64 + 3 * kMaxFastSymbol];
+    char* o = text;
+    if (std::signbit(value)) o = Put(o, info.negativeSign);
+    if (value == 0) {
+        *o++ = '0';
+        out.append(text, o);
+        return;
+    }
+    const ShortestDecimal decimal = ShortestDecimalOf(std::fabs(value));
+    const int count = detail::DecimalLength(decimal.digits);
+    const int scale = decimal.exponent + count;  // the value is 0.digits × 10^scale
+    if (scale > std::max(count, precision) || scale < -3) {
+        // d.ddd: the digits one place on, then the first moved before the separator.
+        const std::size_t separator = count > 1 ? info.decimalSeparator.size() : 0;
+        detail::WriteDecimal(o + separator, decimal.digits, count);
+        *o = o[separator];
+        Put(o + 1, info.decimalSeparator.substr(0, separator));
+        o += separator + static_cast<std::size_t>(count);
+        *o++ = expChar;
+        int exponent = scale - 1;
+        if (exponent < 0) {
+            o = Put(o, info.negativeSign);
+            exponent = -exponent;
+        } else {
+            o = Put(o, info.positiveSign);
+        }
+        if (exponent >= 100) {
+            *o++ = static_cast<char>('0' + exponent / 100);
+            exponent %= 100;
+        }
+        std::memcpy(o, detail::kDigitPairs + 2 * exponent, 2);
+        o += 2;
+    } else if (scale >= count) {
+        detail::WriteDecimal(o, decimal.digits, count);
+        o = PutZeros(o + count, scale - count);
+    } else if (scale > 0) {
+        // The whole digits, then the fraction moved on past the separator.
+        char digits[40];
+        detail::WriteDecimal(digits, decimal.digits, count);
+        std::memcpy(o, digits, 16);
+        o = Put(o + scale, info.decimalSeparator);
+        std::memcpy(o, digits + scale, 16);
+        o += count - scale;
+    } else {
+        *o++ = '0';
+        o = Put(o, info.decimalSeparator);
+        o = PutZeros(o, -scale);
+        detail::WriteDecimal(o, decimal.digits, count);
+        o += count;
+    }
+    out.append(text, o);
+}
+
+using Uint128 = unsigned __int128;
+
+constexpr int kMaxScaledPlaces = 19;
+
+// |x| × 10^places rounded half away from zero, exactly: x is m × 2^e, and
+// m × 10^places has at most 117 bits, so the rounding looks at every bit
+// of the value. False when the result would not fit 64 bits.
+bool ScaledWhole(double x, int places, std::uint64_t& scaled) {
+    if (places > kMaxScaledPlaces) return false;
+    const auto bits = base::BitCast<std::uint64_t>(x);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased != 0) mantissa |= std::uint64_t{1} << 52;
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+    const Uint128 product = Uint128{mantissa} * detail::kPowersOf10[places];
+    if (exponent >= 0) {
+        // A normal mantissa has 53 bits: from 2^12 on the value alone passes 2^64.
+        if (exponent > 11) return false;
+        const Uint128 shifted = product << exponent;
+        if ((shifted >> 64) != 0) return false;
+        scaled = static_cast<std::uint64_t>(shifted);
+        return true;
+    }
+    const int shift = -exponent;
+    if (shift > 117) {
+        // Below half a unit of the last place.
+        scaled = 0;
+        return true;
+    }
+    const Uint128 whole = product >> shift;
+    const Uint128 rest = product - (whole << shift);
+    const Uint128 rounded = whole + (rest >= (Uint128{1} << (shift - 1)) ? 1 : 0);
+    if ((rounded >> 64) != 0) return false;
+    scaled = static_cast<std::uint64_t>(rounded);
+    return true;
+}
+
+// "F<places>" of a value whose digits ScaledWhole gave, in one append.
+void AppendScaledFixed(std::string& out, bool negative, std::uint64_t scaled, int places,
+                       const NumberFormatInfo& info) {
+    // A sign, 20 digits, a zero, a separator and 19 places.
+    char text[48 + 2 * kMaxFastSymbol];
+    char* o = text;
+    if (negative) o = Put(o, info.negativeSign);
+    char digits[24];
+    const int count = detail::DecimalLength(scaled);
+    detail::WriteDecimal(digits, scaled, count);
+    const int whole = count - places;
+    if (whole > 0) {
+        std::memcpy(o, digits, static_cast<std::size_t>(whole));
+        o += whole;
+    } else {
+        *o++ = '0';
+    }
+    if (places > 0) {
+        o = Put(o, info.decimalSeparator);
+        if (whole < 0) {
+            std::memset(o, '0', static_cast<std::size_t>(-whole));
+            o += -whole;
+        }
+        const int shown = std::min(count, places);
+        std::memcpy(o, digits + count - shown, static_cast<std::size_t>(shown));
+        o += shown;
+    }
+    out.append(text, o);
 }
 
 // Digits d0.d1d2..., then separators into the integer part every groupSize.
@@ -362,6 +517,20 @@ void FixedDigits(NumberBuffer& number, T x, int fractionDigits) {
         number.Load({});
         return;
     }
+    std::uint64_t scaled = 0;
+    if (ScaledWhole(std::fabs(static_cast<double>(x)), fractionDigits, scaled)) {
+        // Already rounded at the last place kept: the digits of scaled end there.
+        if (scaled == 0) {
+            number.Load({});
+            return;
+        }
+        number.count = detail::DecimalLength(scaled);
+        detail::WriteDecimal(number.digits, scaled, number.count);
+        number.scale = number.count - fractionDigits;
+        while (number.digits[number.count - 1] == '0') --number.count;
+        number.digits[number.count] = '\0';
+        return;
+    }
     const int fractionBits = Decompose(x).fractionBits;
     if (kExactTiesAwayFromZero && fractionBits >= 1 && fractionBits == fractionDigits + 1) {
         LoadChars(number, x, std::chars_format::fixed, fractionDigits + 1);
@@ -378,6 +547,10 @@ void AppendFloating(std::string& out, T value, std::string_view format, const Nu
     // 12345678901234568); custom formats first round to this many
     // significant digits.
     constexpr int precision = std::is_same_v<T, float> ? 7 : 15;
+    if (format.empty() && std::isfinite(value) && HasShortSymbols(info)) {
+        AppendShortest(out, value, 'E', info);
+        return;
+    }
     if (std::isnan(value)) {
         out.append(info.nanSymbol);
         return;
@@ -392,6 +565,20 @@ void AppendFloating(std::string& out, T value, std::string_view format, const Nu
     number.isFloatingPoint = true;
     number.negative = std::signbit(value);
     int maxDigits = digits;
+    if (HasShortSymbols(info)) {
+        const char upper = static_cast<char>(fmt & 0xDF);
+        const bool lower = upper != fmt;
+        if (upper == 'R' || (upper == 'G' && digits < 1)) {
+            AppendShortest(out, value, lower ? 'e' : 'E', info);
+            return;
+        }
+        std::uint64_t scaled = 0;
+        const int places = digits < 0 ? 2 : digits;
+        if (upper == 'F' && ScaledWhole(std::fabs(static_cast<double>(value)), places, scaled)) {
+            AppendScaledFixed(out, number.negative, scaled, places, info);
+            return;
+        }
+    }
     switch (fmt) {
         case '\0':
             SignificantDigits(number, value, precision);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include <fast_float/fast_float.h>
+
 #include "base/Exceptions.h"
 #include "base/NumberChars.h"
 
@@ -292,9 +294,58 @@ bool ParseSymbol(std::string_view text, const NumberFormatInfo& info, T& result)
     return true;
 }
 
+// Whether a culture's symbol can never be read as part of a number's text.
+bool StaysApart(std::string_view symbol) {
+    if (symbol.empty()) return true;
+    const char c = symbol.front();
+    return !IsDigit(c) && !IsWhite(c) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-' && c != '\0';
+}
+
+// The common forms, [white][sign]digits[.digits][e[sign]digits][white], read
+// by fast_float alone: the grammar's checks come before (the symbols, the
+// styles, the sign, a digit or point first) and after (nothing but white
+// space and NULs left). False leaves every other text (group separators,
+// parentheses, currency, the words, other symbols) to the full grammar.
+template <typename T>
+bool ParseCommonForm(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, T& result) {
+    // The full grammar's exponent stops counting past 1000; within this
+    // length every such exponent overflows or underflows either way.
+    constexpr std::size_t kMaxLength = 256;
+    if (text.size() > kMaxLength || !Has(styles, NumberStyles::AllowDecimalPoint) ||
+        !Has(styles, NumberStyles::AllowExponent) || info.decimalSeparator != "." || info.negativeSign != "-" ||
+        info.positiveSign != "+") {
+        return false;
+    }
+    if (Has(styles, NumberStyles::AllowThousands) && !StaysApart(info.groupSeparator)) return false;
+    if (Has(styles, NumberStyles::AllowCurrencySymbol) && !StaysApart(info.currencySymbol)) return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (Has(styles, NumberStyles::AllowLeadingWhite)) {
+        while (p < end && IsWhite(*p)) ++p;
+    }
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+') && Has(styles, NumberStyles::AllowLeadingSign)) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || (!IsDigit(*p) && *p != '.')) return false;
+    T magnitude{};
+    const fast_float::from_chars_result read = fast_float::from_chars(p, end, magnitude);
+    if (read.ec != std::errc()) return false;
+    p = read.ptr;
+    if (Has(styles, NumberStyles::AllowTrailingWhite)) {
+        while (p < end && IsWhite(*p)) ++p;
+    }
+    while (p < end && *p == '\0') ++p;
+    if (p != end) return false;
+    result = negative ? -magnitude : magnitude;
+    return true;
+}
+
 template <typename T>
 ParseStatus ParseFloatingT(std::string_view text, NumberStyles styles, const NumberFormatInfo& info, T& result) {
     ValidateStyles(styles, true);
+    if (ParseCommonForm(text, styles, info, result)) return ParseStatus::Ok;
     // Enough digits to round every halfway case right (767 for double, 112
     // for float), plus one.
     constexpr int maxDigits = std::is_same_v<T, float> ? 113 : 768;

@@ -1,9 +1,10 @@
 // The runtime-style number texts on their hot paths (logs, JSON writers)
-// beside the C library and std::to_chars: shortest double text, "F2",
+// beside the C library, std::to_chars and fast_float: shortest double text, "F2",
 // a composite format, double parsing and the "O" date-time text. Every
 // formatting case appends into one reused string, as callers do.
 
 #include <benchmark/benchmark.h>
+#include <fast_float/fast_float.h>
 
 #include <charconv>
 #include <cmath>
@@ -54,17 +55,21 @@ void BM_Shortest_AppendNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_Shortest_AppendNumber);
 
-void BM_Shortest_ToChars(benchmark::State& state) {
+// std::to_chars of each value with `format` (none: the shortest form).
+template <typename... Format>
+void AppendToChars(benchmark::State& state, Format... format) {
     std::string out;
     std::size_t i = 0;
     for (auto _ : state) {
         out.clear();
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, Values()[i++ & 1023]).ptr;
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, Values()[i++ & 1023], format...).ptr;
         out.append(buffer, end);
         benchmark::DoNotOptimize(out.data());
     }
 }
+
+void BM_Shortest_ToChars(benchmark::State& state) { AppendToChars(state); }
 BENCHMARK(BM_Shortest_ToChars);
 
 void BM_Shortest_Snprintf17g(benchmark::State& state) {
@@ -90,6 +95,9 @@ void BM_F2_AppendNumber(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_F2_AppendNumber);
+
+void BM_F2_ToChars(benchmark::State& state) { AppendToChars(state, std::chars_format::fixed, 2); }
+BENCHMARK(BM_F2_ToChars);
 
 void BM_F2_Snprintf(benchmark::State& state) {
     std::string out;
@@ -136,6 +144,17 @@ void BM_Parse_ParseNumber(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(base::ParseNumber<double>(Texts()[i++ & 1023]));
 }
 BENCHMARK(BM_Parse_ParseNumber);
+
+void BM_Parse_FastFloat(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& text = Texts()[i++ & 1023];
+        double value = 0;
+        fast_float::from_chars(text.data(), text.data() + text.size(), value);
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_Parse_FastFloat);
 
 void BM_Parse_Strtod(benchmark::State& state) {
     std::size_t i = 0;

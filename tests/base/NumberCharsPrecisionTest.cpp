@@ -188,5 +188,64 @@ TEST(NumberCharsPrecision, RandomNumbersOfEveryScaleAndFewDigits) {
     }
 }
 
+// Where the shortest digits cannot tell, every digit of the value decides:
+// precisions far past them, the general form (which cuts and trims on the
+// rounded exponent), and the widest texts a double has.
+TEST(NumberCharsPrecision, ExactDigitsAsPrintfWritesThem) {
+    const auto printfText = [](double value, const char* pattern, int precision) {
+        std::vector<char> text(1500);
+        const int length = std::snprintf(text.data(), text.size(), pattern, precision, value);
+        return std::string(text.data(), static_cast<std::size_t>(length));
+    };
+    const struct {
+        std::chars_format format;
+        const char* pattern;
+    } forms[] = {{std::chars_format::fixed, "%.*f"},
+                 {std::chars_format::scientific, "%.*e"},
+                 {std::chars_format::general, "%.*g"}};
+    const auto expectSame = [&](double value, int precision) {
+        for (const auto& form : forms) {
+            const std::string got = Ours(value, form.format, precision);
+            const std::string expected = printfText(value, form.pattern, precision);
+            EXPECT_EQ(got, expected) << std::hexfloat << value << " " << form.pattern << " " << precision;
+            if (got != expected) return false;
+        }
+        return true;
+    };
+    const double specials[] = {0.0,
+                               -0.0,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::denorm_min(),
+                               -std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(),
+                               1e-5,
+                               1e-4,
+                               9.9995e-5,
+                               0.00099999,
+                               999999.5,
+                               1e15,
+                               1e300,
+                               0.5,
+                               1.5,
+                               2.5};
+    for (const double v : specials) {
+        for (const int precision : {0, 1, 2, 5, 6, 15, 16, 17, 25, 40, 330, 767, 1074, 1100}) {
+            if (!expectSame(v, precision)) return;
+        }
+    }
+    std::mt19937_64 random(23);
+    std::uniform_int_distribution<int> everyday(0, 15);
+    std::uniform_int_distribution<int> wide(16, 800);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = base::BitCast<double>(random());
+        if (std::isnan(v)) continue;
+        if (!expectSame(v, i % 8 == 0 ? wide(random) : everyday(random))) return;
+    }
+}
+
 }  // namespace
 }  // namespace base

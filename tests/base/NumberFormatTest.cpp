@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/BitCast.h"
 #include "base/Exceptions.h"
 
 namespace {
@@ -275,6 +280,138 @@ TEST(NumberFormat, ShortestTextReadsBackToTheSameValue) {
         if (!std::isfinite(single)) continue;
         const std::string singleText = base::ToString(single);
         EXPECT_EQ(std::strtof(singleText.c_str(), nullptr), single) << singleText;
+    }
+}
+
+// The precision formats against their rule applied plainly: printf writes
+// every digit of a double's value when given enough places, and the format
+// rounds those half away from zero ("P" after moving the point two places).
+std::string ReferenceFixed(double value, char format, int places) {
+    std::vector<char> text(1500);
+    const int length = std::snprintf(text.data(), text.size(), "%.1100f", std::fabs(value));
+    const std::string exact(text.data(), static_cast<std::size_t>(length));
+    const std::size_t point = exact.find('.');
+    const int shift = format == 'P' ? 2 : 0;
+    std::string whole = exact.substr(0, point) + exact.substr(point + 1, static_cast<std::size_t>(shift));
+    std::string digits = whole + exact.substr(point + 1 + shift, static_cast<std::size_t>(places));
+    if (exact[point + 1 + shift + places] >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    whole = digits.substr(0, digits.size() - static_cast<std::size_t>(places));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    if (format != 'F') {
+        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), ",");
+    }
+    std::string result = (std::signbit(value) ? "-" : "") + whole;
+    if (places > 0) result += "." + digits.substr(digits.size() - static_cast<std::size_t>(places));
+    return format == 'P' ? result + " %" : result;
+}
+
+TEST(NumberFormat, PrecisionFormsMatchTheExactDigitsRoundedHalfAwayFromZero) {
+    std::mt19937_64 random(5);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  2.5,
+                                  0.125,
+                                  -0.125,
+                                  2.675,
+                                  1.005,
+                                  0.045,
+                                  1e-20,
+                                  5e-324,
+                                  1e15,
+                                  1e17,
+                                  1.8e17,
+                                  1e19,
+                                  1e21,
+                                  1e23,
+                                  std::numeric_limits<double>::max(),
+                                  9.995,
+                                  99.995,
+                                  0.995,
+                                  -0.005,
+                                  1.45,
+                                  1e-7,
+                                  4503599627370495.5};
+    // Midpoints of every place up to 15 and their neighbours, then any scale.
+    for (int places = 0; places <= 15; ++places) {
+        std::uniform_int_distribution<std::int64_t> whole(0, 99999999);
+        for (int i = 0; i < 200; ++i) {
+            const double midpoint = (static_cast<double>(whole(random)) + 0.5) * std::pow(10.0, -places);
+            values.insert(values.end(), {midpoint, std::nextafter(midpoint, 0.0), std::nextafter(midpoint, 1e300)});
+        }
+    }
+    std::uniform_int_distribution<int> scale(-25, 25);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    for (int i = 0; i < 6000; ++i) values.push_back(mantissa(random) * std::pow(10.0, scale(random)));
+    for (int i = 0; i < 2000; ++i) {
+        const double v = base::BitCast<double>(random());
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    std::uniform_int_distribution<int> anyPlaces(0, 20);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double v = values[i];
+        const int places = i % 4 == 0 ? anyPlaces(random) : static_cast<int>(i % 16);
+        for (const char format : {'F', 'N', 'P'}) {
+            const std::string specifier = format + std::to_string(places);
+            const std::string expected = ReferenceFixed(v, format, places);
+            ASSERT_EQ(base::ToString(v, specifier), expected) << std::hexfloat << v << " " << specifier;
+            if (format == 'F' && std::fabs(v) < 1e30f) {
+                const auto single = static_cast<float>(v);
+                ASSERT_EQ(base::ToString(single, specifier), ReferenceFixed(single, format, places))
+                    << std::hexfloat << single << " " << specifier;
+            }
+        }
+    }
+}
+
+// The shortest text is written straight from the shortest digits; symbols
+// too long for that go the general way, which must give the same text.
+TEST(NumberFormat, ShortestTextIsTheSameOnBothWays) {
+    base::NumberFormatInfo wide = base::NumberFormatInfo::Invariant();
+    wide.decimalSeparator = "<decimal-point>";
+    wide.negativeSign = "<negative-sign>";
+    wide.positiveSign = "<positive-sign>";
+    const auto narrowed = [](std::string text) {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"<decimal-point>", "."},
+                                       {"<negative-sign>", "-"},
+                                       {"<positive-sign>", "+"}}) {
+            for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+                text.replace(at, from.size(), to);
+            }
+        }
+        return text;
+    };
+    const auto expectSame = [&](auto value) {
+        for (const char* format : {"", "R", "G", "g", "r", "G0"}) {
+            ASSERT_EQ(base::ToString(value, format), narrowed(base::ToString(value, format, wide)))
+                << std::hexfloat << value << " \"" << format << '"';
+        }
+    };
+    std::mt19937_64 random(3);
+    std::uniform_int_distribution<int> scale(-8, 22);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    for (int i = 0; i < 10000; ++i) {
+        const double v = base::BitCast<double>(random());
+        if (std::isfinite(v)) expectSame(v);
+        const double everyday = mantissa(random) * std::pow(10.0, scale(random));
+        expectSame(everyday);
+        expectSame(std::round(everyday));
+        expectSame(static_cast<float>(everyday));
+        const float single = base::BitCast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isfinite(single)) expectSame(single);
+    }
+    for (const double v : {0.0, -0.0, 1e-4, 1e-5, 9.9999e-5, 1e14, 1e15, 1e16, 123456789012345680.0, 5e-324}) {
+        expectSame(v);
+        expectSame(-v);
+        expectSame(static_cast<float>(v));
     }
 }
 

@@ -4,9 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 
+#include "base/BitCast.h"
 #include "base/Exceptions.h"
 #include "base/NumberFormat.h"
 
@@ -148,6 +153,73 @@ TEST(NumberParse, ReadsBackWhatTheFormatterWrites) {
         EXPECT_EQ(ParseNumber<double>(base::ToString(value, "E16")), value);
     }
     EXPECT_EQ(ParseNumber<double>(base::ToString(1234567.25, "N2")), 1234567.25);
+}
+
+// The common forms are read by a shorter way than the full grammar. Texts
+// in another culture's symbols (',' for the point, '.' between groups) take
+// the full grammar alone, so each text and its swapped twin must give the
+// same value or the same error; and the value must be strtod's.
+TEST(NumberParse, CommonFormsReadAsTheFullGrammarAndStrtodRead) {
+    base::NumberFormatInfo swapped = base::NumberFormatInfo::Invariant();
+    swapped.decimalSeparator = ",";
+    swapped.groupSeparator = ".";
+    const auto swap = [](std::string text) {
+        for (char& c : text) c = c == '.' ? ',' : c == ',' ? '.' : c;
+        return text;
+    };
+    std::mt19937_64 random(17);
+    const auto pick = [&](std::initializer_list<const char*> pieces) {
+        return std::string(pieces.begin()[random() % pieces.size()]);
+    };
+    const auto digits = [&](int most) {
+        std::string text;
+        for (int n = static_cast<int>(random() % static_cast<unsigned>(most + 1)); n > 0; --n) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        return text;
+    };
+    const NumberStyles styleChoices[] = {base::DefaultNumberStyles<double>, NumberStyles::Float, NumberStyles::Any,
+                                         NumberStyles::Number,
+                                         NumberStyles::AllowDecimalPoint | NumberStyles::AllowExponent};
+    int accepted = 0;
+    for (int i = 0; i < 40000; ++i) {
+        // Mostly well formed; every fourth has a piece put anywhere.
+        const bool bad = i % 4 == 0;
+        std::string text = pick({"", "", " ", "\t "}) + pick({"", "", "-", "+"}) + pick({"", "", "0", "000"}) +
+                           digits(i % 10 == 0 ? 40 : 9) + pick({"", "", "", ",123"}) + pick({"", ".", ".", "."}) +
+                           digits(12) + pick({"", "", "e", "E", "e-", "E+", "e+0"}) + digits(i % 50 == 0 ? 5 : 3) +
+                           pick({"", "", "", " ", "\n", std::string(1, '\0').c_str()});
+        if (bad) {
+            const std::size_t at = random() % (text.size() + 1);
+            text.insert(at, pick({"x", "-", "+", "(", ")", ",", ".", "e", " ", "\xC2\xA4", "--",
+                                  std::string(1, '\0').c_str()}));
+        }
+        if (i % 7 == 0) text += std::string(2, '\0');
+        const NumberStyles styles = styleChoices[random() % std::size(styleChoices)];
+        double common = 1;
+        double full = 1;
+        const bool readCommon = base::TryParseNumber(text, common, styles);
+        const bool readFull = base::TryParseNumber(swap(text), full, styles, swapped);
+        ASSERT_EQ(readCommon, readFull) << '"' << text << '"';
+        ASSERT_EQ(base::BitCast<std::uint64_t>(common), base::BitCast<std::uint64_t>(full)) << '"' << text << '"';
+        float single = 1;
+        float singleFull = 1;
+        ASSERT_EQ(base::TryParseNumber(text, single, styles),
+                  base::TryParseNumber(swap(text), singleFull, styles, swapped));
+        ASSERT_EQ(base::BitCast<std::uint32_t>(single), base::BitCast<std::uint32_t>(singleFull)) << '"' << text << '"';
+        if (!readCommon) continue;
+        ++accepted;
+        std::string plain;
+        for (const char c : text) {
+            if (c != ',' && c != '(' && c != ')') plain += c;
+        }
+        if (plain.find('\xC2') != std::string::npos) continue;
+        // The sign may come from parentheses or a trailing sign, which strtod does not read.
+        ASSERT_EQ(std::fabs(common), std::fabs(std::strtod(plain.c_str(), nullptr))) << '"' << text << '"';
+        ASSERT_EQ(std::fabs(single), std::fabs(std::strtof(plain.c_str(), nullptr))) << '"' << text << '"';
+    }
+    // The generator must mostly make numbers, or the comparison says little.
+    EXPECT_GT(accepted, 15000);
 }
 
 }  // namespace
