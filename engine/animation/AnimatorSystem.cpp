@@ -18,6 +18,7 @@ AnimatorSystem::~AnimatorSystem() { loop_.slot(FrameSlot::Animator).Remove(slotT
 LogService& AnimatorSystem::log() const { return loop_.log(); }
 
 void AnimatorSystem::UpdateAll(float deltaTime) {
+    if (playing_.empty()) return;
     // Animators enabled or disabled by a behaviour take effect in the next frame's list.
     const std::vector<Ref<Animator>> animators(playing_.begin(), playing_.end());
     for (const Ref<Animator>& animator : animators) {
