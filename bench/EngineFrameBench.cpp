@@ -3,10 +3,11 @@
 // a virtual call (the reference), an empty frame, and a frame resuming
 // 1,000 routines. The counters give the time per component (or routine) per
 // frame, and the heap allocations per frame in steady state (operator new
-// is counted in this program). Then the teardown of a scene of 10,000 and
+// is counted on the main thread). Then the teardown of a scene of 10,000 and
 // 100,000 objects (each with a component that has an Update), per object,
 // and the end-of-frame destruction of 10,000 siblings destroyed in one frame.
 
+#include "bench/support/AllocationCounting.h"
 #include "engine/loop/HeadlessDriver.h"
 #include "engine/object/GameObject.h"
 #include "engine/routine/Routine.h"
@@ -16,48 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counting replacements of the plain forms (the others keep the library's).
-// Not under the address sanitizer, which keeps its own.
-#if defined(__SANITIZE_ADDRESS__)
-#define VORNAK_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORNAK_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef VORNAK_COUNT_ALLOCATIONS
-#define VORNAK_COUNT_ALLOCATIONS 1
-#endif
-
-#if VORNAK_COUNT_ALLOCATIONS
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-#endif
 
 namespace {
 
@@ -97,14 +58,13 @@ std::unique_ptr<engine::Engine> MakeEngine(engine::SceneSystem::Builder builder)
 
 // Runs the frames under measurement and reports the time per unit and the allocations per frame.
 void RunFrames(benchmark::State& state, engine::Engine& engine, int units) {
-    const long before = allocations.load(std::memory_order_relaxed);
-    for (auto _ : state) engine.RunFrame(kFrameTime);
-    const long allocated = allocations.load(std::memory_order_relaxed) - before;
-    if (VORNAK_COUNT_ALLOCATIONS) {
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(allocated) /
-            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    long allocations = 0;
+    {
+        engine::testing::AllocationCounter count;
+        for (auto _ : state) engine.RunFrame(kFrameTime);
+        allocations = count.allocations();
     }
+    bench::ReportAllocations(state, allocations);
     if (units > 0) {
         state.counters["per_unit"] = benchmark::Counter(static_cast<double>(state.iterations()) * units,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

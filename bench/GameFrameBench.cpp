@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/AllocationCounting.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/object/GameObject.h"
 #include "engine/resources/Resources.h"
@@ -22,10 +23,7 @@
 #include "game/frame/pool/StandardPoolObject.h"
 #include "game/frame/sound/SoundController.h"
 #include "game/frame/sound/SoundTable.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/support/SourceTree.h"
-
-VORNAK_DEFINE_ALLOCATION_COUNTING()
 
 namespace {
 
@@ -71,9 +69,7 @@ void RunFrames(benchmark::State& state, engine::Engine& engine) {
         for (auto _ : state) engine.RunFrame(kFrameTime);
         allocations = count.allocations();
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    bench::ReportAllocations(state, allocations);
 }
 
 void BM_Frame_SoundManager(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCounting.h"
 #include "engine/application/ApplicationState.h"
 #include "engine/camera/Camera.h"
 #include "engine/object/GameObject.h"
@@ -30,9 +31,6 @@
 #include "game/frame/gui/GUIFollower.h"
 #include "game/frame/gui/GUIScaler.h"
 #include "game/frame/gui/GUIScreenScalers.h"
-#include "tests/support/AllocationCounter.h"
-
-VORNAK_DEFINE_ALLOCATION_COUNTING()
 
 namespace {
 
@@ -138,9 +136,7 @@ void RunFrames(benchmark::State& state, bool withWidgets) {
         allocations = count.allocations();
     }
     state.counters["widgets"] = tree.widgets;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    bench::ReportAllocations(state, allocations);
 }
 
 void BM_Frame_200Widgets(benchmark::State& state) { RunFrames(state, true); }

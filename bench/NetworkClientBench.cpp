@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounting.h"
 #include "engine/object/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
@@ -26,15 +27,12 @@
 #include "protocol/records/SimpleProjectileTransformData.h"
 #include "protocol/serialization/Caching/SingleBufferPool.h"
 #include "protocol/serialization/MessageSerializer.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/support/ManualClientPeer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-VORNAK_DEFINE_ALLOCATION_COUNTING()
 
 namespace {
 
@@ -138,12 +136,6 @@ std::vector<MessageSerializer::DeserializationData> Decode(DWebSockets::ServerTi
     return DWebSockets::ProcessReceivedFrame(TheCodec().serializer, clock, frame, [] { return std::int32_t{0}; });
 }
 
-void Report(benchmark::State& state, long allocations) {
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-}
-
 void BM_Client(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     const std::vector<Bytes> frames = StateFrames(objects);
@@ -188,7 +180,7 @@ void BM_Client(benchmark::State& state) {
         }
         allocations = count.allocations();
     }
-    Report(state, allocations);
+    bench::ReportAllocations(state, allocations);
     state.counters["registered"] = manager.RegisteredCount();
 }
 
@@ -205,7 +197,7 @@ void BM_Decode(benchmark::State& state) {
         }
         allocations = count.allocations();
     }
-    Report(state, allocations);
+    bench::ReportAllocations(state, allocations);
 }
 
 // The frame's fixed part: the same engine and registry with nothing registered.
@@ -223,7 +215,7 @@ void BM_EmptyFrame(benchmark::State& state) {
         for (auto _ : state) engine->RunFrame(kFrameTime);
         allocations = count.allocations();
     }
-    Report(state, allocations);
+    bench::ReportAllocations(state, allocations);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // happens on the other threads before the frame (the server sending, the
 // socket receiving) is outside the timed part. Heap allocations per frame are
 // counted on the main thread only (operator new is counted in this program).
+#include "bench/support/AllocationCounting.h"
 #include "engine/object/GameObject.h"
 #include "game/frame/threading/AmbitThreadDispatcher.h"
 #include "game/frame/threading/DispatchGate.h"
@@ -23,43 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-}  // namespace
-
-// Not under the address sanitizer, which keeps its own.
-#if defined(__SANITIZE_ADDRESS__)
-#define VORNAK_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORNAK_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef VORNAK_COUNT_ALLOCATIONS
-#define VORNAK_COUNT_ALLOCATIONS 1
-#endif
-#if VORNAK_COUNT_ALLOCATIONS
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    if (tCounting) ++tAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-#endif
 
 namespace {
 
@@ -146,14 +112,12 @@ void BM_PeerFrame(benchmark::State& state) {
         rig.server.Prepare(kFrameTime);
         input->Set(2, static_cast<std::int32_t>(frame));
         state.ResumeTiming();
-        tCounting = true;
+        const engine::testing::AllocationCounter count;
         if (sendInput) rig.peer->OpCustom(2, input, 1);
         rig.h.engine().RunFrame(kFrameTime);
-        tCounting = false;
+        allocations += count.allocations();
     }
-    allocations = tAllocations;
-    tAllocations = 0;
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    bench::ReportAllocations(state, allocations, "allocs/frame");
     state.counters["states/frame"] = static_cast<double>(state.range(0)) / kFramesPerPeriod;
 }
 
@@ -166,11 +130,13 @@ void BM_BareDecoding(benchmark::State& state) {
     DWebSockets::Serialization::Caching::SingleBufferPool pool(10000);
     const Serializer serializer(typeRegister, pool);
     std::size_t frame = 0;
-    tCounting = true;
-    for (auto _ : state) benchmark::DoNotOptimize(serializer.Deserialize(frames[frame++ % frames.size()]));
-    tCounting = false;
-    state.counters["allocs/frame"] = static_cast<double>(tAllocations) / static_cast<double>(state.iterations());
-    tAllocations = 0;
+    long allocations = 0;
+    {
+        const engine::testing::AllocationCounter count;
+        for (auto _ : state) benchmark::DoNotOptimize(serializer.Deserialize(frames[frame++ % frames.size()]));
+        allocations = count.allocations();
+    }
+    bench::ReportAllocations(state, allocations, "allocs/frame");
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

@@ -14,37 +14,20 @@
 // is measured twice: into a new exact-size array per frame, and into one
 // array kept across frames (for MessagePack its packer's own buffer, which
 // then needs no copy).
-// Allocations per iteration are counted by the replaced global operator new.
+// Allocations per iteration are counted on the main thread.
 #include <benchmark/benchmark.h>
 #include <msgpack.hpp>
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounting.h"
 #include "protocol/net/InHouseTypeRegister.h"
 #include "protocol/records/InputData.h"
 #include "protocol/records/NetworkTransformData.h"
 #include "protocol/serialization/ByteSerializer.h"
 #include "protocol/serialization/Caching/SingleBufferPool.h"
 #include "protocol/serialization/MessageSerializer.h"
-
-namespace {
-
-std::size_t gAllocations = 0;
-
-}  // namespace
-
-// Out of line, so that the compiler does not pair the malloc and free of the
-// replacements with the new and delete expressions it inlines them into.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -311,10 +294,13 @@ struct PlainState {
 
 template <class Body>
 void Measure(benchmark::State& state, std::size_t frameBytes, Body body) {
-    const std::size_t before = gAllocations;
-    for (auto _ : state) body();
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(gAllocations - before), benchmark::Counter::kAvgIterations);
+    long allocations = 0;
+    {
+        const engine::testing::AllocationCounter count;
+        for (auto _ : state) body();
+        allocations = count.allocations();
+    }
+    bench::ReportAllocations(state, allocations, "allocs");
     state.counters["bytes"] = static_cast<double>(frameBytes);
 }
 

@@ -17,13 +17,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCounting.h"
 #include "game/sim/abilities/AbilitiesManager.h"
 #include "game/sim/abilities/AbilityBase.h"
 #include "game/sim/abilities/AbilityEvents.h"
@@ -31,34 +30,6 @@
 #include "game/sim/stats/CreatureModifierSet.h"
 #include "game/sim/stats/CreatureStatsTable.h"
 #include "protocol/config/AbilitiesInfo.h"
-
-namespace {
-
-long gAllocations = 0;
-
-}  // namespace
-
-// Counting replacements of the plain forms; not under the address sanitizer,
-// which keeps its own.
-#if defined(__SANITIZE_ADDRESS__)
-#define VORNAK_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORNAK_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef VORNAK_COUNT_ALLOCATIONS
-#define VORNAK_COUNT_ALLOCATIONS 1
-#endif
-#if VORNAK_COUNT_ALLOCATIONS
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -82,11 +53,9 @@ public:
     std::int32_t tick = 0;
 };
 
-void Report(benchmark::State& state, long allocationsBefore) {
+void Report(benchmark::State& state, long allocations) {
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    if (VORNAK_COUNT_ALLOCATIONS) {
-        state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - allocationsBefore) / frames;
-    }
+    bench::ReportAllocations(state, allocations);
     state.counters["per_creature"] =
         benchmark::Counter(frames * kCreatures, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -156,12 +125,12 @@ void BM_StatEngines_50(benchmark::State& state) {
         }
     }
     StatFrame(engines, frameSet);  // the step's snapshot grows once
-    const long before = gAllocations;
+    const engine::testing::AllocationCounter count;
     for (auto _ : state) {
         StatFrame(engines, frameSet);
         benchmark::DoNotOptimize(engines.front()->GetStatChangedValue(S::maxSpeed));
     }
-    Report(state, before);
+    Report(state, count.allocations());
 }
 BENCHMARK(BM_StatEngines_50);
 
@@ -254,12 +223,12 @@ void BM_Reference_FlatStats_50(benchmark::State& state) {
         }
         for (std::size_t m = 0; m < Standing().size(); ++m) flat.Set(m, Standing()[m].parts, kInf);
     }
-    const long before = gAllocations;
+    const engine::testing::AllocationCounter count;
     for (auto _ : state) {
         FlatStatFrame(creatures);
         benchmark::DoNotOptimize(creatures.front().value[static_cast<std::size_t>(S::maxSpeed)]);
     }
-    Report(state, before);
+    Report(state, count.allocations());
 }
 BENCHMARK(BM_Reference_FlatStats_50);
 
@@ -335,10 +304,10 @@ void BM_AbilityManagers_50(benchmark::State& state) {
             [&heard](std::uint8_t, AbilityID, UpgradeID, float, bool) { ++heard; });
     }
     std::int64_t frame = 0;
-    const long before = gAllocations;
+    const engine::testing::AllocationCounter count;
     for (auto _ : state) AbilityFrame(owners, managers, static_cast<int>(frame++ % 3));
     benchmark::DoNotOptimize(heard);
-    Report(state, before);
+    Report(state, count.allocations());
 }
 BENCHMARK(BM_AbilityManagers_50);
 
@@ -453,12 +422,12 @@ void BM_Reference_FlatAbilities_50(benchmark::State& state) {
         }
     }
     std::int64_t frame = 0;
-    const long before = gAllocations;
+    const engine::testing::AllocationCounter count;
     for (auto _ : state) {
         FlatAbilityFrame(managers, static_cast<std::size_t>(frame++ % 3));
         benchmark::DoNotOptimize(managers.front().heard);
     }
-    Report(state, before);
+    Report(state, count.allocations());
 }
 BENCHMARK(BM_Reference_FlatAbilities_50);
 

@@ -18,6 +18,7 @@ AnimatorSystem::~AnimatorSystem() { loop_.slot(FrameSlot::Animator).Remove(slotT
 LogService& AnimatorSystem::log() const { return loop_.log(); }
 
 void AnimatorSystem::UpdateAll(float deltaTime) {
+    if (playing_.empty()) return;
     // Animators enabled or disabled by a behaviour take effect in the next frame's list. One destroyed
     // meanwhile is cleared from the list by its destructor (Forget), so the list holds plain pointers.
     std::vector<Animator*> nested;

@@ -180,10 +180,12 @@ void AudioSystem::Release(AudioSource& source) {
 }
 
 void AudioSystem::Pump() {
+    if (!anyFinished_.load(std::memory_order_acquire)) return;
     std::vector<int> ended;
     {
         const std::lock_guard lock(finishedLock_);
         ended.swap(finished_);
+        anyFinished_.store(false, std::memory_order_relaxed);
     }
     for (const int channel : ended) {
         Channel& c = channels_[static_cast<std::size_t>(channel)];
@@ -211,6 +213,7 @@ void AudioSystem::ChannelFinished(int channel) {
     if (system->channels_[static_cast<std::size_t>(channel)].halted) return;
     const std::lock_guard lock(system->finishedLock_);
     system->finished_.push_back(channel);
+    system->anyFinished_.store(true, std::memory_order_release);
 }
 
 void AudioSystem::CountPlayed(int, void*, int length, void* user) {

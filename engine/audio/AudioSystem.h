@@ -101,6 +101,8 @@ private:
     std::unique_ptr<Channel[]> channels_;
     std::mutex finishedLock_;
     std::vector<int> finished_;
+    // Set with an entry of finished_: a frame without ended channels takes no lock.
+    std::atomic<bool> anyFinished_{false};
     std::set<std::string, std::less<>> reported_;
     base::EventToken slotToken_;
 };

@@ -112,32 +112,37 @@ void DebugGui::BindDevice(RenderDevice* device) {
 
 DebugGui* DebugGui::Open() {
     DebugGui& gui = Engine::Current().debugGui();
+    if (!gui.open_ && gui.armed_) gui.Begin();
     return gui.open_ ? &gui : nullptr;
 }
 
 void DebugGui::NextFrame() {
-    ImGui::SetCurrentContext(context_);
-    if (open_) {
-        ImGui::End();
-        ImGui::Render();
-        // The one kept frame: its lists' room is reused from frame to frame.
-        ClearLast();
-        Frame& frame = *last_;
-        const ImDrawData* drawn = ImGui::GetDrawData();
-        for (int i = 0; drawn != nullptr && i < drawn->CmdListsCount; ++i) {
-            frame.lists.emplace_back(drawn->CmdLists[i]->CloneOutput());
-            frame.pointers.push_back(frame.lists.back().get());
-        }
-        if (drawn != nullptr) frame.data = *drawn;
-        frame.data.CmdLists = frame.pointers.data();
-        frame.data.CmdListsCount = static_cast<int>(frame.pointers.size());
-        frame.shown = true;
-        open_ = false;
+    // A frame opens only when something draws (see Open): an idle GUI costs nothing.
+    armed_ = true;
+    if (!open_) {
+        if (last_->shown) ClearLast();
+        return;
     }
-    Begin();
+    ImGui::SetCurrentContext(context_);
+    ImGui::End();
+    ImGui::Render();
+    // The one kept frame: its lists' room is reused from frame to frame.
+    ClearLast();
+    Frame& frame = *last_;
+    const ImDrawData* drawn = ImGui::GetDrawData();
+    for (int i = 0; drawn != nullptr && i < drawn->CmdListsCount; ++i) {
+        frame.lists.emplace_back(drawn->CmdLists[i]->CloneOutput());
+        frame.pointers.push_back(frame.lists.back().get());
+    }
+    if (drawn != nullptr) frame.data = *drawn;
+    frame.data.CmdLists = frame.pointers.data();
+    frame.data.CmdListsCount = static_cast<int>(frame.pointers.size());
+    frame.shown = true;
+    open_ = false;
 }
 
 void DebugGui::Begin() {
+    ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     const RenderDevice* device = render_.device();
     const Vector2 screen =

@@ -4,16 +4,17 @@
 // Rectangles and points are in screen pixels from the top-left, as the
 // engine's immediate-mode GUI has them.
 //
-// A GUI frame runs from one frame's early slot to the next: calls made
-// during a frame (in OnGUI, or anywhere on the main thread) are drawn over
-// the next frame's picture, on the render system's device through ImGui's
+// A GUI frame runs from the first call in a frame to the next frame's early
+// slot (frames without calls open none): calls made during a frame (in
+// OnGUI, or anywhere on the main thread) are drawn over the next frame's
+// picture, on the render system's device through ImGui's
 // SDL renderer back end. Without a device the back end is null: the GUI
 // lays out and answers (a button reports its click) but draws nothing; it
 // draws from the frame after a device is attached to the render system.
 // The pointer is the input system's touch 0, so scripted input works it too.
 //
 // The engine owns it (Engine::debugGui()); the static calls of DebugGui
-// reach the running engine's and do nothing while no GUI frame is open.
+// reach the running engine's and do nothing before its first frame.
 
 #include "base/Event.h"
 #include "engine/math/Color.h"
@@ -47,7 +48,7 @@ public:
 
     static void Label(Rect rect, const std::string& text);
     static void Label(Rect rect, const std::string& text, Color color);
-    // The default font's metrics; without an open GUI frame, a fixed estimate.
+    // The default font's metrics; before the first frame, a fixed estimate.
     static Vector2 TextSize(const std::string& text);
     static float LineHeight();
     // True in the frame the button was clicked.
@@ -57,13 +58,14 @@ public:
     static void DrawLine(Vector2 from, Vector2 to, Color color, float thickness = 1.0f);
     static void DrawTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
 
-    // Ends the GUI frame that is open and opens the next (the early slot calls it).
+    // Ends the GUI frame that is open; calls from now on open the next (the early slot calls it).
     void NextFrame();
 
 private:
     struct Frame;
 
-    // The running engine's GUI while its frame is open; none otherwise.
+    // The running engine's GUI with its frame open (opened by the first call
+    // of a frame); none before the engine's first frame.
     static DebugGui* Open();
 
     void Begin();
@@ -78,6 +80,8 @@ private:
     bool platformReady_ = false;
     bool rendererReady_ = false;
     bool open_ = false;
+    // From the first frame on, calls open a GUI frame.
+    bool armed_ = false;
     int nextId_ = 0;
     std::unique_ptr<Frame> last_;
     base::EventToken earlyToken_;

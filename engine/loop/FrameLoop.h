@@ -53,7 +53,7 @@ public:
     // Where hooks that throw are logged.
     LogService& log() const { return log_; }
     PluginSlot& slot(FrameSlot which) { return slots_[static_cast<std::size_t>(which)]; }
-    void RunSlot(FrameSlot which) const { slots_[static_cast<std::size_t>(which)].Run(); }
+    void RunSlot(FrameSlot which) { slots_[static_cast<std::size_t>(which)].Run(); }
 
     std::size_t listed(ListedHook hook) const { return lists_[static_cast<std::size_t>(hook)].size(); }
 

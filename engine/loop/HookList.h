@@ -26,6 +26,8 @@ public:
 
     template <class Visit>
     void ForEach(Visit&& visit) {
+        // An empty list, with nothing to settle, costs one test a pass.
+        if (count_ == 0 && !hasHoles_ && pending_.empty()) return;
         iterating_ = true;
         for (Bucket& bucket : buckets_) {
             Component* const* items = bucket.items.data();

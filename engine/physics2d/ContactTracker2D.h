@@ -51,6 +51,8 @@ public:
     void Forget(const Collider2D& collider);
 
     std::size_t pairCount() const { return index_.size(); }
+    // No pair touches, none is new, no call waits: a step would do nothing.
+    bool idle() const { return head_ < 0 && fresh_.empty() && calls_.empty(); }
 
 private:
     // Pairs live in stable slots, linked in the order they first touched.

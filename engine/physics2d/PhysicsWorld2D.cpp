@@ -503,6 +503,11 @@ void PhysicsWorld2D::Simulate(float dt) {
                         " must be finite; the world does not move.");
         return;
     }
+    // A world that holds nothing has nothing to move, step, write or report.
+    if (bodies_.empty() && movedBodies_.empty() && movedColliders_.empty() && world_.GetBodyCount() == 0 &&
+        contacts_.idle()) {
+        return;
+    }
     SyncTransforms();
     BeginMoves(dt);
     // An empty world has nothing to step (the contacts below still deliver exits).

@@ -123,7 +123,11 @@ void RenderSystem::Sort() {
 }
 
 void RenderSystem::Render() {
-    Sort();
+    if (renderers_.empty()) {
+        drawOrder_.clear();
+    } else {
+        Sort();
+    }
     if (device_ == nullptr) {
         lines_.clear();
         return;

@@ -7,6 +7,7 @@
 namespace engine {
 
 void SystemService::Sample() {
+    if (recorders_.empty()) return;
     std::erase_if(recorders_, [](const std::weak_ptr<ProfilerRecorder::State>& held) {
         const std::shared_ptr<ProfilerRecorder::State> recorder = held.lock();
         if (recorder == nullptr) return true;

@@ -10,10 +10,13 @@ void MainThreadQueue::Post(Action action) {
         nextDrain_.push_back(std::move(action));
     } else {
         actions_.push_back(std::move(action));
+        queued_.store(actions_.size(), std::memory_order_release);
     }
 }
 
 void MainThreadQueue::Drain() {
+    // An action posted after this look waits for the next drain, as one posted after the drain would.
+    if (queued_.load(std::memory_order_acquire) == 0) return;
     struct EndOfDrain {
         MainThreadQueue& queue;
         ~EndOfDrain() {
@@ -21,6 +24,7 @@ void MainThreadQueue::Drain() {
             queue.draining_ = false;
             for (Action& action : queue.nextDrain_) queue.actions_.push_back(std::move(action));
             queue.nextDrain_.clear();
+            queue.queued_.store(queue.actions_.size(), std::memory_order_release);
         }
     };
     {
@@ -35,6 +39,7 @@ void MainThreadQueue::Drain() {
             if (actions_.empty()) return;
             action = std::move(actions_.front());
             actions_.pop_front();
+            queued_.store(actions_.size(), std::memory_order_release);
         }
         action();
     }
@@ -49,6 +54,7 @@ void MainThreadQueue::Clear() {
     const std::lock_guard lock(mutex_);
     actions_.clear();
     nextDrain_.clear();
+    queued_.store(0, std::memory_order_release);
 }
 
 }  // namespace engine

@@ -5,7 +5,10 @@
 // join that drain; actions the drain's own actions post wait for the next
 // one, so an action that posts itself again cannot hold the frame.
 // An action that throws ends the drain; the ones behind it stay queued.
+// A drain with nothing queued takes no lock.
 
+#include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -26,6 +29,8 @@ private:
     mutable std::mutex mutex_;
     std::deque<Action> actions_;
     std::deque<Action> nextDrain_;
+    // actions_.size(), kept under the lock and read without it.
+    std::atomic<std::size_t> queued_{0};
     bool draining_ = false;
 };
 

@@ -16,6 +16,7 @@ namespace engine {
 void TweenService::Add(std::shared_ptr<Tween> tween) { running_.push_back(std::move(tween)); }
 
 void TweenService::Step() {
+    if (running_.empty()) return;
     // Tweens made while stepping (in a completion callback) start next step.
     const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -12,6 +12,17 @@
 
 namespace engine {
 
+// Both change where its tree comes in the draw order.
+void Canvas::SetRenderMode(RenderMode mode) {
+    renderMode_ = mode;
+    if (ui_ != nullptr) ui_->MarkOrderDirty();
+}
+
+void Canvas::SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    if (ui_ != nullptr) ui_->MarkOrderDirty();
+}
+
 void Canvas::SetScaleFactor(float factor) { scaleFactor_ = std::max(factor, 0.0001f); }
 
 void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
@@ -53,9 +64,13 @@ void Canvas::Layout(Vector2 screenSize) {
         rt.SetPivot({0.5f, 0.5f});
         rt.SetSizeDelta(size);
     }
-    // Canvas space is screen pixels: the centre of the screen, scaled by the factor.
-    transform().SetPosition({screenSize.x * 0.5f, screenSize.y * 0.5f, 0.0f});
-    transform().SetLocalScale({scaleFactor_, scaleFactor_, 1.0f});
+    // Canvas space is screen pixels: the centre of the screen, scaled by the
+    // factor. Set only when they change: a move is reported through the tree.
+    const auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const Vector3 centre(screenSize.x * 0.5f, screenSize.y * 0.5f, 0.0f);
+    if (!same(transform().position(), centre)) transform().SetPosition(centre);
+    const Vector3 scale(scaleFactor_, scaleFactor_, 1.0f);
+    if (!same(transform().localScale(), scale)) transform().SetLocalScale(scale);
 }
 
 void Canvas::BindServices(Engine& engine) {
@@ -65,8 +80,16 @@ void Canvas::BindServices(Engine& engine) {
 
 const RenderView* Canvas::worldView() const { return isScreenSpace() ? nullptr : &render_->view(); }
 
-void Canvas::OnEnable() { ui_->canvases_.push_back(this); }
+void Canvas::OnEnable() {
+    ui_->canvases_.push_back(this);
+    ui_->MarkOrderDirty();
+}
 
-void Canvas::OnDisable() { std::erase(ui_->canvases_, this); }
+void Canvas::OnDisable() {
+    std::erase(ui_->canvases_, this);
+    ui_->MarkOrderDirty();
+}
+
+void Canvas::OnDestroy() { ui_->MarkOrderDirty(); }
 
 }  // namespace engine

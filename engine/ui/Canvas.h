@@ -26,10 +26,10 @@ enum class RenderMode : std::uint8_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera
 class Canvas : public Component {
 public:
     RenderMode renderMode() const { return renderMode_; }
-    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    void SetRenderMode(RenderMode mode);
     bool isScreenSpace() const { return renderMode_ != RenderMode::WorldSpace; }
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
     float scaleFactor() const { return scaleFactor_; }
     // Screen-space only; at least 0.0001.
     void SetScaleFactor(float factor);
@@ -59,6 +59,8 @@ protected:
     void BindServices(Engine& engine) override;
     void OnEnable() override;
     void OnDisable() override;
+    // A disabled canvas still converts the points of the objects below it.
+    void OnDestroy() override;
 
 private:
     UiSystem* ui_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/ui/ComponentsOf.h"
 
 #include <algorithm>
 
@@ -12,13 +13,14 @@ CanvasGroup::Effect CanvasGroup::Of(const GameObject& object) {
     Effect effect;
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
         bool stop = false;
-        for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
-            effect.alpha *= g->alpha_;
-            effect.interactable = effect.interactable && g->interactable_;
-            effect.blocksRaycasts = effect.blocksRaycasts && g->blocksRaycasts_;
-            stop = stop || g->ignoreParentGroups_;
-        }
+        ForEachComponentOf<const CanvasGroup>(t->gameObject(), [&](const CanvasGroup& g) {
+            if (!g.isActiveAndEnabled()) return true;
+            effect.alpha *= g.alpha_;
+            effect.interactable = effect.interactable && g.interactable_;
+            effect.blocksRaycasts = effect.blocksRaycasts && g.blocksRaycasts_;
+            stop = stop || g.ignoreParentGroups_;
+            return true;
+        });
         if (stop) break;
     }
     return effect;

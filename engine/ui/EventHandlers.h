@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/ui/ComponentsOf.h"
 
 namespace engine {
 
@@ -97,10 +98,12 @@ template <class H>
 GameObject* FindEventHandler(GameObject* start) {
     for (GameObject* go = start; go != nullptr;
          go = go->transform().parent() != nullptr ? &go->transform().parent()->gameObject() : nullptr) {
-        for (H* h : go->GetComponents<H>()) {
-            const auto* c = dynamic_cast<const Component*>(h);
-            if (c != nullptr && c->isActiveAndEnabled()) return go;
-        }
+        bool found = false;
+        ForEachComponentOf<H>(*go, [&found](H&, const Component& c) {
+            found = c.isActiveAndEnabled();
+            return !found;
+        });
+        if (found) return go;
     }
     return nullptr;
 }

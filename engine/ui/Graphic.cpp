@@ -1,13 +1,16 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentsOf.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -17,6 +20,18 @@ Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 }  // namespace
 
 void Graphic::SetLayoutDirty() const { LayoutRebuilder::MarkLayoutForRebuild(gameObject()); }
+
+void Graphic::BindServices(Engine& engine) { ui_ = &engine.ui(); }
+
+void Graphic::OnEnable() {
+    SetLayoutDirty();
+    ui_->MarkOrderDirty();
+}
+
+void Graphic::OnDisable() {
+    SetLayoutDirty();
+    ui_->MarkOrderDirty();
+}
 
 RectTransform& Graphic::rectTransform() const { return RectTransformOf(*this); }
 
@@ -31,14 +46,18 @@ bool Graphic::HitsScreenPoint(Vector2 screenPoint, Vector2 screenSize) const {
         return false;
     }
     if (!rectTransform().rect().Contains(local)) return false;
-    for (const ICanvasRaycastFilter* filter : gameObject().GetComponents<ICanvasRaycastFilter>()) {
-        const auto* component = dynamic_cast<const Component*>(filter);
-        if (component != nullptr && component->isActiveAndEnabled() &&
-            !filter->IsRaycastLocationValid(screenPoint, c->rootCanvas().eventCamera())) {
-            return false;
-        }
-    }
-    return RectMask2D::Admits(gameObject(), screenPoint, screenSize);
+    return RaycastFiltersAdmit(screenPoint, *c) && RectMask2D::Admits(gameObject(), screenPoint, screenSize);
+}
+
+bool Graphic::RaycastFiltersAdmit(Vector2 screenPoint, const Canvas& canvas) const {
+    bool admitted = true;
+    ForEachComponentOf<const ICanvasRaycastFilter>(
+        gameObject(), [&](const ICanvasRaycastFilter& filter, const Component& component) {
+            admitted = !component.isActiveAndEnabled() ||
+                       filter.IsRaycastLocationValid(screenPoint, canvas.rootCanvas().eventCamera());
+            return admitted;
+        });
+    return admitted;
 }
 
 void Graphic::Render(UiPainter& painter, float groupAlpha) {

@@ -14,6 +14,7 @@ namespace engine {
 class Canvas;
 class RectTransform;
 class UiPainter;
+class UiSystem;
 
 class Graphic : public Component {
 public:
@@ -41,6 +42,9 @@ public:
     // Whether a screen point hits it: inside its rectangle, and accepted by
     // its object's raycast filters.
     bool HitsScreenPoint(Vector2 screenPoint, Vector2 screenSize) const;
+    // Whether the enabled raycast filters of its object take the point
+    // (`canvas`: its canvas, whose root's event camera they are asked with).
+    bool RaycastFiltersAdmit(Vector2 screenPoint, const Canvas& canvas) const;
 
     // Draws the effects, then itself.
     void Render(UiPainter& painter, float groupAlpha);
@@ -48,13 +52,16 @@ public:
 protected:
     // Its preferred size may have changed: the groups it sits in lay out again.
     void SetLayoutDirty() const;
-    void OnEnable() override { SetLayoutDirty(); }
-    void OnDisable() override { SetLayoutDirty(); }
+    void BindServices(Engine& engine) override;
+    // It joins or leaves the UI's draw order too.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Draws its geometry moved by `offset` (in its own space) in `color`.
     virtual void Paint(UiPainter& painter, Color color, Vector2 offset) = 0;
 
 private:
+    UiSystem* ui_ = nullptr;
     Color color_ = Color::white;
     Color stateTint_ = Color::white;
     bool raycastTarget_ = true;

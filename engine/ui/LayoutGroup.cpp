@@ -1,9 +1,11 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -86,9 +88,18 @@ bool LayoutGroup::NeedsLayout() const {
     return self != nullptr && (self->rect().size() != laidOutSize_ || !(CurrentSettings() == laidOut_));
 }
 
-// A group that comes or goes changes what the groups above it ask of their children.
-void LayoutGroup::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(gameObject()); }
-void LayoutGroup::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(gameObject()); }
+void LayoutGroup::BindServices(Engine& engine) { ui_ = &engine.ui(); }
+
+// A group that comes or goes changes what the groups above it ask of their
+// children, and the UI's list of groups to lay out.
+void LayoutGroup::OnEnable() {
+    LayoutRebuilder::MarkLayoutForRebuild(gameObject());
+    ui_->MarkOrderDirty();
+}
+void LayoutGroup::OnDisable() {
+    LayoutRebuilder::MarkLayoutForRebuild(gameObject());
+    ui_->MarkOrderDirty();
+}
 
 void LayoutGroup::SetLayout() {
     auto* self = dynamic_cast<RectTransform*>(&transform());

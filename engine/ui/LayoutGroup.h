@@ -32,6 +32,7 @@
 namespace engine {
 
 class RectTransform;
+class UiSystem;
 
 struct RectOffset {
     int left = 0;
@@ -73,6 +74,7 @@ public:
 protected:
     explicit LayoutGroup(bool vertical) : vertical_(vertical) {}
 
+    void BindServices(Engine& engine) override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -89,6 +91,7 @@ private:
     Settings CurrentSettings() const;
     std::vector<RectTransform*> Children() const;
 
+    UiSystem* ui_ = nullptr;
     bool vertical_;
     bool dirty_ = true;
     int layoutRuns_ = 0;

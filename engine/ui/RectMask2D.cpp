@@ -1,9 +1,11 @@
 #include "engine/ui/RectMask2D.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -19,7 +21,9 @@ void ForEachMaskAbove(const GameObject& object, F visit) {
     }
 }
 
-Rect Overlap(Rect a, Rect b) {
+}  // namespace
+
+Rect RectMask2D::Narrowed(Rect a, Rect b) {
     const float xMin = std::max(a.xMin(), b.xMin());
     const float yMin = std::max(a.yMin(), b.yMin());
     const float xMax = std::max(xMin, std::min(a.xMax(), b.xMax()));
@@ -27,23 +31,25 @@ Rect Overlap(Rect a, Rect b) {
     return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
-}  // namespace
+Rect RectMask2D::ScreenBounds(const RectTransform& rect, const std::function<Vector2(Vector3)>& toScreen) {
+    const std::array<Vector3, 4> corners = rect.GetWorldCorners();
+    Vector2 lo = toScreen(corners[0]);
+    Vector2 hi = lo;
+    for (const Vector3& corner : corners) {
+        const Vector2 s = toScreen(corner);
+        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
+}
 
 std::optional<Rect> RectMask2D::ClipOf(const GameObject& object, const std::function<Vector2(Vector3)>& toScreen) {
     std::optional<Rect> clip;
     ForEachMaskAbove(object, [&](const RectMask2D& mask) {
         const auto* rect = dynamic_cast<const RectTransform*>(&mask.transform());
         if (rect == nullptr) return true;
-        const std::array<Vector3, 4> corners = rect->GetWorldCorners();
-        Vector2 lo = toScreen(corners[0]);
-        Vector2 hi = lo;
-        for (const Vector3& corner : corners) {
-            const Vector2 s = toScreen(corner);
-            lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
-            hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
-        }
-        const Rect bounds = Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
-        clip = clip ? Overlap(*clip, bounds) : bounds;
+        const Rect bounds = ScreenBounds(*rect, toScreen);
+        clip = clip ? Narrowed(*clip, bounds) : bounds;
         return true;
     });
     return clip;
@@ -60,5 +66,11 @@ bool RectMask2D::Admits(const GameObject& object, Vector2 screenPoint, Vector2 s
     });
     return inside;
 }
+
+void RectMask2D::BindServices(Engine& engine) { ui_ = &engine.ui(); }
+
+void RectMask2D::OnEnable() { ui_->MarkOrderDirty(); }
+
+void RectMask2D::OnDisable() { ui_->MarkOrderDirty(); }
 
 }  // namespace engine

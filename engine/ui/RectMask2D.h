@@ -17,6 +17,8 @@
 namespace engine {
 
 class GameObject;
+class RectTransform;
+class UiSystem;
 
 class RectMask2D final : public Component {
 public:
@@ -26,6 +28,20 @@ public:
     static std::optional<Rect> ClipOf(const GameObject& object, const std::function<Vector2(Vector3)>& toScreen);
     // Whether a pointer at `screenPoint` is inside every active mask above `object`.
     static bool Admits(const GameObject& object, Vector2 screenPoint, Vector2 screenSize);
+
+    // The parts of ClipOf, for walks that carry the clip down the tree: the
+    // screen bounds of one mask's rectangle, and a clip narrowed by them.
+    static Rect ScreenBounds(const RectTransform& rect, const std::function<Vector2(Vector3)>& toScreen);
+    static Rect Narrowed(Rect clip, Rect bounds);
+
+protected:
+    void BindServices(Engine& engine) override;
+    // A mask that comes or goes changes the clips of the graphics below it.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    UiSystem* ui_ = nullptr;
 };
 
 }  // namespace engine

@@ -84,7 +84,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Changed();
 }
 
-RectTransform* RectTransform::parentRectTransform() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRectTransform() const {
+    Transform* p = parent();
+    return p != nullptr ? TypeRecordOf(*p).As<RectTransform>(*p) : nullptr;
+}
 
 Rect RectTransform::parentRect() const {
     const RectTransform* parent = parentRectTransform();
@@ -92,8 +95,9 @@ Rect RectTransform::parentRect() const {
     return parent != nullptr ? parent->rect() : Rect();
 }
 
-Rect RectTransform::rect() const {
-    const Rect parent = parentRect();
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
+
+Rect RectTransform::RectIn(Rect parent) const {
     const Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parent.size()) + sizeDelta_;
     return {-Vector2::Scale(pivot_, size), size};
 }
@@ -120,20 +124,25 @@ void RectTransform::CopyLayoutFrom(const RectTransform& other) {
     Changed();
 }
 
-Vector2 RectTransform::AnchorReference(const RectTransform& parent) const {
-    const Rect p = parent.rect();
+Vector2 RectTransform::AnchorReference(Rect p) const {
     return p.min() + Vector2::Scale(p.size(), Lerp(anchorMin_, anchorMax_, pivot_));
 }
 
-void RectTransform::ApplySelf() {
-    const RectTransform* parent = parentRectTransform();
-    if (parent == nullptr) return;  // a root is placed by its canvas
-    const Vector2 at = AnchorReference(*parent) + anchoredPosition_;
-    const Vector3 old = localPosition();
-    if (old.x == at.x && old.y == at.y) return;
-    applying_ = true;
-    SetLocalPosition({at.x, at.y, old.z});
-    applying_ = false;
+void RectTransform::ApplyIn(const Rect* parentRect) {
+    if (parentRect != nullptr) {
+        const Vector2 at = AnchorReference(*parentRect) + anchoredPosition_;
+        const Vector3 old = localPosition();
+        if (old.x != at.x || old.y != at.y) {
+            applying_ = true;
+            SetLocalPosition({at.x, at.y, old.z});
+            applying_ = false;
+        }
+    }
+    const Rect own = RectIn(parentRect != nullptr ? *parentRect : Rect());
+    for (int i = 0; i < childCount(); ++i) {
+        Transform& child = GetChild(i);
+        if (auto* rect = TypeRecordOf(child).As<RectTransform>(child)) rect->ApplyIn(&own);
+    }
 }
 
 void RectTransform::LocalPositionSet() {
@@ -141,13 +150,16 @@ void RectTransform::LocalPositionSet() {
     const RectTransform* parent = parentRectTransform();
     if (parent == nullptr) return;
     const Vector3 at = localPosition();
-    anchoredPosition_ = Vector2(at.x, at.y) - AnchorReference(*parent);
+    anchoredPosition_ = Vector2(at.x, at.y) - AnchorReference(parent->rect());
 }
 
 void RectTransform::Apply() {
-    ApplySelf();
-    for (int i = 0; i < childCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&GetChild(i))) child->Apply();
+    const RectTransform* parent = parentRectTransform();
+    if (parent == nullptr) {
+        ApplyIn(nullptr);
+    } else {
+        const Rect parentRect = parent->rect();
+        ApplyIn(&parentRect);
     }
 }
 

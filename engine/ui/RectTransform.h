@@ -49,6 +49,9 @@ public:
 
     // In its own space, relative to the pivot.
     Rect rect() const;
+    // The same inside a parent rectangle known already (walks down the tree
+    // carry it instead of asking each parent again).
+    Rect RectIn(Rect parentRect) const;
     // The rectangle of the parent rect transform; none for a root.
     Rect parentRect() const;
     RectTransform* parentRectTransform() const;
@@ -68,8 +71,9 @@ protected:
 
 private:
     // Where the anchors and the pivot put the anchored position's origin, in the parent's space.
-    Vector2 AnchorReference(const RectTransform& parent) const;
-    void ApplySelf();
+    Vector2 AnchorReference(Rect parentRect) const;
+    // Apply with the parent's rectangle (none: a root, placed by its canvas).
+    void ApplyIn(const Rect* parentRect);
     void Changed();
 
     Vector2 anchorMin_{0.5f, 0.5f};

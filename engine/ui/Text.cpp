@@ -15,7 +15,10 @@ namespace engine {
 Text::Text() : font_(FontLibrary::kDefaultFont) {}
 Text::~Text() = default;
 
-void Text::BindServices(Engine& engine) { fonts_ = &engine.render().fonts(); }
+void Text::BindServices(Engine& engine) {
+    Graphic::BindServices(engine);
+    fonts_ = &engine.render().fonts();
+}
 
 void Text::SetText(std::string text) {
     if (text == text_) return;

@@ -14,30 +14,20 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
-#include <algorithm>
+#include <functional>
+#include <span>
 
 namespace engine {
 namespace {
 
-// Active graphics of the tree below `object`, in hierarchy order.
-void Collect(const GameObject& object, std::vector<Graphic*>& out) {
-    if (!object.activeInHierarchy()) return;
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-        if (g->isActiveAndEnabled()) out.push_back(g);
+// Whether a change at `object` can touch a UI tree: UI objects have rect
+// transforms, and a plain object inside a tree has one above it. The game's
+// other objects come and go without rebuilding the UI's order.
+bool InUiTree(GameObject& object) {
+    for (Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (TypeRecordOf(*t).Is<RectTransform>(*t)) return true;
     }
-    const Transform& t = object.transform();
-    for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), out);
-}
-
-// The layout groups that need it, parents before children (a parent's
-// layout may change a child group's size), then the rectangles.
-void LayoutTree(GameObject& object) {
-    if (!object.activeInHierarchy()) return;
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
-        if (group->isActiveAndEnabled() && group->NeedsLayout()) group->SetLayout();
-    }
-    const Transform& t = object.transform();
-    for (int i = 0; i < t.childCount(); ++i) LayoutTree(t.GetChild(i).gameObject());
+    return false;
 }
 
 }  // namespace
@@ -45,15 +35,18 @@ void LayoutTree(GameObject& object) {
 UiSystem::UiSystem(Engine& engine, RenderSystem& render) : engine_(engine), render_(render) {
     overlayToken_ = render_.overlays().Add([this](RenderDevice& device) { Draw(device); });
     // A rectangle moved under another parent takes its place in the new one.
-    reparentedToken_ = engine_.objects().changes().on(ObjectChange::Reparented).Add([](GameObject& object) {
+    reparentedToken_ = engine_.objects().changes().on(ObjectChange::Reparented).Add([this](GameObject& object) {
+        if (InUiTree(object)) order_.MarkDirty();
         if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) rect->Apply();
     });
     // Children added, removed or reordered, and objects turning active or
-    // inactive, change what the groups above them place.
-    childrenToken_ = engine_.objects().changes().on(ObjectChange::Children).Add([](GameObject& object) {
+    // inactive, change what the groups above them place, and the draw order.
+    childrenToken_ = engine_.objects().changes().on(ObjectChange::Children).Add([this](GameObject& object) {
+        if (InUiTree(object)) order_.MarkDirty();
         LayoutRebuilder::MarkLayoutForRebuild(object);
     });
-    activityToken_ = engine_.objects().changes().on(ObjectChange::Activity).Add([](GameObject& object) {
+    activityToken_ = engine_.objects().changes().on(ObjectChange::Activity).Add([this](GameObject& object) {
+        if (InUiTree(object)) order_.MarkDirty();
         LayoutRebuilder::MarkLayoutForRebuild(object);
     });
 }
@@ -71,64 +64,51 @@ Vector2 UiSystem::screenSize() const {
     return {static_cast<float>(device->width()), static_cast<float>(device->height())};
 }
 
-std::vector<Canvas*> UiSystem::RootsInOrder() const {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : canvases_) {
-        if (c->isRootCanvas()) roots.push_back(c);
-    }
-    // World-space canvases first, then by sorting order; ties keep the order of enabling.
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
-        return a->sortingOrder() < b->sortingOrder();
-    });
-    return roots;
+UiDrawOrder& UiSystem::order() const {
+    order_.Refresh(canvases_);
+    return order_;
 }
 
 void UiSystem::Layout() {
     const Vector2 screen = screenSize();
-    for (Canvas* c : RootsInOrder()) {
-        c->Layout(screen);
-        LayoutTree(c->gameObject());
-        c->rectTransform().Apply();
+    const UiDrawOrder& order = this->order();
+    for (const UiDrawOrder::Root& root : order.roots()) {
+        root.canvas->Layout(screen);
+        // Parents before children: a parent's layout may change a child group's size.
+        for (LayoutGroup* group : order.groups(root)) {
+            if (group->isActiveAndEnabled() && group->NeedsLayout()) group->SetLayout();
+        }
+        root.canvas->rectTransform().Apply();
     }
 }
 
 std::vector<Graphic*> UiSystem::DrawOrder() const {
     std::vector<Graphic*> graphics;
-    for (const Canvas* c : RootsInOrder()) Collect(c->gameObject(), graphics);
+    const UiDrawOrder& order = this->order();
+    for (const UiDrawOrder::Root& root : order.roots()) {
+        const std::span<Graphic* const> own = order.graphics(root);
+        graphics.insert(graphics.end(), own.begin(), own.end());
+    }
     return graphics;
 }
 
-Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
-    const Vector2 screen = screenSize();
-    const std::vector<Graphic*> graphics = DrawOrder();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = *it;
-        // The cheap test first: most graphics are not under the point.
-        if (!g->raycastTarget() || !g->HitsScreenPoint(screenPoint, screen)) continue;
-        if (CanvasGroup::Of(g->gameObject()).blocksRaycasts) return g;
-    }
-    return nullptr;
-}
+Graphic* UiSystem::Raycast(Vector2 screenPoint) const { return order().Raycast(screenPoint, screenSize()); }
 
 void UiSystem::Draw(RenderDevice& device) {
     Layout();
     const Vector2 screen = screenSize();
-    for (const Canvas* c : RootsInOrder()) {
-        const RenderView* view = c->isScreenSpace() ? nullptr : &render_.view();
+    UiDrawOrder& order = this->order();
+    for (const UiDrawOrder::Root& root : order.roots()) {
+        const RenderView* view = root.canvas->isScreenSpace() ? nullptr : &render_.view();
         UiPainter painter(device, view, screen);
-        std::vector<Graphic*> graphics;
-        Collect(c->gameObject(), graphics);
-        const auto toScreen = [&painter](Vector3 point) { return painter.ToScreen(point); };
-        for (Graphic* g : graphics) {
-            const float alpha = CanvasGroup::Of(g->gameObject()).alpha;
-            if (alpha <= 0.0f) continue;
-            const std::optional<Rect> clip =
-                g->maskable() ? RectMask2D::ClipOf(g->gameObject(), toScreen) : std::nullopt;
-            if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) continue;
+        const std::function<Vector2(Vector3)> toScreen = [&painter](Vector3 point) { return painter.ToScreen(point); };
+        order.ForEachClip(root, toScreen, [&painter](Graphic& g, std::optional<Rect> clip) {
+            const float alpha = CanvasGroup::Of(g.gameObject()).alpha;
+            if (alpha <= 0.0f) return;
+            if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) return;
             painter.SetClip(clip);
-            g->Render(painter, alpha);
-        }
+            g.Render(painter, alpha);
+        });
         painter.SetClip(std::nullopt);
     }
 }

@@ -11,6 +11,7 @@
 
 #include "base/Event.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/UiDrawOrder.h"
 
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     // The top-most graphic under the point that takes pointers; none over nothing.
     Graphic* Raycast(Vector2 screenPoint) const;
     void Draw(RenderDevice& device);
+    // The kept draw order is rebuilt at its next use (a graphic, canvas, mask
+    // or layout group came or went, or a canvas's sorting changed).
+    void MarkOrderDirty() { order_.MarkDirty(); }
 
     // The on-screen keyboard's stand-in: shown while a text field has the focus.
     bool keyboardVisible() const { return keyboardVisible_; }
@@ -54,12 +58,15 @@ private:
     friend class Canvas;
     friend class EventSystem;
 
-    std::vector<Canvas*> RootsInOrder() const;
+    // The kept order, rebuilt first when marked.
+    UiDrawOrder& order() const;
 
     Engine& engine_;
     RenderSystem& render_;
     Vector2 screenSize_{1280.0f, 720.0f};
     std::vector<Canvas*> canvases_;
+    // A cache: hit tests and the layout read it, and rebuild it when marked.
+    mutable UiDrawOrder order_;
     // The enabled event systems; the last is current.
     std::vector<EventSystem*> eventSystems_;
     bool keyboardVisible_ = false;

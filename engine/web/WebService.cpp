@@ -21,6 +21,7 @@ void WebService::Send(const std::shared_ptr<WebRequest>& request) {
 
 void WebService::Pump() {
     transport_->Pump();
+    if (inFlight_.empty()) return;
     // Requests refused before they went out end here too, a frame after their send.
     for (const std::shared_ptr<WebRequest>& request : std::vector(inFlight_)) {
         if (request->notSent_ && !request->isDone()) {

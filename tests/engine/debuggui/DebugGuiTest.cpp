@@ -80,5 +80,27 @@ TEST(DebugGuiTest, DrawsOverTheNextFrameThroughTheSdlRenderer) {
     EXPECT_GT(lit, 10);
 }
 
+TEST(DebugGuiTest, WhatIsNoLongerDrawnLeavesThePicture) {
+    testing::HeadlessEngine h;
+    RenderSystem& render = h.engine().render();
+    render.SetDevice(RenderDevice::CreateSoftware(200, 100));
+    h.Launch();
+    bool drawing = true;
+    GameObject::Create("gui").AddComponent<GuiCode>([&drawing] {
+        if (drawing) DebugGui::DrawTriangle({10, 10}, {60, 10}, {10, 60}, Color::green);
+    });
+    const auto green = [&render] {
+        return testing::PixelAt(*render.device()->ReadPixels(), 20, 100 - 20) == Color32(0, 255, 0, 255);
+    };
+    h.Step(3);
+    EXPECT_TRUE(green());
+    drawing = false;  // frames without calls open no GUI frame
+    h.Step(2);
+    EXPECT_FALSE(green());
+    drawing = true;
+    h.Step(2);
+    EXPECT_TRUE(green());
+}
+
 }  // namespace
 }  // namespace engine
