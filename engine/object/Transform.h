@@ -69,6 +69,9 @@ public:
 
     Vector3 TransformPoint(Vector3 point) const;
     Vector3 InverseTransformPoint(Vector3 point) const;
+    // One step of each, for a walk that carries a point down or up the tree itself.
+    Vector3 ToParentSpace(Vector3 point) const;    // this object's local space to the parent's
+    Vector3 FromParentSpace(Vector3 point) const;  // the parent's space to this object's
     Vector3 TransformDirection(Vector3 direction) const;
     Vector3 InverseTransformDirection(Vector3 direction) const;
 
@@ -118,8 +121,6 @@ private:
     // A change of the local values: the user's flag, and the engine's report
     // of this object's and its descendants' move.
     void Touch();
-    Vector3 ToParentSpace(Vector3 point) const;    // this object's local space to the parent's
-    Vector3 FromParentSpace(Vector3 point) const;  // the parent's space to this object's
 
     Transform* parent_ = nullptr;
     // The children, owned here in sibling order.

@@ -18,23 +18,6 @@ namespace {
 
 int SpaceOf(const Canvas& canvas) { return canvas.isScreenSpace() ? 0 : 1; }
 
-float Divide(float value, float by) { return by == 0.0f ? 0.0f : value / by; }
-
-// One step of Transform::InverseTransformPoint, the same operations in the
-// same order: the parent's space to the object's. The randomized hit tests
-// hold it to the transform's own.
-Vector3 FromParentSpace(const Transform& t, Vector3 point) {
-    Vector3 v = point - t.localPosition();
-    if (const float degrees = -t.localRotationZ(); degrees != 0.0f) {
-        const float radians = degrees * Mathf::Deg2Rad;
-        const float c = Mathf::Cos(radians);
-        const float s = Mathf::Sin(radians);
-        v = {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-    }
-    const Vector3 scale = t.localScale();
-    return {Divide(v.x, scale.x), Divide(v.y, scale.y), Divide(v.z, scale.z)};
-}
-
 }  // namespace
 
 void UiDrawOrder::Refresh(const std::vector<Canvas*>& canvases) {
@@ -128,7 +111,7 @@ Vector3 UiDrawOrder::LocalPoint(int n, int space) {
     if (s.localStamp[space] == stamp_) return s.local[space];
     const Node& node = nodes_[static_cast<std::size_t>(n)];
     s.local[space] = node.parent < 0 ? node.transform->InverseTransformPoint(world_[space])
-                                     : FromParentSpace(*node.transform, LocalPoint(node.parent, space));
+                                     : node.transform->FromParentSpace(LocalPoint(node.parent, space));
     s.localStamp[space] = stamp_;
     return s.local[space];
 }
