@@ -46,8 +46,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${VORNAK_NODE} --no-experimental-fetch)
 
 # vornak_node_program(<target>): a program run under node, as the tests and
 # the headless start are: the host's files in place, its exit code kept.
+# Linked at -O1 (the last -O on the link line wins): its objects are compiled
+# as the page's, but the link skips the post-link wasm and JavaScript
+# optimisers, which take most of a minute a program for a few seconds of run.
 function(vornak_node_program target)
-    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+    target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -O1)
 endfunction()
 
 # vornak_header_library(<imported target> <folder under the prefix's include>)
