@@ -44,6 +44,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine::testing {
@@ -349,6 +350,7 @@ private:
             ok = pacing_.Settle() && ok;
             AcceptNew();
             ok = WaitUntil(deadline, [&] { return ClientFramesReceived() && !PeerOpening(); }) && ok;
+            TakeInbox();
             const std::size_t delivered = DeliverDue();
             ok = WaitUntil(deadline, [&] { return ServerFramesArrived(); }) && ok;
             if (delivered == 0 && ClientFramesReceived()) break;
@@ -479,37 +481,46 @@ private:
     }
     Bytes BuildLocked(const std::vector<Message>& messages) const { return Build(messages); }
 
-    // On the server's thread.
+    // On the server's thread: only counted here. The frame is stamped and answered by the next Settle, on the
+    // test's thread, so its time does not depend on whether the server's thread ran before the clock moved.
     void OnMessage(WebSocketTestServer::Connection& socket, const WebSocketTestServer::Message& message) {
         const std::lock_guard lock(mutex_);
         std::size_t index = connections_.size();
         for (std::size_t i = 0; i < connections_.size(); ++i) {
             if (connections_[i].socket.get() == &socket) index = i;
         }
-        Received frame;
-        frame.connection = index;
-        frame.serverTime = ServerTimeLocked();
-        frame.bytes = message.data.size();
-        frame.aggregated = !message.data.empty() && message.data[0] == 4;
-        try {
-            std::vector<Message> messages;
-            for (const auto& data : [&] {
-                     const std::lock_guard serializerLock(serializerMutex_);
-                     return serializer_.Deserialize(message.data);
-                 }()) {
-                messages.push_back({data.messageType, data.opRequest->OperationCode, *data.opRequest->Parameters});
-            }
-            frame.messages = std::move(messages);
-        } catch (...) {
-        }
+        inbox_.push_back({index, message});
         ++receivedTotal_;
-        if (frame.messages && index < connections_.size()) {
+    }
+
+    void TakeInbox() {
+        const std::lock_guard lock(mutex_);
+        for (const auto& [index, message] : inbox_) {
+            Received frame;
+            frame.connection = index;
+            frame.serverTime = ServerTimeLocked();
+            frame.bytes = message.data.size();
+            frame.aggregated = !message.data.empty() && message.data[0] == 4;
             try {
-                Answer(index, *frame.messages);
-            } catch (...) {  // a request it cannot answer goes unanswered
+                std::vector<Message> messages;
+                for (const auto& data : [&] {
+                         const std::lock_guard serializerLock(serializerMutex_);
+                         return serializer_.Deserialize(message.data);
+                     }()) {
+                    messages.push_back({data.messageType, data.opRequest->OperationCode, *data.opRequest->Parameters});
+                }
+                frame.messages = std::move(messages);
+            } catch (...) {
             }
+            if (frame.messages && index < connections_.size()) {
+                try {
+                    Answer(index, *frame.messages);
+                } catch (...) {  // a request it cannot answer goes unanswered
+                }
+            }
+            received_.push_back(std::move(frame));
         }
-        received_.push_back(std::move(frame));
+        inbox_.clear();
     }
 
     // Replies travel both ways: the request's delay, then the reply's.
@@ -558,6 +569,8 @@ private:
     std::uint64_t receivedBase_ = 0;
     std::uint64_t deliveredBase_ = 0;
     std::uint64_t receivedTotal_ = 0;
+    // Received, not yet stamped and answered (TakeInbox).
+    std::vector<std::pair<std::size_t, WebSocketTestServer::Message>> inbox_;
     std::uint64_t deliveredTotal_ = 0;
     std::uint64_t nextOrder_ = 0;
     std::vector<ConnectionState> connections_;
