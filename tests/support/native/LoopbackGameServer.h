@@ -349,7 +349,8 @@ private:
         for (int round = 0; round < 100; ++round) {
             ok = pacing_.Settle() && ok;
             AcceptNew();
-            ok = WaitUntil(deadline, [&] { return ClientFramesReceived() && !PeerOpening(); }) && ok;
+            ok = WaitUntil(deadline, [&] { return ClientFramesReceived() && !PeerOpening() && !PeerClosing(); }) && ok;
+            ok = WaitUntil(deadline, [&] { return OpenSeen(); }) && ok;
             TakeInbox();
             const std::size_t delivered = DeliverDue();
             ok = WaitUntil(deadline, [&] { return ServerFramesArrived(); }) && ok;
@@ -370,6 +371,24 @@ private:
     bool PeerOpening() {
         const std::lock_guard lock(mutex_);
         return peer_ != nullptr && peer_->IsConnecting();
+    }
+    // A client that reads its socket open has a connection here whose open was seen: the server's thread may
+    // mark the open after the client has read the handshake's answer.
+    bool OpenSeen() {
+        AcceptNew();
+        const std::lock_guard lock(mutex_);
+        if (peer_ == nullptr || !peer_->IsConnected()) return true;
+        return std::any_of(connections_.begin(), connections_.end(),
+                           [](const ConnectionState& c) { return c.confirmed && !c.ended; });
+    }
+    // The client's close handshake runs on its socket's thread in real time; a stalled server never answers it.
+    bool PeerClosing() {
+        const std::lock_guard lock(mutex_);
+        if (peer_ == nullptr) return false;
+        for (const ConnectionState& c : connections_) {
+            if (c.stalled) return false;
+        }
+        return !peer_->IsConnected() && !peer_->IsConnecting() && !peer_->IsDisconnected();
     }
     bool AllEnded() const {
         return std::all_of(connections_.begin(), connections_.end(),
