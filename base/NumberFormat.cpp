@@ -164,6 +164,9 @@ char* PutZeros(char* o, int count) {
     return o + count;
 }
 
+// "G" writes 0.digits × 10^scale in scientific form past `maxDigits` whole digits or below 10^-3.
+constexpr bool GeneralIsScientific(int scale, int maxDigits) { return scale > maxDigits || scale < -3; }
+
 // "G" of the shortest digits as AppendGeneral writes them, straight from
 // Dragonbox's digits into one append.
 template <typename T>
@@ -182,7 +185,7 @@ void AppendShortest(std::string& out, T value, char expChar, const NumberFormatI
     const ShortestDecimal decimal = ShortestDecimalOf(std::fabs(value));
     const int count = detail::DecimalLength(decimal.digits);
     const int scale = decimal.exponent + count;  // the value is 0.digits × 10^scale
-    if (scale > std::max(count, precision) || scale < -3) {
+    if (GeneralIsScientific(scale, std::max(count, precision))) {
         // d.ddd: the digits one place on, then the first moved before the separator.
         const std::size_t separator = count > 1 ? info.decimalSeparator.size() : 0;
         detail::WriteDecimal(o + separator, decimal.digits, count);
@@ -332,7 +335,7 @@ void AppendScientific(std::string& out, const NumberBuffer& number, int maxDigit
 
 void AppendGeneral(std::string& out, const NumberBuffer& number, int maxDigits, char expChar,
                    const NumberFormatInfo& info) {
-    const bool scientific = number.scale > maxDigits || number.scale < -3;
+    const bool scientific = GeneralIsScientific(number.scale, maxDigits);
     const int integerDigits = scientific ? 1 : number.scale;
     int cur = 0;
     if (integerDigits > 0) {
